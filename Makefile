@@ -1,0 +1,30 @@
+# Thin wrappers around CMake. Each target installs what is missing first.
+JOBS ?= $(shell nproc)
+RELEASE_DIR ?= build/release
+ASAN_DIR ?= build/asan
+BENCH_DIR ?= build/bench
+
+.PHONY: deps run build test bench clean
+
+deps:
+	bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelicore pelicore-cli
+
+run: build
+	$(RELEASE_DIR)/src/app/pelicore
+
+test: deps
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELICORE_SANITIZE=ON -DPELICORE_BENCH=OFF
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELICORE_BENCH=ON -DPELICORE_TESTS=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	bash bench/run.sh $(BENCH_DIR)
+
+clean:
+	rm -rf build

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Everything the operating system provides goes through here.
+// platform_linux.cpp and platform_win.cpp implement it.
+namespace platform {
+
+// Protects a secret so that only this user can read it back. The result is
+// printable text. `dataDir` is the program's data folder (Linux keeps its key there).
+QString protectSecret(const QString &plain, const QString &dataDir);
+// The secret back, or nothing when `text` is not a protected value of this user.
+std::optional<QString> unprotectSecret(const QString &text, const QString &dataDir);
+// True when `text` looks like the output of protectSecret.
+bool looksProtected(const QString &text);
+
+// Keeps the display awake while `on`.
+void setDisplayKeepAwake(bool on);
+
+// The user's Videos folder with our own subfolder ("…/Videos/Pelicore"), using
+// the platform's separators.
+QString videosFolder();
+// Shows the file selected in the system's file manager.
+void revealInFileManager(const QString &path);
+
+} // namespace platform

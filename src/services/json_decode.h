@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QThread>
+#include <QCoro/QCoroTask>
+#include <QCoro/QCoroThread>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// A body that is not valid JSON. Callers turn it into their own message.
+class JsonDecodeError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace jsondecode {
+
+// Documents of at least this many UTF-16 code units are decoded off the UI thread.
+constexpr qsizetype kWorkerThreshold = 65'536;
+
+// UTF-16 code units the UTF-8 text would take, counted up to `limit` (the count
+// stops there). Malformed bytes count one unit each, as a decoder would replace them.
+qsizetype utf16Units(const QByteArray &utf8, qsizetype limit);
+
+bool needsWorker(const QByteArray &utf8);
+
+// Parses on the calling thread; throws JsonDecodeError.
+QJsonValue decodeNow(const QByteArray &utf8);
+
+// Runs `work` on a short-lived thread named "json-decode" and hands back its
+// result (or rethrows its exception) on the caller's thread.
+template <typename R>
+QCoro::Task<R> runOnWorker(std::function<R()> work)
+{
+    auto result = std::make_shared<std::optional<R>>();
+    auto error = std::make_shared<std::exception_ptr>();
+    std::unique_ptr<QThread> thread(QThread::create([work = std::move(work), result, error]() mutable {
+        try {
+            result->emplace(work());
+        } catch (...) {
+            *error = std::current_exception();
+        }
+    }));
+    thread->setObjectName(QStringLiteral("json-decode"));
+    thread->start();
+    co_await qCoro(thread.get()).waitForFinished();
+    thread->wait();
+    if (*error)
+        std::rethrow_exception(*error);
+    co_return std::move(**result);
+}
+
+} // namespace jsondecode
+
+// Decodes one JSON document: small ones right here, large ones on the worker.
+QCoro::Task<QJsonValue> decodeJsonOffUi(QByteArray utf8);
+
+// Decodes and turns the value into records in one step; for large documents
+// both happen on the worker, so building a huge list never stalls the UI.
+// `map` must be safe to run on another thread (it only reads its argument).
+template <typename R>
+QCoro::Task<R> decodeAndMapOffUi(QByteArray utf8, std::function<R(const QJsonValue &)> map)
+{
+    if (!jsondecode::needsWorker(utf8))
+        co_return map(jsondecode::decodeNow(utf8));
+    co_return co_await jsondecode::runOnWorker<R>(
+        [utf8 = std::move(utf8), map = std::move(map)]() { return map(jsondecode::decodeNow(utf8)); });
+}
