@@ -1,9 +1,78 @@
+#include "cli/cli.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+
+// Each command group lives in its own file; the table below routes the first
+// argument (after --data-dir) to it.
+struct CliEntry
+{
+    const char *first; // first argument that selects this group
+    CliCommand run;
+};
+
+static const CliEntry kCommands[] = {
+    {nullptr, nullptr},
+};
+
+static const char kUsage[] =
+    "usage: pelicore-cli [--data-dir DIR] SERVICE COMMAND [ARGS]\n"
+    "       pelicore-cli [--data-dir DIR] COMMAND [ARGS]\n"
+    "\n"
+    "Talks to an IPTV service the way the Pelicore program does and prints JSON.\n"
+    "Failures print one sentence on standard error and exit with status 1.\n";
+
+void cliPrintError(const QString &sentence)
+{
+    QTextStream(stderr) << sentence << '\n';
+}
+
+void cliPrintJson(const QByteArray &json)
+{
+    fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
+
+static QCoro::Task<void> runCli(CliContext context, CliCommand command)
+{
+    int code = 1;
+    try {
+        code = co_await command(context);
+    } catch (const std::exception &e) {
+        cliPrintError(QString::fromUtf8(e.what()));
+        code = 1;
+    }
+    QCoreApplication::exit(code);
+}
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTextStream(stdout) << "usage: pelicore-cli [--data-dir DIR] SERVICE COMMAND [ARGS]\n";
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("Pelicore"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Pelicore"));
+
+    CliContext context;
+    QStringList args = app.arguments().mid(1);
+    if (args.size() >= 2 && args.first() == QLatin1String("--data-dir")) {
+        context.dataDir = args.at(1);
+        args = args.mid(2);
+    }
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        QTextStream(stdout) << kUsage;
+        return args.isEmpty() ? 1 : 0;
+    }
+    context.args = args;
+    for (const CliEntry &entry : kCommands) {
+        if (entry.first && args.first() == QLatin1String(entry.first)) {
+            QTimer::singleShot(0, [context, run = entry.run]() { runCli(context, run); });
+            return app.exec();
+        }
+    }
+    cliPrintError(QStringLiteral("Unknown command \"%1\". Run pelicore-cli --help for the list.").arg(args.first()));
+    return 1;
 }
