@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTcpServer;
+class QTcpSocket;
+
+// The loopback HTTP proxy the player reads network streams through.
+//
+// Every upstream request carries the same client identity, follows redirects
+// itself, retries refusals and server errors, and HLS playlists are rewritten
+// so that each segment, key and variant URL comes back through the proxy.
+// Runs on the thread that owns it (the UI thread); each request is its own
+// coroutine. Only http and https upstream URLs are ever opened.
+class StreamProxy : public QObject
+{
+    Q_OBJECT
+public:
+    // Limits that tests shorten; the defaults are the product's values.
+    struct Limits
+    {
+        int connectTimeoutMs = 20'000;    // upstream: no response head within this time
+        int stallTimeoutMs = 30'000;      // upstream: no body data for this long ends the transfer
+        int requestHeadTimeoutMs = 10'000; // player side: whole request head must arrive within this
+        int entryFreshMs = 30'000;        // entry cache freshness
+    };
+
+    explicit StreamProxy(QObject *parent = nullptr);
+    ~StreamProxy() override;
+
+    // The one proxy of the program.
+    static StreamProxy &instance();
+
+    // Starts listening on 127.0.0.1 with a new token; completes at once when
+    // already running. Throws std::runtime_error when the port cannot be bound.
+    QCoro::Task<void> start();
+    // Closes the server and every open player connection.
+    void stop();
+    // Aborts every upstream transfer in progress and replaces the upstream client.
+    void dropConnections();
+
+    // The listening port, 0 while stopped.
+    quint16 port() const;
+    bool isRunning() const;
+
+    // The proxy URL of `url`; made with the current port and token, whether
+    // or not the server runs.
+    QString wrap(const QString &url) const;
+
+    void setLimits(const Limits &limits) { m_limits = limits; }
+    const Limits &limits() const { return m_limits; }
+
+    // For tests and diagnostics: open player connections and upstream replies.
+    int openConnectionCount() const { return int(m_sockets.size()); }
+    int upstreamTransferCount() const { return int(m_replies.size()); }
+    int entryCacheSize() const { return int(m_entryOrder.size()); }
+
+    // Shared with the tests of the rewriting rules.
+    static bool isEntryUrl(const QUrl &url);
+    static bool isAllowedUpstream(const QUrl &url);
+
+private:
+    struct EntryCacheItem
+    {
+        QUrl mediaUrl;
+        qint64 storedMs = 0;
+    };
+    struct Upstream;
+    class Connection;
+    friend class Connection;
+
+    void onNewConnection();
+    QCoro::Task<void> serve(QPointer<QTcpSocket> socket);
+    QCoro::Task<void> handle(QPointer<QTcpSocket> socket, QByteArray target, QByteArray range);
+
+    QCoro::Task<std::unique_ptr<Upstream>> openUpstream(QUrl url, QByteArray range);
+    QCoro::Task<std::unique_ptr<Upstream>> redirectWalk(QUrl url, QByteArray range);
+    QCoro::Task<bool> waitForHead(Upstream &up);
+    QCoro::Task<QByteArray> readWhole(Upstream &up);
+    QCoro::Task<void> serveBytes(QPointer<QTcpSocket> socket, Upstream &up);
+    QCoro::Task<void> serveEntry(QPointer<QTcpSocket> socket, QUrl entryUrl);
+
+    QByteArray rewritePlaylist(const QByteArray &bytes, const QUrl &base) const;
+    static QByteArray maybeGunzip(const QByteArray &bytes);
+    void storeEntry(const QUrl &entry, const QUrl &media);
+    std::optional<QUrl> freshEntry(const QUrl &entry) const;
+
+    void trackReply(QNetworkReply *reply);
+    void untrackReply(QNetworkReply *reply);
+
+    Limits m_limits;
+    QTcpServer *m_server = nullptr;
+    QString m_token;
+    QSharedPointer<QNetworkAccessManager> m_client;
+    QSet<QNetworkReply *> m_replies;
+    QSet<QTcpSocket *> m_sockets;
+    QHash<QUrl, EntryCacheItem> m_entries;
+    QList<QUrl> m_entryOrder;
+    std::shared_ptr<bool> m_alive;
+
+public:
+    // Turns a playlist into the proxy's form; exposed for the rewriting tests.
+    QByteArray rewritePlaylistForTest(const QByteArray &bytes, const QUrl &base) const
+    {
+        return rewritePlaylist(bytes, base);
+    }
+    static QByteArray gunzipForTest(const QByteArray &bytes) { return maybeGunzip(bytes); }
+    QString tokenForTest() const { return m_token; }
+};
