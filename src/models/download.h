@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/ordered_json.h"
+
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QJsonObject>
@@ -61,7 +63,7 @@ struct DownloadEntry
     QString format() const;
 
     QJsonObject toJson() const;
-    QByteArray toJsonText() const; // same fields, keys in table order
+    OrderedJson toOrderedJson() const; // same fields, keys in stored order
     static DownloadEntry fromJson(const QJsonObject &json);
     static QString encodeList(const QList<DownloadEntry> &entries);
     static QList<DownloadEntry> decodeList(const QString &text);

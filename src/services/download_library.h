@@ -29,8 +29,8 @@ public:
     // Chooses the data folder of the shared library; call before instance() is first used.
     static void setSharedDataDir(const QString &dataDir);
 
-    // Loads once; later calls complete at once; callers during the first load
-    // wait for that same load.
+    // Loads once; later calls complete at once. The load has no suspension
+    // point, so callers during the first load cannot start a second one.
     QCoro::Task<void> load();
     bool isLoaded() const { return m_loaded; }
 
@@ -53,7 +53,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void loadFinished();
 
 private:
     void store();
@@ -62,7 +61,6 @@ private:
     std::unique_ptr<Storage> m_storage;
     QList<DownloadEntry> m_entries;
     bool m_loaded = false;
-    bool m_loading = false;
     bool m_swept = false;
 };
 
