@@ -1,0 +1,16 @@
+#include "models/profiles.h"
+#include "services/backend_exception.h"
+#include "services/iptv_backend.h"
+#include "services/xtream_api.h"
+
+std::unique_ptr<IptvBackend> ServiceProfile::createBackend() const
+{
+    switch (kind()) {
+    case BackendKind::xtream:
+        return std::make_unique<XtreamApi>(
+            std::make_shared<const XtreamProfile>(static_cast<const XtreamProfile &>(*this)));
+    case BackendKind::stalker:
+        break;
+    }
+    throw BackendException(QStringLiteral("Stalker portals are not supported by this version of Pelicore."));
+}
