@@ -40,7 +40,11 @@ public:
     using Params = QList<std::pair<QString, QString>>;
     using Rows = QList<QJsonObject>;
 
-    explicit StalkerApi(std::shared_ptr<const StalkerProfile> profile, Timing timing = Timing());
+    explicit StalkerApi(std::shared_ptr<const StalkerProfile> profile)
+        : StalkerApi(std::move(profile), Timing{})
+    {
+    }
+    StalkerApi(std::shared_ptr<const StalkerProfile> profile, Timing timing);
     ~StalkerApi() override;
 
     QCoro::Task<AccountInfo> login() override;
