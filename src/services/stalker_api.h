@@ -183,6 +183,21 @@ private:
 
 // Row tests and texts shared by the catalogue and the links.
 namespace stalker {
+inline QString paramText(const char *text) { return QString::fromUtf8(text); }
+inline QString paramText(const QString &text) { return text; }
+// Name/value pairs from alternating arguments. (g++ 12 rejects brace lists
+// of string literals inside coroutines, so call sites use this instead.)
+template <typename... A>
+StalkerApi::Params query(const A &...args)
+{
+    static_assert(sizeof...(A) % 2 == 0, "names and values come in pairs");
+    const QStringList flat = {paramText(args)...};
+    StalkerApi::Params out;
+    for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
+        out.append({flat.at(i), flat.at(i + 1)});
+    return out;
+}
+
 bool isSeasonRow(const QJsonObject &row);
 bool isFileRow(const QJsonObject &row);
 // Comparable text of a row for a portal sort key.
