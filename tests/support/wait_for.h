@@ -10,9 +10,11 @@
 #include <type_traits>
 
 // Runs the event loop until the task finishes and returns its result (or
-// rethrows its exception). Fails the wait after `timeoutMs`.
+// rethrows its exception). Fails the wait after `timeoutMs`, so a hung
+// coroutine fails its test instead of hanging it. (QCoro::waitFor(task)
+// without a limit is the one-argument form.)
 template <typename T>
-T waitFor(QCoro::Task<T> task, int timeoutMs = 30'000)
+T waitFor(QCoro::Task<T> task, int timeoutMs)
 {
     using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
     std::optional<Stored> result;
