@@ -34,18 +34,18 @@ QJsonValue decodeNow(const QByteArray &utf8)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw JsonDecodeError(error.errorString().toStdString());
-    if (doc.isArray())
-        return doc.array();
-    if (doc.isObject())
-        return doc.object();
-    // QJsonDocument refuses bare scalars; read them as a one-element array.
+    if (error.error == QJsonParseError::NoError) {
+        if (doc.isArray())
+            return doc.array();
+        if (doc.isObject())
+            return doc.object();
+    }
+    // QJsonDocument does not take every bare scalar; read it as a one-element array.
     QJsonParseError scalarError{};
     const QJsonDocument wrapped = QJsonDocument::fromJson("[" + utf8 + "]", &scalarError);
-    if (scalarError.error != QJsonParseError::NoError || wrapped.array().size() != 1)
-        throw JsonDecodeError("illegal value");
-    return wrapped.array().at(0);
+    if (scalarError.error == QJsonParseError::NoError && wrapped.array().size() == 1)
+        return wrapped.array().at(0);
+    throw JsonDecodeError((error.error != QJsonParseError::NoError ? error : scalarError).errorString().toStdString());
 }
 
 } // namespace jsondecode
@@ -54,6 +54,8 @@ QCoro::Task<QJsonValue> decodeJsonOffUi(QByteArray utf8)
 {
     if (!jsondecode::needsWorker(utf8))
         co_return jsondecode::decodeNow(utf8);
-    co_return co_await jsondecode::runOnWorker<QJsonValue>(
-        [utf8 = std::move(utf8)]() { return jsondecode::decodeNow(utf8); });
+    // Named first: g++ 12 destroys lambda temporaries inside a co_await expression twice.
+    std::function<QJsonValue()> work = [utf8]() { return jsondecode::decodeNow(utf8); };
+    QJsonValue value = co_await jsondecode::runOnWorker<QJsonValue>(std::move(work));
+    co_return value;
 }

@@ -69,6 +69,8 @@ QCoro::Task<R> decodeAndMapOffUi(QByteArray utf8, std::function<R(const QJsonVal
 {
     if (!jsondecode::needsWorker(utf8))
         co_return map(jsondecode::decodeNow(utf8));
-    co_return co_await jsondecode::runOnWorker<R>(
-        [utf8 = std::move(utf8), map = std::move(map)]() { return map(jsondecode::decodeNow(utf8)); });
+    // Named first: g++ 12 destroys lambda temporaries inside a co_await expression twice.
+    std::function<R()> work = [utf8, map]() { return map(jsondecode::decodeNow(utf8)); };
+    R result = co_await jsondecode::runOnWorker<R>(std::move(work));
+    co_return result;
 }
