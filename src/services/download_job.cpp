@@ -207,6 +207,15 @@ private:
     QMetaObject::Connection m_finished;
 };
 
+// Stops a reply that is still running. A reply that already carries an error
+// (an HTTP status of 400 or above) finishes by itself; aborting it again only
+// makes Qt complain.
+void stopReply(QNetworkReply *reply)
+{
+    if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        reply->abort();
+}
+
 // Releases a reply when its reader is done with it (or gives up on it).
 class ReplyRelease
 {
@@ -219,8 +228,7 @@ public:
     {
         if (!m_reply)
             return;
-        if (!m_reply->isFinished())
-            m_reply->abort();
+        stopReply(m_reply);
         m_reply->deleteLater();
     }
     ReplyRelease(const ReplyRelease &) = delete;
@@ -421,10 +429,8 @@ void DownloadJob::dispose()
 void DownloadJob::forceCloseClient()
 {
     const QList<QPointer<QNetworkReply>> replies = std::exchange(m_replies, {});
-    for (const QPointer<QNetworkReply> &reply : replies) {
-        if (reply && !reply->isFinished())
-            reply->abort();
-    }
+    for (const QPointer<QNetworkReply> &reply : replies)
+        stopReply(reply);
 }
 
 void DownloadJob::ensureCurrent(const std::shared_ptr<bool> &alive, quint64 runId) const
