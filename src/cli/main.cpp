@@ -15,7 +15,10 @@ struct CliEntry
     CliCommand run;
 };
 
+QCoro::Task<int> runProxyCommand(CliContext &context);
+
 static const CliEntry kCommands[] = {
+    {"proxy", runProxyCommand},
     {nullptr, nullptr},
 };
 
@@ -24,7 +27,9 @@ static const char kUsage[] =
     "       pelicore-cli [--data-dir DIR] COMMAND [ARGS]\n"
     "\n"
     "Talks to an IPTV service the way the Pelicore program does and prints JSON.\n"
-    "Failures print one sentence on standard error and exit with status 1.\n";
+    "Failures print one sentence on standard error and exit with status 1.\n"
+    "\n"
+    "  proxy [URL]   run the stream proxy until interrupted; prints its port and the proxy URL of URL\n";
 
 void cliPrintError(const QString &sentence)
 {

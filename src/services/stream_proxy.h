@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <QCoro/QCoroTask>
@@ -81,11 +82,10 @@ private:
         qint64 storedMs = 0;
     };
     struct Upstream;
-    class Connection;
-    friend class Connection;
 
     void onNewConnection();
     QCoro::Task<void> serve(QPointer<QTcpSocket> socket);
+    QCoro::Task<void> answer(QPointer<QTcpSocket> socket);
     QCoro::Task<void> handle(QPointer<QTcpSocket> socket, QByteArray target, QByteArray range);
 
     QCoro::Task<std::unique_ptr<Upstream>> openUpstream(QUrl url, QByteArray range);
@@ -95,9 +95,12 @@ private:
     QCoro::Task<void> serveBytes(QPointer<QTcpSocket> socket, Upstream &up);
     QCoro::Task<void> serveEntry(QPointer<QTcpSocket> socket, QUrl entryUrl);
 
+    void writePlaylist(const QPointer<QTcpSocket> &socket, const QByteArray &text);
     QByteArray rewritePlaylist(const QByteArray &bytes, const QUrl &base) const;
+    static QStringList splitLines(const QString &text);
     static QByteArray maybeGunzip(const QByteArray &bytes);
     void storeEntry(const QUrl &entry, const QUrl &media);
+    void removeEntry(const QUrl &entry);
     std::optional<QUrl> freshEntry(const QUrl &entry) const;
 
     void trackReply(QNetworkReply *reply);
