@@ -16,9 +16,13 @@ struct CliEntry
 };
 
 QCoro::Task<int> runProxyCommand(CliContext &context);
+QCoro::Task<int> runDownloadCommand(CliContext &context);
+QCoro::Task<int> runDownloadsCommand(CliContext &context);
 
 static const CliEntry kCommands[] = {
     {"proxy", runProxyCommand},
+    {"download", runDownloadCommand},
+    {"downloads", runDownloadsCommand},
     {nullptr, nullptr},
 };
 
@@ -29,7 +33,12 @@ static const char kUsage[] =
     "Talks to an IPTV service the way the Pelicore program does and prints JSON.\n"
     "Failures print one sentence on standard error and exit with status 1.\n"
     "\n"
-    "  proxy [URL]   run the stream proxy until interrupted; prints its port and the proxy URL of URL\n";
+    "  proxy [URL]   run the stream proxy until interrupted; prints its port and the proxy URL of URL\n"
+    "  download URL --title TITLE [--subtitle S] [--header 'Name: value']... [--kind movie|episode] [--id ID]\n"
+    "                saves the title into the download folder (PELICORE_DOWNLOAD_DIR overrides it), records it\n"
+    "                in the library and prints {\"phase\", \"finalPath\", \"bytes\", \"sourceKind\", \"extension\",\n"
+    "                \"resolution\", \"runtimeSeconds\", \"log\"}; progress on stderr when it is a terminal; Ctrl-C cancels\n"
+    "  downloads     the saved downloads, newest first                 [DownloadEntry]\n";
 
 void cliPrintError(const QString &sentence)
 {
