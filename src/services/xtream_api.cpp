@@ -493,8 +493,10 @@ QCoro::Task<QList<LiveChannel>> XtreamApi::liveChannels(const QString &categoryI
             throw XtreamException(kClosed);
         m_channels = std::move(channels);
     }
+    // As const: QCoro's return_value moves from a non-const lvalue, which
+    // would empty the cache.
     if (wanted.isEmpty())
-        co_return m_channels;
+        co_return std::as_const(m_channels);
     QList<LiveChannel> out;
     for (const LiveChannel &channel : std::as_const(m_channels)) {
         if (channel.inCategory(wanted))
