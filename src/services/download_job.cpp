@@ -400,6 +400,8 @@ QCoro::Task<void> DownloadJob::start()
     m_elapsedMs = Clock::current().monotonicMs() - m_stopwatchStart;
     ++m_runId; // detached part fetches of this run stop at their next step
     forceCloseClient();
+    if (!*alive)
+        co_return;
     if (m_client) {
         m_client->deleteLater();
         m_client = nullptr;
@@ -428,9 +430,17 @@ void DownloadJob::dispose()
 
 void DownloadJob::forceCloseClient()
 {
-    const QList<QPointer<QNetworkReply>> replies = std::exchange(m_replies, {});
-    for (const QPointer<QNetworkReply> &reply : replies)
+    // Aborting resumes the coroutine waiting on that reply right away, and the
+    // run may end (and its owner even delete this job) before abort() returns.
+    // So take one reply at a time and stop when the job went away meanwhile.
+    const std::shared_ptr<bool> alive = m_alive;
+    const bool wasAlive = *alive;
+    while (!m_replies.isEmpty()) {
+        const QPointer<QNetworkReply> reply = m_replies.takeFirst();
         stopReply(reply);
+        if (wasAlive && !*alive)
+            return;
+    }
 }
 
 void DownloadJob::ensureCurrent(const std::shared_ptr<bool> &alive, quint64 runId) const
