@@ -16,11 +16,14 @@ struct CliEntry
 };
 
 QCoro::Task<int> runProxyCommand(CliContext &context);
+QCoro::Task<int> runServiceCommand(CliContext &context);
 QCoro::Task<int> runDownloadCommand(CliContext &context);
 QCoro::Task<int> runDownloadsCommand(CliContext &context);
 
 static const CliEntry kCommands[] = {
     {"proxy", runProxyCommand},
+    {"--xtream", runServiceCommand},
+    {"--stalker", runServiceCommand},
     {"download", runDownloadCommand},
     {"downloads", runDownloadsCommand},
     {nullptr, nullptr},
@@ -32,6 +35,24 @@ static const char kUsage[] =
     "\n"
     "Talks to an IPTV service the way the Pelicore program does and prints JSON.\n"
     "Failures print one sentence on standard error and exit with status 1.\n"
+    "\n"
+    "SERVICE   --xtream HOST USERNAME PASSWORD      (PASSWORD - : read it from the first line of stdin)\n"
+    "          --stalker PORTAL MAC [--serial S] [--device-id D] [--device-id2 D] [--signature S]\n"
+    "COMMAND   login                                   AccountInfo\n"
+    "          live-categories | vod-categories | series-categories   [Category]\n"
+    "          live-channels [--category ID]           [LiveChannel]\n"
+    "          short-epg CHANNEL_ID [--limit N]        [EpgEntry]  (limit 2 when not given)\n"
+    "          archive-epg CHANNEL_ID                  [EpgEntry]\n"
+    "          movies [--category ID] [--offset N] [--limit N] [--search TEXT] [--sort MODE]\n"
+    "                                                  {\"items\": [Movie], \"hasMore\", \"total\"}  (limit 42)\n"
+    "          series [--category ID] [--search TEXT]  [Series]\n"
+    "          episodes SERIES_ID                      {\"<season>\": [Episode]}\n"
+    "          live-url CHANNEL_ID                     {\"url\", \"headers\"}\n"
+    "          movie-url MOVIE_ID [--category ID]      {\"url\", \"headers\"}\n"
+    "          episode-url SERIES_ID SEASON EPISODE    {\"url\", \"headers\"}  (EPISODE: number in the season, or id)\n"
+    "MODE      defaultOrder channelNumber nameAsc nameDesc rating newest oldest\n"
+    "Every command logs in first. Records print with their field names; dates as ISO-8601 text,\n"
+    "absent values as null. Credentials in printed stream URLs are shown as ***; nothing is stored.\n"
     "\n"
     "  proxy [URL]   run the stream proxy until interrupted; prints its port and the proxy URL of URL\n"
     "  download URL --title TITLE [--subtitle S] [--header 'Name: value']... [--kind movie|episode] [--id ID]\n"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "models/models.h"
+#include "models/ordered_json.h"
+#include "services/iptv_backend.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// JSON forms of the records as pelicore-cli prints them: keys named and
+// ordered as the records' fields, dates as ISO-8601 text, absent values null.
+namespace clijson {
+
+QJsonValue dateTime(const std::optional<QDateTime> &value);
+QJsonValue optionalText(const std::optional<QString> &value);
+
+OrderedJson record(const LiveChannel &channel);
+OrderedJson record(const Category &category);
+OrderedJson record(const Movie &movie);
+OrderedJson record(const Series &series);
+OrderedJson record(const Episode &episode);
+OrderedJson record(const EpgEntry &entry);
+OrderedJson record(const AccountInfo &account);
+
+template <typename T>
+QByteArray list(const QList<T> &items)
+{
+    QList<OrderedJson> objects;
+    objects.reserve(items.size());
+    for (const T &item : items)
+        objects.append(record(item));
+    return OrderedJson::arrayText(objects);
+}
+
+// {"items": [...], "hasMore": …, "total": … or null}
+template <typename T>
+QByteArray paged(const PagedResult<T> &page)
+{
+    QByteArray out("{\"items\":");
+    out += list(page.items);
+    out += ",\"hasMore\":";
+    out += page.hasMore ? "true" : "false";
+    out += ",\"total\":";
+    out += page.total ? QByteArray::number(*page.total) : QByteArray("null");
+    out += '}';
+    return out;
+}
+
+// {"<season>": [Episode], …} in the service's season order.
+QByteArray seasons(const SeasonList &seasons);
+
+// {"url": …, "headers": {…}}
+QByteArray stream(const QString &url, const QMap<QString, QString> &headers);
+
+// The text with each given piece replaced by its stand-in (longest pieces
+// first), and the values of query parameters that carry credentials or
+// tokens masked as "***".
+QString redact(const QString &text, const QList<std::pair<QString, QString>> &replacements);
+
+} // namespace clijson

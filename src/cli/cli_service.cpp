@@ -1,0 +1,356 @@
+// pelicore-cli service commands: log in to one service and print what it lists,
+// going through IptvBackend exactly as the program does. Nothing is stored:
+// the profile lives only for this run, so the password never reaches a disk.
+
+#include "cli/cli.h"
+#include "cli/cli_json.h"
+
+#include "models/profiles.h"
+#include "models/sort.h"
+#include "services/iptv_backend.h"
+
+#include <QMap>
+#include <QSet>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// A mistake in the command line, told as one sentence.
+class CliFailure : public std::runtime_error
+{
+public:
+    explicit CliFailure(const QString &sentence) : std::runtime_error(sentence.toStdString()) {}
+};
+
+QString takeValue(QStringList &args, const QString &what)
+{
+    if (args.isEmpty())
+        throw CliFailure(QStringLiteral("%1 is missing. Run pelicore-cli --help for the usage.").arg(what));
+    return args.takeFirst();
+}
+
+// A password given as "-" is read from the first line of standard input, so
+// it need not appear in the process list or the shell history.
+QString passwordArgument(const QString &given)
+{
+    if (given != QLatin1String("-"))
+        return given;
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (line.isNull())
+        throw CliFailure(QStringLiteral("No password arrived on standard input."));
+    return line;
+}
+
+ServiceProfilePtr xtreamProfileFromArgs(QStringList &args)
+{
+    auto profile = std::make_shared<XtreamProfile>();
+    profile->host = takeValue(args, QStringLiteral("HOST")).trimmed();
+    profile->username = takeValue(args, QStringLiteral("USERNAME")).trimmed();
+    profile->password = passwordArgument(takeValue(args, QStringLiteral("PASSWORD"))).trimmed();
+    if (profile->host.isEmpty())
+        throw CliFailure(QStringLiteral("The server address is empty."));
+    return profile;
+}
+
+ServiceProfilePtr stalkerProfileFromArgs(QStringList &args)
+{
+    auto profile = std::make_shared<StalkerProfile>();
+    profile->portal = takeValue(args, QStringLiteral("PORTAL")).trimmed();
+    profile->mac = takeValue(args, QStringLiteral("MAC")).trimmed();
+    const QMap<QString, QString StalkerProfile::*> overrides{
+        {QStringLiteral("--serial"), &StalkerProfile::serial},
+        {QStringLiteral("--device-id"), &StalkerProfile::deviceId},
+        {QStringLiteral("--device-id2"), &StalkerProfile::deviceId2},
+        {QStringLiteral("--signature"), &StalkerProfile::signature},
+    };
+    while (!args.isEmpty() && overrides.contains(args.first())) {
+        const QString option = args.takeFirst();
+        (*profile).*overrides.value(option) = takeValue(args, option).trimmed();
+    }
+    if (profile->portal.isEmpty())
+        throw CliFailure(QStringLiteral("The portal address is empty."));
+    return profile;
+}
+
+// The service named at the front of `args`, which are consumed:
+//   --xtream HOST USERNAME PASSWORD
+//   --stalker PORTAL MAC [--serial S] [--device-id D] [--device-id2 D] [--signature S]
+ServiceProfilePtr serviceProfileFromArgs(QStringList &args)
+{
+    const QString kind = takeValue(args, QStringLiteral("SERVICE"));
+    if (kind == QLatin1String("--xtream"))
+        return xtreamProfileFromArgs(args);
+    if (kind == QLatin1String("--stalker"))
+        return stalkerProfileFromArgs(args);
+    throw CliFailure(QStringLiteral("Unknown service \"%1\". Use --xtream or --stalker.").arg(kind));
+}
+
+// Pieces of printed text that would reveal credentials, with their stand-ins.
+QList<std::pair<QString, QString>> secretsOf(const ServiceProfile &profile)
+{
+    QList<std::pair<QString, QString>> out;
+    if (const auto *xtream = dynamic_cast<const XtreamProfile *>(&profile)) {
+        // Stream paths carry both as /USERNAME/PASSWORD/.
+        out.append({QLatin1Char('/') + xtream->username + QLatin1Char('/') + xtream->password + QLatin1Char('/'),
+                    QStringLiteral("/***/***/")});
+    }
+    return out;
+}
+
+QMap<QString, QString> redactedHeaders(const QMap<QString, QString> &headers,
+                                       const QList<std::pair<QString, QString>> &secrets)
+{
+    QMap<QString, QString> out;
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (it.key().compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0)
+            out.insert(it.key(), QStringLiteral("***"));
+        else
+            out.insert(it.key(), clijson::redact(it.value(), secrets));
+    }
+    return out;
+}
+
+struct CommandLine
+{
+    QString command;
+    QStringList positional;
+    QMap<QString, QString> options;
+};
+
+struct CommandSpec
+{
+    QStringList positional; // names, in order
+    QStringList options;    // allowed options
+};
+
+const QMap<QString, CommandSpec> &commandSpecs()
+{
+    static const QMap<QString, CommandSpec> specs{
+        {QStringLiteral("login"), {}},
+        {QStringLiteral("live-categories"), {}},
+        {QStringLiteral("vod-categories"), {}},
+        {QStringLiteral("series-categories"), {}},
+        {QStringLiteral("live-channels"), {{}, {QStringLiteral("--category")}}},
+        {QStringLiteral("short-epg"), {{QStringLiteral("CHANNEL_ID")}, {QStringLiteral("--limit")}}},
+        {QStringLiteral("archive-epg"), {{QStringLiteral("CHANNEL_ID")}, {}}},
+        {QStringLiteral("movies"),
+         {{},
+          {QStringLiteral("--category"), QStringLiteral("--offset"), QStringLiteral("--limit"),
+           QStringLiteral("--search"), QStringLiteral("--sort")}}},
+        {QStringLiteral("series"), {{}, {QStringLiteral("--category"), QStringLiteral("--search")}}},
+        {QStringLiteral("episodes"), {{QStringLiteral("SERIES_ID")}, {}}},
+        {QStringLiteral("live-url"), {{QStringLiteral("CHANNEL_ID")}, {}}},
+        {QStringLiteral("movie-url"), {{QStringLiteral("MOVIE_ID")}, {QStringLiteral("--category")}}},
+        {QStringLiteral("episode-url"),
+         {{QStringLiteral("SERIES_ID"), QStringLiteral("SEASON"), QStringLiteral("EPISODE")}, {}}},
+    };
+    return specs;
+}
+
+CommandLine parseCommand(QStringList args)
+{
+    CommandLine line;
+    if (args.isEmpty())
+        throw CliFailure(QStringLiteral("No command given. Run pelicore-cli --help for the list."));
+    line.command = args.takeFirst();
+    const auto spec = commandSpecs().constFind(line.command);
+    if (spec == commandSpecs().constEnd())
+        throw CliFailure(
+            QStringLiteral("Unknown command \"%1\". Run pelicore-cli --help for the list.").arg(line.command));
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        if (arg.startsWith(QLatin1String("--"))) {
+            if (!spec->options.contains(arg))
+                throw CliFailure(QStringLiteral("The command %1 has no option %2.").arg(line.command, arg));
+            line.options.insert(arg, takeValue(args, QStringLiteral("The value of %1").arg(arg)));
+        } else {
+            line.positional.append(arg);
+        }
+    }
+    if (line.positional.size() < spec->positional.size())
+        throw CliFailure(QStringLiteral("%1 is missing. Run pelicore-cli --help for the usage.")
+                             .arg(spec->positional.at(line.positional.size())));
+    if (line.positional.size() > spec->positional.size())
+        throw CliFailure(QStringLiteral("Unexpected argument \"%1\".").arg(line.positional.at(spec->positional.size())));
+    return line;
+}
+
+qint64 wholeNumber(const QString &text, const QString &what)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw CliFailure(QStringLiteral("%1 must be a whole number.").arg(what));
+    return value;
+}
+
+qint64 optionNumber(const CommandLine &line, const QString &option, qint64 fallback)
+{
+    if (!line.options.contains(option))
+        return fallback;
+    return wholeNumber(line.options.value(option), option);
+}
+
+// Null when the option was not given, so no category is sent at all.
+QString optionalOption(const CommandLine &line, const QString &option)
+{
+    return line.options.contains(option) ? line.options.value(option) : QString();
+}
+
+SortMode sortOption(const CommandLine &line)
+{
+    if (!line.options.contains(QStringLiteral("--sort")))
+        return SortMode::defaultOrder;
+    const QString name = line.options.value(QStringLiteral("--sort"));
+    const SortMode mode = sortmode::fromName(name);
+    if (sortmode::name(mode) != name) {
+        QStringList names;
+        for (SortMode m : sortmode::all())
+            names.append(sortmode::name(m));
+        throw CliFailure(
+            QStringLiteral("Unknown sort mode \"%1\". Use one of: %2.").arg(name, names.join(QStringLiteral(", "))));
+    }
+    return mode;
+}
+
+// Checks the numbers and names in the arguments before anything goes out.
+void checkArguments(const CommandLine &line)
+{
+    const CommandSpec &spec = commandSpecs().value(line.command);
+    for (qsizetype i = 0; i < spec.positional.size(); ++i) {
+        if (spec.positional.at(i) != QLatin1String("EPISODE"))
+            wholeNumber(line.positional.at(i), spec.positional.at(i));
+    }
+    optionNumber(line, QStringLiteral("--limit"), 0);
+    optionNumber(line, QStringLiteral("--offset"), 0);
+    sortOption(line);
+}
+
+// Disposes the client exactly once, however the command ends.
+struct ClientCloser
+{
+    IptvBackend *client;
+    ~ClientCloser() { client->dispose(); }
+};
+
+QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, const AccountInfo &account,
+                                   const QList<std::pair<QString, QString>> &secrets)
+{
+    const QString &c = line.command;
+    const QStringList &p = line.positional;
+    if (c == QLatin1String("login"))
+        co_return clijson::record(account).toJsonText();
+    if (c == QLatin1String("live-categories"))
+        co_return clijson::list(co_await api.liveCategories());
+    if (c == QLatin1String("vod-categories"))
+        co_return clijson::list(co_await api.vodCategories());
+    if (c == QLatin1String("series-categories"))
+        co_return clijson::list(co_await api.seriesCategories());
+    if (c == QLatin1String("live-channels"))
+        co_return clijson::list(co_await api.liveChannels(optionalOption(line, QStringLiteral("--category"))));
+    if (c == QLatin1String("short-epg")) {
+        const qint64 id = wholeNumber(p.at(0), QStringLiteral("CHANNEL_ID"));
+        const qint64 limit = optionNumber(line, QStringLiteral("--limit"), 2);
+        co_return clijson::list(co_await api.shortEpg(id, int(limit)));
+    }
+    if (c == QLatin1String("archive-epg"))
+        co_return clijson::list(co_await api.archiveEpg(wholeNumber(p.at(0), QStringLiteral("CHANNEL_ID"))));
+    if (c == QLatin1String("movies")) {
+        MoviesQuery query;
+        query.categoryId = optionalOption(line, QStringLiteral("--category"));
+        query.offset = optionNumber(line, QStringLiteral("--offset"), 0);
+        query.limit = optionNumber(line, QStringLiteral("--limit"), 42);
+        query.search = line.options.value(QStringLiteral("--search"));
+        query.sort = sortOption(line);
+        if (query.offset < 0 || query.limit <= 0)
+            throw CliFailure(QStringLiteral("--offset must be 0 or more and --limit more than 0."));
+        co_return clijson::paged(co_await api.moviesPaged(query));
+    }
+    if (c == QLatin1String("series")) {
+        co_return clijson::list(co_await api.series(optionalOption(line, QStringLiteral("--category")),
+                                                    line.options.value(QStringLiteral("--search"))));
+    }
+    if (c == QLatin1String("episodes"))
+        co_return clijson::seasons(co_await api.seriesEpisodes(wholeNumber(p.at(0), QStringLiteral("SERIES_ID"))));
+
+    QString url;
+    if (c == QLatin1String("live-url")) {
+        const qint64 id = wholeNumber(p.at(0), QStringLiteral("CHANNEL_ID"));
+        const QList<LiveChannel> channels = co_await api.liveChannels();
+        const auto it = std::find_if(channels.cbegin(), channels.cend(), [id](const LiveChannel &ch) { return ch.id == id; });
+        if (it == channels.cend())
+            throw CliFailure(QStringLiteral("No channel with id %1 on this service.").arg(id));
+        url = co_await api.liveUrl(*it);
+    } else if (c == QLatin1String("movie-url")) {
+        const qint64 id = wholeNumber(p.at(0), QStringLiteral("MOVIE_ID"));
+        MoviesQuery query;
+        query.categoryId = optionalOption(line, QStringLiteral("--category"));
+        query.limit = 500;
+        std::optional<Movie> found;
+        // Bounded: a service that always claims more pages cannot keep us here.
+        for (int page = 0; page < 2000 && !found; ++page) {
+            query.offset = qint64(page) * query.limit;
+            const PagedResult<Movie> result = co_await api.moviesPaged(query);
+            for (const Movie &movie : result.items) {
+                if (movie.id == id) {
+                    found = movie;
+                    break;
+                }
+            }
+            if (!result.hasMore || result.items.isEmpty())
+                break;
+        }
+        if (!found)
+            throw CliFailure(QStringLiteral("No movie with id %1 in this category.").arg(id));
+        url = co_await api.movieUrl(*found);
+    } else if (c == QLatin1String("episode-url")) {
+        const qint64 seriesId = wholeNumber(p.at(0), QStringLiteral("SERIES_ID"));
+        const qint64 season = wholeNumber(p.at(1), QStringLiteral("SEASON"));
+        const QString wanted = p.at(2).trimmed();
+        const SeasonList seasons = co_await api.seriesEpisodes(seriesId);
+        std::optional<Episode> found;
+        for (const auto &[number, episodes] : seasons) {
+            if (number != season)
+                continue;
+            // The episode number within the season, else the episode's own id.
+            for (const Episode &e : episodes) {
+                if (QString::number(e.episodeNumber) == wanted) {
+                    found = e;
+                    break;
+                }
+            }
+            for (const Episode &e : episodes) {
+                if (!found && e.id == wanted)
+                    found = e;
+            }
+        }
+        if (!found)
+            throw CliFailure(
+                QStringLiteral("No episode %1 in season %2 of series %3.").arg(wanted).arg(season).arg(seriesId));
+        url = co_await api.episodeUrl(*found);
+    }
+    co_return clijson::stream(clijson::redact(url, secrets), redactedHeaders(api.streamHeaders(), secrets));
+}
+
+} // namespace
+
+QCoro::Task<int> runServiceCommand(CliContext &context)
+{
+    QStringList args = context.args;
+    const ServiceProfilePtr profile = serviceProfileFromArgs(args);
+    // Mistakes in the command line are reported before anything goes out.
+    const CommandLine line = parseCommand(args);
+    checkArguments(line);
+
+    std::unique_ptr<IptvBackend> client = profile->createBackend();
+    ClientCloser closer{client.get()};
+    const AccountInfo account = co_await client->login();
+    const QByteArray json = co_await runCommand(*client, line, account, secretsOf(*profile));
+    cliPrintJson(json);
+    co_return 0;
+}
