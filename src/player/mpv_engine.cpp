@@ -1,0 +1,421 @@
+#include "player/mpv_engine.h"
+
+#include "services/stream_proxy.h"
+
+#include <QLoggingCategory>
+
+#include <mpv/client.h>
+
+#include <clocale>
+#include <cmath>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcMpv, "pelicore.mpv")
+
+namespace {
+
+// libmpv reads numbers with the C locale's decimal point.
+void ensureNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+std::chrono::milliseconds secondsToMs(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0)
+        return std::chrono::milliseconds(0);
+    return std::chrono::milliseconds(qint64(std::llround(seconds * 1000.0)));
+}
+
+// A header line must stay one line: a CR or LF in a name or value would let a
+// value add header lines of its own, so such a header is left out.
+bool isSafeHeaderPart(const QString &text)
+{
+    return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+}
+
+enum ObserveId : uint64_t { kPause = 1, kTimePos, kDuration, kPausedForCache, kWidth, kEofReached };
+
+} // namespace
+
+// ---------------------------------------------------------------- MpvPlayer
+
+MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
+    : QObject(parent)
+    , m_options(options)
+{
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    destroy();
+}
+
+mpv_handle *MpvPlayer::handle()
+{
+    if (m_handle || m_failed)
+        return m_handle;
+    ensureNumericLocale();
+    mpv_handle *h = mpv_create();
+    if (!h) {
+        m_failed = true;
+        qCWarning(lcMpv) << "libmpv could not be created";
+        return nullptr;
+    }
+    auto opt = [h](const char *name, const char *value) {
+        if (mpv_set_option_string(h, name, value) < 0)
+            qCDebug(lcMpv) << "option not accepted:" << name;
+    };
+    opt("config", "no");
+    opt("terminal", "no");
+    opt("idle", "yes");
+    opt("osc", "no");
+    opt("input-default-bindings", "no");
+    opt("input-vo-keyboard", "no");
+    opt("input-cursor", "no");
+    opt("ytdl", "no");
+    opt("audio-display", "no");
+    opt("vo", m_options.videoOutput.constData());
+    if (!m_options.audioOutput.isEmpty())
+        opt("ao", m_options.audioOutput.constData());
+    // The look of the video surface: cheap scaling, subtitles in white on a
+    // translucent black box, centred, with small side and bottom margins.
+    opt("scale", "bilinear");
+    opt("dscale", "bilinear");
+    opt("cscale", "bilinear");
+    opt("background", "#000000");
+    opt("sub-color", "#FFFFFFFF");
+    opt("sub-font-size", "32");
+    opt("sub-bold", "no");
+    opt("sub-back-color", "#AA000000");
+    opt("sub-border-size", "0");
+    opt("sub-shadow-offset", "0");
+    opt("sub-align-x", "center");
+    opt("sub-margin-x", "16");
+    opt("sub-margin-y", "24");
+
+    if (mpv_initialize(h) < 0) {
+        qCWarning(lcMpv) << "libmpv could not be initialised";
+        mpv_destroy(h);
+        m_failed = true;
+        return nullptr;
+    }
+    mpv_observe_property(h, kPause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, kDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, kWidth, "width", MPV_FORMAT_INT64);
+    mpv_observe_property(h, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    m_handle = h;
+    mpv_set_wakeup_callback(h, &MpvPlayer::onWakeup, this);
+    return m_handle;
+}
+
+// Runs on a libmpv thread: only queue the draining onto our thread.
+void MpvPlayer::onWakeup(void *ctx)
+{
+    auto *self = static_cast<MpvPlayer *>(ctx);
+    if (self->m_drainQueued.exchange(true))
+        return;
+    QMetaObject::invokeMethod(self, &MpvPlayer::drainEvents, Qt::QueuedConnection);
+}
+
+void MpvPlayer::drainEvents()
+{
+    m_drainQueued = false;
+    QPointer<MpvPlayer> alive(this);
+    // Bounded: a busy player cannot keep the UI thread here forever.
+    for (int i = 0; i < 1000 && alive && m_handle; ++i) {
+        mpv_event *event = mpv_wait_event(m_handle, 0);
+        if (!event || event->event_id == MPV_EVENT_NONE)
+            return;
+        switch (event->event_id) {
+        case MPV_EVENT_START_FILE:
+            m_fileActive = true;
+            m_eof = false;
+            updatePlaying();
+            break;
+        case MPV_EVENT_END_FILE: {
+            const auto *end = static_cast<mpv_event_end_file *>(event->data);
+            if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                // Playing and position keep their last values.
+                emit errorReported(QString::fromUtf8(mpv_error_string(end->error)));
+            } else if (end->reason == MPV_END_FILE_REASON_EOF || end->reason == MPV_END_FILE_REASON_STOP
+                       || end->reason == MPV_END_FILE_REASON_QUIT) {
+                m_fileActive = false;
+                updatePlaying();
+            }
+            break;
+        }
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto *prop = static_cast<mpv_event_property *>(event->data);
+            const bool has = prop->format != MPV_FORMAT_NONE && prop->data;
+            switch (event->reply_userdata) {
+            case kPause:
+                m_paused = has && *static_cast<int *>(prop->data);
+                updatePlaying();
+                break;
+            case kEofReached:
+                m_eof = has && *static_cast<int *>(prop->data);
+                updatePlaying();
+                break;
+            case kTimePos:
+                if (has)
+                    emit positionChanged(secondsToMs(*static_cast<double *>(prop->data)));
+                break;
+            case kDuration:
+                if (has)
+                    emit durationChanged(secondsToMs(*static_cast<double *>(prop->data)));
+                break;
+            case kPausedForCache:
+                emit bufferingChanged(has && *static_cast<int *>(prop->data));
+                break;
+            case kWidth:
+                emit videoWidthChanged(has ? *static_cast<int64_t *>(prop->data) : 0);
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        case MPV_EVENT_SHUTDOWN:
+            return;
+        default:
+            break;
+        }
+    }
+    if (alive && m_handle)
+        onWakeup(this); // more may be waiting
+}
+
+void MpvPlayer::updatePlaying()
+{
+    const bool playing = m_fileActive && !m_paused && !m_eof;
+    if (playing == m_playing)
+        return;
+    m_playing = playing;
+    emit playingChanged(playing);
+}
+
+bool MpvPlayer::setPropertyString(const char *name, const QByteArray &value)
+{
+    mpv_handle *h = handle();
+    return h && mpv_set_property_string(h, name, value.constData()) >= 0;
+}
+
+bool MpvPlayer::setPropertyDouble(const char *name, double value)
+{
+    mpv_handle *h = handle();
+    return h && mpv_set_property(h, name, MPV_FORMAT_DOUBLE, &value) >= 0;
+}
+
+bool MpvPlayer::setPropertyFlag(const char *name, bool value)
+{
+    mpv_handle *h = handle();
+    int flag = value ? 1 : 0;
+    return h && mpv_set_property(h, name, MPV_FORMAT_FLAG, &flag) >= 0;
+}
+
+bool MpvPlayer::setPropertyStringList(const char *name, const QList<QByteArray> &values)
+{
+    mpv_handle *h = handle();
+    if (!h)
+        return false;
+    std::vector<mpv_node> nodes(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        nodes[i].format = MPV_FORMAT_STRING;
+        nodes[i].u.string = const_cast<char *>(values[i].constData());
+    }
+    mpv_node_list list{};
+    list.num = int(nodes.size());
+    list.values = nodes.data();
+    mpv_node root{};
+    root.format = MPV_FORMAT_NODE_ARRAY;
+    root.u.list = &list;
+    return mpv_set_property(h, name, MPV_FORMAT_NODE, &root) >= 0;
+}
+
+bool MpvPlayer::command(const QList<QByteArray> &args)
+{
+    mpv_handle *h = handle();
+    if (!h)
+        return false;
+    std::vector<const char *> argv;
+    argv.reserve(args.size() + 1);
+    for (const QByteArray &arg : args)
+        argv.push_back(arg.constData());
+    argv.push_back(nullptr);
+    return mpv_command(h, argv.data()) >= 0;
+}
+
+std::optional<QByteArray> MpvPlayer::propertyString(const char *name)
+{
+    mpv_handle *h = handle();
+    if (!h)
+        return std::nullopt;
+    char *value = mpv_get_property_string(h, name);
+    if (!value)
+        return std::nullopt;
+    QByteArray result(value);
+    mpv_free(value);
+    return result;
+}
+
+void MpvPlayer::destroy()
+{
+    if (!m_handle)
+        return;
+    mpv_handle *h = m_handle;
+    m_handle = nullptr;
+    m_failed = true; // never recreated
+    // After this returns no wakeup runs any more.
+    mpv_set_wakeup_callback(h, nullptr, nullptr);
+    const char *stopCmd[] = {"stop", nullptr};
+    mpv_command(h, stopCmd);
+    // A video item may still hold its own client of this player; the core then
+    // lives until that one lets go.
+    mpv_destroy(h);
+}
+
+// ---------------------------------------------------------------- MpvEngine
+
+MpvEngine::MpvEngine(QObject *parent)
+    : MpvEngine(Options{}, parent)
+{
+}
+
+MpvEngine::MpvEngine(const Options &options, QObject *parent)
+    : VideoEngine(parent)
+    , m_player(new MpvPlayer(options, this))
+{
+    m_subscriptions << connect(m_player, &MpvPlayer::playingChanged, this,
+                               [this](bool v) { updateState({.playing = v}); });
+    m_subscriptions << connect(m_player, &MpvPlayer::positionChanged, this,
+                               [this](std::chrono::milliseconds v) { updateState({.position = v}); });
+    m_subscriptions << connect(m_player, &MpvPlayer::durationChanged, this,
+                               [this](std::chrono::milliseconds v) { updateState({.duration = v}); });
+    m_subscriptions << connect(m_player, &MpvPlayer::bufferingChanged, this,
+                               [this](bool v) { updateState({.buffering = v}); });
+    m_subscriptions << connect(m_player, &MpvPlayer::videoWidthChanged, this, [this](qint64 width) {
+        if (width > 0)
+            updateState({.hasVideo = true});
+    });
+    m_subscriptions << connect(m_player, &MpvPlayer::errorReported, this,
+                               [this](const QString &error) { updateState({.error = error}); });
+}
+
+MpvEngine::~MpvEngine()
+{
+    if (!m_disposed)
+        dispose();
+}
+
+mpv_handle *MpvEngine::mpvHandle()
+{
+    return m_disposed ? nullptr : m_player->handle();
+}
+
+bool MpvEngine::writeOption(const char *name, const QByteArray &value)
+{
+    return m_player->setPropertyString(name, value);
+}
+
+void MpvEngine::loadMedia(const QString &target, const QList<QByteArray> &headerLines)
+{
+    // The header property is global to the player: clear it for opens without
+    // headers so they never inherit the previous stream's.
+    m_player->setPropertyStringList("http-header-fields", headerLines);
+    m_player->command({"loadfile", target.toUtf8(), "replace"});
+}
+
+void MpvEngine::preparePlayer()
+{
+    if (!m_configured) {
+        m_configured = true;
+        writeOption("force-seekable", "yes");
+        writeOption("cache", "yes");
+        // Playlists that come through the stream proxy name every segment
+        // /p?u=…, without a media extension; libavformat would refuse them.
+        writeOption("demuxer-lavf-o", "extension_picky=0");
+    }
+    const bool software = softwareDecoding();
+    if ((!m_appliedDecodeMode || *m_appliedDecodeMode != software) && (m_appliedDecodeMode || software)) {
+        if (writeOption("hwdec", software ? "no" : "auto-safe"))
+            m_appliedDecodeMode = software;
+    }
+}
+
+void MpvEngine::open(const QString &url, const QHash<QString, QString> &headers)
+{
+    if (m_disposed)
+        return;
+    preparePlayer();
+    updateState({.hasVideo = false, .clearError = true});
+
+    const bool network = url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://"));
+    if (network && !headers.isEmpty()) {
+        QList<QByteArray> lines;
+        for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+            if (it.key().isEmpty() || !isSafeHeaderPart(it.key()) || !isSafeHeaderPart(it.value()))
+                continue;
+            lines << (it.key() + QStringLiteral(": ") + it.value()).toUtf8();
+        }
+        loadMedia(url, lines);
+    } else if (network) {
+        loadMedia(StreamProxy::instance().wrap(url), {});
+    } else {
+        loadMedia(url, {});
+    }
+    m_player->setPropertyFlag("pause", false);
+}
+
+void MpvEngine::play()
+{
+    if (!m_disposed)
+        m_player->setPropertyFlag("pause", false);
+}
+
+void MpvEngine::playOrPause()
+{
+    if (!m_disposed)
+        m_player->command({"cycle", "pause"});
+}
+
+void MpvEngine::seek(std::chrono::milliseconds position)
+{
+    if (!m_disposed)
+        m_player->command({"seek", QByteArray::number(double(position.count()) / 1000.0, 'f', 3), "absolute"});
+}
+
+void MpvEngine::setVolume(double level)
+{
+    if (!m_disposed)
+        m_player->setPropertyDouble("volume", qBound(0.0, level, 1.0) * 100.0);
+}
+
+void MpvEngine::stop()
+{
+    if (m_disposed)
+        return;
+    if (m_player->created())
+        m_player->command({"stop"});
+    updateState({.playing = false, .hasVideo = false});
+}
+
+void MpvEngine::setFit(VideoFit fit)
+{
+    if (!m_disposed)
+        m_player->setPropertyDouble("panscan", fit == VideoFit::Cover ? 1.0 : 0.0);
+}
+
+void MpvEngine::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    emit disposing();
+    for (const auto &subscription : std::as_const(m_subscriptions))
+        disconnect(subscription);
+    m_subscriptions.clear();
+    m_player->destroy();
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "player/video_engine.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+
+#include <atomic>
+#include <optional>
+
+struct mpv_handle;
+
+// One libmpv player. The handle is created on first use; libmpv's threads only
+// wake this object up, and its events are read and turned into signals on the
+// UI thread. Observed values are kept as they arrive, never fetched by
+// blocking calls.
+class MpvPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        // "libmpv" draws through a render context (the video item); "null" for
+        // engines that never show a picture (tests, tools).
+        QByteArray videoOutput = "libmpv";
+        // Empty: libmpv's own choice.
+        QByteArray audioOutput;
+    };
+
+    explicit MpvPlayer(const Options &options, QObject *parent = nullptr);
+    ~MpvPlayer() override;
+
+    // The handle, created and initialised on first call; nullptr when libmpv
+    // cannot be started or after destroy().
+    mpv_handle *handle();
+    bool created() const { return m_handle != nullptr; }
+
+    bool setPropertyString(const char *name, const QByteArray &value);
+    bool setPropertyDouble(const char *name, double value);
+    bool setPropertyFlag(const char *name, bool value);
+    // Sets a string-list property from `values` (an empty list clears it).
+    bool setPropertyStringList(const char *name, const QList<QByteArray> &values);
+    bool command(const QList<QByteArray> &args);
+    // Blocking read, for diagnostics and tests only.
+    std::optional<QByteArray> propertyString(const char *name);
+
+    void destroy();
+
+signals:
+    void playingChanged(bool playing);
+    void positionChanged(std::chrono::milliseconds position);
+    void durationChanged(std::chrono::milliseconds duration);
+    void bufferingChanged(bool buffering);
+    void videoWidthChanged(qint64 width);
+    void errorReported(const QString &error);
+
+private:
+    static void onWakeup(void *ctx);
+    void drainEvents();
+    void updatePlaying();
+
+    Options m_options;
+    mpv_handle *m_handle = nullptr;
+    bool m_failed = false;
+    std::atomic<bool> m_drainQueued{false};
+
+    bool m_fileActive = false;
+    bool m_paused = false;
+    bool m_eof = false;
+    bool m_playing = false;
+};
+
+// The libmpv video engine.
+class MpvEngine : public VideoEngine
+{
+    Q_OBJECT
+public:
+    using Options = MpvPlayer::Options;
+
+    explicit MpvEngine(QObject *parent = nullptr);
+    explicit MpvEngine(const Options &options, QObject *parent = nullptr);
+    ~MpvEngine() override;
+
+    void open(const QString &url, const QHash<QString, QString> &headers = {}) override;
+    void play() override;
+    void playOrPause() override;
+    void seek(std::chrono::milliseconds position) override;
+    void setVolume(double level) override;
+    void stop() override;
+    void dispose() override;
+
+    // The libmpv handle the video item binds its render context to; created on
+    // first use. nullptr after dispose.
+    mpv_handle *mpvHandle();
+    // The picture's scaling on the video surface.
+    void setFit(VideoFit fit);
+    bool disposed() const { return m_disposed; }
+
+    // For tests and diagnostics.
+    MpvPlayer *player() const { return m_player; }
+
+signals:
+    // Emitted at the start of dispose, while the handle is still valid: a
+    // video item lets go of it here.
+    void disposing();
+
+protected:
+    // Every property write goes through here (decode mode, one-time options).
+    virtual bool writeOption(const char *name, const QByteArray &value);
+    // Hands libmpv the media with the header lines for its requests.
+    virtual void loadMedia(const QString &target, const QList<QByteArray> &headerLines);
+
+private:
+    void preparePlayer();
+
+    MpvPlayer *m_player;
+    QList<QMetaObject::Connection> m_subscriptions;
+    bool m_configured = false;
+    std::optional<bool> m_appliedDecodeMode;
+    bool m_disposed = false;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/software_decoding.h"
+#include "player/video_state.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+
+// How the picture fills its surface.
+enum class VideoFit { Contain, Cover };
+
+
+// The base of the video engines: it owns the observable playback state that
+// screens subscribe to. Everything runs on the UI thread.
+class VideoEngine : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool playing READ playing NOTIFY stateChanged)
+    Q_PROPERTY(qint64 position READ positionMs NOTIFY stateChanged)
+    Q_PROPERTY(qint64 duration READ durationMs NOTIFY stateChanged)
+    Q_PROPERTY(bool hasVideo READ hasVideo NOTIFY stateChanged)
+    Q_PROPERTY(bool buffering READ buffering NOTIFY stateChanged)
+    Q_PROPERTY(QString error READ errorText NOTIFY stateChanged)
+public:
+    explicit VideoEngine(QObject *parent = nullptr);
+    ~VideoEngine() override;
+
+    const VideoState &state() const { return m_state; }
+
+    // Opens a URL or a local file path; playback starts by itself. Failures
+    // never throw: they arrive as the state's error.
+    virtual void open(const QString &url, const QHash<QString, QString> &headers = {}) = 0;
+    Q_INVOKABLE virtual void play() = 0;
+    Q_INVOKABLE virtual void playOrPause() = 0;
+    virtual void seek(std::chrono::milliseconds position) = 0;
+    // `level` 0..1; 1 is full volume.
+    Q_INVOKABLE virtual void setVolume(double level) = 0;
+    Q_INVOKABLE virtual void stop() = 0;
+    // After dispose no other method may be called.
+    virtual void dispose() = 0;
+
+    Q_INVOKABLE void openUrl(const QString &url) { open(url); }
+    Q_INVOKABLE void seekTo(qint64 positionMs) { seek(std::chrono::milliseconds(positionMs)); }
+
+    bool playing() const { return m_state.playing; }
+    qint64 positionMs() const { return m_state.position.count(); }
+    qint64 durationMs() const { return m_state.duration.count(); }
+    bool hasVideo() const { return m_state.hasVideo; }
+    bool buffering() const { return m_state.buffering; }
+    QString errorText() const { return m_state.error.value_or(QString()); }
+
+signals:
+    void stateChanged();
+
+protected:
+    // Replaces the state and notifies when something changed.
+    void setState(const VideoState &state);
+    void updateState(const VideoStateChange &change) { setState(m_state.copyWith(change)); }
+
+private:
+    VideoState m_state;
+};
+
+// Creates the engine for a screen. The libmpv mode is the caller's choice of
+// how network streams are opened; it does not change the kind of engine.
+VideoEngine *createVideoEngine(bool libmpvMode, QObject *parent = nullptr);
