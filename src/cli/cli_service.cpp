@@ -9,6 +9,7 @@
 #include "models/sort.h"
 #include "services/iptv_backend.h"
 
+#include <QLoggingCategory>
 #include <QMap>
 #include <QSet>
 #include <QTextStream>
@@ -341,6 +342,10 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, co
 
 QCoro::Task<int> runServiceCommand(CliContext &context)
 {
+    // Standard error carries only the failure sentence; QT_LOGGING_RULES can
+    // still turn the service logs back on.
+    QLoggingCategory::setFilterRules(QStringLiteral("pelicore.*.debug=false\npelicore.*.info=false\n"
+                                                    "pelicore.*.warning=false"));
     QStringList args = context.args;
     const ServiceProfilePtr profile = serviceProfileFromArgs(args);
     // Mistakes in the command line are reported before anything goes out.
