@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Pelicore.Ui
+
+// The bottom sheet that picks a sort mode. open() shows the offered modes with
+// the current one focused; `picked` carries the chosen mode, `dismissed` tells
+// that the sheet was closed without a choice.
+Popup {
+    id: sheet
+    property var modes: []
+    property string current: ""
+    property bool choiceMade: false
+
+    signal picked(string mode)
+    signal dismissed()
+
+    function show(offered, currentMode) {
+        modes = offered
+        current = currentMode
+        choiceMade = false
+        open()
+    }
+
+    modal: true
+    focus: true
+    dim: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    parent: Overlay.overlay
+    width: Math.min(480, parent ? parent.width : 480)
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? parent.height - height : 0
+    padding: 20
+
+    onOpened: {
+        const index = modes.indexOf(current)
+        const row = rows.itemAt(index >= 0 ? index : 0)
+        if (row)
+            row.forceActiveFocus()
+    }
+    onClosed: if (!choiceMade) dismissed()
+
+    background: Item {
+        RectangularGlow {
+            anchors.fill: panel
+            glowRadius: 7
+            cornerRadius: panel.radius + glowRadius
+            color: Qt.rgba(PelicorePalette.cyan.r, PelicorePalette.cyan.g, PelicorePalette.cyan.b, 0.35)
+        }
+        Rectangle {
+            id: panel
+            anchors.fill: parent
+            radius: 22
+            color: PelicorePalette.surface
+            border.width: 1
+            border.color: Qt.rgba(PelicorePalette.cyan.r, PelicorePalette.cyan.g, PelicorePalette.cyan.b, 0.45)
+        }
+    }
+
+    contentItem: Column {
+        spacing: 6
+        Keys.onPressed: (event) => {
+            event.accepted = false
+            if (event.key === Qt.Key_Back) {
+                sheet.close()
+                event.accepted = true
+            } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+                let focused = -1
+                for (let i = 0; i < rows.count; ++i)
+                    if (rows.itemAt(i).activeFocus)
+                        focused = i
+                const next = focused + (event.key === Qt.Key_Down ? 1 : -1)
+                if (focused >= 0 && next >= 0 && next < rows.count)
+                    rows.itemAt(next).forceActiveFocus()
+                event.accepted = true
+            }
+        }
+        Text {
+            text: "SORT BY"
+            color: PelicorePalette.cyan
+            font.pixelSize: 12
+            font.weight: Font.Bold
+            font.letterSpacing: 2
+            bottomPadding: 6
+        }
+        Repeater {
+            id: rows
+            model: sheet.modes
+            delegate: Focusable {
+                id: row
+                required property string modelData
+                readonly property bool isCurrent: modelData === sheet.current
+                objectName: "sortRow_" + modelData
+                width: sheet.availableWidth
+                height: 48
+                radius: 12
+                onTap: {
+                    sheet.choiceMade = true
+                    sheet.close()
+                    sheet.picked(modelData)
+                }
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: 12
+                    spacing: 12
+                    Rectangle {
+                        width: 18; height: 18; radius: 9
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: "transparent"
+                        border.width: 2
+                        border.color: row.isCurrent ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.5)
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: 8; height: 8; radius: 4
+                            visible: row.isCurrent
+                            color: PelicorePalette.cyan
+                        }
+                    }
+                    Text {
+                        text: SortModes.label(row.modelData)
+                        color: "white"
+                        font.pixelSize: 15
+                        font.bold: row.isCurrent
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+        }
+    }
+}

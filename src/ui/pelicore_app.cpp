@@ -1,0 +1,166 @@
+#include "pelicore_app.h"
+
+#include "core/desktop_window.h"
+#include "state/app_state.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+Q_LOGGING_CATEGORY(lcApp, "pelicore.app")
+
+namespace {
+QPointer<PelicoreApp> g_current;
+
+QCoro::Task<void> autoLogin(QPointer<AppState> state)
+{
+    try {
+        if (state)
+            co_await state->tryAutoLogin();
+    } catch (const std::exception &e) {
+        qCWarning(lcApp) << "reconnecting the saved service failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcApp) << "reconnecting the saved service failed";
+    }
+}
+} // namespace
+
+bool isFullScreenKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return key->key() == Qt::Key_F11 && !key->isAutoRepeat();
+}
+
+PelicoreApp::PelicoreApp(const QString &dataDir, QObject *parent)
+    : QObject(parent)
+    , m_dataDir(dataDir)
+{
+    g_current = this;
+}
+
+PelicoreApp::~PelicoreApp()
+{
+    shutdown();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+PelicoreApp *PelicoreApp::current()
+{
+    return g_current;
+}
+
+PelicoreApp *PelicoreApp::create(QQmlEngine *, QJSEngine *)
+{
+    // The application object owns itself; QML only borrows it. Without one
+    // (tests of single screens) a detached instance answers "unknown".
+    PelicoreApp *app = g_current;
+    if (!app)
+        app = new PelicoreApp(QString(), QCoreApplication::instance());
+    QQmlEngine::setObjectOwnership(app, QQmlEngine::CppOwnership);
+    return app;
+}
+
+AppState &PelicoreApp::state()
+{
+    if (!m_state) {
+        m_state = new AppState(m_dataDir, {}, this);
+        connect(m_state, &AppState::changed, this, &PelicoreApp::statusChanged);
+    }
+    return *m_state;
+}
+
+QObject *PelicoreApp::stateObject()
+{
+    return &state();
+}
+
+QString PelicoreApp::status()
+{
+    switch (state().status()) {
+    case AppState::AuthStatus::unknown:
+        return QStringLiteral("unknown");
+    case AppState::AuthStatus::loggingIn:
+        return QStringLiteral("loggingIn");
+    case AppState::AuthStatus::loggedIn:
+        return QStringLiteral("loggedIn");
+    case AppState::AuthStatus::loggedOut:
+        return QStringLiteral("loggedOut");
+    }
+    return QStringLiteral("unknown");
+}
+
+bool PelicoreApp::hasServices()
+{
+    return !state().services().isEmpty();
+}
+
+bool PelicoreApp::start(QQuickWindow *window)
+{
+    // Sees every key before the focused control, text fields included.
+    QCoreApplication::instance()->installEventFilter(this);
+    m_filterInstalled = true;
+    state();
+
+    m_engine = new QQmlEngine(this);
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Pelicore/Ui/AppFrame.qml")));
+    QObject *object = component.create();
+    m_frame = qobject_cast<QQuickItem *>(object);
+    if (!m_frame) {
+        qCCritical(lcApp).noquote() << component.errorString();
+        delete object;
+        return false;
+    }
+    m_frame->setParentItem(window->contentItem());
+    m_frame->setSize(window->contentItem()->size());
+    connect(window->contentItem(), &QQuickItem::widthChanged, m_frame,
+            [this, window] { m_frame->setWidth(window->contentItem()->width()); });
+    connect(window->contentItem(), &QQuickItem::heightChanged, m_frame,
+            [this, window] { m_frame->setHeight(window->contentItem()->height()); });
+    m_frame->forceActiveFocus();
+
+    QPointer<PelicoreApp> self(this);
+    auto firstFrame = std::make_shared<QMetaObject::Connection>();
+    *firstFrame = connect(window, &QQuickWindow::frameSwapped, this, [self, firstFrame] {
+        if (!*firstFrame)
+            return;
+        QObject::disconnect(*firstFrame);
+        *firstFrame = {};
+        if (self)
+            emit self->splashShown();
+    }, Qt::QueuedConnection);
+
+    autoLogin(m_state);
+    return true;
+}
+
+void PelicoreApp::shutdown()
+{
+    if (m_filterInstalled && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    m_filterInstalled = false;
+    if (m_frame) {
+        delete m_frame;
+        m_frame = nullptr;
+    }
+    if (m_state) {
+        delete m_state; // disposes its service client
+        m_state = nullptr;
+    }
+}
+
+bool PelicoreApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (isFullScreenKey(event) && qobject_cast<QWindow *>(watched)) {
+        DesktopWindow::instance().toggleFullscreen();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class AppState;
+class QQmlEngine;
+class QJSEngine;
+class QQuickItem;
+class QQuickWindow;
+
+// The application object: creates the one AppState, installs the program-wide
+// F11 handler, shows the frame with the root screen in the window, starts the
+// silent reconnection, and disposes the state on shutdown. Reached from QML as
+// the singleton `App`.
+class PelicoreApp : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+    Q_PROPERTY(QObject *state READ stateObject CONSTANT)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    Q_PROPERTY(bool hasServices READ hasServices NOTIFY statusChanged)
+public:
+    // Not default-constructible, so QML takes the running instance from create().
+    explicit PelicoreApp(const QString &dataDir, QObject *parent = nullptr);
+    ~PelicoreApp() override;
+
+    // The running application object, if any.
+    static PelicoreApp *current();
+    static PelicoreApp *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    // Created on first use.
+    AppState &state();
+    QObject *stateObject();
+    // "unknown", "loggingIn", "loggedIn" or "loggedOut".
+    QString status();
+    bool hasServices();
+
+    // Registers the key handler, shows the frame in `window` and calls
+    // tryAutoLogin without waiting for it. False when the frame cannot load.
+    bool start(QQuickWindow *window);
+    // Removes the key handler and disposes the application state.
+    void shutdown();
+
+    QQmlEngine *qmlEngine() const { return m_engine; }
+
+signals:
+    void statusChanged();
+    // The first frame after the splash was put on screen.
+    void splashShown();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString m_dataDir;
+    AppState *m_state = nullptr;
+    QQmlEngine *m_engine = nullptr;
+    QQuickItem *m_frame = nullptr;
+    bool m_filterInstalled = false;
+};
+
+// The program-wide key handler's rule: true when the event is a key-down of
+// F11 (not a repeat), which toggles full screen and is consumed.
+bool isFullScreenKey(const QEvent *event);

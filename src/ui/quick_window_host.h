@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/desktop_window.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <QQuickWindow>
+
+// The desktop window facility over the program's one frameless QQuickWindow.
+class QuickWindowHost : public QObject, public WindowHost
+{
+    Q_OBJECT
+public:
+    explicit QuickWindowHost(QQuickWindow *window, QObject *parent = nullptr);
+
+    bool isFullScreen() const override;
+    bool isMaximized() const override;
+    void setFullScreen(bool on) override;
+    void maximize() override;
+    void unmaximize() override;
+    void minimize() override;
+    QRect bounds() const override;
+    void move(const QPoint &topLeft) override;
+    void destroy() override;
+    void startDrag() override;
+    void showSystemMenu(const QPoint &at) override;
+
+    QQuickWindow *window() const { return m_window; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QQuickWindow> m_window;
+    Qt::WindowStates m_lastStates;
+};
+
+// The window prepared by initDesktopWindow, or nullptr before.
+QQuickWindow *desktopMainWindow();
+
+// Sizes the program's window to the primary display's visible area, shows it
+// (frameless, black, titled "Pelicore", centred), keeps its title bar on screen
+// and binds DesktopWindow.instance to it. Falls back to the preferred sizes
+// when the display cannot be read.
+QQuickWindow *initDesktopWindow();

@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Shapes
+import Pelicore.Ui
+
+// The animated background behind every screen: a dark vertical gradient with
+// three soft glows, all moved by one value t (0 → 1 → 0, 12 s each way).
+Rectangle {
+    id: root
+    property real t: 0
+    property bool running: true
+
+    gradient: Gradient {
+        GradientStop { position: 0.0; color: PelicorePalette.bgDeep }
+        GradientStop { position: 0.5; color: PelicorePalette.surface }
+        GradientStop { position: 1.0; color: PelicorePalette.bgEnd }
+    }
+
+    SequentialAnimation on t {
+        running: root.running && root.visible
+        loops: Animation.Infinite
+        NumberAnimation { from: 0; to: 1; duration: 12000; easing.type: Easing.InOutSine }
+        NumberAnimation { from: 1; to: 0; duration: 12000; easing.type: Easing.InOutSine }
+    }
+
+    component Glow: Shape {
+        id: glow
+        property color tint
+        property real diameter
+        property real alignX
+        property real alignY
+        property real strength
+        width: diameter
+        height: diameter
+        x: (root.width - diameter) * (alignX + 1) / 2
+        y: (root.height - diameter) * (alignY + 1) / 2
+        ShapePath {
+            strokeWidth: -1
+            fillGradient: RadialGradient {
+                centerX: glow.diameter / 2; centerY: glow.diameter / 2
+                centerRadius: glow.diameter / 2
+                focalX: centerX; focalY: centerY
+                GradientStop { position: 0; color: Qt.rgba(glow.tint.r, glow.tint.g, glow.tint.b, glow.strength) }
+                GradientStop { position: 1; color: Qt.rgba(glow.tint.r, glow.tint.g, glow.tint.b, 0) }
+            }
+            PathAngleArc {
+                centerX: glow.diameter / 2; centerY: glow.diameter / 2
+                radiusX: glow.diameter / 2; radiusY: glow.diameter / 2
+                startAngle: 0; sweepAngle: 360
+            }
+        }
+    }
+
+    Glow { tint: PelicorePalette.cyan; diameter: 520; alignX: -0.9 + 0.1 * root.t; alignY: -0.9; strength: 0.22 + 0.06 * root.t }
+    Glow { tint: PelicorePalette.violet; diameter: 560; alignX: 1; alignY: -0.4 + 0.15 * root.t; strength: 0.20 + 0.05 * (1 - root.t) }
+    Glow { tint: PelicorePalette.blue; diameter: 480; alignX: -0.6; alignY: 1; strength: 0.16 + 0.05 * root.t }
+}
