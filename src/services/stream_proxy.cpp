@@ -452,7 +452,7 @@ QCoro::Task<void> StreamProxy::handle(QPointer<QTcpSocket> socket, QByteArray ta
             co_await serveEntry(socket, upstreamUrl);
             co_return;
         }
-        std::unique_ptr<Upstream> up = co_await openUpstream(upstreamUrl, range);
+        std::unique_ptr<Upstream> up = co_await openUpstream(upstreamUrl, range, socket);
         if (alive.expired() || !*alive.lock() || !socket || socket->state() != QAbstractSocket::ConnectedState)
             co_return;
         const QString mime = QString::fromLatin1(up->header("Content-Type")).section(u';', 0, 0).trimmed().toLower();
@@ -471,7 +471,7 @@ QCoro::Task<void> StreamProxy::handle(QPointer<QTcpSocket> socket, QByteArray ta
         headSent = true;
         co_await serveBytes(socket, *up);
     } catch (...) {
-        if (!socket)
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             co_return;
         if (headSent) {
             socket->abort();
@@ -496,8 +496,11 @@ void StreamProxy::writePlaylist(const QPointer<QTcpSocket> &socket, const QByteA
     closeGracefully(socket, m_limits.stallTimeoutMs);
 }
 
-QCoro::Task<std::unique_ptr<StreamProxy::Upstream>> StreamProxy::openUpstream(QUrl url, QByteArray range)
+QCoro::Task<std::unique_ptr<StreamProxy::Upstream>> StreamProxy::openUpstream(QUrl url, QByteArray range,
+                                                                               QPointer<QTcpSocket> player)
 {
+    // No more attempts once the player that asked has gone away.
+    auto playerGone = [&player] { return !player || player->state() != QAbstractSocket::ConnectedState; };
     const std::weak_ptr<bool> alive = m_alive;
     QString last;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
@@ -514,6 +517,8 @@ QCoro::Task<std::unique_ptr<StreamProxy::Upstream>> StreamProxy::openUpstream(QU
         co_await Clock::current().sleep(std::chrono::milliseconds(attempt * 300));
         if (alive.expired() || !*alive.lock())
             throw ProxyFailure("The proxy is gone.");
+        if (playerGone())
+            throw ProxyFailure("The player went away.");
     }
     throw ProxyFailure(QStringLiteral("Upstream failed after %1 attempts: %2").arg(kAttempts).arg(last).toStdString());
 }
@@ -701,7 +706,7 @@ QCoro::Task<void> StreamProxy::serveEntry(QPointer<QTcpSocket> socket, QUrl entr
     if (const auto cached = freshEntry(entryUrl)) {
         bool served = false;
         try {
-            std::unique_ptr<Upstream> media = co_await openUpstream(*cached, QByteArray());
+            std::unique_ptr<Upstream> media = co_await openUpstream(*cached, QByteArray(), socket);
             if (gone())
                 co_return;
             if (media->status == 200) {
@@ -720,7 +725,7 @@ QCoro::Task<void> StreamProxy::serveEntry(QPointer<QTcpSocket> socket, QUrl entr
         removeEntry(entryUrl);
     }
 
-    std::unique_ptr<Upstream> up = co_await openUpstream(entryUrl, QByteArray());
+    std::unique_ptr<Upstream> up = co_await openUpstream(entryUrl, QByteArray(), socket);
     if (gone())
         co_return;
     QByteArray body = maybeGunzip(co_await readWhole(*up));
@@ -740,7 +745,7 @@ QCoro::Task<void> StreamProxy::serveEntry(QPointer<QTcpSocket> socket, QUrl entr
         if (!firstUri.isEmpty()) {
             const QUrl mediaUrl = base.resolved(QUrl(firstUri, QUrl::TolerantMode));
             storeEntry(entryUrl, mediaUrl);
-            up = co_await openUpstream(mediaUrl, QByteArray());
+            up = co_await openUpstream(mediaUrl, QByteArray(), socket);
             if (gone())
                 co_return;
             body = maybeGunzip(co_await readWhole(*up));

@@ -88,7 +88,7 @@ private:
     QCoro::Task<void> answer(QPointer<QTcpSocket> socket);
     QCoro::Task<void> handle(QPointer<QTcpSocket> socket, QByteArray target, QByteArray range);
 
-    QCoro::Task<std::unique_ptr<Upstream>> openUpstream(QUrl url, QByteArray range);
+    QCoro::Task<std::unique_ptr<Upstream>> openUpstream(QUrl url, QByteArray range, QPointer<QTcpSocket> player);
     QCoro::Task<std::unique_ptr<Upstream>> redirectWalk(QUrl url, QByteArray range);
     QCoro::Task<bool> waitForHead(Upstream &up);
     QCoro::Task<QByteArray> readWhole(Upstream &up);

@@ -150,7 +150,9 @@ private Q_SLOTS:
     void entryCacheSkipsMasterWithinFreshness();
     void entryCacheDropsStaleMediaUrl();
 
+    void dropConnectionsAbortsTransferInFlight_data();
     void dropConnectionsAbortsTransferInFlight();
+    void stopsRetryingWhenThePlayerLeaves();
     void stalledUpstreamEndsTransfer();
     void stalledPlaylistAnswers502();
     void refusesBadRequestHeads_data();
@@ -607,8 +609,16 @@ void TestStreamProxy::entryCacheDropsStaleMediaUrl()
     QVERIFY(clock.sleeps.isEmpty());
 }
 
+void TestStreamProxy::dropConnectionsAbortsTransferInFlight_data()
+{
+    QTest::addColumn<bool>("stopServer");
+    QTest::newRow("dropConnections") << false;
+    QTest::newRow("stop") << true;
+}
+
 void TestStreamProxy::dropConnectionsAbortsTransferInFlight()
 {
+    QFETCH(bool, stopServer);
     FakeResponse r = FakeResponse::text(QByteArray(1 << 20, 'm'), 200, "video/mp4");
     r.stall = true;
     r.stallAfterBytes = 1000;
@@ -622,7 +632,10 @@ void TestStreamProxy::dropConnectionsAbortsTransferInFlight()
     QCOMPARE(m_proxy->upstreamTransferCount(), 1);
     QVERIFY(!reply->isFinished());
 
-    m_proxy->dropConnections();
+    if (stopServer)
+        m_proxy->stop();
+    else
+        m_proxy->dropConnections();
     QVERIFY(spinUntil([&] { return reply->isFinished(); }, 5000));
     got += reply->readAll();
     QCOMPARE(got.size(), 1000);
@@ -630,9 +643,29 @@ void TestStreamProxy::dropConnectionsAbortsTransferInFlight()
     delete reply;
     QVERIFY(spinUntil([&] { return m_proxy->upstreamTransferCount() == 0; }));
 
-    // The replacement client serves the next request.
+    // The replacement client (or the restarted server) serves the next request.
+    if (stopServer)
+        QCoro::waitFor(m_proxy->start());
     m_upstream->route("/small.ts", FakeResponse::text("ok", 200, "video/mp2t"));
     QCOMPARE(fetch(m_proxy->wrap(m_upstream->baseUrl() + "/small.ts")).body, QByteArray("ok"));
+}
+
+void TestStreamProxy::stopsRetryingWhenThePlayerLeaves()
+{
+    // Real (short) waits here: the player's leaving must be noticed between attempts.
+    m_upstream->route("/busy.ts", FakeResponse::text("busy", 503));
+    const QByteArray target = QUrl(m_proxy->wrap(m_upstream->baseUrl() + "/busy.ts"))
+                                  .toString(QUrl::RemoveScheme | QUrl::RemoveAuthority)
+                                  .toUtf8();
+    QTcpSocket player;
+    player.connectToHost(QHostAddress::LocalHost, m_proxy->port());
+    QVERIFY(player.waitForConnected(5000));
+    player.write("GET " + target + " HTTP/1.1\r\n\r\n");
+    QVERIFY(spinUntil([&] { return m_upstream->requests.size() == 1; }));
+    player.abort();
+    QVERIFY(spinUntil([&] { return m_proxy->openConnectionCount() == 0; }, 5000));
+    QTest::qWait(700); // past the second wait, had the attempts gone on
+    QVERIFY2(m_upstream->requests.size() <= 2, qPrintable(QString::number(m_upstream->requests.size())));
 }
 
 void TestStreamProxy::stalledUpstreamEndsTransfer()
