@@ -136,6 +136,7 @@ private:
 
     // ---- catalogue ----
     QCoro::Task<QList<Category>> _categories(QString type);
+    QCoro::Task<QList<LiveChannel>> _fetchChannels();
     QCoro::Task<OrderedPage> _orderedPage(QString type, QString categoryId, qint64 page,
                                           QString search, QString sortKey);
     QCoro::Task<Rows> _cachedPage(QString listKey, QString categoryId, qint64 page,

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using coerce::_asString;
 
@@ -65,6 +67,37 @@ bool nameHasAll(const QJsonObject &row, const QStringList &lowerWords)
             return false;
     }
     return true;
+}
+
+// Best matches first: names starting with q, then containing it (earlier
+// first), then the rest; ties in name order.
+StalkerApi::Rows rankedByMatch(const StalkerApi::Rows &kept, const QString &q)
+{
+    struct Ranked
+    {
+        int group;
+        qsizetype position;
+        QString name;
+        QJsonObject row;
+    };
+    QList<Ranked> ranked;
+    for (const QJsonObject &row : kept) {
+        const QString name = str(row.value(QLatin1String("name"))).toLower();
+        const qsizetype pos = name.indexOf(q);
+        const int group = name.startsWith(q) ? 0 : (pos >= 0 ? 1 : 2);
+        ranked.append({group, pos < 0 ? std::numeric_limits<qsizetype>::max() : pos, name, row});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        if (a.group != b.group)
+            return a.group < b.group;
+        if (a.position != b.position)
+            return a.position < b.position;
+        return a.name < b.name;
+    });
+    StalkerApi::Rows out;
+    for (const Ranked &r : ranked)
+        out.append(r.row);
+    return out;
 }
 
 } // namespace
@@ -182,50 +215,67 @@ QCoro::Task<QList<Category>> StalkerApi::seriesCategories()
     co_return co_await _categories(QStringLiteral("series"));
 }
 
+// Decodes a get_all_channels answer into records; runs on the worker for big answers.
+static QList<LiveChannel> channelsFromAnswer(const QJsonValue &decoded, const QString &origin)
+{
+    QJsonValue answer = decoded;
+    if (decoded.isObject() && decoded.toObject().contains(QLatin1String("js")))
+        answer = decoded.toObject().value(QLatin1String("js"));
+    QList<LiveChannel> out;
+    if (!answer.isObject())
+        return out;
+    const QJsonValue data = answer.toObject().value(QLatin1String("data"));
+    if (!data.isArray())
+        return out;
+    const QJsonArray array = data.toArray();
+    out.reserve(array.size());
+    for (const QJsonValue &v : array) {
+        if (v.isObject())
+            out.append(LiveChannel::fromStalker(v.toObject(), origin));
+    }
+    return out;
+}
+
+QCoro::Task<QList<LiveChannel>> StalkerApi::_fetchChannels()
+{
+    _checkAlive();
+    if (m_endpoint.isEmpty())
+        throw StalkerException(QStringLiteral("Portal not initialised."));
+    auto alive = m_alive;
+    const QString url = m_endpoint;
+    Params params = stalker::query("type", "itv", "action", "get_all_channels");
+    const QByteArray body = co_await _rawBody(url, params, true, m_timing.requestTimeout);
+    // Tens of thousands of channels: decode and build them on the worker.
+    const QString origin = portalOrigin();
+    std::function<QList<LiveChannel>(const QJsonValue &)> map = [origin](const QJsonValue &decoded) {
+        return channelsFromAnswer(decoded, origin);
+    };
+    QList<LiveChannel> channels;
+    bool notJson = false;
+    try {
+        channels = co_await decodeAndMapOffUi<QList<LiveChannel>>(body, map);
+    } catch (const JsonDecodeError &) {
+        notJson = true;
+    }
+    if (!*alive)
+        throw StalkerClosed();
+    if (notJson)
+        _throwNotJson(body);
+    co_return channels;
+}
+
 QCoro::Task<QList<LiveChannel>> StalkerApi::liveChannels(const QString &categoryIdRef)
 {
     const QString categoryId = categoryIdRef; // the caller's string may not outlive the first suspension
-    if (!m_channels) {
-        _checkAlive();
-        if (m_endpoint.isEmpty())
-            throw StalkerException(QStringLiteral("Portal not initialised."));
-        auto alive = m_alive;
-        const QByteArray body = co_await _rawBody(m_endpoint,
-                                                  stalker::query("type", "itv", "action", "get_all_channels"),
-                                                  true, m_timing.requestTimeout);
-        // Tens of thousands of channels: decode and build them on the worker.
-        const QString origin = portalOrigin();
-        QList<LiveChannel> channels;
-        bool notJson = false;
-        try {
-            channels = co_await decodeAndMapOffUi<QList<LiveChannel>>(body, [origin](const QJsonValue &decoded) {
-                QJsonValue answer = decoded;
-                if (decoded.isObject() && decoded.toObject().contains(QLatin1String("js")))
-                    answer = decoded.toObject().value(QLatin1String("js"));
-                QList<LiveChannel> out;
-                if (!answer.isObject())
-                    return out;
-                const QJsonValue data = answer.toObject().value(QLatin1String("data"));
-                if (!data.isArray())
-                    return out;
-                const QJsonArray array = data.toArray();
-                out.reserve(array.size());
-                for (const QJsonValue &v : array) {
-                    if (v.isObject())
-                        out.append(LiveChannel::fromStalker(v.toObject(), origin));
-                }
-                return out;
-            });
-        } catch (const JsonDecodeError &) {
-            notJson = true;
-        }
-        if (!*alive)
-            throw StalkerClosed();
-        if (notJson)
-            _throwNotJson(body);
-        if (!m_channels)
-            m_channels = std::move(channels);
-    }
+    auto alive = m_alive;
+    QList<LiveChannel> fetched;
+    const bool fetch = !m_channels;
+    if (fetch)
+        fetched = co_await _fetchChannels();
+    if (!*alive)
+        throw StalkerClosed();
+    if (fetch && !m_channels)
+        m_channels = std::move(fetched);
     if (categoryId.isEmpty())
         co_return *m_channels;
     QList<LiveChannel> filtered;
@@ -367,9 +417,9 @@ QCoro::Task<PagedResult<Movie>> StalkerApi::moviesPaged(const MoviesQuery &query
     for (qint64 batchStart = firstPage; batchStart <= lastPage && !shortPage; batchStart += kBatch) {
         const qint64 batchEnd = std::min(lastPage, batchStart + kBatch - 1);
         // Tasks start when called: the whole batch is in flight before the first await.
-        QList<QCoro::Task<Rows>> tasks;
+        std::vector<QCoro::Task<Rows>> tasks;
         for (qint64 p = batchStart; p <= batchEnd; ++p)
-            tasks.append(_cachedPage(listKey, category, p, search, sortKey));
+            tasks.push_back(_cachedPage(listKey, category, p, search, sortKey));
         QList<Rows> pages;
         for (auto &task : tasks)
             pages.append(co_await task);
@@ -483,32 +533,7 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_seriesSearch(QString search, QString 
         if (!kept.isEmpty())
             break;
     }
-    const QString q = search.trimmed().toLower();
-    struct Ranked
-    {
-        int group;
-        qsizetype position;
-        QString name;
-        QJsonObject row;
-    };
-    QList<Ranked> ranked;
-    for (const QJsonObject &row : kept) {
-        const QString name = str(row.value(QLatin1String("name"))).toLower();
-        const qsizetype pos = name.indexOf(q);
-        const int group = name.startsWith(q) ? 0 : (pos >= 0 ? 1 : 2);
-        ranked.append({group, pos < 0 ? std::numeric_limits<qsizetype>::max() : pos, name, row});
-    }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
-        if (a.group != b.group)
-            return a.group < b.group;
-        if (a.position != b.position)
-            return a.position < b.position;
-        return a.name < b.name;
-    });
-    Rows out;
-    for (const Ranked &r : ranked)
-        out.append(r.row);
-    co_return out;
+    co_return rankedByMatch(kept, search.trimmed().toLower());
 }
 
 QCoro::Task<QList<Series>> StalkerApi::series(const QString &categoryIdRef, const QString &searchRef)
@@ -516,8 +541,11 @@ QCoro::Task<QList<Series>> StalkerApi::series(const QString &categoryIdRef, cons
     const QString categoryId = categoryIdRef;
     const QString search = searchRef;
     auto alive = m_alive;
-    const Rows rows = search.trimmed().isEmpty() ? co_await _seriesList(categoryId, QString(), 2000)
-                                                 : co_await _seriesSearch(search, categoryId);
+    Rows rows;
+    if (search.trimmed().isEmpty())
+        rows = co_await _seriesList(categoryId, QString(), 2000);
+    else
+        rows = co_await _seriesSearch(search, categoryId);
     if (!*alive)
         throw StalkerClosed();
     const QString origin = portalOrigin();
@@ -588,9 +616,9 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_movieRows(QString movieId, QString se
     bool done = false;
     for (qint64 batchStart = 2; batchStart <= count && !done; batchStart += kBatch) {
         const qint64 batchEnd = std::min(count, batchStart + kBatch - 1);
-        QList<QCoro::Task<std::optional<OrderedPage>>> tasks;
+        std::vector<QCoro::Task<std::optional<OrderedPage>>> tasks;
         for (qint64 p = batchStart; p <= batchEnd; ++p)
-            tasks.append(_movieRowsPage(movieId, seasonId, episodeId, p));
+            tasks.push_back(_movieRowsPage(movieId, seasonId, episodeId, p));
         QList<std::optional<OrderedPage>> pages;
         for (auto &task : tasks)
             pages.append(co_await task);
@@ -694,9 +722,9 @@ QCoro::Task<SeasonList> StalkerApi::seriesEpisodes(qint64 seriesId)
         seasons = seasons.mid(0, kMaxSeasons);
         QList<Rows> episodeRows;
         for (qsizetype b = 0; b < seasons.size(); b += kBatch) {
-            QList<QCoro::Task<Rows>> tasks;
+            std::vector<QCoro::Task<Rows>> tasks;
             for (qsizetype j = b; j < std::min<qsizetype>(seasons.size(), b + kBatch); ++j)
-                tasks.append(_movieRowsWithRetry(sid, str(seasons.at(j).value(QLatin1String("id")))));
+                tasks.push_back(_movieRowsWithRetry(sid, str(seasons.at(j).value(QLatin1String("id")))));
             for (auto &task : tasks)
                 episodeRows.append(co_await task);
             if (!*alive)

@@ -241,7 +241,8 @@ QCoro::Task<ReplyOutcome> exchange(QNetworkAccessManager *http, QList<QPointer<Q
         out.status = status.toInt();
     out.cancelled = reply->error() == QNetworkReply::OperationCanceledError && !out.timedOut;
     out.errorText = reply->errorString();
-    out.body = reply->readAll();
+    if (reply->isOpen())
+        out.body = reply->readAll();
     out.location = reply->rawHeader("Location");
     out.retryAfter = reply->rawHeader("Retry-After");
     reply->deleteLater();
