@@ -2,12 +2,14 @@
 // moviesPaged (fetch + decode + records), then pages of 42 with the search
 // "star wars" sorted by name. The reference run changes the search on every
 // call, so each page has to filter and sort the whole category again.
+#include "services/json_decode.h"
 #include "services/xtream_api.h"
 #include "support/fake_http_server.h"
 #include "support/wait_for.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
@@ -107,6 +109,28 @@ void BM_FirstLoad(benchmark::State &state)
     state.counters["body_MB"] = double(f.body.size()) / 1e6;
 }
 BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The decode + record part of the first load alone, without the transfer.
+void BM_DecodeAndBuildOnly(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        const QList<Movie> movies = waitFor(
+            decodeAndMapOffUi<QList<Movie>>(f.body,
+                                            [](const QJsonValue &v) {
+                                                QList<Movie> out;
+                                                const QJsonArray array = v.toArray();
+                                                out.reserve(array.size());
+                                                for (const QJsonValue &e : array)
+                                                    out.append(Movie::fromJson(e.toObject()));
+                                                return out;
+                                            }),
+            120'000);
+        if (movies.size() != kMovies)
+            state.SkipWithError("wrong number of movies");
+    }
+}
+BENCHMARK(BM_DecodeAndBuildOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Paging down with the same search and sort: every call after the first
 // reuses the filtered and sorted list.
