@@ -170,6 +170,8 @@ QCoro::Task<int> runDownloadCommand(CliContext &context)
 
     DownloadLibrary::setSharedDataDir(context.dataDir);
     DownloadLibrary &library = DownloadLibrary::instance();
+    // The program (or another download) may be writing a part file right now.
+    library.setSweepOnLoad(false);
     co_await library.load();
 
     DownloadJob job(request.fileStem(), request.headers, [url]() -> QCoro::Task<QString> { co_return url; });
@@ -221,6 +223,8 @@ QCoro::Task<int> runDownloadsCommand(CliContext &context)
     }
     DownloadLibrary::setSharedDataDir(context.dataDir);
     DownloadLibrary &library = DownloadLibrary::instance();
+    // The program (or another download) may be writing a part file right now.
+    library.setSweepOnLoad(false);
     co_await library.load();
     cliPrintJson(DownloadEntry::encodeList(library.entries()).toUtf8());
     co_return 0;

@@ -593,17 +593,9 @@ QCoro::Task<DownloadJob::Opened> DownloadJob::openUrl(QUrl url, quint64 runId)
         if (status < 300 || status > 399)
             co_return Opened{reply, url, status};
 
-        int locations = 0;
-        QByteArray location;
-        for (const auto &[name, value] : reply->rawHeaderPairs()) {
-            if (name.compare("location", Qt::CaseInsensitive) == 0) {
-                ++locations;
-                location = value;
-            }
-        }
+        // Qt keeps only the last of several Location headers.
+        const QByteArray location = reply->rawHeader("Location");
         discard(reply);
-        if (locations > 1)
-            throw std::runtime_error("More than one value for header location");
         if (location.trimmed().isEmpty())
             throw DownloadException(QStringLiteral("The server redirected nowhere."));
         url = url.resolved(QUrl::fromEncoded(location.trimmed()));

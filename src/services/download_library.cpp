@@ -76,7 +76,7 @@ QCoro::Task<void> DownloadLibrary::load()
         }
     }
     Q_EMIT changed();
-    if (!m_swept) {
+    if (m_sweepOnLoad && !m_swept) {
         m_swept = true;
         QTimer::singleShot(0, this, &DownloadLibrary::sweepPartFiles);
     }

@@ -33,6 +33,10 @@ public:
     // point, so callers during the first load cannot start a second one.
     QCoro::Task<void> load();
     bool isLoaded() const { return m_loaded; }
+    // Whether the first load removes leftover ".part" files (on by default).
+    // Tools that may run beside the program turn it off: they must not delete
+    // the part file of a download in progress.
+    void setSweepOnLoad(bool on) { m_sweepOnLoad = on; }
 
     QList<DownloadEntry> entries() const { return m_entries; }
     qint64 totalBytes() const;
@@ -62,6 +66,7 @@ private:
     QList<DownloadEntry> m_entries;
     bool m_loaded = false;
     bool m_swept = false;
+    bool m_sweepOnLoad = true;
 };
 
 // Title → file stem safe on Windows and Linux ("Mission - Impossible Part 1").

@@ -95,6 +95,10 @@ void TestCliDownload::directFileIsSavedAndListed()
     FakeHttpServer server;
     const QByteArray body(300'000, 'm');
     server.route("/movie/1.mkv", FakeResponse::text(body, 200, "video/x-matroska"));
+    // Another download in progress: its part file must survive.
+    QFile other(m_videos->path() + QStringLiteral("/Other.ts.part"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
     const CliRun run = runCli({"download", server.baseUrl() + "/movie/1.mkv", "--title", "Alien: Covenant"});
     QCOMPARE(run.exitCode, 0);
     const QJsonObject json = run.json();
@@ -107,7 +111,7 @@ void TestCliDownload::directFileIsSavedAndListed()
     QCOMPARE(json.value("resolution").toString(), QString());
     QCOMPARE(json.value("runtimeSeconds").toInt(), 0);
     QCOMPARE(json.value("log").toArray().last().toString(), QStringLiteral("Saved: 293 KB."));
-    QCOMPARE(savedFiles(), QStringList{"Alien - Covenant.mkv"});
+    QCOMPARE(savedFiles(), (QStringList{"Alien - Covenant.mkv", "Other.ts.part"}));
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), body);
@@ -116,7 +120,7 @@ void TestCliDownload::directFileIsSavedAndListed()
 
     // The same title again: a second file, one library entry.
     QCOMPARE(runCli({"download", server.baseUrl() + "/movie/1.mkv", "--title", "Alien: Covenant"}).exitCode, 0);
-    QCOMPARE(savedFiles(), (QStringList{"Alien - Covenant (2).mkv", "Alien - Covenant.mkv"}));
+    QCOMPARE(savedFiles(), (QStringList{"Alien - Covenant (2).mkv", "Alien - Covenant.mkv", "Other.ts.part"}));
     const CliRun list = runCli({"downloads"});
     QCOMPARE(list.exitCode, 0);
     const QJsonArray entries = QJsonDocument::fromJson(list.out).array();

@@ -314,6 +314,13 @@ void TestDownloadLibrary::loadSweepsPartFilesOnce()
     waitFor(library.load());
     QTest::qWait(20);
     QVERIFY(QFileInfo::exists(folder + "/Later.mp4.part"));
+
+    // A tool running beside the program leaves part files alone.
+    DownloadLibrary tool(m_data->path());
+    tool.setSweepOnLoad(false);
+    waitFor(tool.load());
+    QTest::qWait(20);
+    QVERIFY(QFileInfo::exists(folder + "/Later.mp4.part"));
 }
 
 void TestDownloadLibrary::sameTitleTwiceKeepsOneEntryAndTwoFiles()
