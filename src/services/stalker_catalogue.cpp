@@ -195,14 +195,15 @@ QCoro::Task<QList<Category>> StalkerApi::_categories(QString type)
 
 QCoro::Task<QList<Category>> StalkerApi::liveCategories()
 {
+    // Copies: QCoro 0.8 moves from a non-const lvalue given to co_return.
     if (m_liveCategories)
-        co_return *m_liveCategories;
+        co_return QList<Category>(*m_liveCategories);
     auto alive = m_alive;
     QList<Category> categories = co_await _categories(QStringLiteral("itv"));
     if (!*alive)
         throw StalkerClosed();
     m_liveCategories = categories;
-    co_return categories;
+    co_return QList<Category>(categories);
 }
 
 QCoro::Task<QList<Category>> StalkerApi::vodCategories()
@@ -277,7 +278,7 @@ QCoro::Task<QList<LiveChannel>> StalkerApi::liveChannels(const QString &category
     if (fetch && !m_channels)
         m_channels = std::move(fetched);
     if (categoryId.isEmpty())
-        co_return *m_channels;
+        co_return QList<LiveChannel>(*m_channels);
     QList<LiveChannel> filtered;
     for (const LiveChannel &c : *m_channels) {
         if (c.categoryId == categoryId)

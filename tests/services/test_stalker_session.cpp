@@ -69,6 +69,9 @@ private slots:
     void queryIsFormEncoded();
     void recordedMiddlewareSession();
     void disposeEndsCallsInFlight();
+
+private:
+    void recordedSteps();
 };
 
 void TestStalkerSession::candidates_data()
@@ -535,6 +538,15 @@ void TestStalkerSession::queryIsFormEncoded()
 }
 
 void TestStalkerSession::recordedMiddlewareSession()
+{
+    try {
+        recordedSteps();
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
+}
+
+void TestStalkerSession::recordedSteps()
 {
     const QString path = QStringLiteral(PELICORE_FIXTURES_DIR "/stalker/middleware-4.9.35_session.jsonl");
     if (!QFile::exists(path))

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <memory>
 
@@ -175,6 +176,7 @@ bool FakePortal::loadRecorded(const QString &jsonlPath, QString *error)
             *error = file.errorString();
         return false;
     }
+    QSet<QString> recordedCalls;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         if (line.isEmpty())
@@ -198,11 +200,14 @@ bool FakePortal::loadRecorded(const QString &jsonlPath, QString *error)
         FakeResponse response = FakeResponse::text(entry.value(QLatin1String("body")).toString().toUtf8(),
                                                    entry.value(QLatin1String("http_status")).toInt(200),
                                                    entry.value(QLatin1String("content_type")).toString(QStringLiteral("text/html")).toUtf8());
-        // The recording holds alternatives for some calls ("itv.create_link.ok");
-        // they are registered under their full name as well.
+        // The recording holds alternatives for some calls ("itv.create_link.ok",
+        // "itv.get_genres.bad_token"): the plain name, else the first one
+        // recorded, answers the call; recorded() gives any of them by name.
         m_recorded.insert(name, response);
-        if (name == key(type, action))
+        if (name == key(type, action) || !recordedCalls.contains(key(type, action))) {
             on(type, action, response);
+            recordedCalls.insert(key(type, action));
+        }
     }
     return true;
 }
