@@ -342,6 +342,9 @@ void StreamProxy::onNewConnection()
         // Owned by the proxy, not the server, so stop() can end connections
         // while their handlers still finish cleanly.
         socket->setParent(this);
+        // Qt stops reading from the connection once this much waits unread,
+        // so a sender cannot make the proxy hold more than a request head.
+        socket->setReadBufferSize(64 * 1024);
         m_sockets.insert(socket);
         connect(socket, &QObject::destroyed, this, [this, socket] { m_sockets.remove(socket); });
         serve(QPointer<QTcpSocket>(socket));
