@@ -8,6 +8,7 @@
 #include "models/profiles.h"
 #include "models/sort.h"
 #include "services/iptv_backend.h"
+#include "services/stalker_api.h"
 
 #include <QLoggingCategory>
 #include <QMap>
@@ -244,8 +245,13 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, co
 {
     const QString &c = line.command;
     const QStringList &p = line.positional;
-    if (c == QLatin1String("login"))
-        co_return clijson::record(account).toJsonText();
+    if (c == QLatin1String("login")) {
+        OrderedJson o = clijson::record(account);
+        // A portal: which of its script addresses answered the handshake.
+        if (const auto *stalker = dynamic_cast<const StalkerApi *>(&api))
+            o.add(QStringLiteral("endpoint"), stalker->endpoint());
+        co_return o.toJsonText();
+    }
     if (c == QLatin1String("live-categories"))
         co_return clijson::list(co_await api.liveCategories());
     if (c == QLatin1String("vod-categories"))

@@ -1,6 +1,7 @@
 #include "models/profiles.h"
 #include "services/backend_exception.h"
 #include "services/iptv_backend.h"
+#include "services/stalker_api.h"
 #include "services/xtream_api.h"
 
 std::unique_ptr<IptvBackend> ServiceProfile::createBackend() const
@@ -10,7 +11,8 @@ std::unique_ptr<IptvBackend> ServiceProfile::createBackend() const
         return std::make_unique<XtreamApi>(
             std::make_shared<const XtreamProfile>(static_cast<const XtreamProfile &>(*this)));
     case BackendKind::stalker:
-        break;
+        return std::make_unique<StalkerApi>(
+            std::make_shared<const StalkerProfile>(static_cast<const StalkerProfile &>(*this)));
     }
-    throw BackendException(QStringLiteral("Stalker portals are not supported by this version of Pelicore."));
+    throw BackendException(QStringLiteral("This kind of service is not supported by this version of Pelicore."));
 }
