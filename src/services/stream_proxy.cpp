@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "services/http_request_parser.h"
 
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,8 +18,6 @@
 #include <zlib.h>
 
 #include <stdexcept>
-
-Q_LOGGING_CATEGORY(lcProxy, "pelicore.proxy")
 
 namespace {
 

@@ -149,6 +149,7 @@ private Q_SLOTS:
     void detectsPlaylistByContentType();
     void entryCacheSkipsMasterWithinFreshness();
     void entryCacheDropsStaleMediaUrl();
+    void entryCacheKeepsAtMost64();
 
     void dropConnectionsAbortsTransferInFlight_data();
     void dropConnectionsAbortsTransferInFlight();
@@ -607,6 +608,36 @@ void TestStreamProxy::entryCacheDropsStaleMediaUrl()
     QCOMPARE(m_upstream->requestCount("/movie/u/p/9.m3u8"), 2);
     QCOMPARE(m_proxy->entryCacheSize(), 1);
     QVERIFY(clock.sleeps.isEmpty());
+}
+
+void TestStreamProxy::entryCacheKeepsAtMost64()
+{
+    FakeClock clock;
+    auto entry = [&](int n) {
+        return m_proxy->wrap(m_upstream->baseUrl() + QStringLiteral("/live/u/p/%1.m3u8").arg(n));
+    };
+    // Entry N leads to the media playlist mN.m3u8 beside it.
+    m_upstream->setHandler([](const FakeRequest &r) {
+        if (r.path().startsWith("/live/u/p/") && !r.path().contains("/m"))
+            return FakeResponse::text("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nm" + r.path().mid(10) + "\n", 200,
+                                      "application/vnd.apple.mpegurl");
+        return FakeResponse::text("#EXTM3U\n#EXTINF:1,\ns.ts\n", 200, "application/vnd.apple.mpegurl");
+    });
+    for (int n = 1; n <= 65; ++n) {
+        QCOMPARE(fetch(entry(n)).status, 200);
+        clock.advance(100);
+    }
+    QCOMPARE(m_proxy->entryCacheSize(), 64);
+    // The first entry made room for the 65th; the second is still remembered.
+    QCOMPARE(fetch(entry(2)).status, 200);
+    QCOMPARE(m_upstream->requestCount("/live/u/p/2.m3u8"), 1);
+    QCOMPARE(fetch(entry(1)).status, 200);
+    QCOMPARE(m_upstream->requestCount("/live/u/p/1.m3u8"), 2);
+
+    // Once every entry is stale, storing a new one first drops them all.
+    clock.advance(30'000);
+    QCOMPARE(fetch(entry(66)).status, 200);
+    QCOMPARE(m_proxy->entryCacheSize(), 1);
 }
 
 void TestStreamProxy::dropConnectionsAbortsTransferInFlight_data()
