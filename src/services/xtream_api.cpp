@@ -276,8 +276,8 @@ SeasonList seasonsOf(const QByteArray &body)
 XtreamApi::XtreamApi(std::shared_ptr<const XtreamProfile> profile, QObject *parent)
     : QObject(parent), m_profile(std::move(profile)), m_http(new QNetworkAccessManager(this))
 {
-    // Redirects are not followed: anything but 200 is reported by its status.
-    m_http->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    // Servers move (often http to https); follow a few redirects, never from https down to http.
+    m_http->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 XtreamApi::~XtreamApi()
@@ -381,6 +381,7 @@ QCoro::Task<QByteArray> XtreamApi::_fetch(Params params)
     const auto alive = m_alive;
 
     QNetworkRequest request(apiUrl(params));
+    request.setMaximumRedirectsAllowed(5);
     request.setRawHeader("User-Agent", "Pelicore/1.0");
     request.setRawHeader("Accept", "application/json");
     const QString action = params.isEmpty() ? QStringLiteral("(login)") : params.first().second;

@@ -99,6 +99,7 @@ private slots:
     void failures_data();
     void failures();
     void timeoutUsesInjectedLimit();
+    void followsRedirects();
     void connectionRefusedIsSanitised();
     void sanitize_data();
     void sanitize();
@@ -197,7 +198,6 @@ void TestXtreamApi::failures_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("404") << "liveCategories" << 404 << QByteArray("not here") << "Server returned HTTP 404.";
     QTest::newRow("500") << "login" << 500 << QByteArray("{}") << "Server returned HTTP 500.";
-    QTest::newRow("redirect not followed") << "login" << 302 << QByteArray() << "Server returned HTTP 302.";
     QTest::newRow("white space") << "liveCategories" << 200 << QByteArray(" \r\n\t ") << "Empty response from server.";
     QTest::newRow("empty") << "liveChannels" << 200 << QByteArray() << "Empty response from server.";
     QTest::newRow("html page") << "vodCategories" << 200 << QByteArray("<html><body>Error</body></html>")
@@ -222,8 +222,6 @@ void TestXtreamApi::failures()
     FakeHttpServer server;
     server.setHandler([&](const FakeRequest &) {
         FakeResponse r = FakeResponse::text(body, status);
-        if (status == 302)
-            r.headers.append({"Location", server.url("/player_api.php").toEncoded()});
         return r;
     });
     XtreamApi api(profileFor(server.baseUrl()));
@@ -238,6 +236,30 @@ void TestXtreamApi::failures()
         text = failureOf(api.vodCategories());
     QCOMPARE(text, expected);
     QCOMPARE(server.requests.size(), 1); // nothing is retried
+}
+
+void TestXtreamApi::followsRedirects()
+{
+    FakeHttpServer server;
+    server.setHandler([&](const FakeRequest &request) {
+        if (request.path() == "/player_api.php")
+            return FakeResponse::redirect(server.url("/moved/player_api.php?" + QString::fromLatin1(request.rawQuery())).toEncoded());
+        if (request.path() == "/loop/player_api.php")
+            return FakeResponse::redirect(request.target);
+        return FakeResponse::json(authBody(1, "Active"));
+    });
+    XtreamApi api(profileFor(server.baseUrl()));
+    const AccountInfo info = waitFor(api.login(), 10'000);
+    QVERIFY(info.isActive());
+    QCOMPARE(server.requests.size(), 2);
+    QCOMPARE(server.requests.at(1).path(), QByteArray("/moved/player_api.php"));
+
+    // A redirect loop ends after a few hops with a failure, not a hang.
+    XtreamApi looping(profileFor(server.baseUrl() + QStringLiteral("/loop")));
+    const QString text = failureOf(looping.login());
+    QVERIFY(!text.isEmpty());
+    QVERIFY(!text.contains(QStringLiteral("secret")));
+    QVERIFY2(server.requests.size() <= 10, QByteArray::number(server.requests.size()).constData());
 }
 
 void TestXtreamApi::timeoutUsesInjectedLimit()
