@@ -138,6 +138,7 @@ private Q_SLOTS:
     void cancelDuringSegmentFetch();
     void cancelInTerminalPhaseChangesNothing();
     void tryAgainKeepsLogAndKeyCache();
+    void badKeyIsNotRemembered();
     void linkProviderErrorAndFreshLink();
     void unknownSizeHasNoProgress();
     void logKeepsTwelveLines();
@@ -701,6 +702,31 @@ void TestDownloadJob::tryAgainKeepsLogAndKeyCache()
     QCOMPARE(job.finalPath().value_or(QString()), firstFinal); // the failed run left nothing behind
     QCOMPARE(readFile(firstFinal), plain0 + plain1);
     QCOMPARE(job.partsDone(), 2);
+}
+
+void TestDownloadJob::badKeyIsNotRemembered()
+{
+    FakeClock clock;
+    const QByteArray key = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const QByteArray plain(4000, 'k');
+    FakeHttpServer server;
+    int keyCalls = 0;
+    server.setHandler([&](const FakeRequest &request) {
+        if (request.path() == "/list.m3u8")
+            return FakeResponse::text("#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,URI=\"/k\"\n#EXTINF:2,\n/s0.ts\n#EXT-X-ENDLIST\n",
+                                      200, "application/vnd.apple.mpegurl");
+        if (request.path() == "/k") // an error page with status 200 first, then the key
+            return ++keyCalls == 1 ? FakeResponse::text("<html>busy</html>", 200, "text/html")
+                                   : FakeResponse::text(key, 200, "application/octet-stream");
+        return FakeResponse::text(encryptPlain(plain, key, QByteArray(16, '\0')), 200, "video/mp2t");
+    });
+    auto job = makeJob(server.baseUrl() + "/list.m3u8");
+    waitFor(job->start());
+    QCOMPARE(job->status(), QStringLiteral("Stopped: The encryption key the server sent is not 16 bytes."));
+    waitFor(job->start()); // "Try again" fetches the key anew
+    QCOMPARE(job->phase(), DownloadPhase::done);
+    QCOMPARE(keyCalls, 2);
+    QCOMPARE(readFile(*job->finalPath()), plain);
 }
 
 void TestDownloadJob::linkProviderErrorAndFreshLink()
