@@ -2,7 +2,9 @@
 // between plain blocking HTTP clients and the scripted upstream (in a thread
 // of this process), all on 127.0.0.1.
 //
-//  - throughput of one 500 MB file, direct from the upstream and through the proxy
+//  - throughput of one 500 MB file, direct from the upstream, through the proxy,
+//    and through a bare copying relay (blocking read/write, 1 MiB buffer) as
+//    the reference for what any user-space relay can reach on this machine
 //  - time to first byte of a 188-byte segment, direct and through the proxy
 //  - load: 64 concurrent clients each fetching 20 segments of 2 MB through the
 //    proxy; every body is checked, refused connections are counted and the
@@ -22,6 +24,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -208,10 +211,77 @@ struct Setup
 
 Setup *g_setup = nullptr;
 
-void BM_Throughput500MB(benchmark::State &state, bool throughProxy)
+// The reference relay: accepts one connection at a time, forwards the
+// request to the upstream and copies the answer until the client leaves.
+struct PlainRelay
 {
+    int listener = -1;
+    quint16 port = 0;
+    std::thread thread;
+
+    void start(quint16 upstreamPort)
+    {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (::bind(listener, reinterpret_cast<sockaddr *>(&addr), len) != 0 || ::listen(listener, 16) != 0)
+            return;
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
+        port = ntohs(addr.sin_port);
+        thread = std::thread([this, upstreamPort] {
+            std::vector<char> buffer(1 << 20);
+            for (;;) {
+                const int client = ::accept(listener, nullptr, nullptr);
+                if (client < 0)
+                    return; // listener shut down
+                const int up = ::socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in to{};
+                to.sin_family = AF_INET;
+                to.sin_port = htons(upstreamPort);
+                to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                if (::connect(up, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0) {
+                    const ssize_t n = ::recv(client, buffer.data(), buffer.size(), 0);
+                    if (n > 0 && ::send(up, buffer.data(), size_t(n), MSG_NOSIGNAL) == n) {
+                        for (;;) {
+                            pollfd fds[2] = {{up, POLLIN, 0}, {client, POLLIN, 0}};
+                            if (::poll(fds, 2, 30000) <= 0)
+                                break;
+                            if (fds[1].revents)
+                                break; // the client closed (it sends nothing more)
+                            const ssize_t got = ::recv(up, buffer.data(), buffer.size(), 0);
+                            if (got <= 0 || ::send(client, buffer.data(), size_t(got), MSG_NOSIGNAL) != got)
+                                break;
+                        }
+                    }
+                }
+                ::close(up);
+                ::close(client);
+            }
+        });
+    }
+    void stop()
+    {
+        if (listener >= 0)
+            ::shutdown(listener, SHUT_RDWR);
+        if (thread.joinable())
+            thread.join();
+        if (listener >= 0)
+            ::close(listener);
+    }
+};
+PlainRelay *g_relay = nullptr;
+
+enum class Path { Direct, Proxy, PlainRelay };
+
+void BM_Throughput500MB(benchmark::State &state, Path path)
+{
+    const bool throughProxy = path == Path::Proxy;
     const std::string target = throughProxy ? g_setup->proxied("/big.mp4") : std::string("/big.mp4");
-    const quint16 port = throughProxy ? g_setup->proxyPort : g_setup->upstreamPort;
+    const quint16 port = throughProxy ? g_setup->proxyPort
+        : path == Path::PlainRelay    ? g_relay->port
+                                      : g_setup->upstreamPort;
     qint64 bytes = 0;
     for (auto _ : state) {
         const GetResult r = httpGet(port, target, false);
@@ -335,8 +405,13 @@ int main(int argc, char **argv)
     fprintf(stderr, "proxy pid %lld, RSS at start %lld kB\n", qint64(setup.proxy.processId()),
             setup.proxyStatusKb("VmRSS:"));
 
-    benchmark::RegisterBenchmark("Throughput500MB/direct", BM_Throughput500MB, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Throughput500MB/proxy", BM_Throughput500MB, true)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    PlainRelay relay;
+    relay.start(setup.upstreamPort);
+    g_relay = &relay;
+
+    benchmark::RegisterBenchmark("Throughput500MB/direct", BM_Throughput500MB, Path::Direct)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Throughput500MB/proxy", BM_Throughput500MB, Path::Proxy)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Throughput500MB/plain_relay", BM_Throughput500MB, Path::PlainRelay)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FirstByte188/direct", BM_FirstByte188, false)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("FirstByte188/proxy", BM_FirstByte188, true)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Load64Clients20x2MB", BM_Load64Clients)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -344,6 +419,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     fprintf(stderr, "proxy RSS peak over the run (VmHWM) %lld kB\n", setup.proxyStatusKb("VmHWM:"));
+    relay.stop();
     setup.proxy.terminate();
     setup.proxy.waitForFinished(5000);
     setup.upstream.quit();
