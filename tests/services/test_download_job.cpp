@@ -601,7 +601,7 @@ void TestDownloadJob::stalledSegmentGivesUp()
     stalled.stallAfterBytes = 100;
     server.route("/s0.ts", stalled);
     auto job = makeJob(server.baseUrl() + "/list.m3u8");
-    job->setStallTimeout(std::chrono::milliseconds(150));
+    job->setStallTimeout(std::chrono::milliseconds(400));
     waitFor(job->start());
     QCOMPARE(job->status(),
              QStringLiteral("Stopped: A part could not be fetched after 3 tries (the server stopped answering)."));
