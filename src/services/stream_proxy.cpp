@@ -371,51 +371,49 @@ QCoro::Task<void> StreamProxy::serve(QPointer<QTcpSocket> socket)
 QCoro::Task<void> StreamProxy::answer(QPointer<QTcpSocket> socket)
 {
     const std::weak_ptr<bool> alive = m_alive;
-    {
-        HttpRequestParser parser;
-        // The whole request head must arrive within the limit (slow senders
-        // are dropped); bytes are read only up to what the head may hold.
-        Wake deadline(m_limits.requestHeadTimeoutMs);
-        while (socket && socket->state() == QAbstractSocket::ConnectedState) {
-            if (socket->bytesAvailable() > 0) {
-                const QByteArray bytes = socket->read(qMax<qsizetype>(1, parser.remainingBudget()));
-                if (parser.feed(bytes) != HttpRequestParser::State::Incomplete)
-                    break;
-                continue;
-            }
-            if (deadline.timedOut())
+    HttpRequestParser parser;
+    // The whole request head must arrive within the limit (slow senders
+    // are dropped); bytes are read only up to what the head may hold.
+    Wake deadline(m_limits.requestHeadTimeoutMs);
+    while (socket && socket->state() == QAbstractSocket::ConnectedState) {
+        if (socket->bytesAvailable() > 0) {
+            const QByteArray bytes = socket->read(qMax<qsizetype>(1, parser.remainingBudget()));
+            if (parser.feed(bytes) != HttpRequestParser::State::Incomplete)
                 break;
-            Wake wake;
-            wake.on(socket.data(), &QTcpSocket::readyRead);
-            wake.on(socket.data(), &QTcpSocket::disconnected);
-            wake.onGone(socket.data());
-            wake.on(&deadline, &Wake::woke);
-            co_await wake.wait();
-            if (alive.expired() || !*alive.lock())
-                break;
+            continue;
         }
-        if (!socket || alive.expired() || !*alive.lock())
-            co_return;
-        if (parser.state() == HttpRequestParser::State::Error) {
-            socket->write(emptyAnswer(parser.errorStatus()));
-            closeGracefully(socket, 2000);
-            co_return;
-        }
-        if (parser.state() != HttpRequestParser::State::Complete) {
-            if (socket->state() == QAbstractSocket::ConnectedState) {
-                socket->write(emptyAnswer(408));
-                closeGracefully(socket, 2000);
-            }
-            co_return;
-        }
-        const QByteArray range = parser.headerCount("Range") > 1 ? QByteArray() : parser.header("Range");
-        if (parser.method() != "GET" || parser.headerCount("Range") > 1) {
-            socket->write(parser.method() != "GET" ? emptyAnswer(404) : emptyAnswer(400));
-            closeGracefully(socket, 2000);
-            co_return;
-        }
-        co_await handle(socket, parser.target(), range);
+        if (deadline.timedOut())
+            break;
+        Wake wake;
+        wake.on(socket.data(), &QTcpSocket::readyRead);
+        wake.on(socket.data(), &QTcpSocket::disconnected);
+        wake.onGone(socket.data());
+        wake.on(&deadline, &Wake::woke);
+        co_await wake.wait();
+        if (alive.expired() || !*alive.lock())
+            break;
     }
+    if (!socket || alive.expired() || !*alive.lock())
+        co_return;
+    if (parser.state() == HttpRequestParser::State::Error) {
+        socket->write(emptyAnswer(parser.errorStatus()));
+        closeGracefully(socket, 2000);
+        co_return;
+    }
+    if (parser.state() != HttpRequestParser::State::Complete) {
+        if (socket->state() == QAbstractSocket::ConnectedState) {
+            socket->write(emptyAnswer(408));
+            closeGracefully(socket, 2000);
+        }
+        co_return;
+    }
+    const QByteArray range = parser.headerCount("Range") > 1 ? QByteArray() : parser.header("Range");
+    if (parser.method() != "GET" || parser.headerCount("Range") > 1) {
+        socket->write(parser.method() != "GET" ? emptyAnswer(404) : emptyAnswer(400));
+        closeGracefully(socket, 2000);
+        co_return;
+    }
+    co_await handle(socket, parser.target(), range);
 }
 
 QCoro::Task<void> StreamProxy::handle(QPointer<QTcpSocket> socket, QByteArray target, QByteArray range)
