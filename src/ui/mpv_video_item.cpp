@@ -122,7 +122,6 @@ MpvVideoItem::MpvVideoItem(QQuickItem *parent)
     , m_relay(std::make_shared<MpvUpdateRelay>())
 {
     m_relay->item = this;
-    setMirrorVertically(true);
 }
 
 MpvVideoItem::~MpvVideoItem()

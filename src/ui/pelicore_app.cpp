@@ -61,8 +61,10 @@ PelicoreApp *PelicoreApp::create(QQmlEngine *, QJSEngine *)
     // The application object owns itself; QML only borrows it. Without one
     // (tests of single screens) a detached instance answers "unknown".
     PelicoreApp *app = g_current;
-    if (!app)
+    if (!app) {
         app = new PelicoreApp(QString(), QCoreApplication::instance());
+        app->m_detached = true; // never opens the user's store
+    }
     QQmlEngine::setObjectOwnership(app, QQmlEngine::CppOwnership);
     return app;
 }
@@ -78,11 +80,13 @@ AppState &PelicoreApp::state()
 
 QObject *PelicoreApp::stateObject()
 {
-    return &state();
+    return m_detached ? nullptr : &state();
 }
 
 QString PelicoreApp::status()
 {
+    if (m_detached)
+        return QStringLiteral("unknown");
     switch (state().status()) {
     case AppState::AuthStatus::unknown:
         return QStringLiteral("unknown");
@@ -98,6 +102,8 @@ QString PelicoreApp::status()
 
 bool PelicoreApp::hasServices()
 {
+    if (m_detached)
+        return false;
     return !state().services().isEmpty();
 }
 

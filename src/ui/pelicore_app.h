@@ -61,6 +61,7 @@ private:
     QQmlEngine *m_engine = nullptr;
     QQuickItem *m_frame = nullptr;
     bool m_filterInstalled = false;
+    bool m_detached = false;
 };
 
 // The program-wide key handler's rule: true when the event is a key-down of

@@ -43,15 +43,15 @@ void WindowOverlayController::reveal()
 
 void WindowOverlayController::setHovering(bool hovering)
 {
-    const bool changed = hovering != m_hovering;
+    if (hovering == m_hovering)
+        return;
     m_hovering = hovering;
     cancelTimer();
     if (!hovering)
         startTimer(kHideDelay);
     else if (!m_visible)
         setVisible(true);
-    if (changed)
-        emit hoveringChanged();
+    emit hoveringChanged();
 }
 
 void WindowOverlayController::startTimer(std::chrono::milliseconds delay)
