@@ -35,6 +35,9 @@ const QStringList kScriptPaths = {
 constexpr int kMaxProbeRequests = 6;
 constexpr int kLoginAttempts = 3;
 constexpr int kMaxRetries = 2;
+// Never reserve more than this up front, whatever Content-Length claims.
+constexpr qint64 kMaxReserve = 64 * 1024 * 1024;
+constexpr qint64 kReadBuffer = 512 * 1024;
 
 QString removeAll(QString text, const QStringList &patterns)
 {
@@ -216,7 +219,20 @@ QCoro::Task<ReplyOutcome> exchange(QNetworkAccessManager *http, QList<QPointer<Q
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     QNetworkReply *reply = http->get(request);
+    // Bounded buffering: the network thread waits for us instead of queueing
+    // a whole big answer as one long burst of events on the UI thread.
+    reply->setReadBufferSize(kReadBuffer);
     inFlight->append(reply);
+    // Take the body as it arrives: one readAll of a 10 MB answer at the end
+    // would hold the UI thread for tens of milliseconds.
+    auto body = std::make_shared<QByteArray>();
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, body]() {
+        bool ok = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (ok && length > 0)
+            body->reserve(qsizetype(std::min<qint64>(length, kMaxReserve)));
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body]() { body->append(reply->readAll()); });
     auto timedOut = std::make_shared<bool>(false);
     QTimer timer;
     timer.setSingleShot(true);
@@ -242,7 +258,8 @@ QCoro::Task<ReplyOutcome> exchange(QNetworkAccessManager *http, QList<QPointer<Q
     out.cancelled = reply->error() == QNetworkReply::OperationCanceledError && !out.timedOut;
     out.errorText = reply->errorString();
     if (reply->isOpen())
-        out.body = reply->readAll();
+        body->append(reply->readAll());
+    out.body = std::move(*body);
     out.location = reply->rawHeader("Location");
     out.retryAfter = reply->rawHeader("Retry-After");
     reply->deleteLater();
@@ -354,7 +371,7 @@ QCoro::Task<QByteArray> StalkerApi::_rawBody(QString url, Params params, bool re
         QNetworkRequest request(requestUrl);
         for (const auto &[name, value] : _portalHeaders())
             request.setRawHeader(name, value);
-        const ReplyOutcome r = co_await exchange(m_http, &m_inFlight, alive, request, timeout, false);
+        ReplyOutcome r = co_await exchange(m_http, &m_inFlight, alive, request, timeout, false);
         if (r.timedOut)
             throw StalkerException(QStringLiteral("Portal did not respond. Check the URL."), true);
         if (r.cancelled)
@@ -375,10 +392,11 @@ QCoro::Task<QByteArray> StalkerApi::_rawBody(QString url, Params params, bool re
             continue;
         }
         if (status == 200) {
-            const QByteArray body = r.body.trimmed();
+            QByteArray body = std::move(r.body).trimmed();
             if (body.isEmpty())
                 throw StalkerException(QStringLiteral("Empty response from portal."), true);
-            if (body.toLower().contains("authorization failed"))
+            // Case-insensitive search in place: a channel list can be tens of megabytes.
+            if (QLatin1StringView(body.constData(), body.size()).contains(QLatin1StringView("authorization failed"), Qt::CaseInsensitive))
                 throw StalkerException(QStringLiteral("This MAC is not activated on the portal.\nAsk your provider to activate:  ") + mac(),
                                        false, true);
             co_return body;
