@@ -5,6 +5,8 @@
 #include "../player/media_clips.h"
 #include "mpv_video_item.h"
 
+#include <dlfcn.h>
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -26,10 +28,8 @@ import Pelicore.Ui
 Rectangle {
     width: 640; height: 360
     color: "black"
-    property alias engine: engine
     property alias view: view
-    MpvEngine { id: engine }
-    VideoView { id: view; anchors.fill: parent; engine: engine }
+    VideoView { id: view; anchors.fill: parent }
     Rectangle {
         objectName: "overlay"
         x: 20; y: 120; width: 240; height: 80
@@ -108,8 +108,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
 
         auto *item = root->property("view").value<MpvVideoItem *>();
-        auto *engine = root->property("engine").value<VideoEngine *>();
-        QVERIFY(item && engine);
+        QVERIFY(item);
+        MpvEngine::Options options;
+        options.audioOutput = "null"; // no sound device under Xvfb
+        auto *engine = new MpvEngine(options, root);
+        item->setEngine(engine);
         QTRY_VERIFY_WITH_TIMEOUT(item->ready(), 20000);
 
         engine->open(clip);
@@ -148,6 +151,12 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    // Mesa unloads its software driver when the display closes; keep it (and
+    // libsensors, which it loads) mapped so that LeakSanitizer can name them
+    // at exit and the suppressions for these third-party libraries apply.
+    for (const char *lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libsensors.so.5"})
+        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
