@@ -606,7 +606,9 @@ void TestStalkerSession::disposeEndsCallsInFlight()
     auto task = call();
     QTRY_COMPARE(portal.count("vod", "get_categories"), 1);
     api->dispose();
-    QTRY_VERIFY(finished);
+    // Aborting resumes the waiting call at once, so the client may be
+    // destroyed right after dispose without leaving a call suspended.
+    QVERIFY(finished);
     QVERIFY(closed);
     // Nothing goes out after dispose.
     QVERIFY_THROWS_EXCEPTION(StalkerClosed, run(api->vodCategories()));
