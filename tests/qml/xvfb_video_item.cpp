@@ -151,9 +151,9 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    // Mesa unloads its software driver when the display closes; keep it (and
-    // libsensors, which it loads) mapped so that LeakSanitizer can name them
-    // at exit and the suppressions for these third-party libraries apply.
+    // Mesa unloads its software driver when the display closes; what the
+    // driver still holds then looks leaked to LeakSanitizer. Keeping it (and
+    // libsensors, which it loads) mapped keeps those blocks reachable.
     for (const char *lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libsensors.so.5"})
         dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
 
