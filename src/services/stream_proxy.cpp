@@ -584,6 +584,7 @@ QCoro::Task<bool> StreamProxy::waitForHead(Upstream &up)
 
 QCoro::Task<QByteArray> StreamProxy::readWhole(Upstream &up)
 {
+    const int stallLimit = m_limits.stallTimeoutMs;
     QNetworkReply *reply = up.reply.get();
     QByteArray body;
     for (;;) {
@@ -598,7 +599,7 @@ QCoro::Task<QByteArray> StreamProxy::readWhole(Upstream &up)
                 throw ProxyFailure(reply->errorString().toStdString());
             co_return body;
         }
-        Wake wake(m_limits.stallTimeoutMs);
+        Wake wake(stallLimit);
         wake.on(reply, &QIODevice::readyRead);
         wake.on(reply, &QNetworkReply::finished);
         wake.onGone(reply);

@@ -154,6 +154,7 @@ private Q_SLOTS:
     void dropConnectionsAbortsTransferInFlight_data();
     void dropConnectionsAbortsTransferInFlight();
     void stopsRetryingWhenThePlayerLeaves();
+    void destroyingTheProxyEndsEverything();
     void stalledUpstreamEndsTransfer();
     void stalledPlaylistAnswers502();
     void refusesBadRequestHeads_data();
@@ -697,6 +698,38 @@ void TestStreamProxy::stopsRetryingWhenThePlayerLeaves()
     QVERIFY(spinUntil([&] { return m_proxy->openConnectionCount() == 0; }, 5000));
     QTest::qWait(700); // past the second wait, had the attempts gone on
     QVERIFY2(m_upstream->requests.size() <= 2, qPrintable(QString::number(m_upstream->requests.size())));
+}
+
+void TestStreamProxy::destroyingTheProxyEndsEverything()
+{
+    // A transfer streaming, a playlist being read and an attempt waiting to
+    // retry: deleting the proxy ends all three without touching freed memory.
+    FakeResponse stalled = FakeResponse::text(QByteArray(1 << 20, 'v'), 200, "video/mp4");
+    stalled.stall = true;
+    stalled.stallAfterBytes = 500;
+    m_upstream->route("/v.mp4", stalled);
+    FakeResponse slowList = FakeResponse::text("#EXTM3U\n#EXTINF:1,\na.ts\n", 200, "application/vnd.apple.mpegurl");
+    slowList.stall = true;
+    slowList.stallAfterBytes = 5;
+    m_upstream->route("/l.m3u8", slowList);
+    m_upstream->route("/busy.ts", FakeResponse::text("busy", 503));
+
+    QNetworkAccessManager nam;
+    QList<QNetworkReply *> replies;
+    for (const char *path : {"/v.mp4", "/l.m3u8", "/busy.ts"})
+        replies.append(nam.get(QNetworkRequest(QUrl(m_proxy->wrap(m_upstream->baseUrl() + path)))));
+    QVERIFY(spinUntil([&] { return m_upstream->requests.size() >= 3 && replies.first()->bytesAvailable() >= 500; }));
+
+    m_proxy.reset();
+    QVERIFY(spinUntil([&] {
+        return std::all_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return r->isFinished(); });
+    }, 5000));
+    for (QNetworkReply *r : replies) {
+        QVERIFY(r->error() != QNetworkReply::NoError);
+        delete r;
+    }
+    QTest::qWait(800); // past the retry wait: nothing may wake up into the deleted proxy
+    QCOMPARE(m_upstream->requestCount("/busy.ts"), 1);
 }
 
 void TestStreamProxy::stalledUpstreamEndsTransfer()
