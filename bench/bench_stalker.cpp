@@ -5,6 +5,7 @@
 //    of 42 and of the next three;
 //  - a 60,000-channel get_all_channels answer: login-to-channel-list time and
 //    the longest stall of the UI thread meanwhile.
+#include "services/json_decode.h"
 #include "services/stalker_api.h"
 #include "support/fake_portal.h"
 #include "support/stalker_test_util.h"
@@ -244,6 +245,28 @@ void BM_LoginToChannelList60k(benchmark::State &state)
     state.counters["body_MB"] = double(body.size()) / 1e6;
 }
 BENCHMARK(BM_LoginToChannelList60k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The decode-and-build part alone (worker thread), without the transfer.
+void BM_ChannelDecodeAndBuildOnly(benchmark::State &state)
+{
+    const QByteArray body = channelsBody();
+    bool ok = true;
+    for (auto _ : state) {
+        std::function<QList<LiveChannel>(const QJsonValue &)> map = [](const QJsonValue &v) {
+            QList<LiveChannel> out;
+            const QJsonArray data = v.toObject().value("js").toObject().value("data").toArray();
+            out.reserve(data.size());
+            for (const QJsonValue &e : data)
+                out.append(LiveChannel::fromStalker(e.toObject(), QStringLiteral("http://portal")));
+            return out;
+        };
+        const QList<LiveChannel> channels = stalkertest::run(decodeAndMapOffUi<QList<LiveChannel>>(body, map));
+        ok = ok && channels.size() == kChannels;
+    }
+    if (!ok)
+        state.SkipWithError("wrong number of channels");
+}
+BENCHMARK(BM_ChannelDecodeAndBuildOnly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Reference for the stall figure: the same probe while the thread has
 // nothing to do, showing what the shared machine itself costs.
