@@ -89,6 +89,7 @@ private slots:
     void primedFavoritesNeedNoRequest();
     void movieRowsRetryAfterEmptyRuns();
     void movieHasSeasons();
+    void endlessPortalsAreBounded();
     void pageCacheBound();
     void movieRowsCacheBound();
 
@@ -503,6 +504,24 @@ void TestStalkerCatalogue::movieHasSeasons()
     portal.on("vod", "get_ordered_list", FakeResponse::text("down", 500));
     m.id = 8;
     QVERIFY(!run(api->movieHasSeasons(m)));
+}
+
+void TestStalkerCatalogue::endlessPortalsAreBounded()
+{
+    FakePortal portal;
+    // Ignores paging: every page is the same 14 rows, and no total.
+    QJsonArray page;
+    for (int i = 0; i < 14; ++i)
+        page.append(QJsonObject{{"id", QString::number(i + 1)}, {"name", QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'))}});
+    portal.on("series", "get_ordered_list", FakePortal::js(QJsonObject{{"data", page}}));
+    portal.on("vod", "get_ordered_list", FakePortal::js(QJsonObject{{"data", page}}));
+    auto api = loggedIn(portal);
+    QCOMPARE(run(api->series()).size(), 143 * 14); // stops once 2000 rows are in
+    QCOMPARE(portal.count("series", "get_ordered_list"), 143);
+    Movie m;
+    m.id = 3;
+    run(api->movieHasSeasons(m));
+    QCOMPARE(portal.count("vod", "get_ordered_list"), 40); // movie rows: at most 40 pages
 }
 
 void TestStalkerCatalogue::pageCacheBound()
