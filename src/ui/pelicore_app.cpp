@@ -109,6 +109,19 @@ bool PelicoreApp::hasServices()
 
 bool PelicoreApp::start(QQuickWindow *window)
 {
+    if (!showFrame(window))
+        return false;
+    beginAutoLogin();
+    return true;
+}
+
+void PelicoreApp::beginAutoLogin()
+{
+    autoLogin(&state());
+}
+
+bool PelicoreApp::showFrame(QQuickWindow *window)
+{
     // Sees every key before the focused control, text fields included.
     QCoreApplication::instance()->installEventFilter(this);
     m_filterInstalled = true;
@@ -142,8 +155,6 @@ bool PelicoreApp::start(QQuickWindow *window)
         if (self)
             emit self->splashShown();
     }, Qt::QueuedConnection);
-
-    autoLogin(m_state);
     return true;
 }
 

@@ -42,6 +42,9 @@ public:
     // Registers the key handler, shows the frame in `window` and calls
     // tryAutoLogin without waiting for it. False when the frame cannot load.
     bool start(QQuickWindow *window);
+    // The two halves of start(), in this order.
+    bool showFrame(QQuickWindow *window);
+    void beginAutoLogin();
     // Removes the key handler and disposes the application state.
     void shutdown();
 

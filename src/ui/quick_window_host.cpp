@@ -92,9 +92,15 @@ void QuickWindowHost::showSystemMenu(const QPoint &at)
     Q_UNUSED(at);
 }
 
+QuickWindowHost::~QuickWindowHost()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
 bool QuickWindowHost::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window) {
+    if (m_window && watched == m_window.data()) {
         auto &state = DesktopWindow::instance();
         if (event->type() == QEvent::WindowStateChange) {
             const Qt::WindowStates now = m_window->windowStates();
@@ -147,12 +153,18 @@ QQuickWindow *initDesktopWindow()
     window->show();
     window->requestActivate();
 
-    auto *host = new QuickWindowHost(window, window);
+    // Not a child of the window: QQuickWindow deletes its children before the
+    // last window events of its destruction arrive.
+    auto *host = new QuickWindowHost(window);
     if (const auto moveTo = titleBarOnScreenPosition(host->bounds(), visible ? visible->topLeft() : QPoint(0, 0)))
         host->move(*moveTo);
 
     DesktopWindow::instance().attach(host);
-    QObject::connect(window, &QObject::destroyed, [] { DesktopWindow::instance().attach(nullptr); });
+    QObject::connect(window, &QObject::destroyed, [host] {
+        if (DesktopWindow::instance().host() == host)
+            DesktopWindow::instance().attach(nullptr);
+        delete host;
+    });
     g_mainWindow = window;
     return window;
 }

@@ -14,6 +14,7 @@ class QuickWindowHost : public QObject, public WindowHost
     Q_OBJECT
 public:
     explicit QuickWindowHost(QQuickWindow *window, QObject *parent = nullptr);
+    ~QuickWindowHost() override;
 
     bool isFullScreen() const override;
     bool isMaximized() const override;
@@ -27,13 +28,14 @@ public:
     void startDrag() override;
     void showSystemMenu(const QPoint &at) override;
 
-    QQuickWindow *window() const { return m_window; }
+    QWindow *window() const { return m_window; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<QQuickWindow> m_window;
+    // A QWindow pointer: events still arrive while QQuickWindow is being destroyed.
+    QPointer<QWindow> m_window;
     Qt::WindowStates m_lastStates;
 };
 
