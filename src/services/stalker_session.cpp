@@ -412,7 +412,23 @@ QCoro::Task<QByteArray> StalkerApi::_rawBody(QString url, Params params, bool re
 
 void StalkerApi::_throwNotJson(const QByteArray &body) const
 {
-    const QString text = QString::fromUtf8(body).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
+    // White-space runs become one space; stop as soon as the text is too long
+    // to quote, so a huge broken answer costs no more than its decoding.
+    const QString raw = QString::fromUtf8(body);
+    QString text;
+    bool space = false;
+    for (const QChar c : raw) {
+        if (c.isSpace()) {
+            space = !text.isEmpty();
+            continue;
+        }
+        if (space)
+            text += QLatin1Char(' ');
+        space = false;
+        text += c;
+        if (text.size() > 120)
+            break;
+    }
     if (text.startsWith(QLatin1Char('<')) || text.size() > 120)
         throw StalkerException(QStringLiteral("Unexpected response from portal."), true);
     throw StalkerException(QStringLiteral("Portal answered: \"") + text + QLatin1Char('"'), true);
