@@ -78,6 +78,19 @@ double meanRed(const QImage &image, const QRect &rect)
     return n ? sum / n : 0;
 }
 
+// VmRSS and VmHWM of this process.
+QString residentMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    QStringList parts;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS") || line.startsWith("VmHWM"))
+            parts << QString::fromLatin1(line.simplified());
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 class XvfbVideoItem : public QObject
@@ -90,7 +103,13 @@ private slots:
             QSKIP("ffmpeg is not installed");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString clip = media_clips::makeClip(dir.path(), QStringLiteral("clip.mp4"), 6, 640, 360);
+        // PELICORE_VIDEO_TEST_SIZE=1920x1080 plays a bigger clip (for measuring).
+        QSize clipSize(640, 360);
+        const QStringList wanted = qEnvironmentVariable("PELICORE_VIDEO_TEST_SIZE").split(QLatin1Char('x'));
+        if (wanted.size() == 2 && wanted[0].toInt() > 0 && wanted[1].toInt() > 0)
+            clipSize = QSize(wanted[0].toInt(), wanted[1].toInt());
+        const QString clip = media_clips::makeClip(dir.path(), QStringLiteral("clip.mp4"), 6, clipSize.width(),
+                                                   clipSize.height());
         QVERIFY(!clip.isEmpty());
 
         QQuickView view;
@@ -119,6 +138,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(engine->state().playing && engine->state().hasVideo, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(engine->state().position > std::chrono::milliseconds(800), 30000);
         QTest::qWait(200);
+        qInfo("playing a %dx%d clip: %s", clipSize.width(), clipSize.height(), qPrintable(residentMemory()));
 
         const QImage shot = view.grabWindow();
         QVERIFY(!shot.isNull());
