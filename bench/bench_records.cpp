@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -100,13 +101,27 @@ void BM_LiveStreamsDecodeAndBuild(benchmark::State &state)
     const QByteArray body = syntheticLiveStreams(100'000);
     state.counters["body_MB"] = double(body.size()) / 1e6;
     qint64 worstStall = 0;
+    bool first = true;
+    QList<LiveChannel> kept; // the first list stays alive, so later runs cannot reuse its memory
     for (auto _ : state) {
-        StallProbe probe;
+        state.PauseTiming();
+        malloc_trim(0);
         const long before = rssKb();
+        state.ResumeTiming();
+        StallProbe probe;
         QList<LiveChannel> channels =
             waitFor(decodeAndMapOffUi<QList<LiveChannel>>(body, buildChannels), 120'000);
         worstStall = qMax(worstStall, probe.finish());
-        state.counters["list_RSS_MB"] = double(rssKb() - before) / 1024.0;
+        state.PauseTiming();
+        if (first) {
+            // Growth of the resident set from the first build, once the heap has handed
+            // back what the decoded document used: what the list itself holds.
+            malloc_trim(0);
+            state.counters["list_RSS_MB"] = double(rssKb() - before) / 1024.0;
+            kept = channels;
+            first = false;
+        }
+        state.ResumeTiming();
         benchmark::DoNotOptimize(channels.size());
         if (channels.size() != 100'000)
             state.SkipWithError("wrong channel count");
