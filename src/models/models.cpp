@@ -166,15 +166,9 @@ Movie Movie::fromStalker(const QJsonObject &json, const QString &origin)
 
 Movie Movie::fromStored(const QJsonObject &json)
 {
-    Movie m;
-    m.id = _asInt(json.value(QLatin1String("stream_id")));
-    m.name = _asString(json.value(QLatin1String("name")), QStringLiteral("Movie"));
-    m.posterUrl = nonEmpty(_asString(json.value(QLatin1String("stream_icon"))));
-    m.categoryId = _asString(json.value(QLatin1String("category_id")));
-    m.extension = _asString(json.value(QLatin1String("container_extension")), QStringLiteral("mp4"));
-    m.rating = _asString(json.value(QLatin1String("rating")));
+    // The stored form is the Xtream form plus the Stalker play command.
+    Movie m = fromJson(json);
     m.cmd = _asString(json.value(QLatin1String("cmd")));
-    m.added = _asAdded(json.value(QLatin1String("added")));
     return m;
 }
 
@@ -234,13 +228,8 @@ Series Series::fromStalker(const QJsonObject &json, const QString &origin)
 
 Series Series::fromStored(const QJsonObject &json)
 {
-    Series s;
-    s.id = _asInt(json.value(QLatin1String("series_id")));
-    s.name = _asString(json.value(QLatin1String("name")), QStringLiteral("Series"));
-    s.coverUrl = nonEmpty(_asString(json.value(QLatin1String("cover"))));
-    s.categoryId = _asString(json.value(QLatin1String("category_id")));
-    s.plot = _asString(json.value(QLatin1String("plot")));
-    s.rating = _asString(json.value(QLatin1String("rating")));
+    // The stored form is the Xtream form plus what a Stalker client needs to list episodes.
+    Series s = fromJson(json);
     s.cmd = _asString(json.value(QLatin1String("cmd")));
     s.seasons = _asIntList(json.value(QLatin1String("series")));
     return s;

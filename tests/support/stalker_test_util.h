@@ -2,12 +2,9 @@
 
 #include "services/stalker_api.h"
 #include "support/fake_portal.h"
+#include "support/wait_for.h"
 
 #include <QCoro/QCoroTask>
-#include <QEventLoop>
-
-#include <exception>
-#include <type_traits>
 
 #include <memory>
 #include <optional>
@@ -38,36 +35,11 @@ inline std::unique_ptr<StalkerApi> clientFor(const FakePortal &portal)
     return std::make_unique<StalkerApi>(profileFor(portal.baseUrl()), shortTiming());
 }
 
-// Runs the task to its end in a nested event loop and hands back its result
-// or rethrows its failure (QCoro::waitFor would wait forever on a failure).
+// Runs the task to its end and hands back its result or rethrows its failure.
 template <typename T>
 T run(QCoro::Task<T> &&task)
 {
-    QEventLoop loop;
-    bool done = false;
-    std::exception_ptr error;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    auto runner = [&]() -> QCoro::Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(task);
-                result.emplace(true);
-            } else {
-                result.emplace(co_await std::move(task));
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = runner();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
+    return waitFor(std::move(task), 120'000);
 }
 
 // The StalkerException a call ends with, or none when it succeeds.
