@@ -149,12 +149,3 @@ void BM_SortMoviesByName(benchmark::State &state)
 BENCHMARK(BM_SortMoviesByName)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -182,12 +182,3 @@ void BM_PageDownChangingSearch(benchmark::State &state)
 BENCHMARK(BM_PageDownChangingSearch)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
