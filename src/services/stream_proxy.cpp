@@ -455,8 +455,11 @@ QCoro::Task<void> StreamProxy::handle(QPointer<QTcpSocket> socket, QByteArray ta
             co_return;
         const QString mime = QString::fromLatin1(up->header("Content-Type")).section(u';', 0, 0).trimmed().toLower();
         const QString finalPath = up->url.path().toLower();
-        const bool playlist = finalPath.endsWith(QLatin1String(".m3u8")) || finalPath.endsWith(QLatin1String(".m3u"))
-            || mime.contains(QLatin1String("mpegurl")) || mime.contains(QLatin1String("vnd.apple"));
+        // An error answer is passed on as it is, even for a playlist address: turning
+        // it into a 200 would tell the player that a refused stream is fine.
+        const bool playlist = up->status < 400
+            && (finalPath.endsWith(QLatin1String(".m3u8")) || finalPath.endsWith(QLatin1String(".m3u"))
+                || mime.contains(QLatin1String("mpegurl")) || mime.contains(QLatin1String("vnd.apple")));
         if (playlist) {
             const QByteArray body = co_await readWhole(*up);
             if (alive.expired() || !*alive.lock() || !socket)

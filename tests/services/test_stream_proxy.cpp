@@ -545,12 +545,17 @@ void TestStreamProxy::decompressesGzipPlaylist()
 
 void TestStreamProxy::detectsPlaylistByContentType()
 {
-    // No .m3u8 in the path, and the upstream says 404: still a playlist,
-    // rewritten and answered 200.
-    m_upstream->route("/get", FakeResponse::text("#EXTM3U\nx.ts\n", 404, "Application/X-MpegURL; charset=utf-8"));
+    // No .m3u8 in the path: the content type alone makes it a playlist.
+    m_upstream->route("/get", FakeResponse::text("#EXTM3U\nx.ts\n", 200, "Application/X-MpegURL; charset=utf-8"));
     const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/get"));
     QCOMPARE(f.status, 200);
     QCOMPARE(QString::fromUtf8(f.body), "#EXTM3U\n" + m_proxy->wrap(m_upstream->baseUrl() + "/x.ts") + "\n");
+
+    // A refused playlist keeps its status and body, so the player sees the refusal.
+    m_upstream->route("/refused.m3u8", FakeResponse::text("no such channel", 404, "application/vnd.apple.mpegurl"));
+    const Fetched refused = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/refused.m3u8"));
+    QCOMPARE(refused.status, 404);
+    QCOMPARE(refused.body, QByteArray("no such channel"));
 }
 
 void TestStreamProxy::entryCacheSkipsMasterWithinFreshness()
