@@ -360,13 +360,38 @@ void MpvEngine::open(const QString &url, const QHash<QString, QString> &headers)
                 continue;
             lines << (it.key() + QStringLiteral(": ") + it.value()).toUtf8();
         }
-        loadMedia(url, lines);
+        m_pendingLoad = std::make_pair(url, lines);
     } else if (network) {
-        loadMedia(StreamProxy::instance().wrap(url), {});
+        m_pendingLoad = std::make_pair(StreamProxy::instance().wrap(url), QList<QByteArray>{});
     } else {
-        loadMedia(url, {});
+        m_pendingLoad = std::make_pair(url, QList<QByteArray>{});
     }
+    if (!m_viewAttached || m_viewReady)
+        flushPendingLoad();
+}
+
+void MpvEngine::flushPendingLoad()
+{
+    if (!m_pendingLoad || m_disposed)
+        return;
+    const auto [target, lines] = *m_pendingLoad;
+    m_pendingLoad.reset();
+    loadMedia(target, lines);
     m_player->setPropertyFlag("pause", false);
+}
+
+void MpvEngine::setViewAttached(bool attached)
+{
+    m_viewAttached = attached;
+    m_viewReady = false;
+    if (!attached)
+        flushPendingLoad();
+}
+
+void MpvEngine::setViewReady()
+{
+    m_viewReady = true;
+    flushPendingLoad();
 }
 
 void MpvEngine::play()
@@ -397,6 +422,7 @@ void MpvEngine::stop()
 {
     if (m_disposed)
         return;
+    m_pendingLoad.reset();
     if (m_player->created())
         m_player->command({"stop"});
     updateState({.playing = false, .hasVideo = false});

@@ -96,6 +96,11 @@ public:
     mpv_handle *mpvHandle();
     // The picture's scaling on the video surface.
     void setFit(VideoFit fit);
+    // A video surface is bound to this engine (or no longer). While one is
+    // bound but cannot draw yet, opens wait for it: libmpv gives up the video
+    // of a file that starts without its render context.
+    void setViewAttached(bool attached);
+    void setViewReady();
     bool disposed() const { return m_disposed; }
 
     // For tests and diagnostics.
@@ -114,10 +119,14 @@ protected:
 
 private:
     void preparePlayer();
+    void flushPendingLoad();
 
     MpvPlayer *m_player;
     QList<QMetaObject::Connection> m_subscriptions;
     bool m_configured = false;
     std::optional<bool> m_appliedDecodeMode;
     bool m_disposed = false;
+    bool m_viewAttached = false;
+    bool m_viewReady = false;
+    std::optional<std::pair<QString, QList<QByteArray>>> m_pendingLoad;
 };

@@ -91,7 +91,11 @@ private:
             return;
         }
         mpv_render_context_set_update_callback(m_context, &onMpvUpdate, m_relay.get());
-        QMetaObject::invokeMethod(m_item, "markReady", Qt::QueuedConnection);
+        if (MpvVideoItem *item = m_item) {
+            const auto bound = reinterpret_cast<quintptr>(m_bound);
+            // Runs on the UI thread; dropped when the item is gone by then.
+            QMetaObject::invokeMethod(item, [item, bound] { item->markReady(bound); }, Qt::QueuedConnection);
+        }
     }
 
     void release()
@@ -126,6 +130,8 @@ MpvVideoItem::MpvVideoItem(QQuickItem *parent)
 
 MpvVideoItem::~MpvVideoItem()
 {
+    if (m_engine && m_attached && !m_engine->disposed())
+        m_engine->setViewAttached(false);
     QMutexLocker lock(&m_relay->mutex);
     m_relay->item = nullptr;
 }
@@ -141,6 +147,9 @@ void MpvVideoItem::setEngine(VideoEngine *engine)
     if (mpv == m_engine)
         return;
     disconnect(m_disposeConnection);
+    if (m_engine && m_attached && !m_engine->disposed())
+        m_engine->setViewAttached(false);
+    m_attached = false;
     m_engine = mpv;
     m_handle = mpv ? mpv->mpvHandle() : nullptr;
     if (m_ready) {
@@ -150,10 +159,12 @@ void MpvVideoItem::setEngine(VideoEngine *engine)
     if (mpv) {
         m_disposeConnection = connect(mpv, &MpvEngine::disposing, this, [this] {
             m_handle = nullptr;
+            m_attached = false;
             update();
         });
         applyFit();
     }
+    updateAttachment();
     emit engineChanged();
     update();
 }
@@ -173,10 +184,33 @@ void MpvVideoItem::applyFit()
         m_engine->setFit(m_fit == Cover ? VideoFit::Cover : VideoFit::Contain);
 }
 
-void MpvVideoItem::markReady()
+void MpvVideoItem::markReady(quintptr handle)
 {
-    if (m_ready || !m_handle)
+    if (m_ready || !m_handle || handle != reinterpret_cast<quintptr>(m_handle))
         return;
     m_ready = true;
+    if (m_engine && m_attached)
+        m_engine->setViewReady();
     emit readyChanged();
+}
+
+// Opens wait for the picture only while this item can actually draw it.
+void MpvVideoItem::updateAttachment()
+{
+    const bool attached = m_engine && m_handle && window() && isVisible();
+    if (attached == m_attached)
+        return;
+    m_attached = attached;
+    if (!m_engine || m_engine->disposed())
+        return;
+    m_engine->setViewAttached(attached);
+    if (attached && m_ready)
+        m_engine->setViewReady();
+}
+
+void MpvVideoItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickFramebufferObject::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemVisibleHasChanged)
+        updateAttachment();
 }

@@ -56,7 +56,10 @@ public:
     mpv_handle *handleForRenderer() const { return m_handle; }
     const std::shared_ptr<MpvUpdateRelay> &relay() const { return m_relay; }
 
-    Q_INVOKABLE void markReady();
+    void markReady(quintptr handle);
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 signals:
     void engineChanged();
@@ -65,11 +68,13 @@ signals:
 
 private:
     void applyFit();
+    void updateAttachment();
 
     QPointer<MpvEngine> m_engine;
     mpv_handle *m_handle = nullptr;
     Fit m_fit = Contain;
     bool m_ready = false;
+    bool m_attached = false;
     std::shared_ptr<MpvUpdateRelay> m_relay;
     QMetaObject::Connection m_disposeConnection;
 };

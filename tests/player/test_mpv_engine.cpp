@@ -252,6 +252,33 @@ private slots:
         QCOMPARE(engine.loads.first().second, headerLines);
     }
 
+    void openWaitsForAnAttachedView()
+    {
+        RecordingEngine engine(false);
+        engine.setViewAttached(true);
+        engine.open(clip);
+        QVERIFY(engine.loads.isEmpty()); // the view cannot draw yet
+        engine.open(QStringLiteral("/tmp/second.mp4"));
+        engine.setViewReady();
+        QCOMPARE(engine.loads.size(), 1); // only the newest open
+        QCOMPARE(engine.loads.first().first, QStringLiteral("/tmp/second.mp4"));
+        engine.open(clip);
+        QCOMPARE(engine.loads.size(), 2); // ready: at once
+
+        RecordingEngine detached(false);
+        detached.setViewAttached(true);
+        detached.open(clip);
+        detached.setViewAttached(false); // the view went away: play without it
+        QCOMPARE(detached.loads.size(), 1);
+
+        RecordingEngine stopped(false);
+        stopped.setViewAttached(true);
+        stopped.open(clip);
+        stopped.stop();
+        stopped.setViewReady();
+        QVERIFY(stopped.loads.isEmpty()); // a stop cancels the waiting open
+    }
+
     void headersAreClearedForOpensWithout()
     {
         MpvEngine engine(headless());

@@ -132,9 +132,9 @@ private slots:
         options.audioOutput = "null"; // no sound device under Xvfb
         auto *engine = new MpvEngine(options, root);
         item->setEngine(engine);
-        QTRY_VERIFY_WITH_TIMEOUT(item->ready(), 20000);
-
+        // Opened at once, as screens do: the open waits for the render context.
         engine->open(clip);
+        QTRY_VERIFY_WITH_TIMEOUT(item->ready(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(engine->state().playing && engine->state().hasVideo, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(engine->state().position > std::chrono::milliseconds(800), 30000);
         QTest::qWait(200);
