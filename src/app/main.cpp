@@ -63,8 +63,14 @@ int main(int argc, char *argv[])
     if (!dataDir.isEmpty())
         DownloadLibrary::setSharedDataDir(dataDir);
 
+    auto step = [startedAt](const char *what) {
+        qCDebug(lcStartup) << what << (QDateTime::currentMSecsSinceEpoch() - startedAt) << "ms after main";
+    };
+    step("toolkit ready");
+
     // 4. The window.
     QQuickWindow *window = initDesktopWindow();
+    step("window shown");
 
     // 5. The stream proxy listens before any screen can open a stream.
     try {
@@ -73,6 +79,8 @@ int main(int argc, char *argv[])
     } catch (const std::exception &e) {
         qWarning("The stream proxy could not start: %s", e.what());
     }
+
+    step("proxy listening");
 
     // 6. The saved downloads load on their own.
     loadDownloads();
@@ -85,6 +93,7 @@ int main(int argc, char *argv[])
     });
     if (!pelicore.start(window))
         return 1;
+    step("frame created");
 
     const int code = app.exec();
     pelicore.shutdown();
