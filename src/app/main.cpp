@@ -18,7 +18,7 @@
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
 
 // Start-up timings; enable with QT_LOGGING_RULES="pelicore.startup.debug=true".
-Q_LOGGING_CATEGORY(lcStartup, "pelicore.startup")
+Q_LOGGING_CATEGORY(lcStartup, "pelicore.startup", QtInfoMsg)
 
 namespace {
 
