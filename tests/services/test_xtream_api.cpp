@@ -257,9 +257,11 @@ void TestXtreamApi::followsRedirects()
     // A redirect loop ends after a few hops with a failure, not a hang.
     XtreamApi looping(profileFor(server.baseUrl() + QStringLiteral("/loop")));
     const QString text = failureOf(looping.login());
-    QVERIFY(!text.isEmpty());
+    QVERIFY2(text.startsWith(QStringLiteral("Network error: ")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("secret")));
-    QVERIFY2(server.requests.size() <= 10, QByteArray::number(server.requests.size()).constData());
+    // Five hops are allowed (Qt's own default is 50); Qt may resend a request on a
+    // reused connection, so allow a few more than six for the loop.
+    QVERIFY2(server.requests.size() <= 2 + 12, QByteArray::number(server.requests.size()).constData());
 }
 
 void TestXtreamApi::timeoutUsesInjectedLimit()
