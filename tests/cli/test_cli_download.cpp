@@ -1,3 +1,4 @@
+#include "support/aes_reference.h"
 #include "support/fake_http_server.h"
 
 #include <QDir>
@@ -15,21 +16,6 @@
 #include <csignal>
 
 namespace {
-
-QByteArray encrypt(const QByteArray &plain, const QByteArray &key, const QByteArray &iv)
-{
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
-                       reinterpret_cast<const unsigned char *>(iv.constData()));
-    QByteArray out(plain.size() + 16, '\0');
-    int n = 0, tail = 0;
-    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &n,
-                      reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size()));
-    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + n, &tail);
-    EVP_CIPHER_CTX_free(ctx);
-    out.resize(n + tail);
-    return out;
-}
 
 struct CliRun
 {
@@ -146,7 +132,7 @@ void TestCliDownload::encryptedPlaylistWithHeaders()
         QByteArray iv(16, '\0');
         iv[15] = char(40 + i);
         const QByteArray path = "/seg/" + QByteArray::number(i) + ".ts";
-        server.route(path, FakeResponse::text(encrypt(part, key, iv), 200, "video/mp2t"));
+        server.route(path, FakeResponse::text(referenceAes128CbcEncrypt(part, key, iv), 200, "video/mp2t"));
         playlist += "#EXTINF:10.0,\n" + path + "\n";
     }
     playlist += "#EXT-X-ENDLIST\n";

@@ -1,3 +1,4 @@
+#include "support/aes_reference.h"
 #include "services/backend_exception.h"
 #include "services/download_job.h"
 #include "support/fake_clock.h"
@@ -60,21 +61,6 @@ QByteArray referenceDecrypt(const QByteArray &data, const QByteArray &key, const
     EVP_CIPHER_CTX_free(ctx);
     if (ok != 1)
         return QByteArray("bad padding");
-    out.resize(n + tail);
-    return out;
-}
-
-QByteArray encryptPlain(const QByteArray &plain, const QByteArray &key, const QByteArray &iv)
-{
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
-                       reinterpret_cast<const unsigned char *>(iv.constData()));
-    QByteArray out(plain.size() + 16, '\0');
-    int n = 0, tail = 0;
-    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &n,
-                      reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size()));
-    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + n, &tail);
-    EVP_CIPHER_CTX_free(ctx);
     out.resize(n + tail);
     return out;
 }
@@ -674,11 +660,11 @@ void TestDownloadJob::tryAgainKeepsLogAndKeyCache()
         QByteArray iv(16, '\0');
         if (request.path() == "/s0.ts") {
             iv[15] = 3;
-            return FakeResponse::text(encryptPlain(plain0, key, iv), 200, "video/mp2t");
+            return FakeResponse::text(referenceAes128CbcEncrypt(plain0, key, iv), 200, "video/mp2t");
         }
         if (request.path() == "/s1.ts" && !failSecond) {
             iv[15] = 4;
-            return FakeResponse::text(encryptPlain(plain1, key, iv), 200, "video/mp2t");
+            return FakeResponse::text(referenceAes128CbcEncrypt(plain1, key, iv), 200, "video/mp2t");
         }
         return FakeResponse::text("gone", 404, "text/plain");
     });
@@ -718,7 +704,7 @@ void TestDownloadJob::badKeyIsNotRemembered()
         if (request.path() == "/k") // an error page with status 200 first, then the key
             return ++keyCalls == 1 ? FakeResponse::text("<html>busy</html>", 200, "text/html")
                                    : FakeResponse::text(key, 200, "application/octet-stream");
-        return FakeResponse::text(encryptPlain(plain, key, QByteArray(16, '\0')), 200, "video/mp2t");
+        return FakeResponse::text(referenceAes128CbcEncrypt(plain, key, QByteArray(16, '\0')), 200, "video/mp2t");
     });
     auto job = makeJob(server.baseUrl() + "/list.m3u8");
     waitFor(job->start());

@@ -1,3 +1,4 @@
+#include "support/aes_reference.h"
 #include "services/download_exception.h"
 #include "services/hls.h"
 
@@ -7,22 +8,6 @@
 #include <openssl/evp.h>
 
 namespace {
-
-QByteArray encrypt(const QByteArray &plain, const QByteArray &key, const QByteArray &iv, bool pkcs7)
-{
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
-                       reinterpret_cast<const unsigned char *>(iv.constData()));
-    EVP_CIPHER_CTX_set_padding(ctx, pkcs7 ? 1 : 0);
-    QByteArray out(plain.size() + 16, '\0');
-    int n = 0, tail = 0;
-    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &n,
-                      reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size()));
-    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + n, &tail);
-    EVP_CIPHER_CTX_free(ctx);
-    out.resize(n + tail);
-    return out;
-}
 
 QString fixture(const QString &name)
 {
@@ -285,7 +270,7 @@ void TestHls::decryptPadding()
     const QByteArray iv = QByteArray::fromHex("f0e0d0c0b0a090807060504030201000");
     QByteArray plain(32, 'x');
     plain[31] = char(lastByte);
-    const QByteArray out = decryptAes128Cbc(encrypt(plain, key, iv, false), key, iv);
+    const QByteArray out = decryptAes128Cbc(referenceAes128CbcEncrypt(plain, key, iv, false), key, iv);
     QCOMPARE(out.size(), expectedLength);
     QCOMPARE(out, plain.left(expectedLength));
 }
@@ -297,7 +282,7 @@ void TestHls::decryptRoundTrip()
     QByteArray plain;
     for (int i = 0; i < 188 * 100 + 5; ++i)
         plain.append(char(i * 31));
-    QCOMPARE(decryptAes128Cbc(encrypt(plain, key, iv, true), key, iv), plain);
+    QCOMPARE(decryptAes128Cbc(referenceAes128CbcEncrypt(plain, key, iv, true), key, iv), plain);
     QCOMPARE(decryptAes128Cbc(QByteArray(), key, iv), QByteArray());
 }
 
