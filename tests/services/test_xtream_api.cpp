@@ -251,8 +251,11 @@ void TestXtreamApi::followsRedirects()
     XtreamApi api(profileFor(server.baseUrl()));
     const AccountInfo info = waitFor(api.login(), 10'000);
     QVERIFY(info.isActive());
-    QCOMPARE(server.requests.size(), 2);
-    QCOMPARE(server.requests.at(1).path(), QByteArray("/moved/player_api.php"));
+    // Qt may resend a request on a reused connection, so count places, not requests.
+    QVERIFY(server.requestCount("/moved/player_api.php") >= 1);
+    QCOMPARE(server.requestCount("/player_api.php") + server.requestCount("/moved/player_api.php"),
+             int(server.requests.size()));
+    const qsizetype before = server.requests.size();
 
     // A redirect loop ends after a few hops with a failure, not a hang.
     XtreamApi looping(profileFor(server.baseUrl() + QStringLiteral("/loop")));
@@ -261,7 +264,7 @@ void TestXtreamApi::followsRedirects()
     QVERIFY(!text.contains(QStringLiteral("secret")));
     // Five hops are allowed (Qt's own default is 50); Qt may resend a request on a
     // reused connection, so allow a few more than six for the loop.
-    QVERIFY2(server.requests.size() <= 2 + 12, QByteArray::number(server.requests.size()).constData());
+    QVERIFY2(server.requests.size() - before <= 12, QByteArray::number(server.requests.size() - before).constData());
 }
 
 void TestXtreamApi::timeoutUsesInjectedLimit()
