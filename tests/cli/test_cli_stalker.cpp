@@ -1,3 +1,4 @@
+#include "support/cli_runner.h"
 #include "support/fake_portal.h"
 
 #include <QJsonArray>
@@ -9,13 +10,6 @@
 #include <QTest>
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 } // namespace
 
@@ -64,20 +58,7 @@ void TestCliStalker::init()
 
 CliRun TestCliStalker::runCli(const QStringList &args)
 {
-    QProcess process;
-    // The fake portal runs in this process, so wait with the event loop running.
-    QSignalSpy finished(&process, &QProcess::finished);
-    process.start(QStringLiteral(PELICORE_CLI_PATH), QStringList{QStringLiteral("--data-dir"), m_dataDir->path()} + args);
-    CliRun run;
-    if (!finished.wait(60'000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runCliProcess(QStringList{QStringLiteral("--data-dir"), m_dataDir->path()} + args);
 }
 
 void TestCliStalker::loginNamesTheEndpoint()

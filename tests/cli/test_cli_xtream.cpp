@@ -1,3 +1,4 @@
+#include "support/cli_runner.h"
 #include "support/fake_http_server.h"
 
 #include <QDir>
@@ -12,13 +13,6 @@
 namespace {
 
 const QString kPassword = QStringLiteral("s3cr3t+pw");
-
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 QByteArray authBody(int auth)
 {
@@ -66,25 +60,7 @@ void TestCliXtream::init()
 
 CliRun TestCliXtream::runCli(const QStringList &serviceAndCommand, const QByteArray &input)
 {
-    QProcess process;
-    // The fake server runs in this process, so wait with the event loop running.
-    QSignalSpy finished(&process, &QProcess::finished);
-    process.start(QStringLiteral(PELICORE_CLI_PATH),
-                  QStringList{QStringLiteral("--data-dir"), m_dataDir->path()} + serviceAndCommand);
-    if (!input.isNull()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
-    CliRun run;
-    if (!finished.wait(60'000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runCliProcess(QStringList{QStringLiteral("--data-dir"), m_dataDir->path()} + serviceAndCommand, input);
 }
 
 void TestCliXtream::listings_data()
