@@ -1,11 +1,10 @@
 #include "services/stream_proxy.h"
 
 #include "core/clock.h"
+#include "core/socket_io.h"
 #include "services/http_request_parser.h"
+#include "services/upstream_client.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTcpServer>
@@ -30,7 +29,7 @@ constexpr qint64 kPlaylistMaxBytes = 32 * 1024 * 1024;
 // player, so a slow player slows the upstream instead of filling memory.
 constexpr qint64 kReplyBufferBytes = 512 * 1024;
 constexpr qint64 kSocketHighWater = 512 * 1024;
-constexpr qint64 kChunkBytes = 256 * 1024;
+constexpr qint64 kChunkBytes = 512 * 1024;
 
 const QByteArray kUserAgent = QByteArrayLiteral("VLC/3.0.20 LibVLC/3.0.20");
 
@@ -155,13 +154,6 @@ std::optional<QByteArray> queryValue(QByteArrayView query, QByteArrayView name)
     return std::nullopt;
 }
 
-// The transport failed (as opposed to an HTTP status the server chose).
-bool isTransferError(QNetworkReply::NetworkError e)
-{
-    const int code = int(e);
-    return code > 0 && (code < 200 || code == QNetworkReply::ProtocolFailure);
-}
-
 void abortSocket(const QPointer<QTcpSocket> &socket)
 {
     if (socket)
@@ -181,44 +173,19 @@ void closeGracefully(const QPointer<QTcpSocket> &socket, int limitMs)
 
 } // namespace
 
-// One upstream response being read: the client that made it stays alive as
-// long as the reply does, even across dropConnections().
+// One upstream response being read.
 struct StreamProxy::Upstream
 {
-    struct ReplyDeleter
-    {
-        void operator()(QNetworkReply *reply) const
-        {
-            if (!reply)
-                return;
-            if (!reply->isFinished())
-                reply->abort();
-            reply->deleteLater();
-        }
-    };
-
-    QSharedPointer<QNetworkAccessManager> client;
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
+    UpstreamClient::ResponsePtr response;
     QUrl url; // the URL this response came from
     int status = 0;
 
-    QByteArray header(const char *name) const { return reply->rawHeader(name); }
+    QByteArray header(const char *name) const { return response->header(name); }
 };
-
-namespace {
-QSharedPointer<QNetworkAccessManager> makeClient()
-{
-    auto *client = new QNetworkAccessManager;
-    client->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    // Compressed bodies are asked for by no one (accept-encoding identity);
-    // a gzip playlist is recognised by its magic bytes instead.
-    return QSharedPointer<QNetworkAccessManager>(client, &QObject::deleteLater);
-}
-} // namespace
 
 StreamProxy::StreamProxy(QObject *parent)
     : QObject(parent)
-    , m_client(makeClient())
+    , m_client(new UpstreamClient(this))
     , m_alive(std::make_shared<bool>(true))
 {
 }
@@ -230,8 +197,7 @@ StreamProxy::~StreamProxy()
     const auto sockets = m_sockets;
     m_sockets.clear();
     qDeleteAll(sockets);
-    for (QNetworkReply *reply : std::as_const(m_replies))
-        reply->abort();
+    m_client->abortAll();
 }
 
 StreamProxy &StreamProxy::instance()
@@ -278,14 +244,14 @@ void StreamProxy::stop()
 
 void StreamProxy::dropConnections()
 {
-    const auto replies = m_replies;
-    for (QNetworkReply *reply : replies) {
-        if (m_replies.contains(reply))
-            reply->abort();
-    }
-    // Transfers that were aborted still hold the old client until they are
-    // gone; new requests use the new one.
-    m_client = makeClient();
+    // Ends every transfer and forgets every kept connection: what follows
+    // starts from fresh connections.
+    m_client->abortAll();
+}
+
+int StreamProxy::upstreamTransferCount() const
+{
+    return m_client->activeCount();
 }
 
 quint16 StreamProxy::port() const
@@ -317,17 +283,6 @@ bool StreamProxy::isAllowedUpstream(const QUrl &url)
         return false;
     const QString scheme = url.scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
-void StreamProxy::trackReply(QNetworkReply *reply)
-{
-    m_replies.insert(reply);
-    connect(reply, &QObject::destroyed, this, [this, reply] { m_replies.remove(reply); });
-}
-
-void StreamProxy::untrackReply(QNetworkReply *reply)
-{
-    m_replies.remove(reply);
 }
 
 void StreamProxy::onNewConnection()
@@ -530,32 +485,24 @@ QCoro::Task<std::unique_ptr<StreamProxy::Upstream>> StreamProxy::redirectWalk(QU
     for (int request = 0; request < kMaxRedirects; ++request) {
         if (!isAllowedUpstream(url))
             throw ProxyFailure("Redirected to a location that is not http or https.");
-        QNetworkRequest req(url);
-        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        req.setRawHeader("User-Agent", kUserAgent);
-        req.setRawHeader("Accept", "*/*");
-        req.setRawHeader("Accept-Encoding", "identity");
+        QList<std::pair<QByteArray, QByteArray>> headers{
+            {"User-Agent", kUserAgent}, {"Accept", "*/*"}, {"Accept-Encoding", "identity"}};
         if (!range.isEmpty())
-            req.setRawHeader("Range", range);
+            headers.append({"Range", range});
 
         auto up = std::make_unique<Upstream>();
-        up->client = m_client;
         up->url = url;
-        QNetworkReply *reply = up->client->get(req);
-        up->reply.reset(reply);
-        reply->setReadBufferSize(kReplyBufferBytes);
-        trackReply(reply);
+        up->response = m_client->get(url, headers, kReplyBufferBytes);
 
         const bool gotHead = co_await waitForHead(*up);
         if (alive.expired() || !*alive.lock())
             throw ProxyFailure("The proxy is gone.");
         if (!gotHead)
             throw ProxyFailure("Timed out waiting for the server.");
-        const QVariant status = up->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid())
-            throw ProxyFailure(up->reply->errorString().toStdString());
-        up->status = status.toInt();
-        const QByteArray location = up->reply->rawHeader("Location");
+        if (!up->response->hasHead())
+            throw ProxyFailure(up->response->errorString().toStdString());
+        up->status = up->response->status();
+        const QByteArray location = up->header("Location");
         if (up->status >= 300 && up->status < 400 && !location.isEmpty()) {
             url = url.resolved(QUrl::fromEncoded(location, QUrl::TolerantMode));
             // The body of a redirect is of no use; closing discards it.
@@ -568,18 +515,17 @@ QCoro::Task<std::unique_ptr<StreamProxy::Upstream>> StreamProxy::redirectWalk(QU
 
 QCoro::Task<bool> StreamProxy::waitForHead(Upstream &up)
 {
-    QNetworkReply *reply = up.reply.get();
+    UpstreamResponse *response = up.response.get();
     Wake deadline(m_limits.connectTimeoutMs);
     for (;;) {
-        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() || reply->isFinished())
+        if (response->hasHead() || response->isFinished())
             co_return true;
         if (deadline.timedOut())
             co_return false;
         Wake wake;
-        wake.on(reply, &QNetworkReply::metaDataChanged);
-        wake.on(reply, &QNetworkReply::finished);
-        wake.on(reply, &QIODevice::readyRead);
-        wake.onGone(reply);
+        wake.on(response, &UpstreamResponse::headReceived);
+        wake.on(response, &UpstreamResponse::finished);
+        wake.onGone(response);
         wake.on(&deadline, &Wake::woke);
         co_await wake.wait();
     }
@@ -588,24 +534,24 @@ QCoro::Task<bool> StreamProxy::waitForHead(Upstream &up)
 QCoro::Task<QByteArray> StreamProxy::readWhole(Upstream &up)
 {
     const int stallLimit = m_limits.stallTimeoutMs;
-    QNetworkReply *reply = up.reply.get();
+    UpstreamResponse *response = up.response.get();
     QByteArray body;
     for (;;) {
-        if (reply->bytesAvailable() > 0) {
-            body += reply->readAll();
+        if (response->bytesAvailable() > 0) {
+            body += response->read(response->bytesAvailable());
             if (body.size() > kPlaylistMaxBytes)
                 throw ProxyFailure("Playlist too large.");
             continue;
         }
-        if (reply->isFinished()) {
-            if (isTransferError(reply->error()))
-                throw ProxyFailure(reply->errorString().toStdString());
+        if (response->isFinished()) {
+            if (response->failed())
+                throw ProxyFailure(response->errorString().toStdString());
             co_return body;
         }
         Wake wake(stallLimit);
-        wake.on(reply, &QIODevice::readyRead);
-        wake.on(reply, &QNetworkReply::finished);
-        wake.onGone(reply);
+        wake.on(response, &UpstreamResponse::readyRead);
+        wake.on(response, &UpstreamResponse::finished);
+        wake.onGone(response);
         co_await wake.wait();
         if (wake.timedOut())
             throw ProxyFailure("No data for too long.");
@@ -615,10 +561,12 @@ QCoro::Task<QByteArray> StreamProxy::readWhole(Upstream &up)
 QCoro::Task<void> StreamProxy::serveBytes(QPointer<QTcpSocket> socket, Upstream &up)
 {
     const int closeLimit = m_limits.stallTimeoutMs;
-    QNetworkReply *reply = up.reply.get();
+    UpstreamResponse *reply = up.response.get();
     QByteArray head = statusLine(up.status);
+    // A chunked body is passed on decoded, so a length it also names does not hold.
+    const bool chunked = !up.header("Transfer-Encoding").isEmpty();
     for (const char *name : {"Content-Type", "Content-Length", "Content-Range"}) {
-        const QByteArray value = up.header(name);
+        const QByteArray value = chunked && qstrcmp(name, "Content-Length") == 0 ? QByteArray() : up.header(name);
         if (!value.isEmpty())
             head += QByteArray(name) + ": " + value + "\r\n";
     }
@@ -637,6 +585,11 @@ QCoro::Task<void> StreamProxy::serveBytes(QPointer<QTcpSocket> socket, Upstream 
     stall.setSingleShot(true);
     stall.setInterval(m_limits.stallTimeoutMs);
 
+    // One buffer serves every transfer: the pump never waits while using it.
+    if (m_scratch.isEmpty())
+        m_scratch = QByteArray(kChunkBytes, Qt::Uninitialized);
+    QByteArray &scratch = m_scratch;
+    reply->readDirectly();
     auto pump = [&]() {
         if (end != End::None)
             return;
@@ -646,20 +599,31 @@ QCoro::Task<void> StreamProxy::serveBytes(QPointer<QTcpSocket> socket, Upstream 
             return;
         }
         bool moved = false;
-        while (socket->bytesToWrite() < kSocketHighWater) {
-            const qint64 available = reply->bytesAvailable();
-            if (available <= 0)
+        bool playerFull = false;
+        for (;;) {
+            if (socket->bytesToWrite() >= kSocketHighWater) {
+                playerFull = true;
                 break;
-            socket->write(reply->read(qMin(available, kChunkBytes)));
+            }
+            const qint64 n = reply->read(scratch.data(), scratch.size());
+            if (n <= 0)
+                break;
             moved = true;
+            // While Qt holds nothing for this player, the bytes go straight to
+            // the connection; only what it cannot take now waits in Qt's buffer.
+            qint64 sent = 0;
+            if (socket->bytesToWrite() == 0)
+                sent = qMax<qint64>(0, socket_io::sendNow(socket->socketDescriptor(), scratch.constData(), n));
+            if (sent < n)
+                socket->write(scratch.constData() + sent, n - sent);
         }
         if (reply->isFinished() && reply->bytesAvailable() <= 0) {
-            end = isTransferError(reply->error()) ? End::Failed : End::Done;
+            end = reply->failed() ? End::Failed : End::Done;
             stall.stop();
             finished.fire();
             return;
         }
-        if (reply->bytesAvailable() > 0) {
+        if (playerFull) {
             stall.stop(); // waiting for the player
         } else if (moved || !stall.isActive()) {
             stall.start(); // waiting for the upstream
@@ -667,11 +631,11 @@ QCoro::Task<void> StreamProxy::serveBytes(QPointer<QTcpSocket> socket, Upstream 
     };
 
     QObject context;
-    connect(reply, &QIODevice::readyRead, &context, [&] {
+    connect(reply, &UpstreamResponse::readyRead, &context, [&] {
         stall.stop();
         pump();
     });
-    connect(reply, &QNetworkReply::finished, &context, pump);
+    connect(reply, &UpstreamResponse::finished, &context, pump);
     connect(reply, &QObject::destroyed, &context, [&] {
         end = End::Failed;
         finished.fire();

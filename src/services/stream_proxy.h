@@ -16,10 +16,9 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QTcpServer;
 class QTcpSocket;
+class UpstreamClient;
 
 // The loopback HTTP proxy the player reads network streams through.
 //
@@ -68,7 +67,7 @@ public:
 
     // For tests and diagnostics: open player connections and upstream replies.
     int openConnectionCount() const { return int(m_sockets.size()); }
-    int upstreamTransferCount() const { return int(m_replies.size()); }
+    int upstreamTransferCount() const;
     int entryCacheSize() const { return int(m_entryOrder.size()); }
 
     // Shared with the tests of the rewriting rules.
@@ -103,18 +102,15 @@ private:
     void removeEntry(const QUrl &entry);
     std::optional<QUrl> freshEntry(const QUrl &entry) const;
 
-    void trackReply(QNetworkReply *reply);
-    void untrackReply(QNetworkReply *reply);
-
     Limits m_limits;
     QTcpServer *m_server = nullptr;
     QString m_token;
-    QSharedPointer<QNetworkAccessManager> m_client;
-    QSet<QNetworkReply *> m_replies;
+    UpstreamClient *m_client = nullptr;
     QSet<QTcpSocket *> m_sockets;
     QHash<QUrl, EntryCacheItem> m_entries;
     QList<QUrl> m_entryOrder;
     std::shared_ptr<bool> m_alive;
+    QByteArray m_scratch;
 
 public:
     // Turns a playlist into the proxy's form; exposed for the rewriting tests.
