@@ -1,10 +1,18 @@
 #include "services/upstream_client.h"
 
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
-#include <functional>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <memory>
 
 namespace {
 
@@ -25,14 +33,21 @@ public:
     int requests = 0;
     QList<QByteArray> heads;
 
-    ScriptedServer()
+    // With a configuration the server speaks TLS.
+    explicit ScriptedServer(const std::optional<QSslConfiguration> &tls = std::nullopt)
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        if (tls) {
+            auto *server = new QSslServer(this);
+            server->setSslConfiguration(*tls);
+            m_server = server;
+        } else {
+            m_server = new QTcpServer(this);
+        }
+        m_server->listen(QHostAddress::LocalHost, 0);
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection()) {
                 ++connections;
-                auto *buffer = new QByteArray;
-                connect(socket, &QObject::destroyed, this, [buffer] { delete buffer; });
+                auto buffer = std::make_shared<QByteArray>();
                 connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
                 connect(socket, &QIODevice::readyRead, this, [this, socket, buffer] {
                     *buffer += socket->readAll();
@@ -50,16 +65,19 @@ public:
         });
     }
 
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return m_server->serverPort(); }
     QUrl url(const QString &path = QStringLiteral("/x")) const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+        return QUrl(QStringLiteral("%1://localhost:%2%3")
+                        .arg(qobject_cast<QSslServer *>(m_server) ? "https" : "http")
+                        .arg(port())
+                        .arg(path));
     }
 
     // Closes every connection the server has open.
     void closeAll()
     {
-        for (QTcpSocket *socket : m_server.findChildren<QTcpSocket *>())
+        for (QTcpSocket *socket : m_server->findChildren<QTcpSocket *>())
             socket->disconnectFromHost();
     }
 
@@ -79,8 +97,54 @@ private:
         }
     }
 
-    QTcpServer m_server;
+    QTcpServer *m_server = nullptr;
 };
+
+// A throw-away certificate for "localhost" and its key, made in memory.
+struct TestCertificate
+{
+    QSslCertificate certificate;
+    QSslKey key;
+};
+
+TestCertificate makeCertificate()
+{
+    TestCertificate out;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), X509_free);
+    if (!key || !cert)
+        return out;
+    X509_set_version(cert.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600);
+    X509_set_pubkey(cert.get(), key.get());
+    X509_NAME *name = X509_get_subject_name(cert.get());
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("localhost"), -1, -1, 0);
+    X509_set_issuer_name(cert.get(), name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert.get(), cert.get(), nullptr, nullptr, 0);
+    for (const auto &[nid, value] : {std::pair{NID_subject_alt_name, "DNS:localhost"},
+                                     std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        X509_EXTENSION *ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+        X509_add_ext(cert.get(), ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+    if (X509_sign(cert.get(), key.get(), EVP_sha256()) == 0)
+        return out;
+    auto pem = [](auto write) {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+        write(bio.get());
+        char *data = nullptr;
+        const long n = BIO_get_mem_data(bio.get(), &data);
+        return QByteArray(data, n);
+    };
+    out.certificate = QSslCertificate(pem([&](BIO *b) { PEM_write_bio_X509(b, cert.get()); }));
+    out.key = QSslKey(pem([&](BIO *b) { PEM_write_bio_PrivateKey(b, key.get(), nullptr, nullptr, 0, nullptr, nullptr); }),
+                      QSsl::Ec);
+    return out;
+}
 
 QByteArray pattern(qsizetype n)
 {
@@ -145,6 +209,7 @@ private Q_SLOTS:
     void failures();
     void abortAllEndsTransfersAndKeptConnections();
     void sendsTheRequestAsAsked();
+    void tlsWithCheckedCertificate();
 };
 
 void TestUpstreamClient::readsBodies_data()
@@ -314,7 +379,7 @@ void TestUpstreamClient::sendsTheRequestAsAsked()
     const QList<QByteArray> lines = server.heads.first().split('\n');
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.value(0), QByteArray("GET /a%20b/%C3%A9.m3u8?x=1&y=%2F HTTP/1.1\r"));
-    QCOMPARE(lines.value(1), "Host: 127.0.0.1:" + QByteArray::number(server.port()) + "\r");
+    QCOMPARE(lines.value(1), "Host: localhost:" + QByteArray::number(server.port()) + "\r");
     QCOMPARE(lines.value(2), QByteArray("Range: bytes=5-")); // the blank line ending the head is cut off
     QVERIFY(!server.heads.first().contains("Injected"));
 
@@ -325,6 +390,40 @@ void TestUpstreamClient::sendsTheRequestAsAsked()
     UpstreamClient::ResponsePtr second = client.get(withUser, {}, 4096);
     QTRY_VERIFY(second->isFinished());
     QVERIFY(server.heads.value(1).contains("\r\nAuthorization: Basic " + QByteArray("me:p:w").toBase64()));
+}
+
+void TestUpstreamClient::tlsWithCheckedCertificate()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    const TestCertificate made = makeCertificate();
+    QVERIFY(!made.certificate.isNull());
+    QVERIFY(!made.key.isNull());
+    QSslConfiguration serverTls = QSslConfiguration::defaultConfiguration();
+    serverTls.setLocalCertificate(made.certificate);
+    serverTls.setPrivateKey(made.key);
+    ScriptedServer server(serverTls);
+    const QByteArray body = pattern(300'000);
+    server.answers.append({"HTTP/1.1 200 OK\r\nContent-Length: 300000\r\n\r\n" + body});
+    server.answers.append({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
+    UpstreamClient client;
+
+    // Not trusted yet: the certificate check refuses the server.
+    const Read refused = readAll(client, server.url(), true);
+    QVERIFY(refused.failed);
+    QCOMPARE(server.requests, 0);
+
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificate(made.certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const Read first = readAll(client, server.url(), true); // direct reading never applies to TLS
+    const Read second = readAll(client, server.url(), false);
+    QSslConfiguration::setDefaultConfiguration(before);
+    QVERIFY2(!first.failed, qPrintable(first.error));
+    QVERIFY(first.body == body);
+    QCOMPARE(second.body, QByteArray("ok"));
+    QCOMPARE(server.requests, 2);
 }
 
 QTEST_GUILESS_MAIN(TestUpstreamClient)
