@@ -605,7 +605,9 @@ QCoro::Task<void> StreamProxy::serveBytes(QPointer<QTcpSocket> socket, Upstream 
                 playerFull = true;
                 break;
             }
-            const qint64 n = reply->read(scratch.data(), scratch.size());
+            // Never more than the player's share may hold if it takes nothing now.
+            const qint64 room = kSocketHighWater - socket->bytesToWrite();
+            const qint64 n = reply->read(scratch.data(), qMin<qint64>(room, scratch.size()));
             if (n <= 0)
                 break;
             moved = true;
