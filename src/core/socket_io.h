@@ -20,4 +20,9 @@ qint64 receiveNow(qintptr descriptor, char *data, qint64 size, bool *closed);
 // Bytes waiting to be read on the socket, 0 when unknown.
 qint64 pendingBytes(qintptr descriptor);
 
+// A second descriptor for the same connection, or -1. The connection stays
+// open until every descriptor of it is closed.
+qintptr duplicate(qintptr descriptor);
+void closeDescriptor(qintptr descriptor);
+
 } // namespace socket_io

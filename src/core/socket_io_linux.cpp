@@ -3,6 +3,8 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -51,6 +53,19 @@ qint64 pendingBytes(qintptr descriptor)
     if (descriptor < 0 || ::ioctl(int(descriptor), FIONREAD, &n) != 0 || n < 0)
         return 0;
     return n;
+}
+
+qintptr duplicate(qintptr descriptor)
+{
+    if (descriptor < 0)
+        return -1;
+    return ::fcntl(int(descriptor), F_DUPFD_CLOEXEC, 0);
+}
+
+void closeDescriptor(qintptr descriptor)
+{
+    if (descriptor >= 0)
+        ::close(int(descriptor));
 }
 
 } // namespace socket_io

@@ -28,7 +28,6 @@ constexpr qint64 kPlaylistMaxBytes = 32 * 1024 * 1024;
 // Per transfer: what the upstream reply may buffer and what may wait for the
 // player, so a slow player slows the upstream instead of filling memory.
 constexpr qint64 kReplyBufferBytes = 512 * 1024;
-constexpr qint64 kSocketHighWater = 512 * 1024;
 constexpr qint64 kChunkBytes = 512 * 1024;
 
 const QByteArray kUserAgent = QByteArrayLiteral("VLC/3.0.20 LibVLC/3.0.20");
@@ -601,21 +600,18 @@ QCoro::Task<void> StreamProxy::serveBytes(QPointer<QTcpSocket> socket, Upstream 
         bool moved = false;
         bool playerFull = false;
         for (;;) {
-            if (socket->bytesToWrite() >= kSocketHighWater) {
+            // Bytes go straight to the connection. What it cannot take at once
+            // waits in Qt's buffer, and nothing more is read until Qt has
+            // passed that on: a slow player slows the upstream down.
+            if (socket->bytesToWrite() > 0) {
                 playerFull = true;
                 break;
             }
-            // Never more than the player's share may hold if it takes nothing now.
-            const qint64 room = kSocketHighWater - socket->bytesToWrite();
-            const qint64 n = reply->read(scratch.data(), qMin<qint64>(room, scratch.size()));
+            const qint64 n = reply->read(scratch.data(), scratch.size());
             if (n <= 0)
                 break;
             moved = true;
-            // While Qt holds nothing for this player, the bytes go straight to
-            // the connection; only what it cannot take now waits in Qt's buffer.
-            qint64 sent = 0;
-            if (socket->bytesToWrite() == 0)
-                sent = qMax<qint64>(0, socket_io::sendNow(socket->socketDescriptor(), scratch.constData(), n));
+            const qint64 sent = qMax<qint64>(0, socket_io::sendNow(socket->socketDescriptor(), scratch.constData(), n));
             if (sent < n)
                 socket->write(scratch.constData() + sent, n - sent);
         }

@@ -3,6 +3,7 @@
 #include "core/socket_io.h"
 
 #include <QElapsedTimer>
+#include <QSocketNotifier>
 #include <QSslSocket>
 #include <QTcpSocket>
 
@@ -69,6 +70,7 @@ UpstreamResponse::~UpstreamResponse()
         m_socket->disconnect(this);
         m_socket->abort();
     }
+    socket_io::closeDescriptor(m_raw);
 }
 
 void UpstreamResponse::connectSocket(QTcpSocket *socket, bool reused)
@@ -114,26 +116,81 @@ qint64 UpstreamResponse::bytesAvailable() const
 {
     qint64 n = m_body.size();
     const qint64 left = rawLeft();
-    if (left > 0 && m_socket) {
-        qint64 raw = m_socket->bytesAvailable();
-        if (m_direct)
-            raw += socket_io::pendingBytes(m_socket->socketDescriptor());
-        n += qMin(left, raw);
-    }
+    if (left > 0 && m_socket)
+        n += qMin(left, m_socket->bytesAvailable());
+    else if (left > 0 && m_raw >= 0)
+        n += qMin(left, socket_io::pendingBytes(m_raw));
     return n;
 }
 
 void UpstreamResponse::readDirectly()
 {
-    if (m_direct || !m_socket || m_finished || qobject_cast<QSslSocket *>(m_socket)
+    if (m_raw >= 0 || !m_socket || m_finished || qobject_cast<QSslSocket *>(m_socket)
+        || m_socket->state() != QAbstractSocket::ConnectedState
         || (m_parser.framing() != HttpResponseParser::Framing::Length
             && m_parser.framing() != HttpResponseParser::Framing::UntilClose))
         return;
-    m_direct = true;
-    // Qt then takes a single byte per wake-up (which still tells us that data
-    // came); the rest is read from the connection by read() once Qt's buffer
-    // is empty, so the order of bytes is kept.
-    m_socket->setReadBufferSize(1);
+    const qintptr raw = socket_io::duplicate(m_socket->socketDescriptor());
+    if (raw < 0)
+        return; // stays with Qt's buffered reading
+    // What Qt has already read comes before anything on the connection.
+    const qint64 left = rawLeft();
+    const QByteArray buffered = m_socket->read(qMin(left, m_socket->bytesAvailable()));
+    m_received += buffered.size();
+    m_body += buffered;
+    if (m_parser.framing() == HttpResponseParser::Framing::Length)
+        m_parser.takeRaw(buffered.size());
+    if (m_socket->bytesAvailable() > 0)
+        m_closed = true; // more than the response: the connection is not reusable
+    // Qt's socket lets go of its descriptor; ours keeps the connection open.
+    QTcpSocket *qt = std::exchange(m_socket, nullptr);
+    qt->disconnect(this);
+    qt->abort();
+    qt->deleteLater();
+    m_raw = raw;
+    if (m_parser.state() == HttpResponseParser::State::Done) {
+        complete();
+        return;
+    }
+    m_rawNotifier = new QSocketNotifier(raw, QSocketNotifier::Read, this);
+    connect(m_rawNotifier, &QSocketNotifier::activated, this, &UpstreamResponse::onRawReadable);
+}
+
+void UpstreamResponse::onRawReadable()
+{
+    // Quiet until the reader has taken everything (read() switches it back
+    // on), so a reader that pauses is not woken over and over.
+    m_rawNotifier->setEnabled(false);
+    if (!m_finished)
+        Q_EMIT readyRead();
+}
+
+qint64 UpstreamResponse::readRaw(char *data, qint64 maxSize)
+{
+    const qint64 left = rawLeft();
+    if (left <= 0)
+        return 0;
+    bool closed = false;
+    const qint64 got = socket_io::receiveNow(m_raw, data, qMin(maxSize, left), &closed);
+    if (got < 0) {
+        fail(QStringLiteral("Connection failed."));
+        return 0;
+    }
+    m_received += got;
+    m_closed = m_closed || closed;
+    if (m_parser.framing() == HttpResponseParser::Framing::Length) {
+        m_parser.takeRaw(got);
+        if (m_parser.state() == HttpResponseParser::State::Done)
+            complete();
+        else if (closed)
+            fail(QStringLiteral("Connection closed early."));
+    } else if (closed) {
+        m_parser.connectionClosed();
+        complete();
+    }
+    if (got == 0 && !m_finished && m_rawNotifier)
+        m_rawNotifier->setEnabled(true); // all taken: wake up for the next data
+    return got;
 }
 
 QByteArray UpstreamResponse::read(qint64 maxSize)
@@ -155,32 +212,18 @@ qint64 UpstreamResponse::read(char *data, qint64 maxSize)
             decodeBuffered();
         return n;
     }
+    if (m_raw >= 0)
+        return readRaw(data, maxSize);
     const qint64 left = rawLeft();
     if (left <= 0 || !m_socket)
         return 0;
-    const qint64 want = qMin(maxSize, left);
-    qint64 n = 0;
-    if (m_socket->bytesAvailable() > 0)
-        n = qMax<qint64>(0, m_socket->read(data, want));
-    if (m_direct && n < want && m_socket->bytesAvailable() == 0 && !m_closed) {
-        bool closed = false;
-        const qint64 got = socket_io::receiveNow(m_socket->socketDescriptor(), data + n, want - n, &closed);
-        if (got < 0) {
-            fail(QStringLiteral("Connection failed."));
-            return n;
-        }
-        n += got;
-        m_closed = m_closed || closed;
-    }
+    const qint64 n = qMax<qint64>(0, m_socket->read(data, qMin(maxSize, left)));
     m_received += n;
-    const bool drained = m_closed && m_socket->bytesAvailable() == 0;
     if (m_parser.framing() == HttpResponseParser::Framing::Length) {
         m_parser.takeRaw(n);
         if (m_parser.state() == HttpResponseParser::State::Done)
             complete();
-        else if (drained && m_direct)
-            fail(QStringLiteral("Connection closed early."));
-    } else if (drained) {
+    } else if (m_closed && m_socket->bytesAvailable() == 0) {
         m_parser.connectionClosed();
         complete();
     }
@@ -322,9 +365,9 @@ void UpstreamResponse::complete()
     if (m_finished)
         return;
     m_finished = true;
-    const bool reusable = m_parser.keepAlive() && !m_closed && m_socket
-        && m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0
-        && (!m_direct || socket_io::pendingBytes(m_socket->socketDescriptor()) == 0);
+    const bool reusable = m_parser.keepAlive() && !m_closed
+        && ((m_socket && m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0)
+            || (m_raw >= 0 && socket_io::pendingBytes(m_raw) == 0));
     releaseSocket(reusable);
     endOnNextTurn();
 }
@@ -352,6 +395,24 @@ void UpstreamResponse::endOnNextTurn()
 
 void UpstreamResponse::releaseSocket(bool reusable)
 {
+    if (QSocketNotifier *notifier = std::exchange(m_rawNotifier, nullptr)) {
+        notifier->setEnabled(false);
+        notifier->deleteLater(); // may be the sender of the signal being handled
+    }
+    if (m_raw >= 0) {
+        // A connection taken over from Qt goes back into a Qt socket to be kept.
+        const qintptr raw = std::exchange(m_raw, -1);
+        if (reusable && m_client) {
+            auto *socket = new QTcpSocket;
+            if (socket->setSocketDescriptor(raw)) {
+                m_client->keepIdle(m_origin, socket);
+                return;
+            }
+            delete socket;
+        }
+        socket_io::closeDescriptor(raw);
+        return;
+    }
     QTcpSocket *socket = std::exchange(m_socket, nullptr);
     if (!socket)
         return;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <utility>
 
+class QSocketNotifier;
 class QTcpSocket;
 class UpstreamClient;
 
@@ -44,8 +45,9 @@ public:
     QString errorString() const { return m_error; }
 
     // From now on the body is read straight from a plain connection into the
-    // reader's buffer, without passing through Qt's socket buffer. For bodies
-    // with a length or ending at the close; does nothing otherwise.
+    // reader's buffer, without passing through Qt's socket buffer (the
+    // response takes the connection over from its Qt socket). For bodies with
+    // a length or ending at the close; does nothing otherwise.
     void readDirectly();
 
     // Closes the connection; the response fails with "Aborted.".
@@ -64,6 +66,8 @@ private:
     void connectSocket(QTcpSocket *socket, bool reused);
     void sendRequest();
     void onReadable();
+    void onRawReadable();
+    qint64 readRaw(char *data, qint64 maxSize);
     void onClosed();
     void onSocketError();
     void decodeBuffered();
@@ -80,7 +84,8 @@ private:
     qint64 m_bufferBytes;
     QTcpSocket *m_socket = nullptr;
     bool m_reused = false;
-    bool m_direct = false;
+    qintptr m_raw = -1;                 // the connection once taken over from Qt
+    QSocketNotifier *m_rawNotifier = nullptr;
     bool m_retried = false;
     qint64 m_received = 0;     // raw bytes received on this connection for this request
     HttpResponseParser m_parser;
