@@ -25,10 +25,11 @@ constexpr int kMaxRedirects = 6;
 constexpr int kEntryCacheMax = 64;
 // Playlists are the only bodies held whole; anything bigger is not a playlist.
 constexpr qint64 kPlaylistMaxBytes = 32 * 1024 * 1024;
-// Per transfer: what the upstream reply may buffer and what may wait for the
-// player, so a slow player slows the upstream instead of filling memory.
+// Per transfer: what the upstream reply may buffer, and the most that is read
+// in one go (and so the most that can wait for a slow player), so a slow
+// player slows the upstream instead of filling memory.
 constexpr qint64 kReplyBufferBytes = 512 * 1024;
-constexpr qint64 kChunkBytes = 512 * 1024;
+constexpr qint64 kChunkBytes = 1024 * 1024;
 
 const QByteArray kUserAgent = QByteArrayLiteral("VLC/3.0.20 LibVLC/3.0.20");
 
