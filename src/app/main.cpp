@@ -54,7 +54,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Pelicore"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
-    // 2. libmpv reads numbers with the C locale (Qt has set the user's).
+    // 2. libmpv reads numbers with the C locale (Qt has set the user's). The
+    // library itself is opened by the first video engine, on a worker thread:
+    // loading it and its codec libraries here would delay the first frame and
+    // hold tens of megabytes while nothing plays.
     std::setlocale(LC_NUMERIC, "C");
 
     // 3. The system back action: a desktop window has none to take over.
@@ -87,9 +90,9 @@ int main(int argc, char *argv[])
 
     // 7. The application object.
     PelicoreApp pelicore(dataDir);
-    QObject::connect(&pelicore, &PelicoreApp::splashShown, [startedAt] {
-        qCDebug(lcStartup) << "first frame at" << QDateTime::currentMSecsSinceEpoch() << "ms epoch,"
-                           << (QDateTime::currentMSecsSinceEpoch() - startedAt) << "ms after main";
+    QObject::connect(&pelicore, &PelicoreApp::splashShown, [startedAt, &pelicore] {
+        const qint64 at = pelicore.firstFrameAt();
+        qCDebug(lcStartup) << "first frame at" << at << "ms epoch," << (at - startedAt) << "ms after main";
     });
     if (!pelicore.start(window))
         return 1;

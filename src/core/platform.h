@@ -26,4 +26,10 @@ QString videosFolder();
 // Shows the file selected in the system's file manager.
 void revealInFileManager(const QString &path);
 
+// Opens a shared library by file name (dlopen / LoadLibrary); nullptr when it
+// cannot be opened, with the system's reason in `error`. It stays loaded.
+void *openLibrary(const char *fileName, QString *error);
+// The address of `symbol` in a library from openLibrary; nullptr when absent.
+void *librarySymbol(void *library, const char *symbol);
+
 } // namespace platform

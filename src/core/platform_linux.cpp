@@ -18,6 +18,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcPlatform, "pelicore.platform")
@@ -200,6 +201,23 @@ void revealInFileManager(const QString &path)
 #endif
     // No file manager service: open the folder; arguments go straight to the program, no shell.
     QProcess::startDetached(QStringLiteral("xdg-open"), {QFileInfo(path).absolutePath()});
+}
+
+void *openLibrary(const char *fileName, QString *error)
+{
+    // Every symbol bound now, so a broken library fails here and not at a later
+    // call; kept to itself so its names never mix with ours.
+    void *library = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
+    if (!library && error) {
+        const char *reason = dlerror();
+        *error = reason ? QString::fromLocal8Bit(reason) : QStringLiteral("cannot open %1").arg(QString::fromLocal8Bit(fileName));
+    }
+    return library;
+}
+
+void *librarySymbol(void *library, const char *symbol)
+{
+    return library ? dlsym(library, symbol) : nullptr;
 }
 
 } // namespace platform

@@ -1,13 +1,17 @@
 #include "player/mpv_engine.h"
 
+#include "player/mpv_library.h"
 #include "services/stream_proxy.h"
 
+#include <QFutureWatcher>
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <mpv/client.h>
 
 #include <clocale>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcMpv, "pelicore.mpv")
@@ -44,6 +48,14 @@ MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
     : QObject(parent)
     , m_options(options)
 {
+    MpvLibrary::preload();
+}
+
+QString MpvPlayer::failure() const
+{
+    if (MpvLibrary::finished() && !MpvLibrary::available())
+        return QStringLiteral("Video cannot be played because the libmpv library could not be loaded.");
+    return QStringLiteral("Video cannot be played because the video player could not be started.");
 }
 
 MpvPlayer::~MpvPlayer()
@@ -288,6 +300,15 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     : VideoEngine(parent)
     , m_player(new MpvPlayer(options, this))
 {
+    if (!MpvLibrary::finished()) {
+        m_waitingForLibrary = true;
+        auto *watcher = new QFutureWatcher<bool>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            onLibraryLoaded();
+        });
+        watcher->setFuture(MpvLibrary::loaded());
+    }
     m_subscriptions << connect(m_player, &MpvPlayer::playingChanged, this,
                                [this](bool v) { updateState({.playing = v}); });
     m_subscriptions << connect(m_player, &MpvPlayer::positionChanged, this,
@@ -312,7 +333,24 @@ MpvEngine::~MpvEngine()
 
 mpv_handle *MpvEngine::mpvHandle()
 {
-    return m_disposed ? nullptr : m_player->handle();
+    return m_disposed || m_waitingForLibrary ? nullptr : m_player->handle();
+}
+
+void MpvEngine::onLibraryLoaded()
+{
+    if (m_disposed || !m_waitingForLibrary)
+        return;
+    m_waitingForLibrary = false;
+    QPointer<MpvEngine> alive(this);
+    emit playerReady();
+    if (!alive || m_disposed)
+        return;
+    if (m_fit)
+        setFit(*m_fit);
+    if (m_volume)
+        setVolume(*m_volume);
+    if (auto kept = std::exchange(m_openAfterLoad, std::nullopt))
+        open(kept->first, kept->second);
 }
 
 bool MpvEngine::writeOption(const char *name, const QByteArray &value)
@@ -349,6 +387,15 @@ void MpvEngine::open(const QString &url, const QHash<QString, QString> &headers)
 {
     if (m_disposed)
         return;
+    if (m_waitingForLibrary) {
+        m_openAfterLoad = std::make_pair(url, headers);
+        updateState({.hasVideo = false, .clearError = true});
+        return;
+    }
+    if (!m_player->handle()) {
+        updateState({.hasVideo = false, .error = m_player->failure()});
+        return;
+    }
     preparePlayer();
     updateState({.hasVideo = false, .clearError = true});
 
@@ -396,25 +443,29 @@ void MpvEngine::setViewReady()
 
 void MpvEngine::play()
 {
-    if (!m_disposed)
+    if (!m_disposed && !m_waitingForLibrary)
         m_player->setPropertyFlag("pause", false);
 }
 
 void MpvEngine::playOrPause()
 {
-    if (!m_disposed)
+    if (!m_disposed && !m_waitingForLibrary)
         m_player->command({"cycle", "pause"});
 }
 
 void MpvEngine::seek(std::chrono::milliseconds position)
 {
-    if (!m_disposed)
+    if (!m_disposed && !m_waitingForLibrary)
         m_player->command({"seek", QByteArray::number(double(position.count()) / 1000.0, 'f', 3), "absolute"});
 }
 
 void MpvEngine::setVolume(double level)
 {
-    if (!m_disposed)
+    if (m_disposed)
+        return;
+    if (m_waitingForLibrary)
+        m_volume = level;
+    else
         m_player->setPropertyDouble("volume", qBound(0.0, level, 1.0) * 100.0);
 }
 
@@ -423,6 +474,7 @@ void MpvEngine::stop()
     if (m_disposed)
         return;
     m_pendingLoad.reset();
+    m_openAfterLoad.reset();
     if (m_player->created())
         m_player->command({"stop"});
     updateState({.playing = false, .hasVideo = false});
@@ -430,7 +482,11 @@ void MpvEngine::stop()
 
 void MpvEngine::setFit(VideoFit fit)
 {
-    if (!m_disposed)
+    if (m_disposed)
+        return;
+    if (m_waitingForLibrary)
+        m_fit = fit;
+    else
         m_player->setPropertyDouble("panscan", fit == VideoFit::Cover ? 1.0 : 0.0);
 }
 

@@ -3,6 +3,7 @@
 #include "player/video_engine.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -15,7 +16,8 @@ struct mpv_handle;
 // One libmpv player. The handle is created on first use; libmpv's threads only
 // wake this object up, and its events are read and turned into signals on the
 // UI thread. Observed values are kept as they arrive, never fetched by
-// blocking calls.
+// blocking calls. Making a player starts loading libmpv in the background
+// (MpvLibrary); handle() waits for that load when it is still running.
 class MpvPlayer : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
     // cannot be started or after destroy().
     mpv_handle *handle();
     bool created() const { return m_handle != nullptr; }
+    // Why handle() gave nullptr: one sentence for the user.
+    QString failure() const;
 
     bool setPropertyString(const char *name, const QByteArray &value);
     bool setPropertyDouble(const char *name, double value);
@@ -72,7 +76,10 @@ private:
     bool m_playing = false;
 };
 
-// The libmpv video engine.
+// The libmpv video engine. Until libmpv has finished loading (it loads on a
+// worker thread from the engine's construction) the engine never waits for it:
+// an open is kept and made once it is loaded, the fit and volume are applied
+// then, and play, pause and seek do nothing, as nothing can be playing yet.
 class MpvEngine : public VideoEngine
 {
     Q_OBJECT
@@ -92,8 +99,11 @@ public:
     void dispose() override;
 
     // The libmpv handle the video item binds its render context to; created on
-    // first use. nullptr after dispose.
+    // first use. nullptr after dispose, while libmpv is still loading (see
+    // playerReady) and when it cannot be used.
     mpv_handle *mpvHandle();
+    // False while libmpv is still loading for this engine.
+    bool libraryReady() const { return !m_waitingForLibrary; }
     // The picture's scaling on the video surface.
     void setFit(VideoFit fit);
     // A video surface is bound to this engine (or no longer). While one is
@@ -110,6 +120,9 @@ signals:
     // Emitted at the start of dispose, while the handle is still valid: a
     // video item lets go of it here.
     void disposing();
+    // libmpv has finished loading after this engine was made: mpvHandle() now
+    // answers for good. Emitted before a kept open is made.
+    void playerReady();
 
 protected:
     // Every property write goes through here (decode mode, one-time options).
@@ -120,6 +133,7 @@ protected:
 private:
     void preparePlayer();
     void flushPendingLoad();
+    void onLibraryLoaded();
 
     MpvPlayer *m_player;
     QList<QMetaObject::Connection> m_subscriptions;
@@ -129,4 +143,8 @@ private:
     bool m_viewAttached = false;
     bool m_viewReady = false;
     std::optional<std::pair<QString, QList<QByteArray>>> m_pendingLoad;
+    bool m_waitingForLibrary = false;
+    std::optional<std::pair<QString, QHash<QString, QString>>> m_openAfterLoad;
+    std::optional<VideoFit> m_fit;
+    std::optional<double> m_volume;
 };

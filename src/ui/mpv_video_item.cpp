@@ -147,6 +147,7 @@ void MpvVideoItem::setEngine(VideoEngine *engine)
     if (mpv == m_engine)
         return;
     disconnect(m_disposeConnection);
+    disconnect(m_readyConnection);
     if (m_engine && m_attached && !m_engine->disposed())
         m_engine->setViewAttached(false);
     m_attached = false;
@@ -160,6 +161,12 @@ void MpvVideoItem::setEngine(VideoEngine *engine)
         m_disposeConnection = connect(mpv, &MpvEngine::disposing, this, [this] {
             m_handle = nullptr;
             m_attached = false;
+            update();
+        });
+        // libmpv may still be loading: the handle comes when it is there.
+        m_readyConnection = connect(mpv, &MpvEngine::playerReady, this, [this] {
+            m_handle = m_engine ? m_engine->mpvHandle() : nullptr;
+            updateAttachment();
             update();
         });
         applyFit();

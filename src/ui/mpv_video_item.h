@@ -77,4 +77,5 @@ private:
     bool m_attached = false;
     std::shared_ptr<MpvUpdateRelay> m_relay;
     QMetaObject::Connection m_disposeConnection;
+    QMetaObject::Connection m_readyConnection;
 };

@@ -1,4 +1,5 @@
 #include "player/mpv_engine.h"
+#include "player/mpv_library.h"
 #include "services/stream_proxy.h"
 
 #include "media_clips.h"
@@ -74,6 +75,9 @@ private:
 private slots:
     void initTestCase()
     {
+        // These tests are about the engine with libmpv at hand; opens made
+        // while the library still loads are covered by test_mpv_library_load.
+        QVERIFY2(MpvLibrary::load(), qPrintable(MpvLibrary::error()));
         QVERIFY(dir.isValid());
         if (!media_clips::haveFfmpeg())
             QSKIP("ffmpeg is not installed");
