@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Start-up of the program under Xvfb with an empty data folder: the time from
 # launching the process to the first frame on screen (the program logs it
-# under pelicore.startup), and the resident memory once it idles. Three warm
-# runs after one cold run.
+# under pelicore.startup), and the resident memory once it idles. One cold run
+# (the first of this script; only truly cold after dropping the page cache),
+# then PELICORE_STARTUP_RUNS warm runs (default 5) with their minimum and
+# median. The machine's load is printed with the figures: on a busy machine
+# the times spread widely.
 set -euo pipefail
 build=${PELICORE_BUILD_DIR:-build/bench}
+runs=${PELICORE_STARTUP_RUNS:-5}
 app="$build/src/app/pelicore"
 [ -x "$app" ] || { echo "no $app"; exit 1; }
 command -v xvfb-run > /dev/null || { echo "xvfb-run missing: skipped"; exit 0; }
 
+# Prints "<ms> <MB>" and, with PELICORE_STARTUP_STEPS=1, the program's step log.
 run_once() {
   local data log
   data=$(mktemp -d)
@@ -17,15 +22,26 @@ run_once() {
     start=$(date +%s%3N)
     QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="pelicore.startup.debug=true" "$1" --data-dir "$2" > "$3" 2>&1 &
     pid=$!
-    for i in $(seq 1 100); do grep -q "first frame" "$3" && break; sleep 0.05; done
+    for i in $(seq 1 200); do grep -q "first frame" "$3" && break; sleep 0.05; done
     sleep 3
     rss=$(awk "/VmRSS/{print \$2}" /proc/$pid/status)
     kill $pid; wait $pid 2>/dev/null || true
     frame=$(grep -o "first frame at [0-9]*" "$3" | head -1 | grep -o "[0-9]*$")
-    echo "launch-to-first-frame $((frame - start)) ms, RSS after 3 s idle $((rss / 1024)) MB"
+    echo "$((frame - start)) $((rss / 1024))"
   ' _ "$app" "$data" "$log"
+  if [ "${PELICORE_STARTUP_STEPS:-0}" = 1 ]; then sed -n "s/^pelicore.startup: /    /p" "$log" >&2; fi
   rm -rf "$data" "$log"
 }
 
-echo "cold:"; run_once
-for i in 1 2 3; do echo "warm $i:"; run_once; done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+read -r ms mb < <(run_once)
+echo "cold: launch-to-first-frame $ms ms, RSS after 3 s idle $mb MB"
+times=()
+for i in $(seq 1 "$runs"); do
+  read -r ms mb < <(run_once)
+  echo "warm $i: launch-to-first-frame $ms ms, RSS after 3 s idle $mb MB"
+  times+=("$ms")
+done
+sorted=$(printf '%s\n' "${times[@]}" | sort -n)
+echo "warm: min $(echo "$sorted" | head -1) ms, median $(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p") ms over $runs runs"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

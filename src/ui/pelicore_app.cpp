@@ -4,6 +4,7 @@
 #include "state/app_state.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -145,16 +146,18 @@ bool PelicoreApp::showFrame(QQuickWindow *window)
             [this, window] { m_frame->setHeight(window->contentItem()->height()); });
     m_frame->forceActiveFocus();
 
-    QPointer<PelicoreApp> self(this);
-    auto firstFrame = std::make_shared<QMetaObject::Connection>();
-    *firstFrame = connect(window, &QQuickWindow::frameSwapped, this, [self, firstFrame] {
-        if (!*firstFrame)
+    // frameSwapped comes on the render thread: note the time there, tell the
+    // UI thread.
+    auto firstFrame = std::make_shared<std::atomic<bool>>(false);
+    m_firstFrameConnection = connect(window, &QQuickWindow::frameSwapped, this, [this, firstFrame] {
+        if (firstFrame->exchange(true))
             return;
-        QObject::disconnect(*firstFrame);
-        *firstFrame = {};
-        if (self)
-            emit self->splashShown();
-    }, Qt::QueuedConnection);
+        m_firstFrameAt = QDateTime::currentMSecsSinceEpoch();
+        QMetaObject::invokeMethod(this, [this] {
+            disconnect(m_firstFrameConnection);
+            emit splashShown();
+        }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -49,6 +51,9 @@ public:
     void shutdown();
 
     QQmlEngine *qmlEngine() const { return m_engine; }
+    // When the first frame with the splash was swapped onto the screen (ms
+    // since the epoch, taken on the render thread); 0 until then.
+    qint64 firstFrameAt() const { return m_firstFrameAt; }
 
 signals:
     void statusChanged();
@@ -65,6 +70,8 @@ private:
     QQuickItem *m_frame = nullptr;
     bool m_filterInstalled = false;
     bool m_detached = false;
+    std::atomic<qint64> m_firstFrameAt{0};
+    QMetaObject::Connection m_firstFrameConnection;
 };
 
 // The program-wide key handler's rule: true when the event is a key-down of
