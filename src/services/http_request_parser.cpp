@@ -1,20 +1,12 @@
 #include "services/http_request_parser.h"
 
-namespace {
+#include "services/http_text.h"
 
-// RFC 9110 token characters.
-bool isTokenChar(char c)
-{
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return true;
-    switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-    case '-': case '.': case '^': case '_': case '`': case '|': case '~':
-        return true;
-    default:
-        return false;
-    }
-}
+using http_text::isTokenChar;
+using http_text::isValueChar;
+using http_text::trimOws;
+
+namespace {
 
 bool isToken(QByteArrayView s)
 {
@@ -32,22 +24,6 @@ bool isTargetChar(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     return u > 0x20 && u < 0x7F;
-}
-
-// Field values: visible characters, space, tab and obs-text; no controls.
-bool isValueChar(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return u == '\t' || (u >= 0x20 && u != 0x7F);
-}
-
-QByteArrayView trimOws(QByteArrayView v)
-{
-    while (!v.isEmpty() && (v.front() == ' ' || v.front() == '\t'))
-        v = v.sliced(1);
-    while (!v.isEmpty() && (v.back() == ' ' || v.back() == '\t'))
-        v.chop(1);
-    return v;
 }
 
 } // namespace

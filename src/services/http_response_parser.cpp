@@ -1,30 +1,14 @@
 #include "services/http_response_parser.h"
 
+#include "services/http_text.h"
+
+using http_text::isTokenChar;
+using http_text::isValueChar;
+using http_text::trimOws;
+
 namespace {
 
 constexpr qsizetype kMaxChunkLine = 1024;
-
-QByteArrayView trimOws(QByteArrayView v)
-{
-    while (!v.isEmpty() && (v.front() == ' ' || v.front() == '\t'))
-        v = v.sliced(1);
-    while (!v.isEmpty() && (v.back() == ' ' || v.back() == '\t'))
-        v.chop(1);
-    return v;
-}
-
-bool isTokenChar(char c)
-{
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return true;
-    switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-    case '-': case '.': case '^': case '_': case '`': case '|': case '~':
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool equalsIgnoreCase(QByteArrayView a, QByteArrayView b)
 {
@@ -133,8 +117,7 @@ bool HttpResponseParser::parseHeaderLine(QByteArrayView line)
     }
     const QByteArrayView value = trimOws(line.sliced(colon + 1));
     for (char c : value) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u != '\t' && (u < 0x20 || u == 0x7F))
+        if (!isValueChar(c))
             return false;
     }
     if (m_headers.size() >= kMaxHeaderCount)
