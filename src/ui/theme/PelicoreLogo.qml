@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Pelicore.Ui
 
 // The product logo: a mint bolt in a glowing circle and the name "Pelicore"
@@ -20,11 +19,15 @@ Item {
         x: root.vertical ? (root.implicitWidth - width) / 2 : 0
         y: root.vertical ? 0 : (root.implicitHeight - height) / 2
 
-        RectangularGlow {
-            anchors.fill: circle
+        // The glow is painted once and only faded, so the splash needs no
+        // shader effects.
+        SoftGlow {
+            anchors.centerIn: circle
             glowRadius: 16 / 2
             spread: 0.1
             cornerRadius: circle.radius + glowRadius
+            width: circle.width + 2 * (glowRadius + cornerRadius)
+            height: circle.height + 2 * (glowRadius + cornerRadius)
             color: Qt.rgba(PelicorePalette.mint.r, PelicorePalette.mint.g, PelicorePalette.mint.b, 0.55)
             opacity: root.animated ? pulse.value : 1
         }
@@ -54,25 +57,15 @@ Item {
         }
     }
 
-    Text {
+    GradientText {
         id: name
         text: "Pelicore"
         font.pixelSize: root.size
         font.weight: Font.Black
         font.letterSpacing: 1.5
-        color: PelicorePalette.mint
+        startColor: PelicorePalette.mint
+        endColor: PelicorePalette.cyan
         x: root.vertical ? (root.implicitWidth - width) / 2 : badge.width + 6
         y: root.vertical ? badge.height + 6 : (root.implicitHeight - height) / 2
-        visible: false
-    }
-    LinearGradient {
-        anchors.fill: name
-        source: name
-        start: Qt.point(0, 0)
-        end: Qt.point(name.width, name.height)
-        gradient: Gradient {
-            GradientStop { position: 0; color: PelicorePalette.mint }
-            GradientStop { position: 1; color: PelicorePalette.cyan }
-        }
     }
 }
