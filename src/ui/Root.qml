@@ -23,11 +23,17 @@ FocusScope {
             current.destroy()
         current = null
         let screen = null
-        try {
-            screen = Qt.createQmlObject("import Pelicore.Ui\n" + screenName + " { anchors.fill: parent }",
-                                        root, "Root/" + screenName)
-        } catch (e) {
-            screen = null
+        // The splash is always there and compiled ahead; the other screens
+        // are looked up by name.
+        if (screenName === "SplashScreen") {
+            screen = splash.createObject(root)
+        } else {
+            try {
+                screen = Qt.createQmlObject("import Pelicore.Ui\n" + screenName + " { anchors.fill: parent }",
+                                            root, "Root/" + screenName)
+            } catch (e) {
+                screen = null
+            }
         }
         if (!screen)
             screen = placeholder.createObject(root, { screen: screenName })
@@ -36,6 +42,10 @@ FocusScope {
         current = screen
     }
 
+    Component {
+        id: splash
+        SplashScreen { anchors.fill: parent }
+    }
     Component {
         id: placeholder
         PlaceholderPage { anchors.fill: parent }

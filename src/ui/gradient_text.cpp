@@ -18,6 +18,7 @@ void GradientText::setText(const QString &text)
         return;
     m_text = text;
     relayout();
+    emit textChanged();
 }
 
 void GradientText::setFont(const QFont &font)
@@ -26,6 +27,7 @@ void GradientText::setFont(const QFont &font)
         return;
     m_font = font;
     relayout();
+    emit fontChanged();
 }
 
 void GradientText::setStartColor(const QColor &color)
@@ -34,7 +36,7 @@ void GradientText::setStartColor(const QColor &color)
         return;
     m_start = color;
     update();
-    emit changed();
+    emit colorsChanged();
 }
 
 void GradientText::setEndColor(const QColor &color)
@@ -43,7 +45,7 @@ void GradientText::setEndColor(const QColor &color)
         return;
     m_end = color;
     update();
-    emit changed();
+    emit colorsChanged();
 }
 
 void GradientText::relayout()
@@ -51,7 +53,6 @@ void GradientText::relayout()
     const QFontMetricsF metrics(m_font);
     setImplicitSize(qCeil(metrics.horizontalAdvance(m_text)), qCeil(metrics.height()));
     update();
-    emit changed();
 }
 
 void GradientText::paint(QPainter *painter)

@@ -12,10 +12,10 @@ class GradientText : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
-    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY changed)
-    Q_PROPERTY(QColor startColor READ startColor WRITE setStartColor NOTIFY changed)
-    Q_PROPERTY(QColor endColor READ endColor WRITE setEndColor NOTIFY changed)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
+    Q_PROPERTY(QColor startColor READ startColor WRITE setStartColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor endColor READ endColor WRITE setEndColor NOTIFY colorsChanged)
 public:
     explicit GradientText(QQuickItem *parent = nullptr);
 
@@ -31,7 +31,9 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
-    void changed();
+    void textChanged();
+    void fontChanged();
+    void colorsChanged();
 
 private:
     void relayout();

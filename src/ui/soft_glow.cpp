@@ -27,7 +27,6 @@ SoftGlow::SoftGlow(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(this, &SoftGlow::changed, this, [this] { update(); });
 }
 
 void SoftGlow::setColor(const QColor &color)
@@ -35,7 +34,8 @@ void SoftGlow::setColor(const QColor &color)
     if (color == m_color)
         return;
     m_color = color;
-    emit changed();
+    update();
+    emit colorChanged();
 }
 
 void SoftGlow::setGlowRadius(qreal radius)
@@ -43,7 +43,8 @@ void SoftGlow::setGlowRadius(qreal radius)
     if (qFuzzyCompare(radius, m_glowRadius))
         return;
     m_glowRadius = radius;
-    emit changed();
+    update();
+    emit glowRadiusChanged();
 }
 
 void SoftGlow::setSpread(qreal spread)
@@ -51,7 +52,8 @@ void SoftGlow::setSpread(qreal spread)
     if (qFuzzyCompare(spread, m_spread))
         return;
     m_spread = spread;
-    emit changed();
+    update();
+    emit spreadChanged();
 }
 
 void SoftGlow::setCornerRadius(qreal radius)
@@ -59,7 +61,8 @@ void SoftGlow::setCornerRadius(qreal radius)
     if (qFuzzyCompare(radius, m_cornerRadius))
         return;
     m_cornerRadius = radius;
-    emit changed();
+    update();
+    emit cornerRadiusChanged();
 }
 
 QColor SoftGlow::sample(const QColor &color, qreal glowRadius, qreal spread, qreal cornerRadius, qreal width,

@@ -14,10 +14,10 @@ class SoftGlow : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
-    Q_PROPERTY(qreal glowRadius READ glowRadius WRITE setGlowRadius NOTIFY changed)
-    Q_PROPERTY(qreal spread READ spread WRITE setSpread NOTIFY changed)
-    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY changed)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(qreal glowRadius READ glowRadius WRITE setGlowRadius NOTIFY glowRadiusChanged)
+    Q_PROPERTY(qreal spread READ spread WRITE setSpread NOTIFY spreadChanged)
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
 public:
     explicit SoftGlow(QQuickItem *parent = nullptr);
 
@@ -38,7 +38,10 @@ public:
                          qreal height, qreal u, qreal v);
 
 signals:
-    void changed();
+    void colorChanged();
+    void glowRadiusChanged();
+    void spreadChanged();
+    void cornerRadiusChanged();
 
 private:
     QColor m_color = Qt::white;
