@@ -4,7 +4,7 @@
 # under pelicore.startup), and the resident memory once it idles. One cold run
 # (the first of this script; only truly cold after dropping the page cache),
 # then PELICORE_STARTUP_RUNS warm runs (default 5) with their minimum and
-# median. The machine's load is printed with the figures: on a busy machine
+# median, then the memory on the splash itself. The machine's load is printed with the figures: on a busy machine
 # the times spread widely.
 set -euo pipefail
 build=${PELICORE_BUILD_DIR:-build/bench}
@@ -33,6 +33,46 @@ run_once() {
   rm -rf "$data" "$log"
 }
 
+# Resident memory while the splash waits: a saved Xtream service on a local
+# port that accepts connections and never answers keeps the program on the
+# splash (only 127.0.0.1 is contacted). Prints the MB after 3 s.
+splash_rss_once() {
+  command -v python3 > /dev/null || { echo "?"; return; }
+  local data portfile
+  data=$(mktemp -d)
+  portfile=$(mktemp)
+  python3 -c '
+import socket, sys, time
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(16); s.settimeout(0.5)
+open(sys.argv[1], "w").write(str(s.getsockname()[1]))
+held, end = [], time.time() + 15
+while time.time() < end:
+    try: held.append(s.accept()[0])
+    except socket.timeout: pass
+' "$portfile" &
+  local server=$!
+  for i in $(seq 1 100); do [ -s "$portfile" ] && break; sleep 0.05; done
+  python3 - "$data" "$(cat "$portfile")" <<'PY'
+import json, sqlite3, sys
+data, port = sys.argv[1], sys.argv[2]
+service = {"type": "xtream", "host": "http://127.0.0.1:" + port, "username": "bench", "password": "bench"}
+db = sqlite3.connect(data + "/preferences.sqlite")
+db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)")
+db.execute("INSERT INTO prefs VALUES(?, ?)", ("pelicore_services", json.dumps([service])))
+db.execute("INSERT INTO prefs VALUES(?, ?)", ("pelicore_profile", json.dumps(service)))
+db.commit()
+PY
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+    QT_QPA_PLATFORM=xcb "$1" --data-dir "$2" > /dev/null 2>&1 &
+    pid=$!
+    sleep 3
+    awk "/VmRSS/{print int(\$2 / 1024)}" /proc/$pid/status
+    kill $pid; wait $pid 2>/dev/null || true
+  ' _ "$app" "$data"
+  kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true
+  rm -rf "$data" "$portfile"
+}
+
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 read -r ms mb < <(run_once)
 echo "cold: launch-to-first-frame $ms ms, RSS after 3 s idle $mb MB"
@@ -44,4 +84,7 @@ for i in $(seq 1 "$runs"); do
 done
 sorted=$(printf '%s\n' "${times[@]}" | sort -n)
 echo "warm: min $(echo "$sorted" | head -1) ms, median $(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p") ms over $runs runs"
+splash=()
+for i in 1 2 3; do splash+=("$(splash_rss_once)"); done
+echo "RSS after 3 s on the splash (service not answering): ${splash[*]} MB"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
