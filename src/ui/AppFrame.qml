@@ -1,20 +1,12 @@
 import QtQuick
 import Pelicore.Ui
-import QtQuick.Controls
-import QtQuick.Controls.Material
 
 // Every screen is drawn inside this stack, from back to front: the animated
 // background, the window shell with its title bar around the root screen, and
-// the full-screen window controls.
+// the full-screen window controls. The controls' dark Material look comes from
+// qtquickcontrols2.conf, so the first frame does not load the controls module.
 Item {
     id: frame
-    readonly property var theme: PelicoreTheme.dark()
-
-    Material.theme: Material.Dark
-    Material.primary: theme.primary
-    Material.accent: theme.primary
-    Material.foreground: theme.text
-    Material.background: theme.surface
 
     SciFiBackground {
         anchors.fill: parent

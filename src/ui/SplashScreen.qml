@@ -1,7 +1,5 @@
 import QtQuick
 import Pelicore.Ui
-import QtQuick.Controls
-import QtQuick.Controls.Material
 
 // Shown while the saved service is being reconnected.
 Item {
@@ -15,12 +13,10 @@ Item {
             animated: true
             anchors.horizontalCenter: parent.horizontalCenter
         }
-        BusyIndicator {
+        ProgressSpinner {
+            objectName: "splashSpinner"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 28
-            height: 28
             running: root.visible
-            Material.accent: PelicorePalette.cyan
         }
         Text {
             objectName: "splashCaption"

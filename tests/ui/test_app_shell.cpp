@@ -4,6 +4,7 @@
 #include "fake_window_host.h"
 #include "support/fake_clock.h"
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -124,6 +125,26 @@ private slots:
         auto *caption = findItem(qobject_cast<QQuickItem *>(root.get()), QStringLiteral("splashCaption"));
         QVERIFY(caption);
         QCOMPARE(caption->property("text").toString(), QStringLiteral("INITIALIZING"));
+        auto *spinner = findItem(qobject_cast<QQuickItem *>(root.get()), QStringLiteral("splashSpinner"));
+        QVERIFY(spinner);
+        QVERIFY(spinner->property("running").toBool());
+    }
+
+    void controlsTakeTheDarkLookFromTheStyleSettings()
+    {
+        // The frame sets no style in QML; the program's controls settings do.
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\n"
+                          "Button { property color accentSeen: Material.accent; property color backSeen: "
+                          "Material.background; property bool dark: Material.theme === Material.Dark }",
+                          QUrl());
+        std::unique_ptr<QObject> button(component.create());
+        QVERIFY2(button, qPrintable(component.errorString()));
+        QCOMPARE(button->property("accentSeen").value<QColor>(), QColor(QStringLiteral("#29E7FF")));
+        QCOMPARE(button->property("backSeen").value<QColor>(), QColor(QStringLiteral("#080C18")));
+        QVERIFY(button->property("dark").toBool());
     }
 };
 
