@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Pelicore.Ui
 
 // The animated background behind every screen: a dark vertical gradient with
@@ -22,32 +21,18 @@ Rectangle {
         NumberAnimation { from: 1; to: 0; duration: 12000; easing.type: Easing.InOutSine }
     }
 
-    component Glow: Shape {
-        id: glow
+    component Glow: RadialGlow {
         property color tint
         property real diameter
         property real alignX
         property real alignY
         property real strength
+        color: tint
+        opacity: strength
         width: diameter
         height: diameter
         x: (root.width - diameter) * (alignX + 1) / 2
         y: (root.height - diameter) * (alignY + 1) / 2
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: RadialGradient {
-                centerX: glow.diameter / 2; centerY: glow.diameter / 2
-                centerRadius: glow.diameter / 2
-                focalX: centerX; focalY: centerY
-                GradientStop { position: 0; color: Qt.rgba(glow.tint.r, glow.tint.g, glow.tint.b, glow.strength) }
-                GradientStop { position: 1; color: Qt.rgba(glow.tint.r, glow.tint.g, glow.tint.b, 0) }
-            }
-            PathAngleArc {
-                centerX: glow.diameter / 2; centerY: glow.diameter / 2
-                radiusX: glow.diameter / 2; radiusY: glow.diameter / 2
-                startAngle: 0; sweepAngle: 360
-            }
-        }
     }
 
     Glow { tint: PelicorePalette.cyan; diameter: 520; alignX: -0.9 + 0.1 * root.t; alignY: -0.9; strength: 0.22 + 0.06 * root.t }
