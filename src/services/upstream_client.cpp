@@ -1,8 +1,8 @@
 #include "services/upstream_client.h"
 
+#include "core/clock.h"
 #include "core/socket_io.h"
 
-#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -17,16 +17,6 @@ constexpr int kIdlePerOrigin = 4;
 constexpr int kIdleTotal = 32;
 constexpr qint64 kIdleMs = 15'000;
 constexpr qint64 kHeadReadBytes = 16 * 1024;
-
-qint64 monotonicNowMs()
-{
-    static QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.elapsed();
-}
 
 bool isSafeHeaderPart(QByteArrayView s)
 {
@@ -564,7 +554,7 @@ void UpstreamClient::keepIdle(const QString &origin, QTcpSocket *socket)
         if (oldest)
             dropIdle(oldest);
     }
-    m_idle[origin].append(Idle{socket, monotonicNowMs()});
+    m_idle[origin].append(Idle{socket, Clock::current().monotonicMs()});
     if (!m_sweep.isActive())
         m_sweep.start();
 }
@@ -584,7 +574,7 @@ void UpstreamClient::dropIdle(QTcpSocket *socket)
 
 void UpstreamClient::sweepIdle()
 {
-    const qint64 now = monotonicNowMs();
+    const qint64 now = Clock::current().monotonicMs();
     QList<QTcpSocket *> stale;
     for (const QList<Idle> &list : std::as_const(m_idle)) {
         for (const Idle &entry : list) {

@@ -5,6 +5,7 @@
 #include "core/desktop_window.h"
 #include "pelicore_app.h"
 #include "quick_window_host.h"
+#include "support/find_item.h"
 
 #include <dlfcn.h>
 
@@ -21,18 +22,6 @@
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
 
 namespace {
-
-QQuickItem *findItem(QQuickItem *from, const QString &name)
-{
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 bool near(const QColor &c, const QColor &want, int tolerance = 10)
 {

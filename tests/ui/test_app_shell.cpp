@@ -3,6 +3,7 @@
 
 #include "fake_window_host.h"
 #include "support/fake_clock.h"
+#include "support/find_item.h"
 
 #include <QColor>
 #include <QKeyEvent>
@@ -15,21 +16,6 @@
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-
-namespace {
-// Searches the visual item tree (items placed in a window are not QObject children).
-QQuickItem *findItem(QQuickItem *from, const QString &name)
-{
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-} // namespace
 
 // The application object in a window: the root follows the state, and F11
 // reaches the program-wide handler before any control.
