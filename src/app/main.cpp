@@ -1,4 +1,5 @@
 #include "core/desktop_window.h"
+#include "graphics_driver_loader.h"
 #include "pelicore_app.h"
 #include "quick_window_host.h"
 #include "services/download_library.h"
@@ -10,7 +11,6 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QQmlEngineExtensionPlugin>
-#include <QQuickStyle>
 #include <QQuickWindow>
 
 #include <clocale>
@@ -46,13 +46,16 @@ int main(int argc, char *argv[])
 {
     const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
 
-    // 1. The toolkit: OpenGL for the video item, the Material look.
+    // 1. The toolkit: OpenGL for the video item. The controls' Material look
+    // is set in qtquickcontrols2.conf.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Pelicore"));
     QGuiApplication::setOrganizationName(QStringLiteral("Pelicore"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The graphics driver loads on a worker while the first screen is built.
+    GraphicsDriverLoader graphicsDriver;
+    graphicsDriver.start();
 
     // 2. libmpv reads numbers with the C locale (Qt has set the user's). The
     // library itself is opened by the first video engine, on a worker thread:
@@ -71,7 +74,17 @@ int main(int argc, char *argv[])
     };
     step("toolkit ready");
 
+    // The application object builds its frame and splash now, hidden, so that
+    // this thread has work while the driver loads. Nothing of it is shown,
+    // and no key handler or reconnection runs, before step 7.
+    PelicoreApp pelicore(dataDir);
+    const bool framePrepared = pelicore.prepareFrame();
+    step("frame prepared");
+
     // 4. The window.
+    graphicsDriver.wait();
+    if (!framePrepared)
+        return 1;
     QQuickWindow *window = initDesktopWindow();
     step("window shown");
 
@@ -89,14 +102,13 @@ int main(int argc, char *argv[])
     loadDownloads();
 
     // 7. The application object.
-    PelicoreApp pelicore(dataDir);
     QObject::connect(&pelicore, &PelicoreApp::splashShown, [startedAt, &pelicore] {
         const qint64 at = pelicore.firstFrameAt();
         qCDebug(lcStartup) << "first frame at" << at << "ms epoch," << (at - startedAt) << "ms after main";
     });
     if (!pelicore.start(window))
         return 1;
-    step("frame created");
+    step("frame shown");
 
     const int code = app.exec();
     pelicore.shutdown();

@@ -121,11 +121,10 @@ void PelicoreApp::beginAutoLogin()
     autoLogin(&state());
 }
 
-bool PelicoreApp::showFrame(QQuickWindow *window)
+bool PelicoreApp::prepareFrame()
 {
-    // Sees every key before the focused control, text fields included.
-    QCoreApplication::instance()->installEventFilter(this);
-    m_filterInstalled = true;
+    if (m_frame)
+        return true;
     state();
 
     m_engine = new QQmlEngine(this);
@@ -138,6 +137,18 @@ bool PelicoreApp::showFrame(QQuickWindow *window)
         delete object;
         return false;
     }
+    return true;
+}
+
+bool PelicoreApp::showFrame(QQuickWindow *window)
+{
+    if (!prepareFrame())
+        return false;
+
+    // Sees every key before the focused control, text fields included.
+    QCoreApplication::instance()->installEventFilter(this);
+    m_filterInstalled = true;
+
     m_frame->setParentItem(window->contentItem());
     m_frame->setSize(window->contentItem()->size());
     connect(window->contentItem(), &QQuickItem::widthChanged, m_frame,
@@ -146,18 +157,26 @@ bool PelicoreApp::showFrame(QQuickWindow *window)
             [this, window] { m_frame->setHeight(window->contentItem()->height()); });
     m_frame->forceActiveFocus();
 
-    // frameSwapped comes on the render thread: note the time there, tell the
-    // UI thread.
-    auto firstFrame = std::make_shared<std::atomic<bool>>(false);
-    m_firstFrameConnection = connect(window, &QQuickWindow::frameSwapped, this, [this, firstFrame] {
-        if (firstFrame->exchange(true))
-            return;
-        m_firstFrameAt = QDateTime::currentMSecsSinceEpoch();
-        QMetaObject::invokeMethod(this, [this] {
-            disconnect(m_firstFrameConnection);
-            emit splashShown();
-        }, Qt::QueuedConnection);
-    }, Qt::DirectConnection);
+    // Both signals come on the render thread while this thread is not inside
+    // the window's code. A frame synchronised before this point (the empty
+    // window) may still be swapped after it; only a frame synchronised from
+    // now on holds the splash. Note the time there, tell the UI thread.
+    auto synced = std::make_shared<std::atomic<bool>>(false);
+    auto swapped = std::make_shared<std::atomic<bool>>(false);
+    m_firstFrameConnections = {
+        connect(window, &QQuickWindow::afterSynchronizing, this, [synced] { synced->store(true); },
+                Qt::DirectConnection),
+        connect(window, &QQuickWindow::frameSwapped, this, [this, synced, swapped] {
+            if (!synced->load() || swapped->exchange(true))
+                return;
+            m_firstFrameAt = QDateTime::currentMSecsSinceEpoch();
+            QMetaObject::invokeMethod(this, [this] {
+                for (const auto &connection : std::as_const(m_firstFrameConnections))
+                    disconnect(connection);
+                emit splashShown();
+            }, Qt::QueuedConnection);
+        }, Qt::DirectConnection),
+    };
     return true;
 }
 

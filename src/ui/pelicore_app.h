@@ -44,6 +44,10 @@ public:
     // Registers the key handler, shows the frame in `window` and calls
     // tryAutoLogin without waiting for it. False when the frame cannot load.
     bool start(QQuickWindow *window);
+    // Builds the frame with the root screen from QML, not yet in a window:
+    // the splash then needs only to be drawn. Creates the AppState. False
+    // when the frame cannot load. Called by showFrame() if not before.
+    bool prepareFrame();
     // The two halves of start(), in this order.
     bool showFrame(QQuickWindow *window);
     void beginAutoLogin();
@@ -71,7 +75,7 @@ private:
     bool m_filterInstalled = false;
     bool m_detached = false;
     std::atomic<qint64> m_firstFrameAt{0};
-    QMetaObject::Connection m_firstFrameConnection;
+    QList<QMetaObject::Connection> m_firstFrameConnections;
 };
 
 // The program-wide key handler's rule: true when the event is a key-down of

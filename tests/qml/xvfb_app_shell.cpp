@@ -3,12 +3,14 @@
 // logged-out placeholder. The pictures are saved beside the test.
 
 #include "core/desktop_window.h"
+#include "graphics_driver_loader.h"
 #include "pelicore_app.h"
 #include "quick_window_host.h"
 #include "support/find_item.h"
 
 #include <dlfcn.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +60,38 @@ class XvfbAppShell : public QObject
 {
     Q_OBJECT
 private slots:
+    // The program's own order: the frame is built while a worker loads the
+    // OpenGL driver, and only then goes into a window.
+    void framePreparedWhileTheDriverLoads()
+    {
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        GraphicsDriverLoader driver;
+        driver.start();
+        PelicoreApp app(data.path());
+        QVERIFY(app.prepareFrame());
+        driver.wait();
+        QVERIFY(driver.loaded());
+
+        // A window already drawing itself empty before the frame is added.
+        QQuickWindow window;
+        window.resize(800, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!findItem(window.contentItem(), QStringLiteral("splashCaption")));
+
+        QSignalSpy shown(&app, &PelicoreApp::splashShown);
+        const qint64 added = QDateTime::currentMSecsSinceEpoch();
+        QVERIFY(app.showFrame(&window));
+        QVERIFY(findItem(window.contentItem(), QStringLiteral("splashCaption")));
+        QVERIFY(shown.wait());
+        QCOMPARE(shown.count(), 1);
+        QVERIFY(app.firstFrameAt() >= added);
+        const QImage splash = window.grabWindow();
+        QVERIFY(mintPixels(splash, QRect(QPoint(0, 0), splash.size())) > 400);
+        app.shutdown();
+    }
+
     void splashThenLoggedOut()
     {
         QTemporaryDir data;
