@@ -8,7 +8,7 @@
 // peak RSS under 150 MB). The media is made with ffmpeg once and kept in
 // PELICORE_BENCH_DATA (default /tmp/pelicore-bench-download).
 
-#include "services/hls.h"
+#include "downloads/hls.h"
 #include "support/fake_http_server.h"
 
 #include <QCoreApplication>

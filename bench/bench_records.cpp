@@ -1,8 +1,8 @@
 // Building a whole Xtream channel list: decode + records, and how long the UI
 // thread is blocked meanwhile; sorting 100,000 movies; memory of the built list.
-#include "models/models.h"
-#include "models/sort.h"
-#include "services/json_decode.h"
+#include "domain/records.h"
+#include "domain/sort.h"
+#include "net/json_decode.h"
 #include "support/wait_for.h"
 
 #include <QCoreApplication>

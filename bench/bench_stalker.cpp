@@ -5,8 +5,8 @@
 //    of 42 and of the next three;
 //  - a 60,000-channel get_all_channels answer: login-to-channel-list time and
 //    the longest stall of the UI thread meanwhile.
-#include "services/json_decode.h"
-#include "services/stalker_api.h"
+#include "net/json_decode.h"
+#include "providers/stalker/stalker_api.h"
 #include "support/fake_portal.h"
 #include "support/stalker_test_util.h"
 

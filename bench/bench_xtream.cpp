@@ -2,8 +2,8 @@
 // moviesPaged (fetch + decode + records), then pages of 42 with the search
 // "star wars" sorted by name. The reference run changes the search on every
 // call, so each page has to filter and sort the whole category again.
-#include "services/json_decode.h"
-#include "services/xtream_api.h"
+#include "net/json_decode.h"
+#include "providers/xtream/xtream_api.h"
 #include "support/fake_http_server.h"
 #include "support/wait_for.h"
 

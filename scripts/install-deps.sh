@@ -8,11 +8,11 @@ PACKAGES=(
   qt6-base-dev qt6-declarative-dev libqt6opengl6-dev libqt6sql6-sqlite
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
-  qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qtqml-workerscript
+  qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qcoro-qt6-dev libssl-dev zlib1g-dev libbenchmark-dev
   # libmpv: the headers to build; the library is opened at run time (libmpv.so.2)
   libmpv-dev libmpv2
-  ffmpeg mpv xvfb xauth xdotool imagemagick
+  ffmpeg mpv xvfb xauth xdotool imagemagick ccache
 )
 
 missing=()

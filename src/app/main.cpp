@@ -1,9 +1,9 @@
 #include "core/desktop_window.h"
-#include "graphics_driver_loader.h"
-#include "pelicore_app.h"
-#include "quick_window_host.h"
-#include "services/download_library.h"
-#include "services/stream_proxy.h"
+#include "shell/graphics_driver_loader.h"
+#include "shell/pelicore_app.h"
+#include "ui/window/quick_window_host.h"
+#include "downloads/download_library.h"
+#include "proxy/stream_proxy.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -16,6 +16,7 @@
 #include <clocale>
 
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
 
 // Start-up timings; enable with QT_LOGGING_RULES="pelicore.startup.debug=true".
 Q_LOGGING_CATEGORY(lcStartup, "pelicore.startup", QtInfoMsg)

@@ -1,10 +1,10 @@
 #include "cli/cli.h"
 
 #include "core/clock.h"
-#include "models/download.h"
-#include "models/ordered_json.h"
-#include "services/download_job.h"
-#include "services/download_library.h"
+#include "downloads/download_records.h"
+#include "domain/ordered_json.h"
+#include "downloads/download_job.h"
+#include "downloads/download_library.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

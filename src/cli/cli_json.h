@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/models.h"
-#include "models/ordered_json.h"
-#include "services/iptv_backend.h"
+#include "domain/records.h"
+#include "domain/ordered_json.h"
+#include "providers/iptv_backend.h"
 
 #include <QByteArray>
 #include <QDateTime>

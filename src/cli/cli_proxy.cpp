@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 
-#include "services/stream_proxy.h"
+#include "proxy/stream_proxy.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -5,10 +5,11 @@
 #include "cli/cli.h"
 #include "cli/cli_json.h"
 
-#include "models/profiles.h"
-#include "models/sort.h"
-#include "services/iptv_backend.h"
-#include "services/stalker_api.h"
+#include "domain/profiles.h"
+#include "domain/sort.h"
+#include "providers/iptv_backend.h"
+#include "providers/backend_factory.h"
+#include "providers/stalker/stalker_api.h"
 
 #include <QLoggingCategory>
 #include <QMap>
@@ -358,7 +359,7 @@ QCoro::Task<int> runServiceCommand(CliContext &context)
     const CommandLine line = parseCommand(args);
     checkArguments(line);
 
-    std::unique_ptr<IptvBackend> client = profile->createBackend();
+    std::unique_ptr<IptvBackend> client = createBackend(*profile);
     ClientCloser closer{client.get()};
     const AccountInfo account = co_await client->login();
     const QByteArray json = co_await runCommand(*client, line, account, secretsOf(*profile));

@@ -1,7 +1,6 @@
 #include "player/mpv_engine.h"
 
 #include "player/mpv_library.h"
-#include "services/stream_proxy.h"
 
 #include <QFutureWatcher>
 #include <QLoggingCategory>
@@ -408,8 +407,8 @@ void MpvEngine::open(const QString &url, const QHash<QString, QString> &headers)
             lines << (it.key() + QStringLiteral(": ") + it.value()).toUtf8();
         }
         m_pendingLoad = std::make_pair(url, lines);
-    } else if (network) {
-        m_pendingLoad = std::make_pair(StreamProxy::instance().wrap(url), QList<QByteArray>{});
+    } else if (network && m_wrapUrl) {
+        m_pendingLoad = std::make_pair(m_wrapUrl(url), QList<QByteArray>{});
     } else {
         m_pendingLoad = std::make_pair(url, QList<QByteArray>{});
     }

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 struct mpv_handle;
@@ -85,6 +86,9 @@ class MpvEngine : public VideoEngine
     Q_OBJECT
 public:
     using Options = MpvPlayer::Options;
+    // Turns a network URL into the address the engine reads it from (the
+    // stream proxy's); handed in by whoever makes the engine.
+    using UrlWrapper = std::function<QString(const QString &url)>;
 
     explicit MpvEngine(QObject *parent = nullptr);
     explicit MpvEngine(const Options &options, QObject *parent = nullptr);
@@ -97,6 +101,10 @@ public:
     void setVolume(double level) override;
     void stop() override;
     void dispose() override;
+
+    // Network streams opened without headers are read through this; without
+    // one they are read directly.
+    void setUrlWrapper(UrlWrapper wrap) { m_wrapUrl = std::move(wrap); }
 
     // The libmpv handle the video item binds its render context to; created on
     // first use. nullptr after dispose, while libmpv is still loading (see
@@ -136,6 +144,7 @@ private:
     void onLibraryLoaded();
 
     MpvPlayer *m_player;
+    UrlWrapper m_wrapUrl;
     QList<QMetaObject::Connection> m_subscriptions;
     bool m_configured = false;
     std::optional<bool> m_appliedDecodeMode;

@@ -17,8 +17,11 @@ void VideoEngine::setState(const VideoState &state)
     emit stateChanged();
 }
 
-VideoEngine *createVideoEngine(bool libmpvMode, QObject *parent)
+VideoEngine *createVideoEngine(bool libmpvMode, std::function<QString(const QString &)> wrapUrl,
+                               QObject *parent)
 {
     Q_UNUSED(libmpvMode);
-    return new MpvEngine(parent);
+    auto *engine = new MpvEngine(parent);
+    engine->setUrlWrapper(std::move(wrapUrl));
+    return engine;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 // How the picture fills its surface.
 enum class VideoFit { Contain, Cover };
@@ -66,4 +67,7 @@ private:
 
 // Creates the engine for a screen. The libmpv mode is the caller's choice of
 // how network streams are opened; it does not change the kind of engine.
-VideoEngine *createVideoEngine(bool libmpvMode, QObject *parent = nullptr);
+// `wrapUrl` turns a network URL opened without headers into the stream
+// proxy's address for it.
+VideoEngine *createVideoEngine(bool libmpvMode, std::function<QString(const QString &)> wrapUrl,
+                               QObject *parent = nullptr);

@@ -1,8 +1,9 @@
 #include "state/app_state.h"
 
-#include "core/parental.h"
+#include "domain/parental.h"
 #include "core/software_decoding.h"
-#include "services/backend_exception.h"
+#include "providers/backend_exception.h"
+#include "providers/backend_factory.h"
 
 #include <QLoggingCategory>
 
@@ -40,7 +41,58 @@ AppState::AppState(const QString &dataDir, BackendFactory factory, QObject *pare
     : QObject(parent), m_storage(dataDir), m_factory(std::move(factory))
 {
     if (!m_factory)
-        m_factory = [](const ServiceProfile &profile) { return profile.createBackend(); };
+        m_factory = [](const ServiceProfile &profile) { return createBackend(profile); };
+    m_published = snapshot();
+}
+
+AppState::Published AppState::snapshot() const
+{
+    return {
+        .status = m_status,
+        .error = errorText(),
+        .serviceLabel = serviceLabel(),
+        .connectingId = connectingIdText(),
+        .playerPref = m_playerPref,
+        .hasServices = hasServices(),
+        .homePreview = m_homePreview,
+        .readableChips = m_readableChips,
+        .classicUi = m_classicUi,
+        .channelsAsList = m_channelsAsList,
+        .previewInWindow = m_previewInWindow,
+        .softwareDecode = m_softwareDecode,
+        .adultLock = m_adultLock,
+        .adultUnlocked = m_adultUnlocked,
+        .loginGeneration = m_loginGeneration,
+        .favoritesRevision = m_favoritesRevision,
+    };
+}
+
+void AppState::publish()
+{
+    const Published before = m_published;
+    m_published = snapshot();
+    const Published &now = m_published;
+#define PELICORE_NOTIFY(field)                                                                                         \
+    if (before.field != now.field)                                                                                     \
+        emit field##Changed();
+    PELICORE_NOTIFY(status)
+    PELICORE_NOTIFY(error)
+    PELICORE_NOTIFY(serviceLabel)
+    PELICORE_NOTIFY(connectingId)
+    PELICORE_NOTIFY(hasServices)
+    PELICORE_NOTIFY(playerPref)
+    PELICORE_NOTIFY(homePreview)
+    PELICORE_NOTIFY(readableChips)
+    PELICORE_NOTIFY(classicUi)
+    PELICORE_NOTIFY(channelsAsList)
+    PELICORE_NOTIFY(previewInWindow)
+    PELICORE_NOTIFY(softwareDecode)
+    PELICORE_NOTIFY(adultLock)
+    PELICORE_NOTIFY(adultUnlocked)
+    PELICORE_NOTIFY(loginGeneration)
+    PELICORE_NOTIFY(favoritesRevision)
+#undef PELICORE_NOTIFY
+    emit changed();
 }
 
 AppState::~AppState()
@@ -136,8 +188,8 @@ QCoro::Task<void> AppState::tryAutoLogin()
         }
     }
     if (!stored) {
-        m_status = AuthStatus::loggedOut;
-        emit changed();
+        m_status = AuthStatus::LoggedOut;
+        publish();
         co_return;
     }
     co_await login(stored, true);
@@ -150,10 +202,10 @@ QCoro::Task<bool> AppState::login(ServiceProfilePtr profile, bool silent)
     m_adultUnlocked = false;
     m_lastAttempt = profile;
     if (!silent) {
-        m_status = AuthStatus::loggingIn;
+        m_status = AuthStatus::LoggingIn;
         m_connectingId = profile->id();
         m_error.reset();
-        emit changed();
+        publish();
     }
 
     auto pending = std::make_shared<Attempt>();
@@ -196,11 +248,12 @@ QCoro::Task<bool> AppState::login(ServiceProfilePtr profile, bool silent)
         m_favoriteChannelIds = channels;
         m_favoriteMovies = movies;
         m_favoriteSeries = series;
-        m_status = AuthStatus::loggedIn;
+        ++m_favoritesRevision;
+        m_status = AuthStatus::LoggedIn;
         m_connectingId.reset();
         m_error.reset();
         qCInfo(lcAppState) << "connected to" << serviceLabel();
-        emit changed();
+        publish();
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -213,9 +266,9 @@ QCoro::Task<bool> AppState::login(ServiceProfilePtr profile, bool silent)
     if (m_loginGeneration != attempt)
         co_return false;
     m_error = failureText(failure);
-    m_status = AuthStatus::loggedOut;
+    m_status = AuthStatus::LoggedOut;
     m_connectingId.reset();
-    emit changed();
+    publish();
     co_return false;
 }
 
@@ -229,16 +282,17 @@ void AppState::logout()
     m_favoriteChannelIds = {};
     m_favoriteMovies = {};
     m_favoriteSeries = {};
-    m_status = AuthStatus::loggedOut;
+    ++m_favoritesRevision;
+    m_status = AuthStatus::LoggedOut;
     // A login abandoned here no longer shows its spinner.
     m_connectingId.reset();
     try {
         m_storage.clearProfile();
     } catch (...) {
-        emit changed();
+        publish();
         throw;
     }
-    emit changed();
+    publish();
 }
 
 void AppState::updateService(const ServiceProfile &oldProfile, ServiceProfilePtr newProfile)
@@ -265,10 +319,10 @@ void AppState::updateService(const ServiceProfile &oldProfile, ServiceProfilePtr
         if (inUse)
             m_storage.saveProfile(*newProfile);
     } catch (...) {
-        emit changed();
+        publish();
         throw;
     }
-    emit changed();
+    publish();
 }
 
 void AppState::removeService(const ServiceProfile &profile)
@@ -285,10 +339,10 @@ void AppState::removeService(const ServiceProfile &profile)
         if (m_profile && m_profile->id() == id)
             m_storage.clearProfile();
     } catch (...) {
-        emit changed();
+        publish();
         throw;
     }
-    emit changed();
+    publish();
 }
 
 bool AppState::isFavorite(qint64 channelId) const
@@ -304,6 +358,7 @@ void AppState::toggleFavorite(qint64 channelId)
     if (!ids.removeAll(channelId))
         ids.append(channelId);
     const QString id = m_profile->id();
+    ++m_favoritesRevision;
     setAndSave(m_favoriteChannelIds, ids, [&] { m_storage.saveFavorites(id, m_favoriteChannelIds); });
 }
 
@@ -325,6 +380,7 @@ void AppState::toggleMovieFavorite(const Movie &movie)
     if (movies.size() == m_favoriteMovies.size())
         movies.prepend(movie);
     const QString id = m_profile->id();
+    ++m_favoritesRevision;
     setAndSave(m_favoriteMovies, movies, [&] { m_storage.saveMovieFavorites(id, m_favoriteMovies); });
 }
 
@@ -346,6 +402,7 @@ void AppState::toggleSeriesFavorite(const Series &entry)
     if (series.size() == m_favoriteSeries.size())
         series.prepend(entry);
     const QString id = m_profile->id();
+    ++m_favoritesRevision;
     setAndSave(m_favoriteSeries, series, [&] { m_storage.saveSeriesFavorites(id, m_favoriteSeries); });
 }
 
@@ -359,7 +416,7 @@ bool AppState::unlockAdult(const QString &pin)
     if (!m_storage.checkAdultPin(pin))
         return false;
     m_adultUnlocked = true;
-    emit changed();
+    publish();
     return true;
 }
 
@@ -373,7 +430,7 @@ void AppState::relockAdult()
     if (!m_adultUnlocked)
         return;
     m_adultUnlocked = false;
-    emit changed();
+    publish();
 }
 
 template <typename T, typename Save>
@@ -383,10 +440,10 @@ void AppState::setAndSave(T &field, const T &value, Save save)
     try {
         save();
     } catch (...) {
-        emit changed();
+        publish();
         throw;
     }
-    emit changed();
+    publish();
 }
 
 void AppState::setPlayerPref(const QString &pref)
@@ -436,5 +493,5 @@ void AppState::setAdultLock(bool on)
 void AppState::setAdultPin(const QString &pin)
 {
     m_storage.saveAdultPin(pin);
-    emit changed();
+    publish();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/models.h"
-#include "models/profiles.h"
-#include "services/iptv_backend.h"
-#include "services/storage.h"
+#include "domain/records.h"
+#include "domain/profiles.h"
+#include "providers/iptv_backend.h"
+#include "storage/storage.h"
 
 #include <QObject>
 #include <QString>
@@ -28,23 +28,28 @@ public:
 class AppState : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AuthStatus status READ status NOTIFY changed)
-    Q_PROPERTY(QString error READ errorText NOTIFY changed)
-    Q_PROPERTY(QString serviceLabel READ serviceLabel NOTIFY changed)
-    Q_PROPERTY(QString connectingId READ connectingIdText NOTIFY changed)
-    Q_PROPERTY(QString playerPref READ playerPref WRITE setPlayerPref NOTIFY changed)
-    Q_PROPERTY(bool homePreview READ homePreview WRITE setHomePreview NOTIFY changed)
-    Q_PROPERTY(bool readableChips READ readableChips WRITE setReadableChips NOTIFY changed)
-    Q_PROPERTY(bool classicUi READ classicUi WRITE setClassicUi NOTIFY changed)
-    Q_PROPERTY(bool channelsAsList READ channelsAsList WRITE setChannelsAsList NOTIFY changed)
-    Q_PROPERTY(bool previewInWindow READ previewInWindow WRITE setPreviewInWindow NOTIFY changed)
-    Q_PROPERTY(bool softwareDecode READ softwareDecode WRITE setSoftwareDecode NOTIFY changed)
-    Q_PROPERTY(bool adultLock READ adultLock WRITE setAdultLock NOTIFY changed)
-    Q_PROPERTY(bool adultUnlocked READ adultUnlocked NOTIFY changed)
-    Q_PROPERTY(int loginGeneration READ loginGeneration NOTIFY changed)
+    // Read by QML; each value has its own notification besides changed().
+    // Settings are changed through the setters below, from C++ (the screens'
+    // controllers), which report a failed save.
+    Q_PROPERTY(AuthStatus status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
+    Q_PROPERTY(QString serviceLabel READ serviceLabel NOTIFY serviceLabelChanged)
+    Q_PROPERTY(QString connectingId READ connectingIdText NOTIFY connectingIdChanged)
+    Q_PROPERTY(bool hasServices READ hasServices NOTIFY hasServicesChanged)
+    Q_PROPERTY(QString playerPref READ playerPref NOTIFY playerPrefChanged)
+    Q_PROPERTY(bool homePreview READ homePreview NOTIFY homePreviewChanged)
+    Q_PROPERTY(bool readableChips READ readableChips NOTIFY readableChipsChanged)
+    Q_PROPERTY(bool classicUi READ classicUi NOTIFY classicUiChanged)
+    Q_PROPERTY(bool channelsAsList READ channelsAsList NOTIFY channelsAsListChanged)
+    Q_PROPERTY(bool previewInWindow READ previewInWindow NOTIFY previewInWindowChanged)
+    Q_PROPERTY(bool softwareDecode READ softwareDecode NOTIFY softwareDecodeChanged)
+    Q_PROPERTY(bool adultLock READ adultLock NOTIFY adultLockChanged)
+    Q_PROPERTY(bool adultUnlocked READ adultUnlocked NOTIFY adultUnlockedChanged)
+    Q_PROPERTY(int loginGeneration READ loginGeneration NOTIFY loginGenerationChanged)
+    Q_PROPERTY(int favoritesRevision READ favoritesRevision NOTIFY favoritesRevisionChanged)
 
 public:
-    enum class AuthStatus { unknown, loggingIn, loggedIn, loggedOut };
+    enum class AuthStatus { Unknown, LoggingIn, LoggedIn, LoggedOut };
     Q_ENUM(AuthStatus)
 
     using BackendFactory = std::function<std::unique_ptr<IptvBackend>(const ServiceProfile &)>;
@@ -73,6 +78,9 @@ public:
     QString connectingIdText() const { return m_connectingId.value_or(QString()); }
     const ServiceProfilePtr &lastAttempt() const { return m_lastAttempt; }
     int loginGeneration() const { return m_loginGeneration; }
+    bool hasServices() const { return !m_services.isEmpty(); }
+    // Goes up whenever a favourite of any kind is added or removed.
+    int favoritesRevision() const { return m_favoritesRevision; }
 
     QString playerPref() const { return m_playerPref; }
     bool homePreview() const { return m_homePreview; }
@@ -96,7 +104,7 @@ public:
 
     // --- favourites (nothing happens while no service is in use)
     Q_INVOKABLE bool isFavorite(qint64 channelId) const;
-    Q_INVOKABLE void toggleFavorite(qint64 channelId);
+    void toggleFavorite(qint64 channelId);
     Q_INVOKABLE bool isMovieFavorite(qint64 movieId) const;
     void toggleMovieFavorite(const Movie &movie);
     Q_INVOKABLE bool isSeriesFavorite(qint64 seriesId) const;
@@ -117,12 +125,42 @@ public:
     void setPreviewInWindow(bool on);
     void setSoftwareDecode(bool on);
     void setAdultLock(bool on);
-    Q_INVOKABLE void setAdultPin(const QString &pin);
+    void setAdultPin(const QString &pin);
 
 signals:
+    // Once at the end of every operation.
     void changed();
+    void statusChanged();
+    void errorChanged();
+    void serviceLabelChanged();
+    void connectingIdChanged();
+    void hasServicesChanged();
+    void playerPrefChanged();
+    void homePreviewChanged();
+    void readableChipsChanged();
+    void classicUiChanged();
+    void channelsAsListChanged();
+    void previewInWindowChanged();
+    void softwareDecodeChanged();
+    void adultLockChanged();
+    void adultUnlockedChanged();
+    void loginGenerationChanged();
+    void favoritesRevisionChanged();
 
 private:
+    // The values QML reads, as last announced.
+    struct Published
+    {
+        AuthStatus status = AuthStatus::Unknown;
+        QString error, serviceLabel, connectingId, playerPref;
+        bool hasServices = false, homePreview = false, readableChips = false, classicUi = false,
+             channelsAsList = false, previewInWindow = false, softwareDecode = false,
+             adultLock = false, adultUnlocked = false;
+        int loginGeneration = 0, favoritesRevision = 0;
+    };
+    Published snapshot() const;
+    // Ends an operation: the notification of each value that changed, then changed().
+    void publish();
     // Sets the field, saves it, and notifies even when the save throws.
     template <typename T, typename Save>
     void setAndSave(T &field, const T &value, Save save);
@@ -141,7 +179,7 @@ private:
     // Cleared first in the destructor; coroutines check it after every await.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
-    AuthStatus m_status = AuthStatus::unknown;
+    AuthStatus m_status = AuthStatus::Unknown;
     std::optional<QString> m_error;
     std::shared_ptr<IptvBackend> m_client;
     ServiceProfilePtr m_profile;
@@ -162,6 +200,8 @@ private:
     std::optional<QString> m_connectingId;
     ServiceProfilePtr m_lastAttempt;
     int m_loginGeneration = 0;
+    int m_favoritesRevision = 0;
+    Published m_published;
     // Logins still running, so the destructor can close their clients.
     QList<std::shared_ptr<Attempt>> m_pending;
 };

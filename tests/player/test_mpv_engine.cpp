@@ -1,8 +1,8 @@
 #include "player/mpv_engine.h"
 #include "player/mpv_library.h"
-#include "services/stream_proxy.h"
+#include "proxy/stream_proxy.h"
 
-#include "media_clips.h"
+#include "support/media_clips.h"
 #include "support/fake_http_server.h"
 
 #include <QSignalSpy>
@@ -31,6 +31,7 @@ public:
         : MpvEngine(headless())
         , passThrough(passThrough)
     {
+        setUrlWrapper([](const QString &url) { return StreamProxy::instance().wrap(url); });
     }
     bool passThrough;
     QList<std::pair<QByteArray, QByteArray>> writes;

@@ -5,7 +5,7 @@
 #include "player/mpv_engine.h"
 #include "player/mpv_library.h"
 
-#include "media_clips.h"
+#include "support/media_clips.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -7,6 +7,7 @@
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
 
 // Key events QML's TestCase cannot make: a key held down (auto-repeat).
 class KeySender : public QObject

@@ -1,7 +1,7 @@
 #include "state/app_state.h"
 
 #include "core/software_decoding.h"
-#include "services/backend_exception.h"
+#include "providers/backend_exception.h"
 #include "support/wait_for.h"
 
 #include <QSignalSpy>
@@ -204,7 +204,7 @@ void TestAppState::apiBeforeLogin()
     } catch (const ApiNotReady &e) {
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("API accessed before login."));
     }
-    QCOMPARE(state->status(), AppState::AuthStatus::unknown);
+    QCOMPARE(state->status(), AppState::AuthStatus::Unknown);
 }
 
 void TestAppState::interactiveLoginPublishes()
@@ -220,13 +220,13 @@ void TestAppState::interactiveLoginPublishes()
 
     QSignalSpy spy(state.get(), &AppState::changed);
     auto task = state->login(a);
-    QCOMPARE(state->status(), AppState::AuthStatus::loggingIn);
+    QCOMPARE(state->status(), AppState::AuthStatus::LoggingIn);
     QCOMPARE(state->connectingId(), std::optional<QString>(a->id()));
     QCOMPARE(spy.size(), 1);
     control(a)->open();
     QVERIFY(run(std::move(task)));
     QCOMPARE(spy.size(), 2);
-    QCOMPARE(state->status(), AppState::AuthStatus::loggedIn);
+    QCOMPARE(state->status(), AppState::AuthStatus::LoggedIn);
     QVERIFY(!state->connectingId());
     QCOMPARE(state->activeServiceId(), std::optional<QString>(a->id()));
     QCOMPARE(state->backendKind(), std::optional<BackendKind>(BackendKind::xtream));
@@ -266,7 +266,7 @@ void TestAppState::backToBackLogins()
     if (firstAnswersFirst) {
         control(a)->open(failure);
         QVERIFY(!run(std::move(first)));
-        QCOMPARE(state->status(), AppState::AuthStatus::loggingIn);
+        QCOMPARE(state->status(), AppState::AuthStatus::LoggingIn);
         control(b)->open();
         QVERIFY(run(std::move(second)));
     } else {
@@ -275,7 +275,7 @@ void TestAppState::backToBackLogins()
         control(a)->open(failure);
         QVERIFY(!run(std::move(first)));
     }
-    QCOMPARE(state->status(), AppState::AuthStatus::loggedIn);
+    QCOMPARE(state->status(), AppState::AuthStatus::LoggedIn);
     QCOMPARE(state->activeServiceId(), std::optional<QString>(b->id()));
     QVERIFY(!state->error());
     QCOMPARE(control(a)->disposed, 1);
@@ -290,12 +290,12 @@ void TestAppState::logoutDuringLogin()
     control(a)->ready = false;
     auto task = state->login(a);
     state->logout();
-    QCOMPARE(state->status(), AppState::AuthStatus::loggedOut);
+    QCOMPARE(state->status(), AppState::AuthStatus::LoggedOut);
     QCOMPARE(control(a)->disposed, 0);
     control(a)->open();
     QVERIFY(!run(std::move(task)));
     QCOMPARE(control(a)->disposed, 1);
-    QCOMPARE(state->status(), AppState::AuthStatus::loggedOut);
+    QCOMPARE(state->status(), AppState::AuthStatus::LoggedOut);
     QVERIFY(!state->hasApi());
     QVERIFY(!Storage(m_dir->path()).loadProfile());
 }
@@ -312,7 +312,7 @@ void TestAppState::failedSwitchKeepsOldClient()
     QSignalSpy spy(state.get(), &AppState::changed);
     QVERIFY(!run(state->login(b)));
     QCOMPARE(spy.size(), 2);
-    QCOMPARE(state->status(), AppState::AuthStatus::loggedOut);
+    QCOMPARE(state->status(), AppState::AuthStatus::LoggedOut);
     QCOMPARE(state->error(), std::optional<QString>(QStringLiteral("Account is Expired.")));
     QCOMPARE(state->lastAttempt()->id(), b->id());
     QCOMPARE(control(b)->disposed, 1);
@@ -340,13 +340,13 @@ void TestAppState::silentLoginStaysUnknownWhileRunning()
     control(a)->ready = false;
     QSignalSpy spy(state.get(), &AppState::changed);
     auto task = state->login(a, true);
-    QCOMPARE(state->status(), AppState::AuthStatus::unknown);
+    QCOMPARE(state->status(), AppState::AuthStatus::Unknown);
     QVERIFY(!state->connectingId());
     QCOMPARE(spy.size(), 0);
     control(a)->open(QStringLiteral("Server did not respond. Check your connection."));
     QVERIFY(!run(std::move(task)));
     QCOMPARE(spy.size(), 1);
-    QCOMPARE(state->status(), AppState::AuthStatus::loggedOut);
+    QCOMPARE(state->status(), AppState::AuthStatus::LoggedOut);
     QCOMPARE(state->errorText(), QStringLiteral("Server did not respond. Check your connection."));
 }
 
@@ -356,7 +356,7 @@ void TestAppState::autoLoginWithoutStoredProfile()
     auto state = makeState();
     QSignalSpy spy(state.get(), &AppState::changed);
     run(state->tryAutoLogin());
-    QCOMPARE(state->status(), AppState::AuthStatus::loggedOut);
+    QCOMPARE(state->status(), AppState::AuthStatus::LoggedOut);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(state->services().size(), 1);
     QVERIFY(m_controls.empty()); // no client was made
@@ -376,10 +376,10 @@ void TestAppState::autoLoginAddsMissingProfile()
     // Appended at the end and saved before the silent login runs.
     QCOMPARE(ids(state->services()), (QStringList{b->id(), a->id()}));
     QCOMPARE(ids(store.loadServices()), (QStringList{b->id(), a->id()}));
-    QCOMPARE(state->status(), AppState::AuthStatus::unknown);
+    QCOMPARE(state->status(), AppState::AuthStatus::Unknown);
     control(a)->open();
     run(std::move(task));
-    QCOMPARE(state->status(), AppState::AuthStatus::loggedIn);
+    QCOMPARE(state->status(), AppState::AuthStatus::LoggedIn);
     QCOMPARE(ids(state->services()), (QStringList{a->id(), b->id()}));
     QCOMPARE(ids(store.loadServices()), (QStringList{a->id(), b->id()}));
 }
@@ -497,11 +497,11 @@ void TestAppState::updateAndRemoveService()
     state->removeService(*a2);
     QCOMPARE(ids(store.loadServices()), (QStringList{c->id(), b->id()}));
     QVERIFY(state->hasApi());
-    QCOMPARE(state->status(), AppState::AuthStatus::loggedIn);
+    QCOMPARE(state->status(), AppState::AuthStatus::LoggedIn);
     QVERIFY(!store.loadProfile());
     auto next = makeState();
     run(next->tryAutoLogin());
-    QCOMPARE(next->status(), AppState::AuthStatus::loggedOut);
+    QCOMPARE(next->status(), AppState::AuthStatus::LoggedOut);
 }
 
 void TestAppState::lockAndPin()
@@ -611,7 +611,7 @@ void TestAppState::notificationsPerOperation()
     else if (operation == "setAdultPin")
         QVERIFY(reread->checkPin(QStringLiteral("4321")));
     else if (operation == "logout" || operation == "removeService")
-        QCOMPARE(reread->status(), AppState::AuthStatus::loggedOut);
+        QCOMPARE(reread->status(), AppState::AuthStatus::LoggedOut);
     else if (operation == "toggleFavorite")
         QCOMPARE(reread->favoriteChannelIds(), ChannelIdSet{3});
     else if (operation == "toggleMovieFavorite")
@@ -653,7 +653,7 @@ void TestAppState::realClientFailureText()
     AppState state(m_dir->path());
     const ServiceProfilePtr p = xtream(QStringLiteral("bob"), QStringLiteral("http://127.0.0.1:%1").arg(port));
     QVERIFY(!run(state.login(p)));
-    QCOMPARE(state.status(), AppState::AuthStatus::loggedOut);
+    QCOMPARE(state.status(), AppState::AuthStatus::LoggedOut);
     QVERIFY2(state.errorText().startsWith(QLatin1String("Network error: ")), qPrintable(state.errorText()));
     QVERIFY(!state.errorText().contains(QLatin1String("pw-bob")));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/stalker_api.h"
+#include "providers/stalker/stalker_api.h"
 #include "support/fake_portal.h"
 #include "support/wait_for.h"
 

@@ -1,6 +1,6 @@
 // The background's round glow: full colour in the centre, fading linearly to
 // nothing at the rim, nothing outside it.
-#include "radial_glow.h"
+#include "ui/theme/radial_glow.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // The glow's fall-off: full colour in the middle of a wide area, nothing at
 // its edges, falling steadily outwards, the same on every side.
 
-#include "soft_glow.h"
+#include "ui/theme/soft_glow.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "window_overlay_controller.h"
+#include "ui/window/window_overlay_controller.h"
 
-#include "fake_window_host.h"
+#include "support/fake_window_host.h"
 #include "support/fake_clock.h"
 
 #include <QSignalSpy>

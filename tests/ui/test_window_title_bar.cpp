@@ -1,6 +1,6 @@
 #include "core/desktop_window.h"
 
-#include "fake_window_host.h"
+#include "support/fake_window_host.h"
 #include "support/fake_clock.h"
 
 #include <QQmlComponent>

@@ -53,7 +53,9 @@ Item {
         anchors.fill: parent
         layer.enabled: root.radius > 0
         layer.effect: OpacityMask {
+            // qmllint disable unqualified
             maskSource: Rectangle { width: holder.width; height: holder.height; radius: root.radius }
+            // qmllint enable unqualified
         }
     }
 

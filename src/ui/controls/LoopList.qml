@@ -1,5 +1,4 @@
 import QtQuick
-import Pelicore.Ui
 
 // Wrap-around arrow navigation for the list or grid inside it. It never takes
 // focus itself; it only sees the keys the focused item and the view left
@@ -9,8 +8,9 @@ import Pelicore.Ui
 Item {
     id: root
     property bool vertical: true
-    // The ListView or GridView inside.
-    property Item view: null
+    // The ListView or GridView inside (they share no QML base type with
+    // count and itemAtIndex).
+    property var view: null
     // Returns the index of the focused item, or -1. The default finds the
     // view's delegate that holds the active focus.
     property var currentIndexFunction: null
@@ -25,7 +25,7 @@ Item {
 
     function currentIndex() {
         if (typeof currentIndexFunction === "function")
-            return currentIndexFunction()
+            return root.currentIndexFunction.call(root)
         if (!view || !root.Window.window)
             return -1
         let item = root.Window.window.activeFocusItem

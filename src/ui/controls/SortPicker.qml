@@ -42,13 +42,12 @@ Popup {
 
     background: Item {
         RectangularGlow {
-            anchors.fill: panel
+            anchors.fill: parent
             glowRadius: 7
-            cornerRadius: panel.radius + glowRadius
+            cornerRadius: 22 + glowRadius
             color: Qt.rgba(PelicorePalette.cyan.r, PelicorePalette.cyan.g, PelicorePalette.cyan.b, 0.35)
         }
         Rectangle {
-            id: panel
             anchors.fill: parent
             radius: 22
             color: PelicorePalette.surface
@@ -57,7 +56,7 @@ Popup {
         }
     }
 
-    contentItem: Column {
+    contentItem: Column { // qmllint disable deferred-property-id
         spacing: 6
         Keys.onPressed: (event) => {
             event.accepted = false
@@ -86,6 +85,7 @@ Popup {
         Repeater {
             id: rows
             model: sheet.modes
+            // qmllint disable unqualified
             delegate: Focusable {
                 id: row
                 required property string modelData

@@ -36,7 +36,7 @@ Item {
 
     function beginEditing() {
         root.keyboard(true)
-        Qt.callLater(function() {
+        Qt.callLater(function() { // qmllint disable
             if (!root.visible || !root.Window.window)
                 return
             input.forceActiveFocus()

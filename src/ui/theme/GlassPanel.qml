@@ -26,7 +26,9 @@ Item {
         visible: root.blurSource !== null
         layer.enabled: visible
         layer.effect: OpacityMask {
+            // qmllint disable unqualified
             maskSource: Rectangle { width: backdrop.width; height: backdrop.height; radius: root.radius }
+            // qmllint enable unqualified
         }
         ShaderEffectSource {
             id: behind

@@ -49,11 +49,11 @@ Item {
     QtObject {
         id: pulse
         property real value: 1
-        SequentialAnimation on value {
+        readonly property SequentialAnimation breathing: SequentialAnimation {
             running: root.animated && root.visible
             loops: Animation.Infinite
-            NumberAnimation { from: 1; to: 0.45; duration: 900; easing.type: Easing.InOutSine }
-            NumberAnimation { from: 0.45; to: 1; duration: 900; easing.type: Easing.InOutSine }
+            NumberAnimation { target: pulse; property: "value"; from: 1; to: 0.45; duration: 900; easing.type: Easing.InOutSine }
+            NumberAnimation { target: pulse; property: "value"; from: 0.45; to: 1; duration: 900; easing.type: Easing.InOutSine }
         }
     }
 

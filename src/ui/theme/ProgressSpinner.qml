@@ -12,7 +12,7 @@ Item {
     property real lineWidth: 2.5
     // One grow-and-shrink per unit; 18 of them move the arc's tail by whole
     // turns (18 × 260° = 13 × 360°), so the loop has no visible seam.
-    property real phase: 0
+    property real phase
 
     implicitWidth: 28
     implicitHeight: 28

@@ -5,7 +5,7 @@ import Pelicore.Ui
 // three soft glows, all moved by one value t (0 → 1 → 0, 12 s each way).
 Rectangle {
     id: root
-    property real t: 0
+    property real t
     property bool running: true
 
     gradient: Gradient {
@@ -31,8 +31,8 @@ Rectangle {
         opacity: strength
         width: diameter
         height: diameter
-        x: (root.width - diameter) * (alignX + 1) / 2
-        y: (root.height - diameter) * (alignY + 1) / 2
+        x: (parent.width - diameter) * (alignX + 1) / 2
+        y: (parent.height - diameter) * (alignY + 1) / 2
     }
 
     Glow { tint: PelicorePalette.cyan; diameter: 520; alignX: -0.9 + 0.1 * root.t; alignY: -0.9; strength: 0.22 + 0.06 * root.t }

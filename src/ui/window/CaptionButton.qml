@@ -68,6 +68,7 @@ Item {
         // A cross.
         Repeater {
             model: root.kind === "close" ? [45, -45] : []
+            // qmllint disable unqualified
             Rectangle {
                 required property int modelData
                 anchors.centerIn: parent
@@ -86,6 +87,7 @@ Item {
                 Rectangle { x: 0; y: 3; width: 4; height: 1.2; color: root.iconColor }
                 Rectangle { x: 3; y: 0; width: 1.2; height: 4; color: root.iconColor }
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Tolerant readers for service JSON: a wrongly typed field gives a fallback,
+// never a failure, so one bad row cannot break a whole list.
+namespace coerce {
+
+// The field readers of the record builders and service clients; not for
+// screens, which only ever see built records.
+namespace detail {
+
+// Text form of a JSON scalar: numbers as their decimal text, booleans as
+// "true"/"false"; the fallback when absent or null.
+QString _asString(const QJsonValue &value, const QString &fallback = QString());
+// Integers as they are, floating numbers truncated, texts parsed as decimal integers.
+qint64 _asInt(const QJsonValue &value, qint64 fallback = 0);
+QList<qint64> _asIntList(const QJsonValue &value);
+bool _asCensored(const QJsonValue &value);
+// Unix seconds of a time-added value (seconds, milliseconds or ISO-8601 text), 0 when none.
+qint64 _asAdded(const QJsonValue &value);
+QString _firstNonEmpty(const QStringList &texts);
+// Absolute picture address on a Stalker portal; empty when there is none.
+QString _stalkerImage(const QString &path, const QString &origin);
+
+} // namespace detail
+
+// Parses a whole decimal integer (surrounding spaces allowed); false when it is not one.
+bool parseInteger(const QString &text, qint64 *out);
+// A JSON value's text when it is a scalar, else empty.
+QString scalarText(const QJsonValue &value);
+
+} // namespace coerce

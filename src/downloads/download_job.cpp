@@ -1,0 +1,974 @@
+#include "downloads/download_job.h"
+
+#include "core/clock.h"
+#include "downloads/download_exception.h"
+#include "downloads/download_library.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <coroutine>
+#include <deque>
+#include <exception>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcDownload, "pelicore.download")
+
+namespace {
+
+constexpr qint64 kMaxPlaylistBytes = 4 * 1024 * 1024;
+constexpr int kMaxRequestsPerOpen = 8;
+constexpr int kSegmentsInFlight = 3;
+constexpr int kFetchAttempts = 3;
+constexpr qint64 kProgressiveReadBuffer = 1024 * 1024;
+const QByteArray kDefaultUserAgent = QByteArrayLiteral("VLC/3.0.20 LibVLC/3.0.20");
+const char *const kStalledProperty = "pelicoreStalled";
+
+const QString kCancelled = QStringLiteral("cancelled");
+
+// The job object was destroyed while a coroutine of it was waiting.
+struct JobGone
+{
+};
+// The run this coroutine belongs to has ended (a detached part fetch).
+struct RunOver
+{
+};
+
+// A transport failure of one request.
+class NetworkError : public std::runtime_error
+{
+public:
+    NetworkError(QNetworkReply::NetworkError code, const QString &message, bool stalled)
+        : std::runtime_error(message.toStdString()), code(code), message(message), stalled(stalled)
+    {
+    }
+    QNetworkReply::NetworkError code;
+    QString message;
+    bool stalled;
+};
+
+// The part file could not be created, written or renamed.
+class FileError : public std::runtime_error
+{
+public:
+    explicit FileError(const QString &message)
+        : std::runtime_error(message.toStdString()), message(message)
+    {
+    }
+    QString message;
+};
+
+// A status of 400 or above, other than 403 and 404, for a part: worth another try.
+class RetryableStatus : public std::runtime_error
+{
+public:
+    explicit RetryableStatus(int status)
+        : std::runtime_error(QStringLiteral("HTTP %1").arg(status).toStdString())
+    {
+    }
+};
+
+QString statusText(int status)
+{
+    if (status == 401 || status == 403)
+        return QStringLiteral("The video server refused this link (HTTP %1). The line may not include downloads of "
+                              "this title, or the link expired — try again.")
+            .arg(status);
+    if (status == 404)
+        return QStringLiteral("The video server has no such file (HTTP 404). The title may have been removed.");
+    if (status == 429)
+        return QStringLiteral(
+            "The video server is rate-limiting this line (HTTP 429). Wait a minute and try again.");
+    if (status < 500)
+        return QStringLiteral("The video server answered HTTP %1.").arg(status);
+    return QStringLiteral("The video server had an internal error (HTTP %1). Try again later.").arg(status);
+}
+
+bool isReachError(QNetworkReply::NetworkError code)
+{
+    switch (code) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The lower-case fragment that follows "Stopped: " or stands in the retry message.
+QString friendlyText(const std::exception &e)
+{
+    if (const auto *n = dynamic_cast<const NetworkError *>(&e)) {
+        if (n->stalled || n->code == QNetworkReply::TimeoutError || n->code == QNetworkReply::ProxyTimeoutError)
+            return QStringLiteral("the server stopped answering");
+        if (n->code == QNetworkReply::SslHandshakeFailedError)
+            return QStringLiteral("secure connection failed");
+        if (isReachError(n->code))
+            return QStringLiteral("could not reach the server (%1)").arg(n->message);
+        if (n->code == QNetworkReply::RemoteHostClosedError || n->message.contains(QLatin1String("Connection closed")))
+            return QStringLiteral("the connection was closed by the server");
+        return n->message;
+    }
+    if (const auto *f = dynamic_cast<const FileError *>(&e))
+        return QStringLiteral("could not write the file (%1)").arg(f->message);
+    if (const auto *d = dynamic_cast<const DownloadException *>(&e))
+        return d->message();
+    const QString text = QString::fromUtf8(e.what());
+    if (text.contains(QLatin1String("Connection closed")))
+        return QStringLiteral("the connection was closed by the server");
+    return text;
+}
+
+QString friendlyText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return friendlyText(e);
+    } catch (...) {
+        return QStringLiteral("an unknown error");
+    }
+}
+
+// Qt's error texts sometimes quote the whole URL, which may carry a user name
+// and password in its path; the host is enough for the user.
+QString withoutUrl(QString message, const QUrl &url)
+{
+    const QString host = url.host().isEmpty() ? QStringLiteral("the server") : url.host();
+    for (const QString &form : {url.toString(), QString::fromUtf8(url.toEncoded()), url.toDisplayString()}) {
+        if (!form.isEmpty())
+            message.replace(form, host);
+    }
+    return message;
+}
+
+NetworkError errorOf(QNetworkReply *reply)
+{
+    return NetworkError(reply->error(), withoutUrl(reply->errorString(), reply->url()),
+                        reply->property(kStalledProperty).toBool());
+}
+
+bool headReady(QNetworkReply *reply)
+{
+    return reply->isFinished() || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
+bool dataReady(QNetworkReply *reply)
+{
+    return reply->isFinished() || reply->bytesAvailable() > 0;
+}
+
+// Suspends until the reply has its response head (or body data) or has
+// finished. The reply must stay alive while awaited; force-closing aborts it,
+// which finishes it.
+class ReplyWait
+{
+public:
+    ReplyWait(QNetworkReply *reply, bool forHead)
+        : m_reply(reply), m_forHead(forHead)
+    {
+    }
+    bool await_ready() const { return m_forHead ? headReady(m_reply) : dataReady(m_reply); }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        m_handle = handle;
+        auto wake = [this]() {
+            if (!m_handle)
+                return;
+            QObject::disconnect(m_progress);
+            QObject::disconnect(m_finished);
+            std::exchange(m_handle, {}).resume();
+        };
+        if (m_forHead)
+            m_progress = QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, wake);
+        else
+            m_progress = QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, wake);
+        m_finished = QObject::connect(m_reply, &QNetworkReply::finished, m_reply, wake);
+    }
+    void await_resume() const {}
+
+private:
+    QNetworkReply *m_reply;
+    bool m_forHead;
+    std::coroutine_handle<> m_handle;
+    QMetaObject::Connection m_progress;
+    QMetaObject::Connection m_finished;
+};
+
+// Stops a reply that is still running. A reply that already carries an error
+// (an HTTP status of 400 or above) finishes by itself; aborting it again only
+// makes Qt complain.
+void stopReply(QNetworkReply *reply)
+{
+    if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        reply->abort();
+}
+
+// Releases a reply when its reader is done with it (or gives up on it).
+class ReplyRelease
+{
+public:
+    explicit ReplyRelease(QNetworkReply *reply)
+        : m_reply(reply)
+    {
+    }
+    ~ReplyRelease()
+    {
+        if (!m_reply)
+            return;
+        stopReply(m_reply);
+        m_reply->deleteLater();
+    }
+    ReplyRelease(const ReplyRelease &) = delete;
+    ReplyRelease &operator=(const ReplyRelease &) = delete;
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
+QString mediaType(QNetworkReply *reply)
+{
+    const QString raw = QString::fromLatin1(reply->rawHeader("Content-Type"));
+    return raw.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+}
+
+qint64 contentLength(QNetworkReply *reply)
+{
+    bool ok = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+    return ok ? length : -1;
+}
+
+bool isSafeHeaderText(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct DownloadJob::Opened
+{
+    QPointer<QNetworkReply> reply;
+    QUrl finalUrl;
+    int status = 0;
+};
+
+struct DownloadJob::FetchOutcome
+{
+    std::optional<QByteArray> bytes;
+    std::exception_ptr error;
+};
+
+QString downloadPhaseName(DownloadPhase phase)
+{
+    switch (phase) {
+    case DownloadPhase::resolving: return QStringLiteral("resolving");
+    case DownloadPhase::inspecting: return QStringLiteral("inspecting");
+    case DownloadPhase::downloading: return QStringLiteral("downloading");
+    case DownloadPhase::finishing: return QStringLiteral("finishing");
+    case DownloadPhase::done: return QStringLiteral("done");
+    case DownloadPhase::failed: return QStringLiteral("failed");
+    case DownloadPhase::cancelled: return QStringLiteral("cancelled");
+    }
+    return QString();
+}
+
+bool isTerminalPhase(DownloadPhase phase)
+{
+    return phase == DownloadPhase::done || phase == DownloadPhase::failed || phase == DownloadPhase::cancelled;
+}
+
+DownloadJob::DownloadJob(QString fileStem, QMap<QString, QString> headers, LinkProvider linkProvider, QObject *parent)
+    : QObject(parent)
+    , m_fileStem(std::move(fileStem))
+    , m_headers(std::move(headers))
+    , m_linkProvider(std::move(linkProvider))
+    , m_status(QStringLiteral("Asking the service for the link…"))
+{
+    m_tick.setInterval(500);
+    connect(&m_tick, &QTimer::timeout, this, &DownloadJob::tick);
+}
+
+DownloadJob::~DownloadJob()
+{
+    *m_alive = false;
+    m_tick.stop();
+    const bool running = m_running;
+    // Waiting coroutines resume now, see the job is gone and unwind.
+    forceCloseClient();
+    if (running && m_partPath)
+        QFile::remove(*m_partPath);
+}
+
+void DownloadJob::setTickInterval(std::chrono::milliseconds interval)
+{
+    m_tick.setInterval(interval);
+}
+
+std::optional<double> DownloadJob::progress() const
+{
+    if (m_phase == DownloadPhase::done)
+        return 1.0;
+    if (m_partsTotal > 0 && m_secondsDone > 0 && m_secondsTotal > 0)
+        return std::clamp(m_secondsDone / m_secondsTotal, 0.0, 1.0);
+    if (m_totalBytes && *m_totalBytes > 0)
+        return std::clamp(double(m_bytesReceived) / double(*m_totalBytes), 0.0, 1.0);
+    return std::nullopt;
+}
+
+QCoro::Task<void> DownloadJob::start()
+{
+    if (m_running)
+        co_return;
+    if (m_started && m_phase != DownloadPhase::failed && m_phase != DownloadPhase::cancelled)
+        co_return;
+    auto alive = m_alive;
+    m_started = true;
+    m_running = true;
+
+    m_cancelled = false;
+    m_bytesReceived = 0;
+    m_totalBytes.reset();
+    m_totalIsEstimate = false;
+    m_partsDone = 0;
+    m_partsTotal = 0;
+    m_secondsDone = 0;
+    m_secondsTotal = 0;
+    m_speed = 0;
+    m_timeLeft.reset();
+    m_finalPath.reset();
+    m_partPath.reset();
+
+    m_stopwatchStart = Clock::current().monotonicMs();
+    m_elapsedMs = 0;
+    m_sampleBytes = 0;
+    m_sampleMs = 0;
+    m_client = new QNetworkAccessManager(this);
+    m_client->setAutoDeleteReplies(false);
+    m_tick.start();
+    const quint64 runId = ++m_runId;
+
+    std::exception_ptr error;
+    try {
+        co_await run(runId);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!*alive)
+        co_return;
+
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const JobGone &) {
+            co_return;
+        } catch (const RunOver &) {
+            // Cannot happen for the run's own coroutine; end as a failure all the same.
+            fail(QStringLiteral("A part failed."));
+        } catch (const DownloadException &e) {
+            fail(e.message());
+        } catch (const std::exception &e) {
+            if (m_cancelled)
+                cancelledEnd();
+            else
+                fail(friendlyText(e));
+        } catch (...) {
+            if (m_cancelled)
+                cancelledEnd();
+            else
+                fail(QStringLiteral("an unknown error"));
+        }
+    }
+
+    m_tick.stop();
+    m_elapsedMs = Clock::current().monotonicMs() - m_stopwatchStart;
+    ++m_runId; // detached part fetches of this run stop at their next step
+    forceCloseClient();
+    if (!*alive)
+        co_return;
+    if (m_client) {
+        m_client->deleteLater();
+        m_client = nullptr;
+    }
+    m_running = false;
+    Q_EMIT changed();
+}
+
+void DownloadJob::cancel()
+{
+    if (isTerminalPhase(m_phase))
+        return;
+    m_cancelled = true;
+    addLog(QStringLiteral("Cancelling…"));
+    forceCloseClient();
+}
+
+void DownloadJob::dispose()
+{
+    disconnect(this, &DownloadJob::changed, nullptr, nullptr);
+    m_tick.stop();
+    if (m_running)
+        m_cancelled = true;
+    forceCloseClient();
+}
+
+void DownloadJob::forceCloseClient()
+{
+    // Aborting resumes the coroutine waiting on that reply right away, and the
+    // run may end (and its owner even delete this job) before abort() returns.
+    // So take one reply at a time and stop when the job went away meanwhile.
+    const std::shared_ptr<bool> alive = m_alive;
+    const bool wasAlive = *alive;
+    while (!m_replies.isEmpty()) {
+        const QPointer<QNetworkReply> reply = m_replies.takeFirst();
+        stopReply(reply);
+        if (wasAlive && !*alive)
+            return;
+    }
+}
+
+void DownloadJob::ensureCurrent(const std::shared_ptr<bool> &alive, quint64 runId) const
+{
+    if (!*alive)
+        throw JobGone();
+    if (m_runId != runId)
+        throw RunOver();
+}
+
+void DownloadJob::checkCancelled() const
+{
+    if (m_cancelled)
+        throw DownloadException(kCancelled);
+}
+
+void DownloadJob::addLog(const QString &line)
+{
+    m_log.append(line);
+    while (m_log.size() > 12)
+        m_log.removeFirst();
+    m_status = line;
+    Q_EMIT changed();
+}
+
+void DownloadJob::enterPhase(DownloadPhase phase, const QString &line)
+{
+    m_phase = phase;
+    addLog(line);
+}
+
+void DownloadJob::fail(const QString &message)
+{
+    deletePartFile();
+    if (m_cancelled)
+        enterPhase(DownloadPhase::cancelled, QStringLiteral("Cancelled. Nothing was kept."));
+    else
+        enterPhase(DownloadPhase::failed, QStringLiteral("Stopped: ") + message);
+}
+
+void DownloadJob::cancelledEnd()
+{
+    deletePartFile();
+    enterPhase(DownloadPhase::cancelled, QStringLiteral("Cancelled. Nothing was kept."));
+}
+
+void DownloadJob::deletePartFile()
+{
+    if (m_partPath && QFileInfo::exists(*m_partPath))
+        QFile::remove(*m_partPath);
+}
+
+void DownloadJob::tick()
+{
+    const qint64 now = Clock::current().monotonicMs() - m_stopwatchStart;
+    m_elapsedMs = now;
+    const qint64 sinceSample = now - m_sampleMs;
+    if (sinceSample >= 400) {
+        const double sample = double(m_bytesReceived - m_sampleBytes) * 1000.0 / double(sinceSample);
+        m_speed = m_speed == 0 ? sample : 0.7 * m_speed + 0.3 * sample;
+        m_sampleBytes = m_bytesReceived;
+        m_sampleMs = now;
+    }
+    if (m_speed > 1024 && m_totalBytes && *m_totalBytes > m_bytesReceived)
+        m_timeLeft = qRound64(double(*m_totalBytes - m_bytesReceived) / m_speed);
+    else
+        m_timeLeft.reset();
+    Q_EMIT changed();
+}
+
+QNetworkReply *DownloadJob::get(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Video servers get no cookies from us, as with a plain player.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    if (m_headers.isEmpty()) {
+        request.setRawHeader("User-Agent", kDefaultUserAgent);
+    } else {
+        for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it) {
+            if (it.key().compare(QLatin1String("accept-encoding"), Qt::CaseInsensitive) == 0)
+                continue;
+            // A line break inside a name or value would start a header of its own.
+            if (it.key().isEmpty() || !isSafeHeaderText(it.key()) || !isSafeHeaderText(it.value()))
+                continue;
+            request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+        }
+    }
+    request.setRawHeader("accept-encoding", "identity");
+
+    QNetworkReply *reply = m_client->get(request);
+    m_replies.removeAll(QPointer<QNetworkReply>());
+    m_replies.append(reply);
+
+    // Gives up on a request that shows no sign of life for the stall limit,
+    // from connecting to the last byte.
+    auto *stall = new QTimer(reply);
+    stall->setSingleShot(true);
+    stall->setInterval(m_stallTimeout);
+    auto restart = [stall]() { stall->start(); };
+    connect(reply, &QNetworkReply::metaDataChanged, stall, restart);
+    connect(reply, &QNetworkReply::downloadProgress, stall, restart);
+    connect(reply, &QNetworkReply::finished, stall, &QTimer::stop);
+    connect(stall, &QTimer::timeout, reply, [reply]() {
+        reply->setProperty(kStalledProperty, true);
+        reply->abort();
+    });
+    stall->start();
+    return reply;
+}
+
+void DownloadJob::discard(QNetworkReply *reply)
+{
+    if (!reply)
+        return;
+    if (reply->isFinished()) {
+        reply->deleteLater();
+        return;
+    }
+    connect(reply, &QNetworkReply::readyRead, reply, [reply]() { reply->readAll(); });
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    reply->readAll();
+}
+
+QCoro::Task<DownloadJob::Opened> DownloadJob::openUrl(QUrl url, quint64 runId)
+{
+    auto alive = m_alive;
+    for (int request = 1; request <= kMaxRequestsPerOpen; ++request) {
+        if (!m_client || m_cancelled)
+            throw DownloadException(kCancelled);
+        const QString scheme = url.scheme().toLower();
+        // Only web addresses: a playlist must not make us read local files.
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+            throw DownloadException(QStringLiteral("The link does not point to a web address, so it cannot be downloaded."));
+
+        QNetworkReply *reply = get(url);
+        while (!headReady(reply)) {
+            co_await ReplyWait(reply, true);
+            ensureCurrent(alive, runId);
+        }
+        const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!statusValue.isValid()) {
+            const NetworkError error = errorOf(reply);
+            reply->deleteLater();
+            throw error;
+        }
+        const int status = statusValue.toInt();
+        if (status < 300 || status > 399)
+            co_return Opened{reply, url, status};
+
+        // Qt keeps only the last of several Location headers.
+        const QByteArray location = reply->rawHeader("Location");
+        discard(reply);
+        if (location.trimmed().isEmpty())
+            throw DownloadException(QStringLiteral("The server redirected nowhere."));
+        url = url.resolved(QUrl::fromEncoded(location.trimmed()));
+    }
+    throw DownloadException(QStringLiteral("Too many redirects."));
+}
+
+QCoro::Task<QString> DownloadJob::readText(Opened opened, quint64 runId)
+{
+    auto alive = m_alive;
+    QNetworkReply *reply = opened.reply;
+    if (!reply)
+        throw DownloadException(kCancelled);
+    ReplyRelease release(reply);
+    QByteArray body;
+    for (;;) {
+        if (reply->bytesAvailable() > 0) {
+            body += reply->readAll();
+            if (body.size() > kMaxPlaylistBytes)
+                throw DownloadException(QStringLiteral("The playlist is unreasonably large."));
+            continue;
+        }
+        if (reply->isFinished())
+            break;
+        co_await ReplyWait(reply, false);
+        ensureCurrent(alive, runId);
+    }
+    if (reply->error() != QNetworkReply::NoError)
+        throw errorOf(reply);
+    co_return QString::fromUtf8(body);
+}
+
+QCoro::Task<void> DownloadJob::progressive(Opened opened, QString contentType, quint64 runId)
+{
+    auto alive = m_alive;
+    QNetworkReply *reply = opened.reply;
+    if (!reply)
+        throw DownloadException(kCancelled);
+    ReplyRelease release(reply);
+    reply->setReadBufferSize(kProgressiveReadBuffer);
+
+    m_sourceKind = QStringLiteral("Direct file");
+    m_extension = progressiveExtension(opened.finalUrl.toString(), contentType).value_or(QStringLiteral("mp4"));
+    const qint64 length = contentLength(reply);
+    if (length > 0)
+        m_totalBytes = length;
+    m_finalPath = co_await uniquePath(DownloadLibrary::ensureFolder(), m_fileStem, m_extension);
+    ensureCurrent(alive, runId);
+    m_partPath = *m_finalPath + QStringLiteral(".part");
+    if (length > 0)
+        addLog(QStringLiteral("Server answered: %1 file, %2.").arg(m_extension.toUpper(), formatBytes(double(length))));
+    else
+        addLog(QStringLiteral("Server answered: %1 file, size not announced.").arg(m_extension.toUpper()));
+    enterPhase(DownloadPhase::downloading, QStringLiteral("Downloading…"));
+
+    QFile file(*m_partPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FileError(file.errorString());
+    try {
+        for (;;) {
+            if (reply->bytesAvailable() > 0) {
+                const QByteArray chunk = reply->read(kProgressiveReadBuffer);
+                checkCancelled();
+                if (file.write(chunk) != chunk.size())
+                    throw FileError(file.errorString());
+                m_bytesReceived += chunk.size();
+                continue;
+            }
+            if (reply->isFinished())
+                break;
+            co_await ReplyWait(reply, false);
+            ensureCurrent(alive, runId);
+        }
+        checkCancelled();
+        if (reply->error() != QNetworkReply::NoError) {
+            // A body cut short is reported as such, whatever the transport said.
+            const bool cutShort = length > 0 && m_bytesReceived < length && !reply->property(kStalledProperty).toBool()
+                                  && reply->error() == QNetworkReply::RemoteHostClosedError;
+            if (!cutShort)
+                throw errorOf(reply);
+        }
+        if (!file.flush())
+            throw FileError(file.errorString());
+        file.close();
+    } catch (...) {
+        file.close();
+        throw;
+    }
+    if (length > 0 && m_bytesReceived < length)
+        throw DownloadException(QStringLiteral("The connection closed early: %1 of %2 arrived.")
+                                    .arg(formatBytes(double(m_bytesReceived)), formatBytes(double(length))));
+    finish();
+}
+
+QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId)
+{
+    auto alive = m_alive;
+    std::exception_ptr lastError;
+    for (int attempt = 1; attempt <= kFetchAttempts; ++attempt) {
+        checkCancelled();
+        qint64 added = 0;
+        bool failed = false;
+        try {
+            Opened opened = co_await openUrl(url, runId);
+            ensureCurrent(alive, runId);
+            QNetworkReply *reply = opened.reply;
+            ReplyRelease release(reply);
+            if (opened.status == 403 || opened.status == 404)
+                throw DownloadException(statusText(opened.status));
+            if (opened.status >= 400)
+                throw RetryableStatus(opened.status);
+            QByteArray body;
+            const qint64 length = contentLength(reply);
+            if (length > 0 && length < (qint64(1) << 31))
+                body.reserve(length);
+            for (;;) {
+                if (reply->bytesAvailable() > 0) {
+                    const QByteArray chunk = reply->readAll();
+                    checkCancelled();
+                    body += chunk;
+                    added += chunk.size();
+                    m_bytesReceived += chunk.size();
+                    continue;
+                }
+                if (reply->isFinished())
+                    break;
+                co_await ReplyWait(reply, false);
+                ensureCurrent(alive, runId);
+            }
+            if (reply->error() != QNetworkReply::NoError)
+                throw errorOf(reply);
+            co_return body;
+        } catch (const DownloadException &) {
+            throw;
+        } catch (const JobGone &) {
+            throw;
+        } catch (const RunOver &) {
+            throw;
+        } catch (...) {
+            if (m_cancelled)
+                throw;
+            m_bytesReceived -= added;
+            lastError = std::current_exception();
+            failed = true;
+        }
+        if (failed) {
+            co_await Clock::current().sleep(std::chrono::milliseconds(600 * attempt));
+            ensureCurrent(alive, runId);
+        }
+    }
+    throw DownloadException(QStringLiteral("A part could not be fetched after 3 tries (%1).").arg(friendlyText(lastError)));
+}
+
+QCoro::Task<QByteArray> DownloadJob::fetchSegment(HlsSegment segment, quint64 runId)
+{
+    auto alive = m_alive;
+    QByteArray bytes = co_await fetchBytes(segment.uri, runId);
+    ensureCurrent(alive, runId);
+    if (segment.key && segment.key->method == QLatin1String("AES-128")) {
+        if (!segment.key->uri)
+            throw DownloadException(QStringLiteral("The playlist names no key for its encrypted parts."));
+        const QUrl keyUrl = *segment.key->uri;
+        QByteArray key;
+        const auto cached = m_keyCache.constFind(keyUrl);
+        if (cached != m_keyCache.cend()) {
+            key = *cached;
+        } else {
+            key = co_await fetchBytes(keyUrl, runId);
+            ensureCurrent(alive, runId);
+            // Only a usable key is remembered, so "Try again" can fetch a good one.
+            if (key.size() == 16)
+                m_keyCache.insert(keyUrl, key);
+        }
+        if (key.size() != 16)
+            throw DownloadException(QStringLiteral("The encryption key the server sent is not 16 bytes."));
+        bytes = decryptAes128Cbc(bytes, key, ivFor(segment));
+    }
+    co_return bytes;
+}
+
+QCoro::Task<DownloadJob::FetchOutcome> DownloadJob::fetchSegmentSafe(HlsSegment segment, quint64 runId)
+{
+    FetchOutcome outcome;
+    try {
+        outcome.bytes = co_await fetchSegment(std::move(segment), runId);
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    co_return outcome;
+}
+
+QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
+{
+    auto alive = m_alive;
+    m_sourceKind = QStringLiteral("HLS playlist");
+    const QList<HlsVariant> variants = parseHlsMaster(text, url);
+    if (!variants.isEmpty()) {
+        const HlsVariant best = sortedBestFirst(variants).first();
+        m_resolution = best.resolution;
+        m_bandwidth = best.bandwidth;
+        QString line = variants.size() == 1 ? QStringLiteral("One quality offered")
+                                            : QStringLiteral("%1 qualities offered; taking the best").arg(variants.size());
+        if (!best.resolution.isEmpty())
+            line += QStringLiteral(" (") + best.resolution + QLatin1Char(')');
+        addLog(line + QLatin1Char('.'));
+        Opened variant = co_await openUrl(best.uri, runId);
+        ensureCurrent(alive, runId);
+        if (m_cancelled) {
+            discard(variant.reply);
+            checkCancelled();
+        }
+        if (variant.status >= 400) {
+            discard(variant.reply);
+            throw DownloadException(statusText(variant.status));
+        }
+        url = variant.finalUrl;
+        text = co_await readText(variant, runId);
+        ensureCurrent(alive, runId);
+    }
+
+    const HlsMedia media = parseHlsMedia(text, url);
+    if (media.segments.isEmpty())
+        throw DownloadException(QStringLiteral("The playlist lists no video parts."));
+    if (!media.endList)
+        throw DownloadException(QStringLiteral("This is a live stream, not a file — it has no end to download to."));
+    for (const HlsSegment &segment : media.segments) {
+        const QString method = segment.key ? segment.key->method : QStringLiteral("NONE");
+        if (method != QLatin1String("NONE") && method != QLatin1String("AES-128"))
+            throw DownloadException(
+                QStringLiteral("These parts use %1 protection, which cannot be saved as a plain file.").arg(method));
+    }
+
+    const int total = int(media.segments.size());
+    m_partsTotal = total;
+    m_secondsTotal = media.totalDuration();
+    m_runtimeSeconds = qRound64(m_secondsTotal);
+    const QString firstPath = media.segments.first().uri.path().toLower();
+    m_extension = (media.mapUri || firstPath.endsWith(QLatin1String(".m4s")) || firstPath.endsWith(QLatin1String(".mp4")))
+                      ? QStringLiteral("mp4")
+                      : QStringLiteral("ts");
+    m_finalPath = co_await uniquePath(DownloadLibrary::ensureFolder(), m_fileStem, m_extension);
+    ensureCurrent(alive, runId);
+    m_partPath = *m_finalPath + QStringLiteral(".part");
+
+    QString line = QStringLiteral("Playlist read: %1 parts").arg(total);
+    if (m_runtimeSeconds >= 1)
+        line += QStringLiteral(", ") + formatRuntime(m_runtimeSeconds);
+    addLog(line + QStringLiteral(", saving as %1.").arg(m_extension.toUpper()));
+    enterPhase(DownloadPhase::downloading, QStringLiteral("Downloading part 1 of %1…").arg(total));
+
+    QFile file(*m_partPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FileError(file.errorString());
+    try {
+        if (media.mapUri) {
+            // fetchBytes has counted these bytes as they arrived.
+            const QByteArray init = co_await fetchBytes(*media.mapUri, runId);
+            ensureCurrent(alive, runId);
+            checkCancelled();
+            if (file.write(init) != init.size())
+                throw FileError(file.errorString());
+        }
+
+        // Parts are written strictly in playlist order while up to three are on the way.
+        std::deque<std::pair<int, QCoro::Task<FetchOutcome>>> pending;
+        int next = 0;
+        while (next < total && int(pending.size()) < kSegmentsInFlight) {
+            pending.emplace_back(next, fetchSegmentSafe(media.segments.at(next), runId));
+            ++next;
+        }
+        while (!pending.empty()) {
+            checkCancelled();
+            const int index = pending.front().first;
+            FetchOutcome outcome = co_await pending.front().second;
+            ensureCurrent(alive, runId);
+            pending.pop_front();
+            checkCancelled();
+            if (outcome.error)
+                std::rethrow_exception(outcome.error);
+            if (!outcome.bytes)
+                throw DownloadException(QStringLiteral("A part failed."));
+            if (file.write(*outcome.bytes) != outcome.bytes->size())
+                throw FileError(file.errorString());
+            m_secondsDone += media.segments.at(index).duration;
+            ++m_partsDone;
+            if (next < total) {
+                pending.emplace_back(next, fetchSegmentSafe(media.segments.at(next), runId));
+                ++next;
+            }
+            if (m_secondsDone > 0 && m_secondsTotal > 0) {
+                m_totalBytes = qRound64(double(m_bytesReceived) / m_secondsDone * m_secondsTotal);
+                m_totalIsEstimate = m_partsDone < m_partsTotal;
+            }
+            m_status = QStringLiteral("Downloading part %1 of %2…").arg(std::min(m_partsDone + 1, m_partsTotal)).arg(m_partsTotal);
+            if (m_partsDone % 4 == 0 || m_partsDone == m_partsTotal) {
+                if (!file.flush())
+                    throw FileError(file.errorString());
+            }
+        }
+        if (!file.flush())
+            throw FileError(file.errorString());
+        file.close();
+    } catch (...) {
+        file.close();
+        throw;
+    }
+    finish();
+}
+
+void DownloadJob::finish()
+{
+    checkCancelled();
+    enterPhase(DownloadPhase::finishing, QStringLiteral("Finishing…"));
+    if (!m_partPath || !m_finalPath)
+        throw DownloadException(QStringLiteral("No file was written."));
+    const QFileInfo part(*m_partPath);
+    if (!part.exists())
+        throw DownloadException(QStringLiteral("The file vanished while downloading."));
+    const qint64 length = part.size();
+    if (length == 0)
+        throw DownloadException(QStringLiteral("Nothing arrived from the server."));
+    QFile file(*m_partPath);
+    if (!file.rename(*m_finalPath))
+        throw FileError(file.errorString());
+    m_bytesReceived = length;
+    m_totalBytes = length;
+    m_totalIsEstimate = false;
+    m_timeLeft.reset();
+    enterPhase(DownloadPhase::done, QStringLiteral("Saved: %1.").arg(formatBytes(double(length))));
+}
+
+QCoro::Task<void> DownloadJob::run(quint64 runId)
+{
+    auto alive = m_alive;
+    enterPhase(DownloadPhase::resolving, QStringLiteral("Asking the service for the link…"));
+    if (!m_linkProvider)
+        throw DownloadException(QStringLiteral("There is no link for this title."));
+    const QString link = co_await m_linkProvider();
+    ensureCurrent(alive, runId);
+    checkCancelled();
+
+    const QUrl linkUrl(link);
+    m_host = linkUrl.isValid() ? linkUrl.host() : QString();
+    enterPhase(DownloadPhase::inspecting, QStringLiteral("Contacting %1…")
+                                             .arg(m_host.isEmpty() ? QStringLiteral("the video server") : m_host));
+
+    Opened opened = co_await openUrl(linkUrl, runId);
+    ensureCurrent(alive, runId);
+    if (m_cancelled) {
+        discard(opened.reply);
+        checkCancelled();
+    }
+    if (opened.status >= 400) {
+        discard(opened.reply);
+        throw DownloadException(statusText(opened.status));
+    }
+    const QString contentType = opened.reply ? mediaType(opened.reply) : QString();
+    m_host = opened.finalUrl.host();
+    DownloadLibrary::ensureFolder();
+
+    if (!looksLikePlaylist(opened.finalUrl.toString(), contentType) && !contentType.startsWith(QLatin1String("text/"))
+        && !contentType.contains(QLatin1String("mpegurl"))) {
+        co_await progressive(opened, contentType, runId);
+        co_return;
+    }
+    const QUrl finalUrl = opened.finalUrl;
+    const QString text = co_await readText(opened, runId);
+    ensureCurrent(alive, runId);
+    QStringView trimmed(text);
+    while (!trimmed.isEmpty() && trimmed.front().isSpace())
+        trimmed = trimmed.mid(1);
+    if (!trimmed.startsWith(QLatin1String("#EXTM3U")))
+        throw DownloadException(QStringLiteral(
+            "The server sent a text page instead of a video. The link may have expired — try again."));
+    co_await hls(text, finalUrl, runId);
+}

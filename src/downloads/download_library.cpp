@@ -1,0 +1,217 @@
+#include "downloads/download_library.h"
+
+#include "core/clock.h"
+#include "core/platform.h"
+#include "storage/storage.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcLibrary, "pelicore.downloads")
+
+namespace {
+
+const QString kKey = QStringLiteral("pelicore_downloads");
+
+QString &sharedDataDir()
+{
+    static QString dir;
+    return dir;
+}
+
+QChar separator()
+{
+#ifdef Q_OS_WIN
+    return QLatin1Char('\\');
+#else
+    return QLatin1Char('/');
+#endif
+}
+
+} // namespace
+
+DownloadLibrary::DownloadLibrary(const QString &dataDir, QObject *parent)
+    : QObject(parent)
+    , m_storage(std::make_unique<Storage>(dataDir))
+{
+}
+
+DownloadLibrary::~DownloadLibrary() = default;
+
+DownloadLibrary &DownloadLibrary::instance()
+{
+    static DownloadLibrary *library = new DownloadLibrary(sharedDataDir());
+    return *library;
+}
+
+void DownloadLibrary::setSharedDataDir(const QString &dataDir)
+{
+    sharedDataDir() = dataDir;
+}
+
+QCoro::Task<void> DownloadLibrary::load()
+{
+    if (m_loaded)
+        co_return;
+    const QList<DownloadEntry> stored = DownloadEntry::decodeList(m_storage->readText(kKey).value_or(QString()));
+    QList<DownloadEntry> kept;
+    kept.reserve(stored.size());
+    for (const DownloadEntry &e : stored) {
+        if (!e.filePath.isEmpty() && QFileInfo(e.filePath).isFile())
+            kept.append(e);
+    }
+    const bool dropped = kept.size() != stored.size();
+    m_entries = kept;
+    m_loaded = true;
+    if (dropped) {
+        try {
+            store();
+        } catch (const StorageError &e) {
+            qCWarning(lcLibrary) << "could not rewrite the download list:" << e.what();
+        }
+    }
+    Q_EMIT changed();
+    if (m_sweepOnLoad && !m_swept) {
+        m_swept = true;
+        QTimer::singleShot(0, this, &DownloadLibrary::sweepPartFiles);
+    }
+}
+
+qint64 DownloadLibrary::totalBytes() const
+{
+    qint64 sum = 0;
+    for (const DownloadEntry &e : m_entries)
+        sum += e.bytes;
+    return sum;
+}
+
+bool DownloadLibrary::contains(const QString &id) const
+{
+    for (const DownloadEntry &e : m_entries) {
+        if (e.id == id)
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<void> DownloadLibrary::add(DownloadEntry entry)
+{
+    co_await load();
+    QList<DownloadEntry> next;
+    next.reserve(m_entries.size() + 1);
+    next.append(entry);
+    for (const DownloadEntry &e : std::as_const(m_entries)) {
+        if (e.id != entry.id)
+            next.append(e);
+    }
+    m_entries = next;
+    store();
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> DownloadLibrary::remove(DownloadEntry entry)
+{
+    co_await load();
+    QList<DownloadEntry> next;
+    for (const DownloadEntry &e : std::as_const(m_entries)) {
+        if (e.id != entry.id)
+            next.append(e);
+    }
+    m_entries = next;
+    store();
+    Q_EMIT changed();
+    if (!entry.filePath.isEmpty() && QFileInfo(entry.filePath).isFile())
+        QFile::remove(entry.filePath);
+}
+
+void DownloadLibrary::store()
+{
+    m_storage->writeText(kKey, DownloadEntry::encodeList(m_entries));
+}
+
+void DownloadLibrary::sweepPartFiles()
+{
+    const QString folder = folderPath();
+    if (!QFileInfo(folder).isDir())
+        return;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String(".part")) && !QFile::remove(path))
+            qCDebug(lcLibrary) << "could not remove a leftover part file";
+    }
+}
+
+QString DownloadLibrary::folderPath()
+{
+    const QString overridden = qEnvironmentVariable("PELICORE_DOWNLOAD_DIR");
+    if (!overridden.isEmpty())
+        return QDir::cleanPath(overridden);
+    return platform::videosFolder();
+}
+
+QString DownloadLibrary::ensureFolder()
+{
+    const QString folder = folderPath();
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    return folder;
+}
+
+QCoro::Task<void> DownloadLibrary::reveal(const QString &path)
+{
+    platform::revealInFileManager(path);
+    co_return;
+}
+
+QString safeFileName(const QString &title)
+{
+    static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f]"));
+    static const QRegularExpression colon(QStringLiteral("\\s*:\\s*"));
+    static const QRegularExpression reserved(QStringLiteral("[<>\"/\\\\|?*]"));
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    static const QRegularExpression trailing(QStringLiteral("[. ]+$"));
+    static const QStringList devices = [] {
+        QStringList names{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"), QStringLiteral("NUL")};
+        for (int i = 1; i <= 9; ++i) {
+            names << QStringLiteral("COM%1").arg(i) << QStringLiteral("LPT%1").arg(i);
+        }
+        return names;
+    }();
+
+    QString s = title;
+    s.replace(control, QStringLiteral(" "));
+    s.replace(colon, QStringLiteral(" - "));
+    s.replace(reserved, QStringLiteral(" "));
+    s.replace(spaces, QStringLiteral(" "));
+    s = s.trimmed();
+    s.remove(trailing);
+    if (s.size() > 120) {
+        s.truncate(120);
+        while (!s.isEmpty() && s.back().isSpace())
+            s.chop(1);
+    }
+    if (s.isEmpty())
+        s = QStringLiteral("Untitled");
+    if (devices.contains(s.toUpper()))
+        s += QStringLiteral(" (video)");
+    return s;
+}
+
+QCoro::Task<QString> uniquePath(QString folder, QString stem, QString extension)
+{
+    const QString base = folder + separator() + stem;
+    for (int n = 1; n <= 999; ++n) {
+        const QString candidate = base + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n))
+                                  + QLatin1Char('.') + extension;
+        if (!QFileInfo(candidate).isFile() && !QFileInfo(candidate + QStringLiteral(".part")).isFile())
+            co_return candidate;
+    }
+    co_return base + QLatin1Char(' ') + QString::number(Clock::current().now().toMSecsSinceEpoch())
+        + QLatin1Char('.') + extension;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "domain/records.h"
+#include "domain/sort.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// One page of a paged catalogue.
+template <typename T>
+struct PagedResult
+{
+    QList<T> items;
+    bool hasMore = false;
+    std::optional<qint64> total;
+};
+
+struct MoviesQuery
+{
+    QString categoryId; // empty: all
+    qint64 limit = 42;
+    qint64 offset = 0;
+    QString search; // empty or all-space: no search
+    SortMode sort = SortMode::defaultOrder;
+};
+
+// Seasons in the service's order, each with its episodes.
+using SeasonList = QList<std::pair<qint64, QList<Episode>>>;
+
+// The operations every service client offers. Everything runs on the UI
+// thread; failures are thrown as BackendException subclasses.
+class IptvBackend
+{
+public:
+    virtual ~IptvBackend() = default;
+
+    virtual QCoro::Task<AccountInfo> login() = 0;
+    // Closes the HTTP client; called exactly once, nothing is called after it.
+    virtual void dispose() = 0;
+
+    virtual QCoro::Task<QList<Category>> liveCategories() = 0;
+    virtual QCoro::Task<QList<LiveChannel>> liveChannels(const QString &categoryId = QString()) = 0;
+    virtual QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int limit = 2) = 0;
+    virtual QCoro::Task<QList<EpgEntry>> archiveEpg(qint64 channelId) = 0;
+    virtual QCoro::Task<QString> liveUrl(const LiveChannel &channel) = 0;
+    virtual QCoro::Task<QString> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) = 0;
+
+    virtual QCoro::Task<QList<Category>> vodCategories() = 0;
+    virtual QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &query) = 0;
+    virtual QCoro::Task<QString> movieUrl(const Movie &movie) = 0;
+    virtual QCoro::Task<bool> movieHasSeasons(const Movie &movie) = 0;
+
+    virtual QCoro::Task<QList<Category>> seriesCategories() = 0;
+    virtual QCoro::Task<QList<Series>> series(const QString &categoryId = QString(), const QString &search = QString()) = 0;
+    virtual QCoro::Task<SeasonList> seriesEpisodes(qint64 seriesId) = 0;
+    virtual QCoro::Task<QString> episodeUrl(const Episode &episode) = 0;
+
+    // Headers every stream URL of this client must be opened with.
+    virtual QMap<QString, QString> streamHeaders() const = 0;
+    virtual void primeSeriesFavorites(const QList<Series> &favorites) = 0;
+};

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "domain/profiles.h"
+#include "providers/iptv_backend.h"
+#include "providers/stalker/stalker_exception.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Client for Stalker middleware portals. Presents itself as a MAG250 box
+// identified by the profile's MAC; every portal call goes through one request
+// path (_get / _rawGet). Lives on the UI thread; not a QObject.
+class StalkerApi : public IptvBackend
+{
+public:
+    // Fixed limits; tests shorten them.
+    struct Timing
+    {
+        std::chrono::milliseconds handshakeDeadline{30'000}; // for all endpoint candidates together
+        std::chrono::milliseconds requestTimeout{25'000};    // complete answer of a portal call
+        std::chrono::milliseconds handshakeTimeout{8'000};   // one handshake candidate
+        std::chrono::milliseconds probeTimeout{12'000};      // head of one forwarding probe
+    };
+
+    // Query parameters in the order they are sent.
+    using Params = QList<std::pair<QString, QString>>;
+    using Rows = QList<QJsonObject>;
+
+    explicit StalkerApi(std::shared_ptr<const StalkerProfile> profile)
+        : StalkerApi(std::move(profile), Timing{})
+    {
+    }
+    StalkerApi(std::shared_ptr<const StalkerProfile> profile, Timing timing);
+    ~StalkerApi() override;
+
+    QCoro::Task<AccountInfo> login() override;
+    void dispose() override;
+
+    QCoro::Task<QList<Category>> liveCategories() override;
+    QCoro::Task<QList<LiveChannel>> liveChannels(const QString &categoryId = QString()) override;
+    QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int limit = 2) override;
+    QCoro::Task<QList<EpgEntry>> archiveEpg(qint64 channelId) override;
+    QCoro::Task<QString> liveUrl(const LiveChannel &channel) override;
+    QCoro::Task<QString> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
+
+    QCoro::Task<QList<Category>> vodCategories() override;
+    QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &query) override;
+    QCoro::Task<QString> movieUrl(const Movie &movie) override;
+    QCoro::Task<bool> movieHasSeasons(const Movie &movie) override;
+
+    QCoro::Task<QList<Category>> seriesCategories() override;
+    QCoro::Task<QList<Series>> series(const QString &categoryId = QString(), const QString &search = QString()) override;
+    QCoro::Task<SeasonList> seriesEpisodes(qint64 seriesId) override;
+    QCoro::Task<QString> episodeUrl(const Episode &episode) override;
+
+    QMap<QString, QString> streamHeaders() const override;
+    void primeSeriesFavorites(const QList<Series> &favorites) override;
+
+    // ---- state, for the CLI and tests ----
+    // Full URL of the portal script that issued the token; empty before login.
+    QString endpoint() const { return m_endpoint; }
+    bool hasToken() const { return m_token.has_value(); }
+    // scheme://host[:port] of the endpoint, else of the resolved or typed base.
+    QString portalOrigin() const;
+    // Portal address without scheme, trailing slashes, /c and portal.php.
+    QString typedBase() const;
+    QString resolvedBase() const { return m_resolvedBase.value_or(QString()); }
+    QString resolvedScheme() const { return m_resolvedScheme.value_or(QString()); }
+    // The eight script URLs tried by the handshake, in order.
+    QStringList endpointCandidates() const;
+    QString referer() const;
+
+    // Box identity, derived on first use from the MAC unless the profile names it.
+    QString mac() const;
+    QString serial() const;
+    QString deviceId() const;
+    QString deviceId2() const;
+    QString signature() const;
+
+    int pageCacheSize() const { return int(m_pages.size()); }
+    int movieRowsCacheSize() const { return int(m_movieRows.size()); }
+
+    // The stream URL a play command names by itself (no portal request);
+    // empty when the command needs the portal.
+    static QString directUrl(const QString &command);
+    // Turns a portal URL typed by the user into its base (no scheme, no script).
+    static QString typedBaseOf(const QString &portal);
+
+private:
+    struct ListFacts
+    {
+        std::optional<qint64> total;
+        qint64 pageSize = 0;
+        bool descends = false;
+    };
+    struct OrderedPage
+    {
+        Rows rows;
+        std::optional<qint64> total;
+    };
+
+    // ---- session ----
+    void _ensureIdentity() const;
+    QCoro::Task<void> _discoverForwarding();
+    QCoro::Task<void> _handshake();
+    QCoro::Task<void> _profile();
+    QCoro::Task<std::optional<QDateTime>> _accountExpiry();
+    QList<std::pair<QByteArray, QByteArray>> _portalHeaders() const;
+    QString _cookie() const;
+
+    // ---- request path ----
+    QCoro::Task<QJsonValue> _get(Params params);
+    QCoro::Task<QJsonValue> _rawGet(QString url, Params params, bool retry = true,
+                                    std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    // Status, time-out and retry handling; gives the trimmed body of a 200 answer.
+    QCoro::Task<QByteArray> _rawBody(QString url, Params params, bool retry,
+                                     std::chrono::milliseconds timeout);
+    // Body to the `js` payload (throws the envelope failures).
+    QJsonValue _unwrap(const QByteArray &body, const QJsonValue &decoded) const;
+    [[noreturn]] void _throwNotJson(const QByteArray &body) const;
+    void _checkAlive() const;
+
+    // ---- catalogue ----
+    QCoro::Task<QList<Category>> _categories(QString type);
+    QCoro::Task<QList<LiveChannel>> _fetchChannels();
+    QCoro::Task<OrderedPage> _orderedPage(QString type, QString categoryId, qint64 page,
+                                          QString search, QString sortKey);
+    QCoro::Task<Rows> _cachedPage(QString listKey, QString categoryId, qint64 page,
+                                  QString search, QString sortKey);
+    QCoro::Task<Rows> _seriesList(QString categoryId, QString search, int maxItems);
+    QCoro::Task<Rows> _seriesSearch(QString search, QString categoryId);
+    QCoro::Task<std::optional<OrderedPage>> _movieRowsPage(QString movieId, QString seasonId,
+                                                           QString episodeId, qint64 page);
+    QCoro::Task<Rows> _movieRows(QString movieId, QString seasonId = QString(), QString episodeId = QString());
+    QCoro::Task<Rows> _movieRowsWithRetry(QString movieId, QString seasonId = QString(),
+                                          QString episodeId = QString());
+    QCoro::Task<Rows> _topRows(QString movieId);
+    void _storeMovieRows(const QString &movieId, const Rows &rows);
+
+    // ---- links ----
+    QCoro::Task<QString> _createLinkOnce(QString type, QString command, std::optional<qint64> episode);
+    QCoro::Task<QString> _createLink(QString type, QString command, std::optional<qint64> episode = std::nullopt);
+    QCoro::Task<QString> _playFileRow(QJsonObject row);
+    QCoro::Task<Rows> _movieFileRows(QString movieId);
+
+    std::shared_ptr<const StalkerProfile> m_profile;
+    Timing m_timing;
+    QNetworkAccessManager *m_http = nullptr;
+    QList<QPointer<QNetworkReply>> m_inFlight;
+    std::shared_ptr<bool> m_alive;
+
+    std::optional<QString> m_token;
+    QString m_endpoint;
+    std::optional<QString> m_resolvedBase;
+    std::optional<QString> m_resolvedScheme;
+
+    struct Identity
+    {
+        QString mac, serial, deviceId, deviceId2, signature;
+    };
+    mutable std::optional<Identity> m_identity;
+
+    std::optional<QList<Category>> m_liveCategories;
+    std::optional<QList<LiveChannel>> m_channels;
+    QHash<QString, ListFacts> m_listFacts;
+    QHash<QString, Rows> m_pages;
+    QHash<qint64, QJsonObject> m_seriesRows;
+    QHash<QString, Rows> m_movieRows;
+};
+
+// Row tests and texts shared by the catalogue and the links.
+namespace stalker {
+inline QString paramText(const char *text) { return QString::fromUtf8(text); }
+inline QString paramText(const QString &text) { return text; }
+// Name/value pairs from alternating arguments. (g++ 12 rejects brace lists
+// of string literals inside coroutines, so call sites use this instead.)
+template <typename... A>
+StalkerApi::Params query(const A &...args)
+{
+    static_assert(sizeof...(A) % 2 == 0, "names and values come in pairs");
+    const QStringList flat = {paramText(args)...};
+    StalkerApi::Params out;
+    for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
+        out.append({flat.at(i), flat.at(i + 1)});
+    return out;
+}
+
+bool isSeasonRow(const QJsonObject &row);
+bool isFileRow(const QJsonObject &row);
+// Comparable text of a row for a portal sort key.
+QString rowSortText(const QJsonObject &row, const QString &sortKey);
+bool portalDescends(const StalkerApi::Rows &rows, const QString &sortKey);
+// The query exactly as sent: form-encoded, in order.
+QByteArray formEncode(const StalkerApi::Params &params);
+} // namespace stalker

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "providers/backend_exception.h"
+
+#include <stdexcept>
+
+// A Stalker portal failure. `transient` marks failures that may pass by
+// themselves (time-outs, network errors, busy or failing servers);
+// `reauth` marks a portal saying the authorisation failed.
+class StalkerException : public BackendException
+{
+public:
+    explicit StalkerException(QString message, bool transient = false, bool reauth = false)
+        : BackendException(std::move(message)), m_transient(transient), m_reauth(reauth)
+    {
+    }
+    bool transient() const noexcept { return m_transient; }
+    bool reauth() const noexcept { return m_reauth; }
+
+private:
+    bool m_transient;
+    bool m_reauth;
+};
+
+// The client was disposed while a call was in flight. Not a user message:
+// whoever dropped the client no longer wants the answer.
+class StalkerClosed : public std::runtime_error
+{
+public:
+    StalkerClosed() : std::runtime_error("Stalker client disposed.") {}
+};

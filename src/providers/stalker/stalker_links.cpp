@@ -1,0 +1,198 @@
+// Stalker stream links: create_link with its retries, commands used directly,
+// and the search for the file rows behind movies and episodes.
+#include "providers/stalker/stalker_api.h"
+
+#include "core/clock.h"
+#include "domain/coerce.h"
+
+#include <QRegularExpression>
+
+using coerce::detail::_asString;
+
+namespace {
+
+QString str(const QJsonValue &v) { return _asString(v); }
+
+QString fileCommand(const QString &id)
+{
+    return QStringLiteral("/media/file_") + id + QStringLiteral(".mpg");
+}
+
+} // namespace
+
+QString StalkerApi::directUrl(const QString &command)
+{
+    const QString trimmed = command.trimmed();
+    const qsizetype at = trimmed.indexOf(QLatin1String("http"));
+    if (at < 0)
+        return QString();
+    const QString rest = trimmed.mid(at);
+    if (!rest.startsWith(QLatin1String("http://")) && !rest.startsWith(QLatin1String("https://")))
+        return QString();
+    const QString prefix = trimmed.left(at).trimmed();
+    static const QRegularExpression players(QStringLiteral("^(ffmpeg|auto|ffrt\\d*)$"));
+    if (prefix.isEmpty() || players.match(prefix).hasMatch())
+        return rest;
+    return QString();
+}
+
+QCoro::Task<QString> StalkerApi::_createLinkOnce(QString type, QString command, std::optional<qint64> episode)
+{
+    Params params = stalker::query("type", type, "action", "create_link", "cmd", command);
+    if (episode)
+        params.append({QStringLiteral("series"), QString::number(*episode)});
+    params.append({QStringLiteral("forced_storage"), QStringLiteral("0")});
+    params.append({QStringLiteral("disable_ad"), QStringLiteral("0")});
+    const QJsonValue answer = co_await _get(std::move(params));
+    const QString link = answer.isObject() ? str(answer.toObject().value(QLatin1String("cmd"))) : str(answer);
+    if (link.isEmpty() && answer.isObject()) {
+        const QString error = str(answer.toObject().value(QLatin1String("error")));
+        if (!error.isEmpty() && error != QLatin1String("null"))
+            throw StalkerException(QStringLiteral("Provider couldn't start this item (") + error
+                                   + QStringLiteral("). The VOD server may be down \u2014 try again later."));
+    }
+    QString url = link;
+    const qsizetype at = url.indexOf(QLatin1String("http"));
+    if (at >= 0)
+        url = url.mid(at);
+    url = url.trimmed();
+    if (url.isEmpty())
+        throw StalkerException(QStringLiteral("Portal returned no stream URL."));
+    co_return url;
+}
+
+QCoro::Task<QString> StalkerApi::_createLink(QString type, QString command, std::optional<qint64> episode)
+{
+    if (command.isEmpty())
+        throw StalkerException(QStringLiteral("This item has no stream command."));
+    auto alive = m_alive;
+    static const int kWaits[] = {0, 700, 1400};
+    std::optional<StalkerException> last;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            co_await Clock::current().sleep(std::chrono::milliseconds(kWaits[attempt]));
+            if (!*alive)
+                throw StalkerClosed();
+        }
+        try {
+            co_return co_await _createLinkOnce(type, command, episode);
+        } catch (const StalkerException &e) {
+            if (!e.transient())
+                throw;
+            last = e;
+        }
+    }
+    throw *last;
+}
+
+QCoro::Task<QString> StalkerApi::liveUrl(const LiveChannel &channel)
+{
+    co_return co_await _createLink(QStringLiteral("itv"), channel.cmd);
+}
+
+QCoro::Task<QString> StalkerApi::catchupUrl(const LiveChannel &channel, const EpgEntry &)
+{
+    // No archive playback on portals: the programme is ignored.
+    co_return co_await _createLink(QStringLiteral("itv"), channel.cmd);
+}
+
+QCoro::Task<QString> StalkerApi::_playFileRow(QJsonObject row)
+{
+    const QString id = str(row.value(QLatin1String("id")));
+    const QString command = str(row.value(QLatin1String("cmd")));
+    if (id.isEmpty()) {
+        const QString direct = directUrl(command);
+        if (!direct.isEmpty())
+            co_return direct;
+        co_return co_await _createLink(QStringLiteral("vod"), command);
+    }
+    try {
+        co_return co_await _createLink(QStringLiteral("vod"), fileCommand(id));
+    } catch (const StalkerException &) {
+        const QString direct = directUrl(command);
+        if (direct.isEmpty())
+            throw;
+        co_return direct;
+    }
+}
+
+QCoro::Task<StalkerApi::Rows> StalkerApi::_movieFileRows(QString movieId)
+{
+    auto alive = m_alive;
+    const Rows top = co_await _topRows(movieId);
+    Rows files;
+    for (const QJsonObject &row : top) {
+        if (stalker::isFileRow(row))
+            files.append(row);
+    }
+    if (!files.isEmpty())
+        co_return files;
+    for (const QJsonObject &season : top) {
+        const QString seasonId = str(season.value(QLatin1String("id")));
+        if (!stalker::isSeasonRow(season) || seasonId.isEmpty())
+            continue;
+        const Rows episodes = co_await _movieRows(movieId, seasonId);
+        if (!*alive)
+            throw StalkerClosed();
+        for (const QJsonObject &episode : episodes) {
+            const QString episodeId = str(episode.value(QLatin1String("id")));
+            if (episodeId.isEmpty())
+                continue;
+            const Rows rows = co_await _movieRows(movieId, seasonId, episodeId);
+            if (!*alive)
+                throw StalkerClosed();
+            for (const QJsonObject &row : rows) {
+                if (stalker::isFileRow(row))
+                    files.append(row);
+            }
+            if (!files.isEmpty())
+                co_return files;
+        }
+    }
+    co_return Rows();
+}
+
+QCoro::Task<QString> StalkerApi::movieUrl(const Movie &movieRef)
+{
+    const Movie movie = movieRef;
+    const Rows files = co_await _movieFileRows(QString::number(movie.id));
+    for (const QJsonObject &row : files) {
+        try {
+            co_return co_await _playFileRow(row);
+        } catch (const StalkerException &) {
+            continue;
+        }
+    }
+    if (!movie.isSeries && !movie.cmd.isEmpty())
+        co_return co_await _createLink(QStringLiteral("vod"), movie.cmd);
+    throw StalkerException(QStringLiteral("This title won't start \u2014 the provider's video server returned nothing "
+                                          "for it. Live TV works; try another title or try again later."));
+}
+
+QCoro::Task<QString> StalkerApi::episodeUrl(const Episode &episodeRef)
+{
+    const Episode episode = episodeRef;
+    if (!episode.episodeId.isEmpty() && !episode.seriesId.isEmpty()) {
+        if (!episode.seasonId.isEmpty()) {
+            const Rows rows = co_await _movieRowsWithRetry(episode.seriesId, episode.seasonId, episode.episodeId);
+            for (const QJsonObject &row : rows) {
+                if (!stalker::isFileRow(row))
+                    continue;
+                try {
+                    co_return co_await _playFileRow(row);
+                } catch (const StalkerException &) {
+                    continue;
+                }
+            }
+            throw StalkerException(QStringLiteral("This episode won't start \u2014 the provider's video server returned "
+                                                  "nothing for it. Try another episode or try again later."));
+        }
+        const Rows top = co_await _topRows(episode.seriesId);
+        for (const QJsonObject &row : top) {
+            if (stalker::isFileRow(row) && str(row.value(QLatin1String("id"))) == episode.episodeId)
+                co_return co_await _playFileRow(row);
+        }
+        co_return co_await _createLink(QStringLiteral("vod"), fileCommand(episode.episodeId));
+    }
+    co_return co_await _createLink(QStringLiteral("vod"), episode.cmd, episode.episodeNumber);
+}

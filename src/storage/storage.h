@@ -1,0 +1,97 @@
+#pragma once
+
+#include "domain/records.h"
+#include "domain/profiles.h"
+#include "domain/sort.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+// A write the store did not accept.
+class StorageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An ordered set of channel ids (insertion order kept).
+using ChannelIdSet = QList<qint64>;
+
+// The preference store: one SQLite file in the per-user data folder with a
+// table prefs(key, value). Storage holds no state of its own; any number of
+// objects on the same folder see the same data. Reads never fail (they give
+// the documented default); writes throw StorageError.
+class Storage
+{
+public:
+    // `dataDir` empty: PELICORE_DATA_DIR when set, else the per-user data folder.
+    explicit Storage(const QString &dataDir = QString());
+
+    static QString defaultDataDir();
+    QString dataDir() const { return m_dataDir; }
+    QString databasePath() const;
+
+    QList<ServiceProfilePtr> loadServices() const;
+    void saveServices(const QList<ServiceProfilePtr> &services) const;
+    ServiceProfilePtr loadProfile() const;
+    void saveProfile(const ServiceProfile &profile) const;
+    void clearProfile() const;
+
+    QMap<QString, QDateTime> loadLastConnected() const;
+    void markConnected(const QString &profileId) const;
+
+    ChannelIdSet loadFavorites(const QString &profileId) const;
+    void saveFavorites(const QString &profileId, const ChannelIdSet &ids) const;
+    QList<Movie> loadMovieFavorites(const QString &profileId) const;
+    void saveMovieFavorites(const QString &profileId, const QList<Movie> &movies) const;
+    QList<Series> loadSeriesFavorites(const QString &profileId) const;
+    void saveSeriesFavorites(const QString &profileId, const QList<Series> &series) const;
+
+    SortMode loadSort(const QString &context) const;
+    void saveSort(const QString &context, SortMode mode) const;
+
+    QString loadPlayerPref() const;
+    void savePlayerPref(const QString &pref) const;
+
+    bool loadSoftwareDecode() const;
+    void saveSoftwareDecode(bool on) const;
+    bool loadPreviewInWindow() const;
+    void savePreviewInWindow(bool on) const;
+    bool loadChannelsAsList() const;
+    void saveChannelsAsList(bool on) const;
+    bool loadClassicUi() const;
+    void saveClassicUi(bool on) const;
+    bool loadReadableChips() const;
+    void saveReadableChips(bool on) const;
+    bool loadHomePreview() const;
+    void saveHomePreview(bool on) const;
+    bool loadAdultLock() const;
+    void saveAdultLock(bool on) const;
+
+    // The PIN is kept only as a salted digest, so it is checked, never read back.
+    bool checkAdultPin(const QString &pin) const;
+    void saveAdultPin(const QString &pin) const;
+    // The PIN that holds while none was chosen ("8746" unless PELICORE_DEFAULT_PIN says otherwise).
+    static QString defaultAdultPin();
+
+    // Raw access for owners of their own keys (the download library).
+    std::optional<QString> readText(const QString &key) const;
+    void writeText(const QString &key, const QString &value) const;
+    void remove(const QString &key) const;
+
+private:
+    bool readBool(const QString &key, bool fallback) const;
+    void writeBool(const QString &key, bool value) const;
+    QByteArray profileText(const ServiceProfile &profile) const;
+    ServiceProfilePtr revealedProfile(const QJsonObject &json) const;
+
+    QString m_dataDir;
+    QString m_connection;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "state/app_state.h"
+
+#include <QtQml/qqml.h>
+
+// `AppState` as a QML type: screens take the one state as a required
+// property, typed, and read its enum values as AppState.LoggedIn and so on.
+struct AppStateQml
+{
+    Q_GADGET
+    QML_FOREIGN(AppState)
+    QML_NAMED_ELEMENT(AppState)
+    QML_UNCREATABLE("The application object owns the one AppState.")
+};

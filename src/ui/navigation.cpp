@@ -1,0 +1,16 @@
+#include "ui/navigation.h"
+
+#include <QQmlEngine>
+
+Navigation &Navigation::instance()
+{
+    static Navigation *navigation = new Navigation; // lives as long as the program
+    return *navigation;
+}
+
+Navigation *Navigation::create(QQmlEngine *, QJSEngine *)
+{
+    Navigation *navigation = &instance();
+    QQmlEngine::setObjectOwnership(navigation, QQmlEngine::CppOwnership);
+    return navigation;
+}

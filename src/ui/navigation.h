@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The one place screens send their navigation requests to. A screen's
+// controller emits a request here; the root (which knows every screen)
+// answers it. Tests watch the signals with QSignalSpy instead of drawing.
+// Reached from QML as the singleton `Navigation`.
+class Navigation : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static Navigation &instance();
+    static Navigation *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    // Close the screen on top (Back on a pushed screen).
+    Q_INVOKABLE void back() { emit backRequested(); }
+
+signals:
+    void backRequested();
+
+private:
+    Navigation() = default;
+};

@@ -1,0 +1,968 @@
+#include "proxy/stream_proxy.h"
+
+#include "support/fake_clock.h"
+#include "support/fake_http_server.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <zlib.h>
+
+#include <memory>
+
+namespace {
+
+struct Fetched
+{
+    bool finished = false;
+    int status = 0;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QMap<QByteArray, QByteArray> headers; // lower-case names
+
+    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+};
+
+// Waits for `done` while the event loop runs, at most `timeoutMs`.
+template<typename Pred>
+bool spinUntil(Pred done, int timeoutMs = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+Fetched fetch(const QString &url, const QList<std::pair<QByteArray, QByteArray>> &headers = {},
+              int timeoutMs = 15000)
+{
+    QNetworkAccessManager nam;
+    QNetworkRequest request(QUrl::fromEncoded(url.toUtf8()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (const auto &h : headers)
+        request.setRawHeader(h.first, h.second);
+    QNetworkReply *reply = nam.get(request);
+    Fetched result;
+    result.finished = spinUntil([&] { return reply->isFinished(); }, timeoutMs);
+    if (!result.finished)
+        reply->abort();
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.body = reply->readAll();
+    result.error = reply->error();
+    for (const auto &pair : reply->rawHeaderPairs())
+        result.headers.insert(pair.first.toLower(), pair.second);
+    delete reply;
+    return result;
+}
+
+// Sends raw bytes to the proxy and collects everything until it closes.
+QByteArray rawExchange(quint16 port, const QByteArray &bytes, int timeoutMs = 10000, bool *closed = nullptr)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return "not connected";
+    socket.write(bytes);
+    QByteArray received;
+    const bool ended = spinUntil([&] {
+        received += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }, timeoutMs);
+    received += socket.readAll();
+    if (closed)
+        *closed = ended;
+    return received;
+}
+
+QByteArray gzip(const QByteArray &data)
+{
+    z_stream s{};
+    deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&s, uLong(data.size()))) + 32, '\0');
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    s.avail_in = uInt(data.size());
+    s.next_out = reinterpret_cast<Bytef *>(out.data());
+    s.avail_out = uInt(out.size());
+    deflate(&s, Z_FINISH);
+    out.resize(qsizetype(s.total_out));
+    deflateEnd(&s);
+    return out;
+}
+
+QString decodeU(const QString &proxyUrl)
+{
+    const QUrlQuery query(QUrl(proxyUrl).query());
+    return QString::fromUtf8(QByteArray::fromBase64(query.queryItemValue(QStringLiteral("u")).toLatin1(),
+                                                    QByteArray::Base64UrlEncoding));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestStreamProxy : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void refusesWrongPathTokenOrQuery_data();
+    void refusesWrongPathTokenOrQuery();
+    void opensOnlyHttpUpstreams_data();
+    void opensOnlyHttpUpstreams();
+    void wrapRoundTrip_data();
+    void wrapRoundTrip();
+    void tokenIsRandomHexAndNewAtEveryStart();
+    void stopAndStartInvalidateOldUrls();
+
+    void servesBytesWithClientIdentity();
+    void followsRedirectsWithTheSameHeaders();
+    void redirectsOutsideHttpFailTheWalk_data();
+    void redirectsOutsideHttpFailTheWalk();
+    void tooManyRedirectsFail();
+    void retriesWithGrowingWaits_data();
+    void retriesWithGrowingWaits();
+    void passesOtherStatusesThroughAtOnce();
+    void forwardsRangeAndContentRange();
+
+    void rewritesMediaPlaylist();
+    void rewritesUnsafeUrisButRefusesThem();
+    void decompressesGzipPlaylist();
+    void detectsPlaylistByContentType();
+    void entryCacheSkipsMasterWithinFreshness();
+    void entryCacheDropsStaleMediaUrl();
+    void entryCacheKeepsAtMost64();
+
+    void dropConnectionsAbortsTransferInFlight_data();
+    void dropConnectionsAbortsTransferInFlight();
+    void stopsRetryingWhenThePlayerLeaves();
+    void destroyingTheProxyEndsEverything();
+    void stalledUpstreamEndsTransfer();
+    void stalledPlaylistAnswers502();
+    void refusesBadRequestHeads_data();
+    void refusesBadRequestHeads();
+    void dropsSlowRequestHeadsWithoutBlockingOthers();
+
+    void ffmpegCopiesEncryptedHlsThroughProxy();
+    void mpvPlaysEncryptedHlsThroughProxy();
+    void cliServesUntilInterrupted();
+
+private:
+    void makeProxy(const StreamProxy::Limits &limits = {});
+    QString makeEncryptedHls(QTemporaryDir &dir);
+    void serveDirectory(const QString &root);
+
+    std::unique_ptr<FakeHttpServer> m_upstream;
+    std::unique_ptr<StreamProxy> m_proxy;
+};
+
+void TestStreamProxy::init()
+{
+    m_upstream = std::make_unique<FakeHttpServer>();
+    makeProxy();
+}
+
+void TestStreamProxy::cleanup()
+{
+    m_proxy.reset();
+    m_upstream.reset();
+    // Let handlers that were waiting notice and finish.
+    QTest::qWait(50);
+}
+
+void TestStreamProxy::makeProxy(const StreamProxy::Limits &limits)
+{
+    m_proxy.reset();
+    m_proxy = std::make_unique<StreamProxy>();
+    m_proxy->setLimits(limits);
+    QCoro::waitFor(m_proxy->start());
+    QVERIFY(m_proxy->port() > 0);
+}
+
+void TestStreamProxy::refusesWrongPathTokenOrQuery_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("other path") << "path";
+    QTest::newRow("token off by one character") << "token";
+    QTest::newRow("no token") << "notoken";
+    QTest::newRow("no u") << "nou";
+    QTest::newRow("u not base64") << "badu";
+    QTest::newRow("post") << "post";
+}
+
+void TestStreamProxy::refusesWrongPathTokenOrQuery()
+{
+    QFETCH(QString, kind);
+    m_upstream->route("/movie.mp4", FakeResponse::text("data", 200, "video/mp4"));
+    const QString good = m_proxy->wrap(m_upstream->baseUrl() + "/movie.mp4");
+    QString token = m_proxy->tokenForTest();
+    QString url = good;
+    if (kind == "path") {
+        url.replace("/p?", "/x?");
+    } else if (kind == "token") {
+        token[5] = token[5] == u'a' ? u'b' : u'a';
+        url = good.left(good.indexOf("&t=")) + "&t=" + token;
+    } else if (kind == "notoken") {
+        url = good.left(good.indexOf("&t="));
+    } else if (kind == "nou") {
+        url = QStringLiteral("http://127.0.0.1:%1/p?t=%2").arg(m_proxy->port()).arg(token);
+    } else if (kind == "badu") {
+        url = QStringLiteral("http://127.0.0.1:%1/p?u=%%2A*&t=%2").arg(m_proxy->port()).arg(token);
+    }
+    if (kind == "post") {
+        const QByteArray target = QUrl(good).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toUtf8();
+        const QByteArray answer = rawExchange(m_proxy->port(), "POST " + target + " HTTP/1.1\r\n\r\n");
+        QVERIFY2(answer.startsWith("HTTP/1.1 404 "), answer.constData());
+        QVERIFY(answer.endsWith("\r\n\r\n"));
+    } else {
+        const Fetched f = fetch(url);
+        QCOMPARE(f.status, 404);
+        QCOMPARE(f.body, QByteArray());
+    }
+    QCOMPARE(m_upstream->requests.size(), 0);
+    // The right URL still works.
+    QCOMPARE(fetch(good).body, QByteArray("data"));
+}
+
+void TestStreamProxy::opensOnlyHttpUpstreams_data()
+{
+    QTest::addColumn<QString>("upstream");
+    QTest::newRow("file") << "file:///etc/passwd";
+    QTest::newRow("data") << "data:text/plain,hello";
+    QTest::newRow("ftp") << "ftp://127.0.0.1/x";
+    QTest::newRow("relative") << "segment.ts";
+    QTest::newRow("no host") << "http:///etc/passwd";
+    QTest::newRow("javascript") << "javascript:alert(1)";
+    QTest::newRow("empty") << "";
+}
+
+void TestStreamProxy::opensOnlyHttpUpstreams()
+{
+    QFETCH(QString, upstream);
+    const Fetched f = fetch(m_proxy->wrap(upstream));
+    QCOMPARE(f.status, 404);
+    QCOMPARE(f.body, QByteArray());
+    QCOMPARE(m_upstream->requests.size(), 0);
+}
+
+void TestStreamProxy::wrapRoundTrip_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::newRow("query with & and ?") << "http://h.example:8080/live/u/p/1.ts?a=1&b=2?c&d=%20e";
+    QTest::newRow("fragment and plus") << "https://h.example/a+b/c.m3u8?x=y+z#frag";
+    QTest::newRow("non ascii") << QString::fromUtf8("http://h.example/f\xc3\xa9/\xe2\x82\xac.ts?q=\xc3\xbc");
+    QTest::newRow("bytes giving - and _") << "http://h.example/>>>???~~~";
+}
+
+void TestStreamProxy::wrapRoundTrip()
+{
+    QFETCH(QString, url);
+    const QString wrapped = m_proxy->wrap(url);
+    QVERIFY(wrapped.startsWith(QStringLiteral("http://127.0.0.1:%1/p?u=").arg(m_proxy->port())));
+    QVERIFY(wrapped.endsWith("&t=" + m_proxy->tokenForTest()));
+    const QString u = QUrlQuery(QUrl(wrapped).query()).queryItemValue("u");
+    QVERIFY(!u.contains(u'+') && !u.contains(u'/'));
+    QCOMPARE(decodeU(wrapped), url);
+}
+
+void TestStreamProxy::tokenIsRandomHexAndNewAtEveryStart()
+{
+    const QString first = m_proxy->tokenForTest();
+    QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(first).hasMatch());
+    m_proxy->stop();
+    QCOMPARE(m_proxy->port(), quint16(0));
+    QCoro::waitFor(m_proxy->start());
+    QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(m_proxy->tokenForTest()).hasMatch());
+    QVERIFY(m_proxy->tokenForTest() != first);
+    // Starting a running proxy changes nothing.
+    const QString second = m_proxy->tokenForTest();
+    const quint16 port = m_proxy->port();
+    QCoro::waitFor(m_proxy->start());
+    QCOMPARE(m_proxy->tokenForTest(), second);
+    QCOMPARE(m_proxy->port(), port);
+}
+
+void TestStreamProxy::stopAndStartInvalidateOldUrls()
+{
+    m_upstream->route("/a.mp4", FakeResponse::text("abc", 200, "video/mp4"));
+    const QString oldUrl = m_proxy->wrap(m_upstream->baseUrl() + "/a.mp4");
+    QCOMPARE(fetch(oldUrl).body, QByteArray("abc"));
+    m_proxy->stop();
+    QCoro::waitFor(m_proxy->start());
+    const QString newUrl = m_proxy->wrap(m_upstream->baseUrl() + "/a.mp4");
+    QVERIFY(newUrl != oldUrl);
+
+    // The old URL either reaches nothing or is refused for its token.
+    const Fetched old = fetch(oldUrl);
+    QVERIFY2(old.status == 404 || old.error == QNetworkReply::ConnectionRefusedError, qPrintable(QString::number(old.error)));
+    // The old token on the new port is refused too.
+    const QString oldTokenNewPort = newUrl.left(newUrl.indexOf("&t=")) + oldUrl.mid(oldUrl.indexOf("&t="));
+    QCOMPARE(fetch(oldTokenNewPort).status, 404);
+    QCOMPARE(m_upstream->requests.size(), 1);
+    QCOMPARE(fetch(newUrl).body, QByteArray("abc"));
+}
+
+void TestStreamProxy::servesBytesWithClientIdentity()
+{
+    FakeResponse r = FakeResponse::text(QByteArray(100000, 'x'), 200, "video/mp2t");
+    r.chunkBytes = 4096;
+    m_upstream->route("/seg.ts", r);
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/seg.ts"),
+                            {{"User-Agent", "player/1.0"}, {"Accept-Encoding", "gzip"}});
+    QCOMPARE(f.status, 200);
+    QCOMPARE(f.body, QByteArray(100000, 'x'));
+    QCOMPARE(f.header("content-type"), QByteArray("video/mp2t"));
+    QCOMPARE(f.header("content-length"), QByteArray("100000"));
+    QCOMPARE(f.header("accept-ranges"), QByteArray("bytes"));
+
+    QCOMPARE(m_upstream->requests.size(), 1);
+    const FakeRequest &up = m_upstream->requests.first();
+    QCOMPARE(up.header("User-Agent"), QByteArray("VLC/3.0.20 LibVLC/3.0.20"));
+    QCOMPARE(up.header("Accept"), QByteArray("*/*"));
+    QCOMPARE(up.header("Accept-Encoding"), QByteArray("identity"));
+    QVERIFY(!up.hasHeader("Range"));
+}
+
+void TestStreamProxy::followsRedirectsWithTheSameHeaders()
+{
+    m_upstream->route("/start", FakeResponse::redirect("/middle?x=1", 302));
+    m_upstream->route("/middle", FakeResponse::redirect(m_upstream->baseUrl().toUtf8() + "/end.mp4", 301));
+    m_upstream->route("/end.mp4", FakeResponse::text("0123456789", 200, "video/mp4"));
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/start"), {{"Range", "bytes=2-5"}});
+    QCOMPARE(f.status, 206);
+    QCOMPARE(f.body, QByteArray("2345"));
+    QCOMPARE(m_upstream->requests.size(), 3);
+    QCOMPARE(m_upstream->requests.at(1).target, QByteArray("/middle?x=1"));
+    for (const FakeRequest &r : std::as_const(m_upstream->requests)) {
+        QCOMPARE(r.header("Range"), QByteArray("bytes=2-5"));
+        QCOMPARE(r.header("User-Agent"), QByteArray("VLC/3.0.20 LibVLC/3.0.20"));
+        QCOMPARE(r.header("Accept-Encoding"), QByteArray("identity"));
+    }
+}
+
+void TestStreamProxy::redirectsOutsideHttpFailTheWalk_data()
+{
+    QTest::addColumn<QByteArray>("location");
+    QTest::newRow("file") << QByteArray("file:///etc/passwd");
+    QTest::newRow("data") << QByteArray("data:text/plain,hi");
+    QTest::newRow("ftp") << QByteArray("ftp://127.0.0.1/x");
+}
+
+void TestStreamProxy::redirectsOutsideHttpFailTheWalk()
+{
+    QFETCH(QByteArray, location);
+    FakeClock clock;
+    m_upstream->route("/go", FakeResponse::redirect(location, 302));
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/go"));
+    QCOMPARE(f.status, 502);
+    QCOMPARE(f.body, QByteArray());
+    // Each of the six attempts stops at the redirect; nothing else is opened.
+    QCOMPARE(m_upstream->requests.size(), 6);
+    QCOMPARE(m_upstream->requestCount("/go"), 6);
+    QCOMPARE(clock.sleeps, (QList<qint64>{300, 600, 900, 1200, 1500, 1800}));
+}
+
+void TestStreamProxy::tooManyRedirectsFail()
+{
+    FakeClock clock;
+    m_upstream->setHandler([](const FakeRequest &r) {
+        const int n = r.path().mid(2).toInt();
+        return FakeResponse::redirect("/r" + QByteArray::number(n + 1));
+    });
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/r0"));
+    QCOMPARE(f.status, 502);
+    QCOMPARE(m_upstream->requests.size(), 36); // six walks of six requests
+    QCOMPARE(clock.sleeps.size(), 6);
+}
+
+void TestStreamProxy::retriesWithGrowingWaits_data()
+{
+    QTest::addColumn<QList<int>>("statuses"); // answers before a 200
+    QTest::addColumn<QList<qint64>>("sleeps");
+    QTest::addColumn<int>("finalStatus");
+    QTest::newRow("503 twice") << QList<int>{503, 503} << QList<qint64>{300, 600} << 200;
+    QTest::newRow("403 then 429") << QList<int>{403, 429} << QList<qint64>{300, 600} << 200;
+    QTest::newRow("500 five times") << QList<int>{500, 500, 500, 500, 500} << QList<qint64>{300, 600, 900, 1200, 1500} << 200;
+    QTest::newRow("always 503") << QList<int>{503, 503, 503, 503, 503, 503}
+                                << QList<qint64>{300, 600, 900, 1200, 1500, 1800} << 502;
+}
+
+void TestStreamProxy::retriesWithGrowingWaits()
+{
+    QFETCH(QList<int>, statuses);
+    QFETCH(QList<qint64>, sleeps);
+    QFETCH(int, finalStatus);
+    FakeClock clock;
+    int served = 0;
+    m_upstream->setHandler([&](const FakeRequest &) {
+        const int i = served++;
+        if (i < statuses.size())
+            return FakeResponse::text("busy", statuses.at(i));
+        return FakeResponse::text("segment", 200, "video/mp2t");
+    });
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/s.ts"));
+    QCOMPARE(f.status, finalStatus);
+    QCOMPARE(f.body, finalStatus == 200 ? QByteArray("segment") : QByteArray());
+    QCOMPARE(clock.sleeps, sleeps);
+    QCOMPARE(served, qMin<int>(int(statuses.size()) + 1, 6));
+}
+
+void TestStreamProxy::passesOtherStatusesThroughAtOnce()
+{
+    FakeClock clock;
+    m_upstream->route("/gone.ts", FakeResponse::text("no such segment", 404, "text/plain"));
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/gone.ts"));
+    QCOMPARE(f.status, 404);
+    QCOMPARE(f.body, QByteArray("no such segment"));
+    QCOMPARE(f.header("content-type"), QByteArray("text/plain"));
+    QCOMPARE(m_upstream->requests.size(), 1);
+    QVERIFY(clock.sleeps.isEmpty());
+}
+
+void TestStreamProxy::forwardsRangeAndContentRange()
+{
+    QByteArray movie;
+    for (int i = 0; i < 1000; ++i)
+        movie += char('a' + i % 26);
+    m_upstream->route("/movie.mkv", FakeResponse::text(movie, 200, "video/x-matroska"));
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/movie.mkv"), {{"Range", "bytes=100-199"}});
+    QCOMPARE(f.status, 206);
+    QCOMPARE(f.body, movie.mid(100, 100));
+    QCOMPARE(f.header("content-range"), QByteArray("bytes 100-199/1000"));
+    QCOMPARE(f.header("content-length"), QByteArray("100"));
+    QCOMPARE(m_upstream->requests.first().header("Range"), QByteArray("bytes=100-199"));
+
+    // An upstream's own accept-ranges value is passed on.
+    FakeResponse none = FakeResponse::text("live", 200, "video/mp2t");
+    none.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "none"));
+    m_upstream->route("/live.ts", none);
+    QCOMPARE(fetch(m_proxy->wrap(m_upstream->baseUrl() + "/live.ts")).header("accept-ranges"), QByteArray("none"));
+}
+
+void TestStreamProxy::rewritesMediaPlaylist()
+{
+    const QByteArray playlist =
+        "#EXTM3U\r\n"
+        "#EXT-X-VERSION:3\r\n"
+        "#EXT-X-TARGETDURATION:4\n"
+        "\n"
+        "  #EXT-X-KEY:METHOD=AES-128,URI=\"keys/k1.bin?s=1&t=2\",IV=0x0102  \n"
+        "#EXTINF:4.0,\n"
+        "seg-1.ts\n"
+        "\r\n"
+        "#EXTINF:4.0,\r"
+        "  /abs/seg-2.ts?token=a&b=c  \n"
+        "#EXT-X-MAP:URI=\"init.mp4\"\n"
+        "http://other.example:81/seg-3.ts\n"
+        "#EXT-X-ENDLIST";
+    m_upstream->route("/hls/list/index.m3u8", FakeResponse::text(playlist, 200, "text/plain"));
+    const QString base = m_upstream->baseUrl() + "/hls/list/";
+    const Fetched f = fetch(m_proxy->wrap(base + "index.m3u8"));
+    QCOMPARE(f.status, 200);
+    QCOMPARE(f.header("content-type"), QByteArray("application/vnd.apple.mpegurl"));
+    QCOMPARE(f.header("cache-control"), QByteArray("no-cache"));
+
+    const QString expected = QStringLiteral("#EXTM3U\n"
+                                            "#EXT-X-VERSION:3\n"
+                                            "#EXT-X-TARGETDURATION:4\n"
+                                            "\n"
+                                            "#EXT-X-KEY:METHOD=AES-128,URI=\"%1\",IV=0x0102\n"
+                                            "#EXTINF:4.0,\n"
+                                            "%2\n"
+                                            "\n"
+                                            "#EXTINF:4.0,\n"
+                                            "%3\n"
+                                            "#EXT-X-MAP:URI=\"%4\"\n"
+                                            "%5\n"
+                                            "#EXT-X-ENDLIST\n")
+                                 .arg(m_proxy->wrap(base + "keys/k1.bin?s=1&t=2"), m_proxy->wrap(base + "seg-1.ts"),
+                                      m_proxy->wrap(m_upstream->baseUrl() + "/abs/seg-2.ts?token=a&b=c"),
+                                      m_proxy->wrap(base + "init.mp4"), m_proxy->wrap("http://other.example:81/seg-3.ts"));
+    QCOMPARE(QString::fromUtf8(f.body), expected);
+
+    // The rewritten key URL fetches the key through the proxy.
+    m_upstream->route("/hls/list/keys/k1.bin", FakeResponse::text("0123456789abcdef", 200, "application/octet-stream"));
+    QCOMPARE(fetch(m_proxy->wrap(base + "keys/k1.bin?s=1&t=2")).body, QByteArray("0123456789abcdef"));
+    QCOMPARE(m_upstream->requests.last().target, QByteArray("/hls/list/keys/k1.bin?s=1&t=2"));
+}
+
+void TestStreamProxy::rewritesUnsafeUrisButRefusesThem()
+{
+    const QByteArray playlist = "#EXTM3U\n"
+                                "#EXT-X-KEY:METHOD=AES-128,URI=\"data:text/plain;base64,MDEyMzQ1Njc4OWFiY2RlZg==\"\n"
+                                "#EXTINF:4.0,\n"
+                                "file:///etc/passwd\n";
+    m_upstream->route("/a.m3u8", FakeResponse::text(playlist, 200, "application/vnd.apple.mpegurl"));
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/a.m3u8"));
+    QCOMPARE(f.status, 200);
+    const QList<QByteArray> lines = f.body.split('\n');
+    QCOMPARE(lines.size(), 5);
+    const QRegularExpression uri(QStringLiteral("URI=\"([^\"]+)\""));
+    const QString keyUrl = uri.match(QString::fromUtf8(lines.at(1))).captured(1);
+    const QString segmentUrl = QString::fromUtf8(lines.at(3));
+    QCOMPARE(decodeU(keyUrl), QStringLiteral("data:text/plain;base64,MDEyMzQ1Njc4OWFiY2RlZg=="));
+    QCOMPARE(decodeU(segmentUrl), QStringLiteral("file:///etc/passwd"));
+
+    const int before = int(m_upstream->requests.size());
+    for (const QString &url : {keyUrl, segmentUrl}) {
+        const Fetched refused = fetch(url);
+        QCOMPARE(refused.status, 404);
+        QCOMPARE(refused.body, QByteArray());
+    }
+    QCOMPARE(int(m_upstream->requests.size()), before);
+}
+
+void TestStreamProxy::decompressesGzipPlaylist()
+{
+    const QByteArray playlist = "#EXTM3U\n#EXTINF:2,\nchunk.ts\n";
+    m_upstream->route("/z/list.m3u8", FakeResponse::text(gzip(playlist), 200, "application/octet-stream"));
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/z/list.m3u8"));
+    QCOMPARE(f.status, 200);
+    QCOMPARE(QString::fromUtf8(f.body),
+             "#EXTM3U\n#EXTINF:2,\n" + m_proxy->wrap(m_upstream->baseUrl() + "/z/chunk.ts") + "\n");
+
+    // Bytes that only look like gzip are kept as they are.
+    QCOMPARE(StreamProxy::gunzipForTest(QByteArray("\x1f\x8b" "garbage", 9)), QByteArray("\x1f\x8b" "garbage", 9));
+}
+
+void TestStreamProxy::detectsPlaylistByContentType()
+{
+    // No .m3u8 in the path: the content type alone makes it a playlist.
+    m_upstream->route("/get", FakeResponse::text("#EXTM3U\nx.ts\n", 200, "Application/X-MpegURL; charset=utf-8"));
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/get"));
+    QCOMPARE(f.status, 200);
+    QCOMPARE(QString::fromUtf8(f.body), "#EXTM3U\n" + m_proxy->wrap(m_upstream->baseUrl() + "/x.ts") + "\n");
+
+    // A refused playlist keeps its status and body, so the player sees the refusal.
+    m_upstream->route("/refused.m3u8", FakeResponse::text("no such channel", 404, "application/vnd.apple.mpegurl"));
+    const Fetched refused = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/refused.m3u8"));
+    QCOMPARE(refused.status, 404);
+    QCOMPARE(refused.body, QByteArray("no such channel"));
+}
+
+void TestStreamProxy::entryCacheSkipsMasterWithinFreshness()
+{
+    FakeClock clock;
+    m_upstream->route("/live/user/pass/42.m3u8",
+                      FakeResponse::text("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\n\nmedia/42/index.m3u8?tok=1\n"
+                                         "#EXT-X-STREAM-INF:BANDWIDTH=2\nother.m3u8\n",
+                                         200, "application/vnd.apple.mpegurl"));
+    m_upstream->route("/live/user/pass/media/42/index.m3u8",
+                      FakeResponse::text("#EXTM3U\n#EXTINF:2,\nseg7.ts\n", 200, "application/vnd.apple.mpegurl"));
+    const QString entry = m_proxy->wrap(m_upstream->baseUrl() + "/live/user/pass/42.m3u8");
+    const QString expected = "#EXTM3U\n#EXTINF:2,\n"
+        + m_proxy->wrap(m_upstream->baseUrl() + "/live/user/pass/media/42/seg7.ts") + "\n";
+
+    QCOMPARE(QString::fromUtf8(fetch(entry).body), expected);
+    clock.advance(29'000);
+    QCOMPARE(QString::fromUtf8(fetch(entry).body), expected);
+    QCOMPARE(m_upstream->requestCount("/live/user/pass/42.m3u8"), 1);
+    QCOMPARE(m_upstream->requestCount("/live/user/pass/media/42/index.m3u8"), 2);
+    QCOMPARE(m_proxy->entryCacheSize(), 1);
+
+    clock.advance(1'000); // 30 s after storing: no longer fresh
+    QCOMPARE(QString::fromUtf8(fetch(entry).body), expected);
+    QCOMPARE(m_upstream->requestCount("/live/user/pass/42.m3u8"), 2);
+    QCOMPARE(m_upstream->requestCount("/live/user/pass/media/42/index.m3u8"), 3);
+}
+
+void TestStreamProxy::entryCacheDropsStaleMediaUrl()
+{
+    FakeClock clock;
+    int masters = 0;
+    bool expired = false;
+    m_upstream->setHandler([&](const FakeRequest &r) {
+        if (r.path() == "/movie/u/p/9.m3u8") {
+            ++masters;
+            return FakeResponse::text("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nv" + QByteArray::number(masters)
+                                          + ".m3u8\n",
+                                      200, "application/vnd.apple.mpegurl");
+        }
+        if (r.path() == "/movie/u/p/v1.m3u8" && expired)
+            return FakeResponse::text("expired", 404);
+        return FakeResponse::text("#EXTM3U\n#EXTINF:1,\n" + r.path().mid(11) + ".ts\n", 200,
+                                  "application/vnd.apple.mpegurl");
+    });
+    const QString entry = m_proxy->wrap(m_upstream->baseUrl() + "/movie/u/p/9.m3u8");
+    QVERIFY(fetch(entry).body.contains(m_proxy->wrap(m_upstream->baseUrl() + "/movie/u/p/v1.m3u8.ts").toUtf8()));
+
+    // Within freshness the remembered media URL answers 404: it is dropped
+    // and the entry is resolved again.
+    expired = true;
+    const Fetched again = fetch(entry);
+    QCOMPARE(again.status, 200);
+    QVERIFY(again.body.contains(m_proxy->wrap(m_upstream->baseUrl() + "/movie/u/p/v2.m3u8.ts").toUtf8()));
+    QCOMPARE(m_upstream->requestCount("/movie/u/p/v1.m3u8"), 2);
+    QCOMPARE(m_upstream->requestCount("/movie/u/p/9.m3u8"), 2);
+    QCOMPARE(m_proxy->entryCacheSize(), 1);
+    QVERIFY(clock.sleeps.isEmpty());
+}
+
+void TestStreamProxy::entryCacheKeepsAtMost64()
+{
+    FakeClock clock;
+    auto entry = [&](int n) {
+        return m_proxy->wrap(m_upstream->baseUrl() + QStringLiteral("/live/u/p/%1.m3u8").arg(n));
+    };
+    // Entry N leads to the media playlist mN.m3u8 beside it.
+    m_upstream->setHandler([](const FakeRequest &r) {
+        if (r.path().startsWith("/live/u/p/") && !r.path().contains("/m"))
+            return FakeResponse::text("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nm" + r.path().mid(10) + "\n", 200,
+                                      "application/vnd.apple.mpegurl");
+        return FakeResponse::text("#EXTM3U\n#EXTINF:1,\ns.ts\n", 200, "application/vnd.apple.mpegurl");
+    });
+    for (int n = 1; n <= 65; ++n) {
+        QCOMPARE(fetch(entry(n)).status, 200);
+        clock.advance(100);
+    }
+    QCOMPARE(m_proxy->entryCacheSize(), 64);
+    // The first entry made room for the 65th; the second is still remembered.
+    QCOMPARE(fetch(entry(2)).status, 200);
+    QCOMPARE(m_upstream->requestCount("/live/u/p/2.m3u8"), 1);
+    QCOMPARE(fetch(entry(1)).status, 200);
+    QCOMPARE(m_upstream->requestCount("/live/u/p/1.m3u8"), 2);
+
+    // Once every entry is stale, storing a new one first drops them all.
+    clock.advance(30'000);
+    QCOMPARE(fetch(entry(66)).status, 200);
+    QCOMPARE(m_proxy->entryCacheSize(), 1);
+}
+
+void TestStreamProxy::dropConnectionsAbortsTransferInFlight_data()
+{
+    QTest::addColumn<bool>("stopServer");
+    QTest::newRow("dropConnections") << false;
+    QTest::newRow("stop") << true;
+}
+
+void TestStreamProxy::dropConnectionsAbortsTransferInFlight()
+{
+    QFETCH(bool, stopServer);
+    FakeResponse r = FakeResponse::text(QByteArray(1 << 20, 'm'), 200, "video/mp4");
+    r.stall = true;
+    r.stallAfterBytes = 1000;
+    m_upstream->route("/big.mp4", r);
+
+    QNetworkAccessManager nam;
+    QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(m_proxy->wrap(m_upstream->baseUrl() + "/big.mp4"))));
+    QByteArray got;
+    connect(reply, &QIODevice::readyRead, this, [&] { got += reply->readAll(); });
+    QVERIFY(spinUntil([&] { return got.size() >= 1000; }));
+    QCOMPARE(m_proxy->upstreamTransferCount(), 1);
+    QVERIFY(!reply->isFinished());
+
+    if (stopServer)
+        m_proxy->stop();
+    else
+        m_proxy->dropConnections();
+    QVERIFY(spinUntil([&] { return reply->isFinished(); }, 5000));
+    got += reply->readAll();
+    QCOMPARE(got.size(), 1000);
+    QVERIFY(reply->error() != QNetworkReply::NoError); // the player sees a broken transfer
+    delete reply;
+    QVERIFY(spinUntil([&] { return m_proxy->upstreamTransferCount() == 0; }));
+
+    // The replacement client (or the restarted server) serves the next request.
+    if (stopServer)
+        QCoro::waitFor(m_proxy->start());
+    m_upstream->route("/small.ts", FakeResponse::text("ok", 200, "video/mp2t"));
+    QCOMPARE(fetch(m_proxy->wrap(m_upstream->baseUrl() + "/small.ts")).body, QByteArray("ok"));
+}
+
+void TestStreamProxy::stopsRetryingWhenThePlayerLeaves()
+{
+    // Real (short) waits here: the player's leaving must be noticed between attempts.
+    m_upstream->route("/busy.ts", FakeResponse::text("busy", 503));
+    const QByteArray target = QUrl(m_proxy->wrap(m_upstream->baseUrl() + "/busy.ts"))
+                                  .toString(QUrl::RemoveScheme | QUrl::RemoveAuthority)
+                                  .toUtf8();
+    QTcpSocket player;
+    player.connectToHost(QHostAddress::LocalHost, m_proxy->port());
+    QVERIFY(player.waitForConnected(5000));
+    player.write("GET " + target + " HTTP/1.1\r\n\r\n");
+    QVERIFY(spinUntil([&] { return m_upstream->requests.size() == 1; }));
+    player.abort();
+    QVERIFY(spinUntil([&] { return m_proxy->openConnectionCount() == 0; }, 5000));
+    QTest::qWait(700); // past the second wait, had the attempts gone on
+    QVERIFY2(m_upstream->requests.size() <= 2, qPrintable(QString::number(m_upstream->requests.size())));
+}
+
+void TestStreamProxy::destroyingTheProxyEndsEverything()
+{
+    // A transfer streaming, a playlist being read and an attempt waiting to
+    // retry: deleting the proxy ends all three without touching freed memory.
+    FakeResponse stalled = FakeResponse::text(QByteArray(1 << 20, 'v'), 200, "video/mp4");
+    stalled.stall = true;
+    stalled.stallAfterBytes = 500;
+    m_upstream->route("/v.mp4", stalled);
+    FakeResponse slowList = FakeResponse::text("#EXTM3U\n#EXTINF:1,\na.ts\n", 200, "application/vnd.apple.mpegurl");
+    slowList.stall = true;
+    slowList.stallAfterBytes = 5;
+    m_upstream->route("/l.m3u8", slowList);
+    m_upstream->route("/busy.ts", FakeResponse::text("busy", 503));
+
+    QNetworkAccessManager nam;
+    QList<QNetworkReply *> replies;
+    for (const char *path : {"/v.mp4", "/l.m3u8", "/busy.ts"})
+        replies.append(nam.get(QNetworkRequest(QUrl(m_proxy->wrap(m_upstream->baseUrl() + path)))));
+    QVERIFY(spinUntil([&] { return m_upstream->requests.size() >= 3 && replies.first()->bytesAvailable() >= 500; }));
+
+    m_proxy.reset();
+    QVERIFY(spinUntil([&] {
+        return std::all_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return r->isFinished(); });
+    }, 5000));
+    for (QNetworkReply *r : replies) {
+        QVERIFY(r->error() != QNetworkReply::NoError);
+        delete r;
+    }
+    QTest::qWait(800); // past the retry wait: nothing may wake up into the deleted proxy
+    QCOMPARE(m_upstream->requestCount("/busy.ts"), 1);
+}
+
+void TestStreamProxy::stalledUpstreamEndsTransfer()
+{
+    StreamProxy::Limits limits;
+    limits.stallTimeoutMs = 300;
+    makeProxy(limits);
+    FakeResponse r = FakeResponse::text(QByteArray(50000, 's'), 200, "video/mp2t");
+    r.stall = true;
+    r.stallAfterBytes = 2000;
+    m_upstream->route("/stuck.ts", r);
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/stuck.ts"));
+    QVERIFY(f.finished);
+    QCOMPARE(f.status, 200);
+    QCOMPARE(f.body.size(), 2000);
+    QVERIFY(f.error != QNetworkReply::NoError);
+    QVERIFY(spinUntil([&] { return m_proxy->upstreamTransferCount() == 0; }));
+}
+
+void TestStreamProxy::stalledPlaylistAnswers502()
+{
+    StreamProxy::Limits limits;
+    limits.stallTimeoutMs = 300;
+    makeProxy(limits);
+    FakeResponse r = FakeResponse::text("#EXTM3U\n#EXTINF:1,\na.ts\n#EXTINF:1,\nb.ts\n", 200, "application/vnd.apple.mpegurl");
+    r.stall = true;
+    r.stallAfterBytes = 10;
+    m_upstream->route("/slow.m3u8", r);
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/slow.m3u8"));
+    QCOMPARE(f.status, 502);
+    QCOMPARE(f.body, QByteArray());
+}
+
+void TestStreamProxy::refusesBadRequestHeads_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::newRow("garbage") << QByteArray("\x16\x03\x01\x02\x05\x01\x04\x01\xfc\x03\x03\r\n\r\n") << QByteArray("HTTP/1.1 400 ");
+    QTest::newRow("oversized line") << "GET /p?u=" + QByteArray(20000, 'A') + " HTTP/1.1\r\n\r\n" << QByteArray("HTTP/1.1 414 ");
+    QTest::newRow("oversized headers") << "GET /p HTTP/1.1\r\nCookie: " + QByteArray(40000, 'c') + "\r\n\r\n"
+                                       << QByteArray("HTTP/1.1 431 ");
+    QTest::newRow("two ranges") << QByteArray("GET /p HTTP/1.1\r\nRange: bytes=0-\r\nRange: bytes=5-\r\n\r\n")
+                                << QByteArray("HTTP/1.1 400 ");
+    QTest::newRow("http 2") << QByteArray("GET /p HTTP/2.0\r\n\r\n") << QByteArray("HTTP/1.1 505 ");
+}
+
+void TestStreamProxy::refusesBadRequestHeads()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, statusLine);
+    bool closed = false;
+    const QByteArray answer = rawExchange(m_proxy->port(), request, 10000, &closed);
+    QVERIFY2(answer.startsWith(statusLine), answer.left(80).constData());
+    QVERIFY(closed);
+    QCOMPARE(m_upstream->requests.size(), 0);
+}
+
+void TestStreamProxy::dropsSlowRequestHeadsWithoutBlockingOthers()
+{
+    StreamProxy::Limits limits;
+    limits.requestHeadTimeoutMs = 400;
+    makeProxy(limits);
+    m_upstream->route("/ok.ts", FakeResponse::text("fine", 200, "video/mp2t"));
+
+    // A few clients that start a head and never finish it.
+    QList<QTcpSocket *> slow;
+    for (int i = 0; i < 5; ++i) {
+        auto *s = new QTcpSocket(this);
+        s->connectToHost(QHostAddress::LocalHost, m_proxy->port());
+        QVERIFY(s->waitForConnected(5000));
+        s->write("GET /p?u=");
+        slow.append(s);
+    }
+    QTest::qWait(100);
+    for (QTcpSocket *s : slow)
+        s->write("aaaa"); // trickle a little more
+    // Meanwhile a normal request is served.
+    QCOMPARE(fetch(m_proxy->wrap(m_upstream->baseUrl() + "/ok.ts")).body, QByteArray("fine"));
+    // The slow ones are dropped after the limit.
+    QVERIFY(spinUntil([&] {
+        for (QTcpSocket *s : slow) {
+            if (s->state() != QAbstractSocket::UnconnectedState)
+                return false;
+        }
+        return true;
+    }, 10000));
+    for (QTcpSocket *s : slow) {
+        QVERIFY(s->readAll().startsWith("HTTP/1.1 408 "));
+        delete s;
+    }
+    QVERIFY(spinUntil([&] { return m_proxy->openConnectionCount() == 0; }));
+}
+
+QString TestStreamProxy::makeEncryptedHls(QTemporaryDir &dir)
+{
+    const QString root = dir.path();
+    QFile key(root + "/enc.key");
+    if (!key.open(QIODevice::WriteOnly))
+        return QString();
+    key.write(QByteArray::fromHex("00112233445566778899aabbccddeeff"));
+    key.close();
+    QDir().mkpath(root + "/keys");
+    QFile::copy(root + "/enc.key", root + "/keys/enc.key");
+    QFile info(root + "/keyinfo");
+    if (!info.open(QIODevice::WriteOnly))
+        return QString();
+    // The playlist names the key relatively, so the proxy must resolve it.
+    info.write("keys/enc.key\n" + root.toUtf8() + "/enc.key\n0102030405060708090a0b0c0d0e0f10\n");
+    info.close();
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y",
+                            "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
+                            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100",
+                            "-t", "4", "-c:v", "libx264", "-preset", "ultrafast", "-g", "25",
+                            "-c:a", "aac", "-f", "hls", "-hls_time", "1", "-hls_playlist_type", "vod",
+                            "-hls_key_info_file", root + "/keyinfo",
+                            "-hls_segment_filename", root + "/seg%03d.ts", root + "/index.m3u8"});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        qWarning() << ffmpeg.readAllStandardError();
+        return QString();
+    }
+    return root + "/index.m3u8";
+}
+
+void TestStreamProxy::serveDirectory(const QString &root)
+{
+    m_upstream->setHandler([root](const FakeRequest &r) {
+        const QString name = QString::fromUtf8(r.path());
+        if (name.contains("..") || !name.startsWith("/hls/"))
+            return FakeResponse::text("nope", 404);
+        QFile f(root + name.mid(4));
+        if (!f.open(QIODevice::ReadOnly))
+            return FakeResponse::text("missing", 404);
+        const QByteArray type = name.endsWith(".m3u8") ? "application/vnd.apple.mpegurl"
+                                : name.endsWith(".ts") ? "video/mp2t"
+                                                       : "application/octet-stream";
+        return FakeResponse::text(f.readAll(), 200, type);
+    });
+}
+
+void TestStreamProxy::ffmpegCopiesEncryptedHlsThroughProxy()
+{
+    if (QStandardPaths::findExecutable("ffmpeg").isEmpty() || QStandardPaths::findExecutable("ffprobe").isEmpty())
+        QSKIP("ffmpeg is not installed");
+    QTemporaryDir dir;
+    const QString playlist = makeEncryptedHls(dir);
+    QVERIFY(!playlist.isEmpty());
+    const QByteArray source = readFile(playlist);
+    QVERIFY(source.contains("#EXT-X-KEY:METHOD=AES-128,URI=\"keys/enc.key\""));
+    const int segments = int(source.count("seg0"));
+    QVERIFY(segments >= 4);
+    serveDirectory(dir.path());
+
+    const QString out = dir.path() + "/copy.ts";
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-extension_picky", "0",
+                            "-i", m_proxy->wrap(m_upstream->baseUrl() + "/hls/index.m3u8"),
+                            "-c", "copy", out});
+    QVERIFY(spinUntil([&] { return ffmpeg.state() == QProcess::NotRunning; }, 60000));
+    QVERIFY2(ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0,
+             ffmpeg.readAllStandardError().constData());
+
+    // Every request reached the upstream through the proxy's rewritten URLs.
+    QCOMPARE(m_upstream->requestCount("/hls/index.m3u8"), 1);
+    QCOMPARE(m_upstream->requestCount("/hls/keys/enc.key"), 1);
+    for (int i = 0; i < segments; ++i)
+        QCOMPARE(m_upstream->requestCount(QStringLiteral("/hls/seg%1.ts").arg(i, 3, 10, QChar('0')).toUtf8()), 1);
+    for (const FakeRequest &r : std::as_const(m_upstream->requests))
+        QCOMPARE(r.header("User-Agent"), QByteArray("VLC/3.0.20 LibVLC/3.0.20"));
+
+    // The copy holds the whole (decrypted) stream.
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-show_entries", "stream=codec_type",
+                            "-of", "default=nw=1", out});
+    QVERIFY(probe.waitForFinished(30000));
+    const QString info = QString::fromUtf8(probe.readAllStandardOutput());
+    QVERIFY2(info.contains("codec_type=video") && info.contains("codec_type=audio"), qPrintable(info));
+    const double duration = QRegularExpression("duration=([0-9.]+)").match(info).captured(1).toDouble();
+    QVERIFY2(duration > 3.5 && duration < 4.5, qPrintable(info));
+}
+
+void TestStreamProxy::mpvPlaysEncryptedHlsThroughProxy()
+{
+    if (QStandardPaths::findExecutable("mpv").isEmpty() || QStandardPaths::findExecutable("ffmpeg").isEmpty())
+        QSKIP("mpv or ffmpeg is not installed");
+    QTemporaryDir dir;
+    const QString playlist = makeEncryptedHls(dir);
+    QVERIFY(!playlist.isEmpty());
+    serveDirectory(dir.path());
+
+    QProcess mpv;
+    mpv.start("mpv", {"--no-config", "--vo=null", "--ao=null", "--untimed", "--really-quiet=no", "--msg-level=all=info",
+                      "--demuxer-lavf-o=extension_picky=0", "--term-playing-msg=PLAYING ${duration}",
+                      m_proxy->wrap(m_upstream->baseUrl() + "/hls/index.m3u8")});
+    QVERIFY(spinUntil([&] { return mpv.state() == QProcess::NotRunning; }, 60000));
+    const QString log = QString::fromUtf8(mpv.readAllStandardOutput() + mpv.readAllStandardError());
+    QVERIFY2(mpv.exitCode() == 0, qPrintable(log));
+    QVERIFY2(log.contains("PLAYING 00:00:04") || log.contains("PLAYING 00:00:03"), qPrintable(log));
+    QVERIFY2(log.contains("End of file"), qPrintable(log));
+    QCOMPARE(m_upstream->requestCount("/hls/keys/enc.key"), 1);
+}
+
+void TestStreamProxy::cliServesUntilInterrupted()
+{
+    if (!QFile::exists(PELICORE_CLI_PATH))
+        QSKIP("pelicore-cli is not built");
+    m_upstream->route("/c.ts", FakeResponse::text("through the cli", 200, "video/mp2t"));
+    QTemporaryDir data;
+    QProcess cli;
+    cli.start(PELICORE_CLI_PATH, {"--data-dir", data.path(), "proxy", m_upstream->baseUrl() + "/c.ts?a=1&b=2"});
+    QVERIFY(spinUntil([&] { return cli.canReadLine() && QByteArray(cli.peek(4096)).count('\n') >= 2; }, 30000));
+    const QJsonObject first = QJsonDocument::fromJson(cli.readLine()).object();
+    const QString wrapped = QString::fromUtf8(cli.readLine()).trimmed();
+    const int port = first.value("port").toInt();
+    QVERIFY(port > 0);
+    QVERIFY(wrapped.startsWith(QStringLiteral("http://127.0.0.1:%1/p?u=").arg(port)));
+    QCOMPARE(decodeU(wrapped), m_upstream->baseUrl() + "/c.ts?a=1&b=2");
+    QCOMPARE(fetch(wrapped).body, QByteArray("through the cli"));
+    QCOMPARE(cli.state(), QProcess::Running);
+    cli.terminate();
+    QVERIFY(spinUntil([&] { return cli.state() == QProcess::NotRunning; }, 10000));
+
+    // A scheme other than http(s) is refused before anything starts.
+    QProcess bad;
+    bad.start(PELICORE_CLI_PATH, {"--data-dir", data.path(), "proxy", "file:///etc/passwd"});
+    QVERIFY(spinUntil([&] { return bad.state() == QProcess::NotRunning; }, 30000));
+    QCOMPARE(bad.exitCode(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestStreamProxy)
+#include "test_stream_proxy.moc"

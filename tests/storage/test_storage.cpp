@@ -1,0 +1,224 @@
+#include "storage/storage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Each test gets its own folder, so every Storage here starts from an empty store.
+class TestStorage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+
+    // Bytes of the whole database folder, to check that secrets never land there in clear.
+    QByteArray everythingOnDisk() const
+    {
+        QByteArray all;
+        for (const QString &name : QDir(m_dir->path()).entryList(QDir::Files)) {
+            QFile f(QDir(m_dir->path()).filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                all += f.readAll();
+        }
+        return all;
+    }
+
+private slots:
+    void init() { m_dir = new QTemporaryDir; }
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void emptyStoreDefaults()
+    {
+        Storage s(m_dir->path());
+        QVERIFY(s.loadServices().isEmpty());
+        QVERIFY(!s.loadProfile());
+        QCOMPARE(s.loadSort(QStringLiteral("live")), SortMode::defaultOrder);
+        QCOMPARE(s.loadSort(QStringLiteral("movies")), SortMode::defaultOrder);
+        QCOMPARE(s.loadPlayerPref(), QStringLiteral("auto"));
+        QVERIFY(s.loadAdultLock());
+        QVERIFY(s.checkAdultPin(QStringLiteral("8746")));
+        QVERIFY(!s.checkAdultPin(QStringLiteral("0000")));
+        QVERIFY(!s.loadSoftwareDecode());
+        QVERIFY(!s.loadPreviewInWindow());
+        QVERIFY(s.loadChannelsAsList());
+        QVERIFY(s.loadClassicUi());
+        QVERIFY(s.loadReadableChips());
+        QVERIFY(s.loadHomePreview());
+        QVERIFY(s.loadLastConnected().isEmpty());
+        QVERIFY(s.loadFavorites(QStringLiteral("x")).isEmpty());
+        // The file is private to the user.
+        QCOMPARE(QFileInfo(s.databasePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFileDevice::Permissions());
+    }
+
+    void flagsAndSortRoundTrip()
+    {
+        Storage s(m_dir->path());
+        s.saveSoftwareDecode(true);
+        s.saveAdultLock(false);
+        s.saveReadableChips(false);
+        s.saveSort(QStringLiteral("movies"), SortMode::nameDesc);
+        s.savePlayerPref(QStringLiteral("libmpv"));
+        Storage other(m_dir->path()); // a second object sees the same data
+        QVERIFY(other.loadSoftwareDecode());
+        QVERIFY(!other.loadAdultLock());
+        QVERIFY(!other.loadReadableChips());
+        QCOMPARE(other.loadSort(QStringLiteral("movies")), SortMode::nameDesc);
+        QCOMPARE(other.loadSort(QStringLiteral("live")), SortMode::defaultOrder);
+        QCOMPARE(other.loadPlayerPref(), QStringLiteral("libmpv"));
+        s.writeText(QStringLiteral("pelicore_sort_live"), QStringLiteral("sideways"));
+        QCOMPARE(s.loadSort(QStringLiteral("live")), SortMode::defaultOrder);
+        QCOMPARE(s.readText(QStringLiteral("readable_chips")).value(), QStringLiteral("false"));
+    }
+
+    void servicesList_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("count");
+        QTest::newRow("one valid, one without type and username, a number")
+            << R"([{"type":"xtream","host":"h","username":"u","password":"p"},{"host":"h"},5])" << 1;
+        QTest::newRow("nonsense") << "nonsense" << 0;
+        QTest::newRow("not an array") << R"({"type":"xtream"})" << 0;
+        QTest::newRow("a field of the wrong type") << R"([{"type":"xtream","host":"h","username":7}])" << 0;
+        QTest::newRow("legacy plain password and no type") << R"([{"host":"h","username":"u","password":"p"}])" << 1;
+    }
+    void servicesList()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, count);
+        Storage s(m_dir->path());
+        s.writeText(QStringLiteral("pelicore_services"), stored);
+        QCOMPARE(s.loadServices().size(), count);
+    }
+
+    void passwordsAreProtectedAtRest()
+    {
+        Storage s(m_dir->path());
+        const QString secret = QStringLiteral("s3cr3t-pa55+word");
+        s.writeText(QStringLiteral("pelicore_services"),
+                    QStringLiteral(R"([{"type":"xtream","host":"h","username":"u","password":"%1"}])").arg(secret));
+        // A plain password from an earlier version is read as it is…
+        auto services = s.loadServices();
+        QCOMPARE(services.size(), 1);
+        QCOMPARE(static_cast<const XtreamProfile &>(*services.first()).password, secret);
+        // …and the next write protects it.
+        s.saveServices(services);
+        s.saveProfile(*services.first());
+        const QString storedServices = s.readText(QStringLiteral("pelicore_services")).value();
+        const QString storedProfile = s.readText(QStringLiteral("pelicore_profile")).value();
+        QVERIFY(!storedServices.contains(secret));
+        QVERIFY(!storedProfile.contains(secret));
+        QVERIFY(storedServices.contains(QStringLiteral("\"type\":\"xtream\",\"host\":\"h\",\"username\":\"u\",\"password\":")));
+        QCOMPARE(static_cast<const XtreamProfile &>(*s.loadServices().first()).password, secret);
+        QCOMPARE(static_cast<const XtreamProfile &>(*s.loadProfile()).password, secret);
+        QCOMPARE(s.loadProfile()->id(), services.first()->id());
+        // The key file is private.
+        QCOMPARE(QFileInfo(m_dir->filePath(QStringLiteral("secret.key"))).permissions()
+                     & (QFile::ReadOther | QFile::ReadGroup),
+                 QFileDevice::Permissions());
+        // A protected value from another user's key does not decode into garbage.
+        QFile::remove(m_dir->filePath(QStringLiteral("secret.key")));
+        QCOMPARE(static_cast<const XtreamProfile &>(*s.loadProfile()).password, QString());
+        s.clearProfile();
+        QVERIFY(!s.loadProfile());
+    }
+
+    void pinIsNeverStoredPlain()
+    {
+        Storage s(m_dir->path());
+        s.writeText(QStringLiteral("pelicore_adult_pin"), QString());
+        QVERIFY(s.checkAdultPin(QStringLiteral("8746")));
+        s.saveAdultPin(QStringLiteral("4321"));
+        QVERIFY(!s.readText(QStringLiteral("pelicore_adult_pin")).value().contains(QStringLiteral("4321")));
+        QVERIFY(s.checkAdultPin(QStringLiteral("4321")));
+        QVERIFY(!s.checkAdultPin(QStringLiteral("8746")));
+        // A plain PIN from an earlier version still works and is replaced by its digest.
+        s.writeText(QStringLiteral("pelicore_adult_pin"), QStringLiteral("1111"));
+        QVERIFY(!s.checkAdultPin(QStringLiteral("2222")));
+        QVERIFY(!s.readText(QStringLiteral("pelicore_adult_pin")).value().contains(QStringLiteral("1111")));
+        QVERIFY(s.checkAdultPin(QStringLiteral("1111")));
+        QVERIFY(!everythingOnDisk().contains("4321"));
+    }
+
+    void favouritesPerServiceAndLegacy()
+    {
+        Storage s(m_dir->path());
+        const QString a = QStringLiteral("xtream|https://h|u");
+        const QString b = QStringLiteral("stalker|http://p/c/|00:1A:79:AA:BB:CC");
+        s.writeText(QStringLiteral("pelicore_favorites"), QStringLiteral(R"(["5","abc","-3","5"])"));
+        QCOMPARE(s.loadFavorites(a), (ChannelIdSet{5}));
+        s.saveFavorites(a, {});
+        QVERIFY(s.loadFavorites(a).isEmpty()); // the legacy list is no longer consulted
+        s.saveFavorites(b, {9, 3});
+        QCOMPARE(s.loadFavorites(b), (ChannelIdSet{9, 3}));
+        QVERIFY(s.readText(QStringLiteral("pelicore_favorites_") + b).has_value());
+
+        Movie m;
+        m.id = 42;
+        m.name = QStringLiteral("Film");
+        m.isSeries = true;
+        s.saveMovieFavorites(a, {m});
+        const QList<Movie> movies = s.loadMovieFavorites(a);
+        QCOMPARE(movies.size(), 1);
+        QCOMPARE(movies.first().id, 42);
+        QVERIFY(!movies.first().isSeries);
+        QVERIFY(s.loadMovieFavorites(b).isEmpty());
+
+        s.writeText(QStringLiteral("pelicore_series_favorites"), QStringLiteral(R"([{"series_id":"7","name":"Old"},3])"));
+        QCOMPARE(s.loadSeriesFavorites(b).size(), 1);
+        QCOMPARE(s.loadSeriesFavorites(b).first().id, 7);
+        s.writeText(QStringLiteral("pelicore_series_favorites_") + b, QStringLiteral("{broken"));
+        QVERIFY(s.loadSeriesFavorites(b).isEmpty());
+    }
+
+    void lastConnected()
+    {
+        Storage s(m_dir->path());
+        s.writeText(QStringLiteral("pelicore_last_connected"), QStringLiteral(R"({"a":"2024-01-01T10:00:00Z","b":"never"})"));
+        QCOMPARE(s.loadLastConnected().size(), 1);
+        s.markConnected(QStringLiteral("c|d"));
+        const auto map = s.loadLastConnected();
+        QCOMPARE(map.size(), 2);
+        QVERIFY(qAbs(map.value(QStringLiteral("c|d")).secsTo(QDateTime::currentDateTimeUtc())) < 60);
+        QVERIFY(s.readText(QStringLiteral("pelicore_last_connected")).value().contains(QStringLiteral("Z\"")));
+    }
+
+    void keysHoldAnyCharacter()
+    {
+        Storage s(m_dir->path());
+        const QString id = QStringLiteral("xtream|https://h/'; DROP TABLE prefs; --|u\"");
+        s.saveFavorites(id, {1});
+        QCOMPARE(s.loadFavorites(id), (ChannelIdSet{1}));
+        QVERIFY(s.loadAdultLock());
+    }
+
+    void corruptFileIsMovedAside()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("preferences.sqlite"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, '\x5a'));
+        }
+        Storage s(m_dir->path());
+        QVERIFY(s.loadServices().isEmpty());
+        QVERIFY(s.checkAdultPin(QStringLiteral("8746")));
+        s.saveAdultLock(false);
+        QVERIFY(!s.loadAdultLock());
+        const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral("preferences.sqlite.unreadable-*")});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(m_dir->filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray(4096, '\x5a'));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStorage)
+#include "test_storage.moc"
