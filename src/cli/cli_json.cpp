@@ -67,7 +67,8 @@ OrderedJson record(const Movie &m)
         .add(QStringLiteral("cmd"), m.cmd)
         .add(QStringLiteral("isSeries"), m.isSeries)
         .add(QStringLiteral("censored"), m.censored)
-        .add(QStringLiteral("added"), m.added);
+        .add(QStringLiteral("added"), dateTime(m.added > 0 ? std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(m.added))
+                                                            : std::nullopt));
     return o;
 }
 

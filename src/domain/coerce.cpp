@@ -146,7 +146,8 @@ QString _firstNonEmpty(const QStringList &texts)
 QString _stalkerImage(const QString &path, const QString &origin)
 {
     const QString p = path.trimmed();
-    if (p.isEmpty())
+    // Portals write a missing picture as false or 0.
+    if (p.isEmpty() || p == QLatin1String("false") || p == QLatin1String("0") || p == QLatin1String("null"))
         return QString();
     if (p.startsWith(QLatin1String("http")))
         return p;

@@ -35,9 +35,8 @@ std::optional<qint64> timestamp(const QJsonValue &value)
 
 QString stalkerPicture(const QJsonObject &json, const QString &origin)
 {
-    const QString screenshot = _asString(json.value(QLatin1String("screenshot_uri")));
-    const QString picture = screenshot.isEmpty() ? _asString(json.value(QLatin1String("pic"))) : screenshot;
-    return _stalkerImage(picture, origin);
+    const QString screenshot = _stalkerImage(_asString(json.value(QLatin1String("screenshot_uri"))), origin);
+    return screenshot.isEmpty() ? _stalkerImage(_asString(json.value(QLatin1String("pic"))), origin) : screenshot;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/cli_runner.h"
 #include "support/fake_portal.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +26,7 @@ private slots:
     void listings();
     void liveUrl();
     void refusedDevice();
+    void malformedMacRefused();
 
 private:
     CliRun runCli(const QStringList &args);
@@ -53,6 +55,11 @@ void TestCliStalker::init()
                               QJsonObject{{"id", "2"}, {"name", "Second"}, {"added", "2024-01-02"}}};
         return FakePortal::js(QJsonObject{{"total_items", "2"}, {"data", data}});
     });
+    // Five programmes whatever size was asked, as some portals do.
+    QJsonArray guide;
+    for (int i = 0; i < 5; ++i)
+        guide.append(QJsonObject{{"name", QStringLiteral("Show %1").arg(i)}, {"start_timestamp", QString::number(1797334416 + i * 3600)}});
+    m_portal->on("itv", "get_short_epg", FakePortal::js(guide));
     m_dataDir = std::make_unique<QTemporaryDir>();
 }
 
@@ -99,6 +106,7 @@ void TestCliStalker::listings_data()
     QTest::newRow("live categories") << QStringList{"live-categories"} << "get_genres" << 1;
     QTest::newRow("channels of a category") << QStringList{"live-channels", "--category", "2"} << "get_all_channels" << 1;
     QTest::newRow("movies") << QStringList{"movies", "--sort", "newest"} << "get_ordered_list" << 2;
+    QTest::newRow("short guide within its limit") << QStringList{"short-epg", "5", "--limit", "2"} << "get_short_epg" << 2;
 }
 
 void TestCliStalker::listings()
@@ -119,6 +127,9 @@ void TestCliStalker::listings()
         // The portal lists oldest first, so newest first is its reverse.
         QCOMPARE(list.at(0).toObject().value("name").toString(), QStringLiteral("Second"));
         QCOMPARE(doc.object().value("total").toInt(), 2);
+        // Dates print as ISO-8601 text, as the help says.
+        const QString added = list.at(0).toObject().value("added").toString();
+        QVERIFY2(QDateTime::fromString(added, Qt::ISODate) == QDateTime(QDate(2024, 1, 2), QTime(0, 0)), qPrintable(added));
     }
 }
 
@@ -138,6 +149,15 @@ void TestCliStalker::refusedDevice()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err, QByteArray("Device blocked by operator\n"));
+}
+
+void TestCliStalker::malformedMacRefused()
+{
+    const CliRun run = runCli({QStringLiteral("--stalker"), m_portal->baseUrl(), QStringLiteral("00:1a:79:00:09"), QStringLiteral("login")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, QByteArray("The MAC address must be six pairs of hex digits, like 00:1A:79:12:34:56.\n"));
+    QVERIFY(m_portal->server.requests.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCliStalker)

@@ -82,9 +82,9 @@ void TestCliXtream::listings_data()
         << QStringList{"movies", "--search", "STAR wars", "--sort", "nameAsc", "--limit", "2"}
         << QByteArray(R"({"items":[)"
                       R"({"id":2,"name":"Lego Star Wars","posterUrl":null,"categoryId":"","extension":"mp4",)"
-                      R"("rating":"","cmd":"","isSeries":false,"censored":false,"added":0},)"
+                      R"("rating":"","cmd":"","isSeries":false,"censored":false,"added":null},)"
                       R"({"id":1,"name":"Star Wars","posterUrl":null,"categoryId":"","extension":"mkv",)"
-                      R"("rating":"","cmd":"","isSeries":false,"censored":false,"added":0}],)"
+                      R"("rating":"","cmd":"","isSeries":false,"censored":false,"added":null}],)"
                       R"("hasMore":true,"total":3})");
     QTest::newRow("movies past the end")
         << QStringList{"movies", "--offset", "10"} << QByteArray(R"({"items":[],"hasMore":false,"total":4})");

@@ -310,7 +310,10 @@ void TestStalkerCatalogue::searchFilterRunsLocally()
     q.search = QStringLiteral("  star wars ");
     const PagedResult<Movie> r = run(api->moviesPaged(q));
     QCOMPARE(idsOf(r.items), (QList<qint64>{1, 4}));
-    QCOMPARE(r.total.value_or(-1), 4); // the portal's count, not the filtered one
+    // The whole list was in the window: the count is what survived the filter,
+    // not the portal's 4, which would promise two titles that never come.
+    QCOMPARE(r.total.value_or(-1), 2);
+    QVERIFY(!r.hasMore);
     const PortalCall call = portal.calls.value(0);
     QCOMPARE(call.paramNames(), QStringList({"type", "action", "category", "sortby", "search", "p", "JsHttpRequest"}));
     QCOMPARE(call.param("search"), QStringLiteral("star wars"));

@@ -117,7 +117,8 @@ void TestStalkerLinks::providerErrors()
     FakePortal portal;
     portal.on("itv", "create_link", FakeResponse::json(body));
     auto api = loggedIn(portal);
-    const auto failure = failureOf(api->liveUrl(channel(QStringLiteral("ffmpeg http://x"))));
+    // A command that names no stream of its own, so the refusal is the answer.
+    const auto failure = failureOf(api->liveUrl(channel(QStringLiteral("ch7"))));
     QVERIFY(failure);
     QCOMPARE(failure->message(), message);
     QVERIFY(!failure->transient());

@@ -99,6 +99,8 @@ public:
     static QString directUrl(const QString &command);
     // Turns a portal URL typed by the user into its base (no scheme, no script).
     static QString typedBaseOf(const QString &portal);
+    // The account's expiry as a portal writes it; none when it cannot be read.
+    static std::optional<QDateTime> parseExpiry(const QString &text);
 
 private:
     struct ListFacts
@@ -150,11 +152,17 @@ private:
                                           QString episodeId = QString());
     QCoro::Task<Rows> _topRows(QString movieId);
     void _storeMovieRows(const QString &movieId, const Rows &rows);
+    // The rows unchanged, or of a catalogue answer only the title's own row.
+    static Rows _ownRows(const QString &movieId, const Rows &rows);
 
     // ---- links ----
     QCoro::Task<QString> _createLinkOnce(QString type, QString command, std::optional<qint64> episode);
     QCoro::Task<QString> _createLink(QString type, QString command, std::optional<qint64> episode = std::nullopt);
+    // Create link; when the portal refuses, the command's direct URL if it names one.
+    QCoro::Task<QString> _createLinkOrDirect(QString type, QString command);
     QCoro::Task<QString> _playFileRow(QJsonObject row);
+    // Id of the listed show whose row has this command and episode number; empty when none.
+    QString _listedShowOf(const QString &command, qint64 episodeNumber) const;
     QCoro::Task<Rows> _movieFileRows(QString movieId);
 
     std::shared_ptr<const StalkerProfile> m_profile;
@@ -167,6 +175,8 @@ private:
     QString m_endpoint;
     std::optional<QString> m_resolvedBase;
     std::optional<QString> m_resolvedScheme;
+    // expire_billing_date of the profile, used when the account information has no date.
+    std::optional<QDateTime> m_billingExpiry;
 
     struct Identity
     {
@@ -201,6 +211,9 @@ StalkerApi::Params query(const A &...args)
 
 bool isSeasonRow(const QJsonObject &row);
 bool isFileRow(const QJsonObject &row);
+// Rows a portal gave for a title that are its catalogue instead (other
+// titles, or the title itself), not the title's seasons and files.
+bool isCatalogueAnswer(const QString &movieId, const StalkerApi::Rows &rows);
 // Comparable text of a row for a portal sort key.
 QString rowSortText(const QJsonObject &row, const QString &sortKey);
 bool portalDescends(const StalkerApi::Rows &rows, const QString &sortKey);

@@ -100,6 +100,61 @@ StalkerApi::Rows rankedByMatch(const StalkerApi::Rows &kept, const QString &q)
     return out;
 }
 
+// Episode numbers of a row's "series" list (a show listed as one row).
+QList<qint64> listedEpisodeNumbers(const QJsonObject &row)
+{
+    QList<qint64> numbers;
+    const QJsonValue list = row.value(QLatin1String("series"));
+    if (!list.isArray())
+        return numbers;
+    for (const QJsonValue &v : list.toArray()) {
+        qint64 n = 0;
+        if (coerce::parseInteger(coerce::scalarText(v), &n))
+            numbers.append(n);
+    }
+    return numbers;
+}
+
+// One season holding the listed episodes, each played by the row's command
+// with its number; empty when the row lists none or has no command.
+SeasonList listedSeason(const QJsonObject &row)
+{
+    SeasonList result;
+    const QString cmd = str(row.value(QLatin1String("cmd")));
+    const QList<qint64> numbers = listedEpisodeNumbers(row);
+    if (cmd.isEmpty() || numbers.isEmpty())
+        return result;
+    QList<Episode> episodes;
+    for (qint64 n : numbers) {
+        Episode e;
+        e.id = QString::number(n);
+        e.title = QStringLiteral("Episode ") + QString::number(n);
+        e.season = 1;
+        e.episodeNumber = n;
+        e.extension = QStringLiteral("mp4");
+        e.cmd = cmd;
+        episodes.append(e);
+    }
+    result.append({1, episodes});
+    return result;
+}
+
+bool flaggedFile(const QJsonObject &row)
+{
+    const QJsonValue v = row.value(QLatin1String("is_file"));
+    return (v.isBool() && v.toBool()) || str(v) == QLatin1String("1");
+}
+
+// The catalogue row of the title itself among rows that turned out to be a catalogue answer.
+std::optional<QJsonObject> titleRowOf(const QString &movieId, const StalkerApi::Rows &rows)
+{
+    for (const QJsonObject &row : rows) {
+        if (str(row.value(QLatin1String("id"))) == movieId && !stalker::isSeasonRow(row) && !flaggedFile(row))
+            return row;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 // ---- row helpers ----
@@ -115,10 +170,22 @@ bool stalker::isFileRow(const QJsonObject &row)
     const QString cmd = str(row.value(QLatin1String("cmd")));
     if (cmd.isEmpty())
         return false;
-    const QJsonValue v = row.value(QLatin1String("is_file"));
-    if ((v.isBool() && v.toBool()) || str(v) == QLatin1String("1"))
+    if (flaggedFile(row))
         return true;
     return cmd.contains(QLatin1String("/media/"));
+}
+
+bool stalker::isCatalogueAnswer(const QString &movieId, const StalkerApi::Rows &rows)
+{
+    // Seasons and files of a title are flagged so, or are bare file rows;
+    // a whole title (this one, or another with its category) is not.
+    for (const QJsonObject &row : rows) {
+        if (stalker::isSeasonRow(row) || flaggedFile(row))
+            continue;
+        if (str(row.value(QLatin1String("id"))) == movieId || row.contains(QLatin1String("category_id")))
+            return true;
+    }
+    return false;
 }
 
 QString stalker::rowSortText(const QJsonObject &row, const QString &sortKey)
@@ -302,8 +369,12 @@ QCoro::Task<QList<EpgEntry>> StalkerApi::shortEpg(qint64 channelId, int limit)
                                                       : object.value(QLatin1String("epg"));
     }
     QList<EpgEntry> out;
-    for (const QJsonObject &row : objectsOf(list))
+    for (const QJsonObject &row : objectsOf(list)) {
+        // Some portals ignore `size`.
+        if (out.size() >= limit)
+            break;
         out.append(EpgEntry::fromStalker(row));
+    }
     co_return out;
 }
 
@@ -454,12 +525,22 @@ QCoro::Task<PagedResult<Movie>> StalkerApi::moviesPaged(const MoviesQuery &query
             if (nameHasAll(row, words))
                 kept.append(row);
         }
+        // The portal's count includes rows matched on other fields, which
+        // were just dropped: it would promise titles that never come. Exact
+        // only when the whole list was in this window; else unknown.
+        if (kept.size() < window.size())
+            result.total = offset == 0 && !result.hasMore ? std::optional<qint64>(kept.size()) : std::nullopt;
         window = kept;
     }
     const QString origin = portalOrigin();
     result.items.reserve(window.size());
-    for (const QJsonObject &row : window)
+    for (const QJsonObject &row : window) {
+        // A show listed as one row: its episodes need no further request.
+        qint64 id = 0;
+        if (!listedEpisodeNumbers(row).isEmpty() && coerce::parseInteger(str(row.value(QLatin1String("id"))), &id))
+            m_seriesRows.insert(id, row);
         result.items.append(Movie::fromStalker(row, origin));
+    }
     co_return result;
 }
 
@@ -559,6 +640,15 @@ QCoro::Task<QList<Series>> StalkerApi::series(const QString &categoryIdRef, cons
         out.append(Series::fromStalker(row, origin));
     }
     co_return out;
+}
+
+QString StalkerApi::_listedShowOf(const QString &command, qint64 episodeNumber) const
+{
+    for (auto it = m_seriesRows.cbegin(); it != m_seriesRows.cend(); ++it) {
+        if (str(it->value(QLatin1String("cmd"))) == command && listedEpisodeNumbers(*it).contains(episodeNumber))
+            return QString::number(it.key());
+    }
+    return QString();
 }
 
 void StalkerApi::primeSeriesFavorites(const QList<Series> &favorites)
@@ -670,49 +760,47 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_topRows(QString movieId)
     if (auto it = m_movieRows.constFind(movieId); it != m_movieRows.constEnd())
         co_return *it;
     auto alive = m_alive;
-    const Rows rows = co_await _movieRowsWithRetry(movieId);
+    const Rows rows = _ownRows(movieId, co_await _movieRowsWithRetry(movieId));
     if (!*alive)
         throw StalkerClosed();
     _storeMovieRows(movieId, rows);
     co_return rows;
 }
 
+StalkerApi::Rows StalkerApi::_ownRows(const QString &movieId, const Rows &rows)
+{
+    // A middleware that ignores movie_id answers with its catalogue; of that
+    // only the title's own row means anything (and it is kept so the answer
+    // is not asked again).
+    if (!stalker::isCatalogueAnswer(movieId, rows))
+        return rows;
+    const std::optional<QJsonObject> title = titleRowOf(movieId, rows);
+    return title ? Rows{*title} : Rows();
+}
+
 QCoro::Task<SeasonList> StalkerApi::seriesEpisodes(qint64 seriesId)
 {
     SeasonList result;
     if (auto it = m_seriesRows.constFind(seriesId); it != m_seriesRows.constEnd()) {
-        const QJsonObject row = *it;
-        const QString cmd = str(row.value(QLatin1String("cmd")));
-        QList<qint64> numbers;
-        if (row.value(QLatin1String("series")).isArray()) {
-            for (const QJsonValue &v : row.value(QLatin1String("series")).toArray()) {
-                qint64 n = 0;
-                if (coerce::parseInteger(coerce::scalarText(v), &n))
-                    numbers.append(n);
-            }
-        }
-        if (!cmd.isEmpty() && !numbers.isEmpty()) {
-            QList<Episode> episodes;
-            for (qint64 n : numbers) {
-                Episode e;
-                e.id = QString::number(n);
-                e.title = QStringLiteral("Episode ") + QString::number(n);
-                e.season = 1;
-                e.episodeNumber = n;
-                e.extension = QStringLiteral("mp4");
-                e.cmd = cmd;
-                episodes.append(e);
-            }
-            result.append({1, episodes});
+        result = listedSeason(*it);
+        if (!result.isEmpty())
             co_return result;
-        }
     }
 
     auto alive = m_alive;
     const QString sid = QString::number(seriesId);
-    const Rows top = co_await _movieRowsWithRetry(sid);
+    const Rows top = _ownRows(sid, co_await _movieRowsWithRetry(sid));
     if (!*alive)
         throw StalkerClosed();
+    if (stalker::isCatalogueAnswer(sid, top)) {
+        // Not the title's rows; the title's own row may list its episodes.
+        if (!top.isEmpty()) {
+            result = listedSeason(top.first());
+            if (!result.isEmpty())
+                m_seriesRows.insert(seriesId, top.first());
+        }
+        co_return result;
+    }
     Rows seasons;
     for (const QJsonObject &row : top) {
         if (stalker::isSeasonRow(row) && !str(row.value(QLatin1String("id"))).isEmpty())
@@ -805,6 +893,9 @@ QCoro::Task<bool> StalkerApi::movieHasSeasons(const Movie &movieRef)
         co_return true;
     if (movieRef.id < 1)
         co_return false;
+    // A show listed as one row in the catalogue.
+    if (auto it = m_seriesRows.constFind(movieRef.id); it != m_seriesRows.constEnd() && !listedSeason(*it).isEmpty())
+        co_return true;
     const QString id = QString::number(movieRef.id);
     auto alive = m_alive;
     Rows rows;
@@ -818,7 +909,10 @@ QCoro::Task<bool> StalkerApi::movieHasSeasons(const Movie &movieRef)
         }
         if (!*alive)
             throw StalkerClosed();
+        rows = _ownRows(id, rows);
         _storeMovieRows(id, rows);
     }
+    if (stalker::isCatalogueAnswer(id, rows))
+        co_return !rows.isEmpty() && !listedSeason(rows.first()).isEmpty();
     co_return std::any_of(rows.begin(), rows.end(), [](const QJsonObject &r) { return stalker::isSeasonRow(r); });
 }

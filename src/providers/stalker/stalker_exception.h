@@ -22,6 +22,29 @@ private:
     bool m_reauth;
 };
 
+// Nothing answered at the address (time-out, refused connection, TLS).
+class StalkerUnreachable : public StalkerException
+{
+public:
+    using StalkerException::StalkerException;
+};
+
+// The address answered with an HTTP failure status.
+class StalkerHttpStatus : public StalkerException
+{
+public:
+    using StalkerException::StalkerException;
+};
+
+// The portal answered a link request without a link ("nothing_to_play",
+// "link_fault", an empty command). Callers may still play a command that
+// names its stream directly.
+class StalkerLinkRefused : public StalkerException
+{
+public:
+    using StalkerException::StalkerException;
+};
+
 // The client was disposed while a call was in flight. Not a user message:
 // whoever dropped the client no longer wants the answer.
 class StalkerClosed : public std::runtime_error

@@ -18,6 +18,13 @@ QString fileCommand(const QString &id)
     return QStringLiteral("/media/file_") + id + QStringLiteral(".mpg");
 }
 
+// How some middlewares name a title (and, with `series`, its episodes) by
+// its own video id.
+QString videoCommand(const QString &id)
+{
+    return QStringLiteral("/media/") + id + QStringLiteral(".mpg");
+}
+
 } // namespace
 
 QString StalkerApi::directUrl(const QString &command)
@@ -48,7 +55,7 @@ QCoro::Task<QString> StalkerApi::_createLinkOnce(QString type, QString command, 
     if (link.isEmpty() && answer.isObject()) {
         const QString error = str(answer.toObject().value(QLatin1String("error")));
         if (!error.isEmpty() && error != QLatin1String("null"))
-            throw StalkerException(QStringLiteral("Provider couldn't start this item (") + error
+            throw StalkerLinkRefused(QStringLiteral("Provider couldn't start this item (") + error
                                    + QStringLiteral("). The VOD server may be down \u2014 try again later."));
     }
     QString url = link;
@@ -57,7 +64,7 @@ QCoro::Task<QString> StalkerApi::_createLinkOnce(QString type, QString command, 
         url = url.mid(at);
     url = url.trimmed();
     if (url.isEmpty())
-        throw StalkerException(QStringLiteral("Portal returned no stream URL."));
+        throw StalkerLinkRefused(QStringLiteral("Portal returned no stream URL."));
     co_return url;
 }
 
@@ -85,15 +92,29 @@ QCoro::Task<QString> StalkerApi::_createLink(QString type, QString command, std:
     throw *last;
 }
 
+QCoro::Task<QString> StalkerApi::_createLinkOrDirect(QString type, QString command)
+{
+    try {
+        co_return co_await _createLink(type, command);
+    } catch (const StalkerLinkRefused &) {
+        // Portals refuse links for commands that already name their stream
+        // (channels without temporary links): play that stream.
+        const QString direct = directUrl(command);
+        if (direct.isEmpty())
+            throw;
+        co_return direct;
+    }
+}
+
 QCoro::Task<QString> StalkerApi::liveUrl(const LiveChannel &channel)
 {
-    co_return co_await _createLink(QStringLiteral("itv"), channel.cmd);
+    co_return co_await _createLinkOrDirect(QStringLiteral("itv"), channel.cmd);
 }
 
 QCoro::Task<QString> StalkerApi::catchupUrl(const LiveChannel &channel, const EpgEntry &)
 {
     // No archive playback on portals: the programme is ignored.
-    co_return co_await _createLink(QStringLiteral("itv"), channel.cmd);
+    co_return co_await _createLinkOrDirect(QStringLiteral("itv"), channel.cmd);
 }
 
 QCoro::Task<QString> StalkerApi::_playFileRow(QJsonObject row)
@@ -120,6 +141,8 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_movieFileRows(QString movieId)
 {
     auto alive = m_alive;
     const Rows top = co_await _topRows(movieId);
+    if (stalker::isCatalogueAnswer(movieId, top))
+        co_return Rows();
     Rows files;
     for (const QJsonObject &row : top) {
         if (stalker::isFileRow(row))
@@ -163,8 +186,18 @@ QCoro::Task<QString> StalkerApi::movieUrl(const Movie &movieRef)
             continue;
         }
     }
-    if (!movie.isSeries && !movie.cmd.isEmpty())
-        co_return co_await _createLink(QStringLiteral("vod"), movie.cmd);
+    if (!movie.isSeries && !movie.cmd.isEmpty()) {
+        // Without file rows, some middlewares play a title only by its video id.
+        const QString byId = videoCommand(QString::number(movie.id));
+        if (files.isEmpty() && movie.id >= 1 && byId != movie.cmd) {
+            try {
+                co_return co_await _createLink(QStringLiteral("vod"), byId);
+            } catch (const StalkerException &) {
+                // The title's own command below reports its own failure.
+            }
+        }
+        co_return co_await _createLinkOrDirect(QStringLiteral("vod"), movie.cmd);
+    }
     throw StalkerException(QStringLiteral("This title won't start \u2014 the provider's video server returned nothing "
                                           "for it. Live TV works; try another title or try again later."));
 }
@@ -192,7 +225,26 @@ QCoro::Task<QString> StalkerApi::episodeUrl(const Episode &episodeRef)
             if (stalker::isFileRow(row) && str(row.value(QLatin1String("id"))) == episode.episodeId)
                 co_return co_await _playFileRow(row);
         }
-        co_return co_await _createLink(QStringLiteral("vod"), fileCommand(episode.episodeId));
+        try {
+            co_return co_await _createLink(QStringLiteral("vod"), fileCommand(episode.episodeId));
+        } catch (const StalkerLinkRefused &) {
+            // The episode's own (file) command may name its stream.
+            const QString direct = directUrl(episode.cmd);
+            if (direct.isEmpty())
+                throw;
+            co_return direct;
+        }
     }
-    co_return co_await _createLink(QStringLiteral("vod"), episode.cmd, episode.episodeNumber);
+    std::optional<StalkerLinkRefused> refused;
+    try {
+        co_return co_await _createLink(QStringLiteral("vod"), episode.cmd, episode.episodeNumber);
+    } catch (const StalkerLinkRefused &e) {
+        refused = e;
+    }
+    // A show listed as one VOD row shares that row's command among its
+    // episodes; its middleware plays episode n by the show's video id.
+    const QString showId = _listedShowOf(episode.cmd, episode.episodeNumber);
+    if (showId.isEmpty() || videoCommand(showId) == episode.cmd)
+        throw *refused;
+    co_return co_await _createLink(QStringLiteral("vod"), videoCommand(showId), episode.episodeNumber);
 }

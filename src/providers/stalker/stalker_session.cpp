@@ -142,7 +142,8 @@ QString StalkerApi::signature() const { _ensureIdentity(); return m_identity->si
 QString StalkerApi::typedBaseOf(const QString &portal)
 {
     return removeAll(portal.trimmed(), {QStringLiteral("^https?://"), QStringLiteral("/+$"), QStringLiteral("/c$"),
-                                        QStringLiteral("/c/portal\\.php$"), QStringLiteral("/portal\\.php$")});
+                                        QStringLiteral("/c/portal\\.php$"), QStringLiteral("/portal\\.php$"),
+                                        QStringLiteral("/server/load\\.php$")});
 }
 
 QString StalkerApi::typedBase() const
@@ -373,11 +374,11 @@ QCoro::Task<QByteArray> StalkerApi::_rawBody(QString url, Params params, bool re
             request.setRawHeader(name, value);
         ReplyOutcome r = co_await exchange(m_http, &m_inFlight, alive, request, timeout, false);
         if (r.timedOut)
-            throw StalkerException(QStringLiteral("Portal did not respond. Check the URL."), true);
+            throw StalkerUnreachable(QStringLiteral("Portal did not respond. Check the URL."), true);
         if (r.cancelled)
             throw StalkerClosed();
         if (r.status == 0)
-            throw StalkerException(QStringLiteral("Network error: ") + r.errorText, true);
+            throw StalkerUnreachable(QStringLiteral("Network error: ") + r.errorText, true);
         const int status = r.status;
         if ((status == 429 || status == 502 || status == 503) && retry && retries < kMaxRetries) {
             qint64 seconds = 0;
@@ -402,11 +403,11 @@ QCoro::Task<QByteArray> StalkerApi::_rawBody(QString url, Params params, bool re
             co_return body;
         }
         if (status == 401 || status == 403)
-            throw StalkerException(QStringLiteral("Portal rejected this MAC (HTTP %1).").arg(status));
+            throw StalkerHttpStatus(QStringLiteral("Portal rejected this MAC (HTTP %1).").arg(status));
         if (status == 429)
-            throw StalkerException(QStringLiteral("The portal is busy right now (too many requests). "
+            throw StalkerHttpStatus(QStringLiteral("The portal is busy right now (too many requests). "
                                                   "Please wait a minute and press Connect again."), true);
-        throw StalkerException(QStringLiteral("Portal returned HTTP %1.").arg(status), status >= 500);
+        throw StalkerHttpStatus(QStringLiteral("Portal returned HTTP %1.").arg(status), status >= 500);
     }
 }
 
@@ -466,12 +467,33 @@ QCoro::Task<QJsonValue> StalkerApi::_rawGet(QString url, Params params, bool ret
 
 // ---- handshake, profile, account ----
 
+namespace {
+
+// How much a failed handshake candidate tells the user: an answer that is not
+// a portal's (a web page, text) most, an HTTP status next, no answer least.
+int telling(const StalkerException &e)
+{
+    if (dynamic_cast<const StalkerUnreachable *>(&e))
+        return 0;
+    if (dynamic_cast<const StalkerHttpStatus *>(&e))
+        return 1;
+    return 2;
+}
+
+} // namespace
+
 QCoro::Task<void> StalkerApi::_handshake()
 {
     auto alive = m_alive;
     co_await _discoverForwarding();
     const qint64 deadline = Clock::current().monotonicMs() + m_timing.handshakeDeadline.count();
-    std::optional<StalkerException> last;
+    // The scheme the user typed or was forwarded to; its failures are the ones
+    // to tell (not the TLS error of an https guess at a plain http site).
+    const QString preferredScheme = m_resolvedScheme.value_or(
+        m_profile->portal.trimmed().toLower().startsWith(QLatin1String("https://")) ? QStringLiteral("https")
+                                                                                   : QStringLiteral("http"));
+    std::optional<StalkerException> best;
+    int bestRank = -1;
     for (const QString &candidate : endpointCandidates()) {
         if (Clock::current().monotonicMs() > deadline)
             break;
@@ -481,7 +503,11 @@ QCoro::Task<void> StalkerApi::_handshake()
                                       stalker::query("type", "stb", "action", "handshake", "token", QString()),
                                       false, m_timing.handshakeTimeout);
         } catch (const StalkerException &e) {
-            last = e;
+            const int rank = telling(e) * 2 + (candidate.startsWith(preferredScheme + QLatin1String("://")) ? 1 : 0);
+            if (rank > bestRank) {
+                best = e;
+                bestRank = rank;
+            }
             continue;
         }
         if (!*alive)
@@ -495,9 +521,35 @@ QCoro::Task<void> StalkerApi::_handshake()
             co_return;
         }
     }
-    if (last)
-        throw *last;
+    if (best)
+        throw *best;
     throw StalkerException(QStringLiteral("Could not reach the portal. Check the URL format."));
+}
+
+// Parses the portal's expiry text: epoch seconds or an ISO date and time;
+// else a count of days left ("07.01.2027 (198 days)": the date alone could
+// be read day or month first).
+std::optional<QDateTime> StalkerApi::parseExpiry(const QString &text)
+{
+    qint64 seconds = 0;
+    if (coerce::parseInteger(text, &seconds)) {
+        if (seconds > 1'000'000'000)
+            return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
+        return std::nullopt;
+    }
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (parsed.isValid())
+        return parsed.toLocalTime();
+    static const QRegularExpression daysLeft(QStringLiteral("\\b(\\d{1,5})\\s*days?\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch days = daysLeft.match(text);
+    if (days.hasMatch())
+        return Clock::current().now().addDays(days.captured(1).toLongLong()).toLocalTime();
+    return std::nullopt;
 }
 
 QCoro::Task<void> StalkerApi::_profile()
@@ -526,26 +578,9 @@ QCoro::Task<void> StalkerApi::_profile()
                                                        QRegularExpression::CaseInsensitiveOption);
             throw StalkerException(text, false, reauthText.match(text).hasMatch());
         }
+        // Portals with billing keep the paid-up date in the profile.
+        m_billingExpiry = parseExpiry(coerce::detail::_asString(object.value(QLatin1String("expire_billing_date"))).trimmed());
     }
-}
-
-// Parses the portal's expiry text: epoch seconds or an ISO date and time.
-static std::optional<QDateTime> parseExpiry(const QString &text)
-{
-    qint64 seconds = 0;
-    if (coerce::parseInteger(text, &seconds)) {
-        if (seconds > 1'000'000'000)
-            return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
-        return std::nullopt;
-    }
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!parsed.isValid())
-        return std::nullopt;
-    return parsed.toLocalTime();
 }
 
 QCoro::Task<std::optional<QDateTime>> StalkerApi::_accountExpiry()
@@ -572,6 +607,11 @@ QCoro::Task<std::optional<QDateTime>> StalkerApi::_accountExpiry()
 
 QCoro::Task<AccountInfo> StalkerApi::login()
 {
+    // The MAC goes into the cookie and the identity of every request: a
+    // mistyped one is told here rather than as the portal's refusal.
+    static const QRegularExpression sixPairs(QStringLiteral("^([0-9A-F]{2}:){5}[0-9A-F]{2}$"));
+    if (!sixPairs.match(mac()).hasMatch())
+        throw StalkerException(QStringLiteral("The MAC address must be six pairs of hex digits, like 00:1A:79:12:34:56."));
     auto alive = m_alive;
     std::optional<StalkerException> last;
     for (int attempt = 1; attempt <= kLoginAttempts; ++attempt) {
@@ -585,7 +625,9 @@ QCoro::Task<AccountInfo> StalkerApi::login()
         try {
             co_await _handshake();
             co_await _profile();
-            const std::optional<QDateTime> expiry = co_await _accountExpiry();
+            std::optional<QDateTime> expiry = co_await _accountExpiry();
+            if (!expiry)
+                expiry = m_billingExpiry;
             co_await liveCategories();
             AccountInfo info;
             info.username = mac();
