@@ -40,6 +40,7 @@ private slots:
     void expiryText();
     void typedScriptAddress_data();
     void typedScriptAddress();
+    void typedScriptAddressLogsIn();
     void webPageInsteadOfPortal();
     void shortGuideKeepsTheLimit();
     void malformedMacRefusedBeforeAnyRequest_data();
@@ -55,6 +56,15 @@ private:
         run(api->login());
         portal.calls.clear();
         return api;
+    }
+    // The URL, or the failure's sentence, so a failing case says why.
+    static QString outcomeOf(QCoro::Task<QString> &&task)
+    {
+        try {
+            return run(std::move(task));
+        } catch (const StalkerException &e) {
+            return QStringLiteral("failed: ") + e.message();
+        }
     }
     static QStringList linkCommands(const FakePortal &portal, const QString &type)
     {
@@ -152,8 +162,8 @@ void TestStalkerMiddleware::liveChannelsPlay()
     const QList<LiveChannel> channels = run(api->liveChannels());
     const auto it = std::find_if(channels.cbegin(), channels.cend(), [&](const LiveChannel &c) { return c.id == channelId; });
     QVERIFY(it != channels.cend());
-    QCOMPARE(run(api->liveUrl(*it)), url);
-    QCOMPARE(run(api->catchupUrl(*it, EpgEntry())), url);
+    QCOMPARE(outcomeOf(api->liveUrl(*it)), url);
+    QCOMPARE(outcomeOf(api->catchupUrl(*it, EpgEntry())), url);
     // The portal is asked first every time, and a refusal is not retried.
     QCOMPARE(linkCommands(portal, "itv"), QStringList({it->cmd, it->cmd}));
     QVERIFY(m_clock->sleeps.isEmpty());
@@ -197,7 +207,7 @@ void TestStalkerMiddleware::titlesPlay()
     auto api = loggedIn(portal);
     const Movie movie = movieListed(*api, movieId);
     QCOMPARE(movie.id, movieId);
-    QCOMPARE(run(api->movieUrl(movie)), url);
+    QCOMPARE(outcomeOf(api->movieUrl(movie)), url);
     // Other titles of the catalogue are never taken for this one's files.
     QCOMPARE(linkCommands(portal, "vod"), links);
     QVERIFY(m_clock->sleeps.isEmpty());
@@ -251,7 +261,7 @@ void TestStalkerMiddleware::showEpisodePlaysByVideoId()
     QVERIFY(!seasons.isEmpty());
     const Episode third = seasons.at(0).second.value(2);
     QCOMPARE(third.episodeNumber, 3);
-    QCOMPARE(run(api->episodeUrl(third)), QStringLiteral("http://127.0.0.1:18181/vod/show17_e3.mp4"));
+    QCOMPARE(outcomeOf(api->episodeUrl(third)), QStringLiteral("http://127.0.0.1:18181/vod/show17_e3.mp4"));
     // The show's command first (refused), then its video id, each with the episode number.
     QCOMPARE(linkCommands(portal, "vod"),
              QStringList({"ffmpeg http://127.0.0.1:18181/vod/show17_s01e01.mp4#3", "/media/17.mpg#3"}));
@@ -368,12 +378,16 @@ void TestStalkerMiddleware::typedScriptAddress()
     QFETCH(QString, typed);
     QFETCH(QString, base);
     QCOMPARE(StalkerApi::typedBaseOf(typed), base);
+}
 
+void TestStalkerMiddleware::typedScriptAddressLogsIn()
+{
     FakePortal portal;
     if (!serveRecording(portal))
         QSKIP("recorded middleware answers not available");
     auto api = std::make_unique<StalkerApi>(profileFor(portal.baseUrl() + "/stalker_portal/server/load.php"), shortTiming());
-    run(api->login());
+    const auto failure = failureOf(api->login());
+    QVERIFY2(!failure, failure ? qPrintable(failure->message()) : "");
     QCOMPARE(api->endpoint(), portal.baseUrl() + "/stalker_portal/server/load.php");
     // The script the user typed is the first one asked.
     QByteArray firstScript;
