@@ -52,7 +52,8 @@ public:
         ++s->liveChannelsCalls;
         if (s->channelsFailure)
             throw BackendException(*s->channelsFailure);
-        co_return s->channels;
+        QList<LiveChannel> copy = s->channels; // co_return of a member would move it away
+        co_return copy;
     }
     QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int) override
     {
@@ -68,7 +69,8 @@ public:
             co_await qCoro(&s->gate, &FakeBackendGate::opened);
         if (s->archiveFailure)
             throw BackendException(*s->archiveFailure);
-        co_return s->archive;
+        QList<EpgEntry> copy = s->archive;
+        co_return copy;
     }
     QCoro::Task<QString> liveUrl(const LiveChannel &channel) override
     {
@@ -85,7 +87,8 @@ public:
         auto s = m_script;
         if (!s->catchupUrl)
             throw BackendException(QStringLiteral("The recording could not be loaded."));
-        co_return *s->catchupUrl;
+        QString copy = *s->catchupUrl;
+        co_return copy;
     }
     QCoro::Task<QList<Category>> vodCategories() override { co_return {}; }
     QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &) override { co_return {}; }

@@ -18,16 +18,32 @@ FocusScope {
         request: screen.request
         onClosedChanged: if (player.closed) Navigation.back()
         onFocusRootRequested: keyRoot.forceActiveFocus()
-        onFocusPlayPauseRequested: Qt.callLater(() => playPause.forceActiveFocus())
+        onFocusPlayPauseRequested: focusNextFrame.restart()
         onCatchupRequested: screen.openSheet()
     }
 
     function openSheet() {
-        const sheet = sheetComponent.createObject(keyRoot)
-        if (sheet) {
-            player.prepareCatchup(sheet.controller)
-            sheet.forceActiveFocus()
-        }
+        const sheet = sheetComponent.createObject(keyRoot) as CatchupSheet
+        if (!sheet)
+            return
+        sheet.picked.connect((row) => {
+            player.playCatchupFrom(sheet.controller, row)
+            sheet.destroy()
+            playPause.forceActiveFocus()
+        })
+        sheet.dismissed.connect(() => {
+            sheet.destroy()
+            playPause.forceActiveFocus()
+        })
+        player.prepareCatchup(sheet.controller)
+        sheet.forceActiveFocus()
+    }
+
+    // Focus moves to play/pause once the shown controls can take it.
+    Timer {
+        id: focusNextFrame
+        interval: 0
+        onTriggered: playPause.forceActiveFocus()
     }
 
     Rectangle {
@@ -395,18 +411,6 @@ FocusScope {
 
     Component {
         id: sheetComponent
-        CatchupSheet {
-            id: sheet
-            anchors.fill: parent
-            onPicked: (row) => {
-                player.playCatchupFrom(sheet.controller, row)
-                sheet.destroy()
-                playPause.forceActiveFocus()
-            }
-            onDismissed: {
-                sheet.destroy()
-                playPause.forceActiveFocus()
-            }
-        }
+        CatchupSheet { anchors.fill: parent }
     }
 }

@@ -303,8 +303,11 @@ QCoro::Task<void> PlayerController::probe(QString url)
 QCoro::Task<std::optional<int>> PlayerController::probeStatus(QUrl url,
                                                               QList<std::pair<QByteArray, QByteArray>> headers)
 {
-    // The probe's own client, so dropping the proxy's connections never ends it.
-    UpstreamClient client;
+    // The probe's own client, so dropping the proxy's connections never ends
+    // it. Deleted after its responses, which are deleted later too.
+    std::unique_ptr<UpstreamClient, void (*)(UpstreamClient *)> owned(new UpstreamClient,
+                                                                       [](UpstreamClient *c) { c->deleteLater(); });
+    UpstreamClient &client = *owned;
     m_probeClient = &client;
     QPointer<PlayerController> self(this);
     std::optional<int> result;
@@ -382,9 +385,9 @@ void PlayerController::skip(int seconds)
     startHideTimer();
 }
 
-void PlayerController::dragTo(qint64 positionMs)
+void PlayerController::dragTo(double positionMs)
 {
-    m_dragValue = positionMs;
+    m_dragValue = std::llround(positionMs);
     emit positionChanged();
     startHideTimer();
 }

@@ -39,14 +39,14 @@ class PlayerController : public QObject
     Q_PROPERTY(bool liveMode READ liveMode NOTIFY liveModeChanged)
     Q_PROPERTY(bool hasChannel READ hasChannel NOTIFY channelChanged)
     Q_PROPERTY(bool hasArchive READ hasArchive NOTIFY channelChanged)
-    Q_PROPERTY(qint64 channelNumber READ channelNumber NOTIFY channelChanged)
+    Q_PROPERTY(double channelNumber READ channelNumberValue NOTIFY channelChanged)
     Q_PROPERTY(bool favorite READ favorite NOTIFY favoriteChanged)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY reconnectingChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
-    Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
-    Q_PROPERTY(qint64 duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(double position READ positionValue NOTIFY positionChanged)
+    Q_PROPERTY(double duration READ durationValue NOTIFY durationChanged)
     Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY durationChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY positionChanged)
@@ -107,6 +107,10 @@ public:
     bool playing() const { return m_playing; }
     qint64 position() const { return m_dragValue.value_or(m_positionMs); }
     qint64 duration() const { return m_durationMs; }
+    // The numbers as QML reads them.
+    double positionValue() const { return double(position()); }
+    double durationValue() const { return double(m_durationMs); }
+    double channelNumberValue() const { return double(channelNumber()); }
     QString positionText() const { return formatTime(position()); }
     QString durationText() const { return formatTime(m_durationMs); }
     bool dragging() const { return m_dragValue.has_value(); }
@@ -121,6 +125,8 @@ public:
     QString floatingMessage() const { return m_floatingMessage; }
     bool closed() const { return m_closed; }
     const QList<EpgEntry> &guide() const { return m_guide; }
+    // A URL probe is running.
+    bool probing() const { return m_probeClient != nullptr; }
 
     // m:ss, or h:mm:ss from an hour.
     static QString formatTime(qint64 ms);
@@ -146,7 +152,7 @@ public:
     Q_INVOKABLE void zap(int delta);
     Q_INVOKABLE void addDigit(int digit);
     Q_INVOKABLE void commitNumber();
-    Q_INVOKABLE void dragTo(qint64 positionMs);
+    Q_INVOKABLE void dragTo(double positionMs);
     Q_INVOKABLE void releaseDrag(double positionMs);
     // The Catch-up button: asks the view to open the sheet for the channel.
     Q_INVOKABLE void openCatchup();
