@@ -3,6 +3,7 @@
 // hide 4 seconds (on the test's clock) after the picture arrived; the
 // catch-up sheet opens over it. Screenshots are left in the build tree.
 
+#include "core/software_decoding.h"
 #include "player/mpv_engine.h"
 #include "proxy/stream_proxy.h"
 #include "screens/player/player_controller.h"
@@ -16,6 +17,8 @@
 #include "support/manual_clock.h"
 #include "support/media_clips.h"
 #include "support/wait_for.h"
+
+#include <dlfcn.h>
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +74,16 @@ class XvfbPlayerScreen : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // Mesa's software GL driver is unloaded when the X connection closes
+        // at exit; its own allocations then show up in the leak report with
+        // no module name, beyond the reach of the suppressions. Keeping the
+        // driver mapped lets the report see where they belong.
+        for (const char *lib : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    }
+
     void playsThroughTheProxyAndHidesTheControls()
     {
         if (!media_clips::haveFfmpeg())
@@ -83,6 +96,8 @@ private slots:
 
         StreamProxy &proxy = StreamProxy::instance();
         waitFor(proxy.start(), 10'000);
+        // Software decoding, as on a machine without a video decoder.
+        setSoftwareDecoding(true);
         ManualClock clock;
         clock.setNow(QDateTime::currentDateTimeUtc());
 
@@ -137,9 +152,9 @@ private slots:
         request->channel = channel;
         request->channels = {channel};
 
+        QQmlEngine qml;
         QQuickWindow window;
         window.resize(1280, 720);
-        QQmlEngine qml;
         qml.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&qml, QUrl(QStringLiteral("qrc:/Pelicore/Screens/Player/PlayerScreen.qml")));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
@@ -157,14 +172,12 @@ private slots:
         QVERIFY(player);
         QVERIFY(engine);
         QVERIFY(!player->libmpvMode());
-        QCOMPARE(openedUrls.size(), 1); // through the proxy
-        QVERIFY(openedUrls.first().startsWith(QStringLiteral("http://127.0.0.1:%1/p?").arg(proxy.port())));
-
         // The picture arrives well within the start time (the start timer is
         // on the test's clock, so it cannot have re-opened meanwhile).
         QTRY_VERIFY_WITH_TIMEOUT(player->started(), 12'000);
         QVERIFY(!player->hasError());
-        QCOMPARE(openedUrls.size(), 1);
+        QCOMPARE(openedUrls.size(), 1); // opened once, through the proxy
+        QVERIFY(openedUrls.first().startsWith(QStringLiteral("http://127.0.0.1:%1/p?").arg(proxy.port())));
         QVERIFY(server.requestCount("/live/index.m3u8") >= 1);
         auto *video = qobject_cast<MpvVideoItem *>(findItem(screen, QStringLiteral("playerVideo")));
         QVERIFY(video);
