@@ -121,15 +121,8 @@ struct Fixture
             channels << c;
             script->liveUrls.insert(c.id, urls[i]);
         }
-        auto s = script;
-        state = std::make_unique<AppState>(data.path(), [s](const ServiceProfile &) {
-            return std::unique_ptr<IptvBackend>(new FakeBackend(s));
-        });
-        auto profile = std::make_shared<XtreamProfile>();
-        profile->host = QStringLiteral("tv.example.com");
-        profile->username = QStringLiteral("u");
-        profile->password = QStringLiteral("p");
-        if (!waitFor(state->login(profile), 10'000))
+        state = connectedState(data.path(), script);
+        if (!state)
             return;
 
         auto *request = new PlayerRequest;
@@ -196,7 +189,8 @@ void mpv_command(benchmark::State &state)
     }
 }
 
-void player_open(benchmark::State &state)
+// Times `action` until the first frame drawn after the new picture.
+void timeToPicture(benchmark::State &state, const std::function<void(PlayerController *)> &action)
 {
     Fixture *f = fixture();
     if (!f->ok) {
@@ -206,7 +200,7 @@ void player_open(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        f->player->jumpToLiveEdge();
+        action(f->player);
         if (!f->waitForDrawnFrame()) {
             state.SkipWithError("no picture");
             return;
@@ -215,23 +209,14 @@ void player_open(benchmark::State &state)
     }
 }
 
+void player_open(benchmark::State &state)
+{
+    timeToPicture(state, [](PlayerController *player) { player->jumpToLiveEdge(); });
+}
+
 void player_zap(benchmark::State &state)
 {
-    Fixture *f = fixture();
-    if (!f->ok) {
-        state.SkipWithError("the test stream could not be set up");
-        return;
-    }
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        f->player->handleKey(Qt::Key_ChannelUp);
-        if (!f->waitForDrawnFrame()) {
-            state.SkipWithError("no picture after the zap");
-            return;
-        }
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-    }
+    timeToPicture(state, [](PlayerController *player) { player->handleKey(Qt::Key_ChannelUp); });
 }
 
 } // namespace

@@ -93,21 +93,15 @@ private slots:
                            entry(QStringLiteral("Latest"), now.addSecs(-3000), now.addSecs(-600))};
         script->holdArchive = true;
         QTemporaryDir dir;
-        AppState state(dir.path(), [script](const ServiceProfile &) {
-            return std::unique_ptr<IptvBackend>(new FakeBackend(script));
-        });
-        auto p = std::make_shared<XtreamProfile>();
-        p->host = QStringLiteral("tv.example.com");
-        p->username = QStringLiteral("u");
-        p->password = QStringLiteral("p");
-        QVERIFY(waitFor(state.login(p), 10'000));
+        auto state = connectedState(dir.path(), script);
+        QVERIFY(state);
 
         CatchupController sheet;
         QAbstractItemModelTester tester(sheet.programmes(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         LiveChannel ch;
         ch.id = 7;
         ch.name = QStringLiteral("Seven");
-        sheet.setAppState(&state);
+        sheet.setAppState(state.get());
         sheet.setChannel(ch);
         QCOMPARE(sheet.heading(), QStringLiteral("CATCH-UP · Seven"));
         sheet.load();
@@ -134,17 +128,15 @@ private slots:
     {
         auto script = std::make_shared<FakeBackendScript>();
         QTemporaryDir dir;
-        AppState state(dir.path(), [script](const ServiceProfile &) {
-            return std::unique_ptr<IptvBackend>(new FakeBackend(script));
-        });
         auto p = std::make_shared<StalkerProfile>();
         p->portal = QStringLiteral("http://portal.invalid/c/");
         p->mac = QStringLiteral("00:1A:79:00:00:01");
-        QVERIFY(waitFor(state.login(p), 10'000));
+        auto state = connectedState(dir.path(), script, p);
+        QVERIFY(state);
         LiveChannel ch;
         ch.id = 3;
         CatchupController sheet;
-        sheet.setAppState(&state);
+        sheet.setAppState(state.get());
         sheet.setChannel(ch);
 
         // A portal's archive list is empty.

@@ -31,15 +31,6 @@ LiveChannel channel(qint64 id, const QString &name, qint64 number, bool archive 
     return c;
 }
 
-ServiceProfilePtr profile()
-{
-    auto p = std::make_shared<XtreamProfile>();
-    p->host = QStringLiteral("tv.example.com");
-    p->username = QStringLiteral("user");
-    p->password = QStringLiteral("pw");
-    return p;
-}
-
 QString liveUrl(qint64 id)
 {
     return QStringLiteral("http://streams.invalid/live/%1.ts").arg(id);
@@ -101,11 +92,8 @@ private slots:
         KeepAwake::instance().setSwitchForTesting([](bool) {});
         host = FakeWindowHost();
         DesktopWindow::instance().attach(&host);
-        auto s = script;
-        state = std::make_unique<AppState>(dir->path(), [s](const ServiceProfile &) {
-            return std::unique_ptr<IptvBackend>(new FakeBackend(s));
-        });
-        QVERIFY(waitFor(state->login(profile()), 10'000));
+        state = connectedState(dir->path(), script);
+        QVERIFY(state);
         changedTo.clear();
     }
     void cleanup()

@@ -117,14 +117,8 @@ private slots:
         nowOn.title = QStringLiteral("Test card");
         script->shortEpg.insert(1, {nowOn});
         QTemporaryDir data;
-        AppState state(data.path(), [script](const ServiceProfile &) {
-            return std::unique_ptr<IptvBackend>(new FakeBackend(script));
-        });
-        auto profile = std::make_shared<XtreamProfile>();
-        profile->host = QStringLiteral("tv.example.com");
-        profile->username = QStringLiteral("u");
-        profile->password = QStringLiteral("p");
-        QVERIFY(waitFor(state.login(profile), 10'000));
+        auto state = connectedState(data.path(), script);
+        QVERIFY(state);
 
         QPointer<VideoEngine> engine;
         QStringList openedUrls;
@@ -159,7 +153,7 @@ private slots:
         QQmlComponent component(&qml, QUrl(QStringLiteral("qrc:/Pelicore/Screens/Player/PlayerScreen.qml")));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         std::unique_ptr<QObject> object(component.createWithInitialProperties(
-            {{QStringLiteral("appState"), QVariant::fromValue(&state)},
+            {{QStringLiteral("appState"), QVariant::fromValue(state.get())},
              {QStringLiteral("request"), QVariant::fromValue(request)}}));
         auto *screen = qobject_cast<QQuickItem *>(object.get());
         QVERIFY2(screen, qPrintable(component.errorString()));
@@ -203,6 +197,10 @@ private slots:
         QVERIFY(sheet);
         QMetaObject::invokeMethod(sheet, "dismissed");
         QTRY_VERIFY(!findItem(screen, QStringLiteral("catchupSheet")));
+        // Dismissed: nothing chosen, the player goes on as it was.
+        QVERIFY(player->liveMode());
+        QCOMPARE(player->title(), QStringLiteral("Test Channel"));
+        QCOMPARE(openedUrls.size(), 1);
 
         // Controls go 4 seconds after the last control action.
         player->touch();

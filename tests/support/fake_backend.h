@@ -2,6 +2,8 @@
 
 #include "providers/backend_exception.h"
 #include "providers/iptv_backend.h"
+#include "state/app_state.h"
+#include "support/wait_for.h"
 
 #include <QObject>
 #include <QCoro/QCoroSignal>
@@ -104,3 +106,23 @@ public:
 private:
     std::shared_ptr<FakeBackendScript> m_script;
 };
+
+// An application state connected to a FakeBackend answering from `script`
+// (an Xtream profile unless another is given); null when the login failed.
+inline std::unique_ptr<AppState> connectedState(const QString &dataDir, std::shared_ptr<FakeBackendScript> script,
+                                                ServiceProfilePtr profile = nullptr)
+{
+    auto state = std::make_unique<AppState>(dataDir, [script](const ServiceProfile &) {
+        return std::unique_ptr<IptvBackend>(new FakeBackend(script));
+    });
+    if (!profile) {
+        auto xtream = std::make_shared<XtreamProfile>();
+        xtream->host = QStringLiteral("tv.example.com");
+        xtream->username = QStringLiteral("user");
+        xtream->password = QStringLiteral("pw");
+        profile = xtream;
+    }
+    if (!waitFor(state->login(profile), 10'000))
+        return nullptr;
+    return state;
+}
