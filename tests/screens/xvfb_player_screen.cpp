@@ -160,7 +160,8 @@ private slots:
         screen->setParentItem(window.contentItem());
         screen->setSize(QSizeF(1280, 720));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
 
         auto *player = screen->property("controller").value<PlayerController *>();
         QVERIFY(player);
@@ -182,6 +183,8 @@ private slots:
         QVERIFY(controls);
         QVERIFY(controls->isVisible());
         QCOMPARE(player->nowTitle(), QStringLiteral("Now: Test card"));
+        QQuickItem *playPause = findItem(screen, QStringLiteral("playerPlayPause"));
+        QVERIFY(playPause && playPause->hasActiveFocus()); // focused first
         QImage shot = window.grabWindow();
         QVERIFY(shot.save(shotPath(QStringLiteral("player_controls.png"))));
 

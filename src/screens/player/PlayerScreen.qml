@@ -39,6 +39,9 @@ FocusScope {
         sheet.forceActiveFocus()
     }
 
+    // Play/pause has the focus first.
+    Component.onCompleted: playPause.forceActiveFocus()
+
     // Focus moves to play/pause once the shown controls can take it.
     Timer {
         id: focusNextFrame
@@ -161,7 +164,9 @@ FocusScope {
                 anchors.centerIn: parent
                 spacing: 36
                 PlayerButton {
+                    id: replay
                     objectName: "playerReplay"
+                    KeyNavigation.right: playPause
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "\u21BA"
                     size: 60
@@ -177,13 +182,16 @@ FocusScope {
                 PlayerButton {
                     id: playPause
                     objectName: "playerPlayPause"
-                    focus: true
+                    KeyNavigation.left: replay
+                    KeyNavigation.right: forward
                     glyph: player.playing ? "\u275A\u275A" : "\u25B6"
                     size: 88
                     onTap: player.togglePlayPause()
                 }
                 PlayerButton {
+                    id: forward
                     objectName: "playerForward"
+                    KeyNavigation.left: playPause
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "\u21BB"
                     size: 60
