@@ -350,6 +350,20 @@ private slots:
         QVERIFY(player->floatingMessage().isEmpty());
     }
 
+    void guideOfAnEarlierChannelIsDropped()
+    {
+        script->holdShortEpgFor = 1;
+        script->shortEpg.insert(1, {EpgEntry{QStringLiteral("One news")}});
+        script->shortEpg.insert(2, {EpgEntry{QStringLiteral("Two news")}});
+        open(liveUrl(1), three[0], three);
+        player->zap(+1);
+        QTRY_COMPARE(player->nowTitle(), QStringLiteral("Now: Two news"));
+        emit script->gate.opened(); // channel 1's guide arrives late
+        QTRY_COMPARE(script->shortEpgCalls, (QList<qint64>{1, 2}));
+        QCoreApplication::processEvents();
+        QCOMPARE(player->nowTitle(), QStringLiteral("Now: Two news"));
+    }
+
     void typedNumbers_data()
     {
         QTest::addColumn<QList<int>>("keys");

@@ -32,6 +32,7 @@ struct FakeBackendScript
     QMap<QString, QString> headers;
     bool holdLiveUrl = false;                 // liveUrl waits for gate.opened()
     bool holdArchive = false;                 // archiveEpg waits for gate.opened()
+    std::optional<qint64> holdShortEpgFor;    // shortEpg of this channel waits for gate.opened()
     int liveUrlCalls = 0;
     int liveChannelsCalls = 0;
     QList<qint64> shortEpgCalls;
@@ -61,6 +62,8 @@ public:
     {
         auto s = m_script;
         s->shortEpgCalls.append(channelId);
+        if (s->holdShortEpgFor == channelId)
+            co_await qCoro(&s->gate, &FakeBackendGate::opened);
         co_return s->shortEpg.value(channelId);
     }
     QCoro::Task<QList<EpgEntry>> archiveEpg(qint64) override
