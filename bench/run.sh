@@ -8,6 +8,11 @@ status=0
 for exe in "$build"/bench/bench_*; do
   [ -x "$exe" ] || continue
   echo "== $(basename "$exe")"
+  if [ "$(basename "$exe")" = bench_player ]; then
+    # Draws video: needs an X server with OpenGL.
+    xvfb-run -a -s "-screen 0 1600x900x24" env QT_QPA_PLATFORM=xcb "$exe" || status=1
+    continue
+  fi
   "$exe" || status=1
 done
 for script in "$here"/*.sh; do

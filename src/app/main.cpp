@@ -4,8 +4,12 @@
 #include "ui/window/quick_window_host.h"
 #include "downloads/download_library.h"
 #include "proxy/stream_proxy.h"
+#include "ui/navigation.h"
+#include "ui/player_request.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
+#include <QFileInfo>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLocale>
@@ -17,6 +21,7 @@
 
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
 
 // Start-up timings; enable with QT_LOGGING_RULES="pelicore.startup.debug=true".
 Q_LOGGING_CATEGORY(lcStartup, "pelicore.startup", QtInfoMsg)
@@ -39,6 +44,63 @@ QString dataDirFromArguments(const QStringList &args)
     if (at >= 0 && at + 1 < args.size())
         return args.at(at + 1);
     return qEnvironmentVariable("PELICORE_DATA_DIR");
+}
+
+// `--play URL` and `--play-channel ID` open the player directly, for trying
+// streams by hand; Back then ends the program.
+QCoro::Task<void> playFromArguments(QPointer<AppState> state, QStringList args)
+{
+    const int urlAt = args.indexOf(QStringLiteral("--play"));
+    const int channelAt = args.indexOf(QStringLiteral("--play-channel"));
+    const QString url = urlAt >= 0 && urlAt + 1 < args.size() ? args.at(urlAt + 1) : QString();
+    const QString channelId = channelAt >= 0 && channelAt + 1 < args.size() ? args.at(channelAt + 1) : QString();
+    if (url.isEmpty() && channelId.isEmpty())
+        co_return;
+    try {
+        // The root replaces every screen when the connection settles, so wait for that.
+        while (state && (state->status() == AppState::AuthStatus::Unknown
+                         || state->status() == AppState::AuthStatus::LoggingIn))
+            co_await qCoro(state.data(), &AppState::statusChanged);
+        if (!state)
+            co_return;
+        auto *request = new PlayerRequest(&Navigation::instance());
+        if (!url.isEmpty()) {
+            request->m_url = url;
+            const QString name = QFileInfo(QUrl(url).path()).fileName();
+            request->m_title = name.isEmpty() ? url : name;
+        } else {
+            if (!state->hasApi()) {
+                qWarning("--play-channel needs a connected service; none is connected.");
+                delete request;
+                co_return;
+            }
+            const QList<LiveChannel> channels = co_await state->api().liveChannels();
+            if (!state) {
+                delete request;
+                co_return;
+            }
+            std::optional<LiveChannel> found;
+            for (const LiveChannel &c : channels)
+                if (QString::number(c.id) == channelId)
+                    found = c;
+            if (!found) {
+                qWarning("No channel with the id %s.", qPrintable(channelId));
+                delete request;
+                co_return;
+            }
+            request->m_url = co_await state->api().liveUrl(*found);
+            request->m_title = found->name;
+            request->channel = found;
+            request->channels = channels;
+        }
+        QObject::connect(&Navigation::instance(), &Navigation::backRequested, qApp,
+                         [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+        // After the root has answered the settled status.
+        QMetaObject::invokeMethod(
+            &Navigation::instance(), [request] { Navigation::instance().openPlayer(request); }, Qt::QueuedConnection);
+    } catch (const std::exception &e) {
+        qWarning("The channel could not be opened: %s", e.what());
+    }
 }
 
 } // namespace
@@ -110,6 +172,7 @@ int main(int argc, char *argv[])
     if (!pelicore.start(window))
         return 1;
     step("frame shown");
+    playFromArguments(pelicore.stateObject(), app.arguments());
 
     const int code = app.exec();
     pelicore.shutdown();

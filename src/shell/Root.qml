@@ -1,6 +1,7 @@
 import QtQuick
 import Pelicore.Ui
 import Pelicore.Shell
+import Pelicore.Screens.Player
 
 // The base screen follows the state's status: the splash while unknown, the
 // home screen when connected, otherwise the login screen when no service is
@@ -64,6 +65,13 @@ FocusScope {
     Connections {
         target: Navigation
         function onBackRequested() { root.pop() }
+        function onPlayerRequested(request: PlayerRequest) {
+            root.push(playerScreen, { appState: root.appState, request: request })
+        }
+    }
+    Component {
+        id: playerScreen
+        PlayerScreen { anchors.fill: parent }
     }
 
     Component {

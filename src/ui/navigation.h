@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/player_request.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,9 +23,12 @@ public:
 
     // Close the screen on top (Back on a pushed screen).
     Q_INVOKABLE void back() { emit backRequested(); }
+    // Open the full-screen player; the request goes to the player screen.
+    void openPlayer(PlayerRequest *request) { emit playerRequested(request); }
 
 signals:
     void backRequested();
+    void playerRequested(PlayerRequest *request);
 
 private:
     Navigation() = default;

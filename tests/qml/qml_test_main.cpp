@@ -8,6 +8,7 @@
 
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
 
 // Key events QML's TestCase cannot make: a key held down (auto-repeat).
 class KeySender : public QObject

@@ -17,6 +17,7 @@
 
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
 
 // The application object in a window: the root follows the state, and F11
 // reaches the program-wide handler before any control.

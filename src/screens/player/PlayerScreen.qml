@@ -1,0 +1,424 @@
+import QtQuick
+import QtQuick.Controls
+import Pelicore.Ui
+import Pelicore.Screens.Player
+
+// The full-screen player: the picture, the controls over it, the number box,
+// the overlays and the catch-up sheet. Every decision is the controller's.
+FocusScope {
+    id: screen
+    required property AppState appState
+    required property PlayerRequest request
+    readonly property PlayerController controller: player
+    readonly property bool controlsShown: controlsLayer.opacity > 0
+
+    PlayerController {
+        id: player
+        appState: screen.appState
+        request: screen.request
+        onClosedChanged: if (player.closed) Navigation.back()
+        onFocusRootRequested: keyRoot.forceActiveFocus()
+        onFocusPlayPauseRequested: focusNextFrame.restart()
+        onCatchupRequested: screen.openSheet()
+    }
+
+    function openSheet() {
+        const sheet = sheetComponent.createObject(keyRoot) as CatchupSheet
+        if (!sheet)
+            return
+        sheet.picked.connect((row) => {
+            player.playCatchupFrom(sheet.controller, row)
+            sheet.destroy()
+            playPause.forceActiveFocus()
+        })
+        sheet.dismissed.connect(() => {
+            sheet.destroy()
+            playPause.forceActiveFocus()
+        })
+        player.prepareCatchup(sheet.controller)
+        sheet.forceActiveFocus()
+    }
+
+    // Play/pause has the focus first.
+    Component.onCompleted: playPause.forceActiveFocus()
+
+    // Focus moves to play/pause once the shown controls can take it.
+    Timer {
+        id: focusNextFrame
+        interval: 0
+        onTriggered: playPause.forceActiveFocus()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    Item {
+        id: keyRoot
+        objectName: "playerRoot"
+        anchors.fill: parent
+        focus: true
+        Keys.onPressed: (event) => { event.accepted = player.handleKey(event.key, event.isAutoRepeat) }
+
+        VideoView {
+            id: video
+            objectName: "playerVideo"
+            anchors.fill: parent
+            engine: player.engine
+            TapHandler { onTapped: player.toggleControls() }
+        }
+
+        Item {
+            id: controlsLayer
+            objectName: "playerControls"
+            anchors.fill: parent
+            readonly property bool shown: player.controlsVisible && !player.hasError
+            opacity: shown ? 1 : 0
+            visible: opacity > 0
+            enabled: shown
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                height: 130
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.75) }
+                    GradientStop { position: 1; color: "transparent" }
+                }
+            }
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: 150
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "transparent" }
+                    GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.8) }
+                }
+            }
+
+            // Top bar.
+            Row {
+                id: topBar
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
+                spacing: 14
+                PlayerButton {
+                    id: backButton
+                    objectName: "playerBack"
+                    glyph: "\u2190"
+                    size: 44
+                    onTap: player.close()
+                }
+                Column {
+                    width: topBar.width - backButton.width - rightButtons.width - 2 * topBar.spacing
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        objectName: "playerTitle"
+                        width: parent.width
+                        text: player.title
+                        color: "white"
+                        font.pixelSize: 22
+                        font.bold: true
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Text {
+                        width: parent.width
+                        visible: text.length > 0
+                        text: player.nowTitle
+                        color: PelicorePalette.cyan
+                        font.pixelSize: 15
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+                Row {
+                    id: rightButtons
+                    spacing: 10
+                    PlayerButton {
+                        objectName: "playerCatchup"
+                        visible: player.hasArchive
+                        glyph: "\u27F2"
+                        size: 44
+                        tip: "Catch-up"
+                        onTap: player.openCatchup()
+                    }
+                    PlayerButton {
+                        objectName: "playerFavorite"
+                        visible: player.hasChannel
+                        glyph: player.favorite ? "\u2605" : "\u2606"
+                        glyphColor: player.favorite ? PelicorePalette.cyan : "white"
+                        size: 44
+                        onTap: player.toggleFavorite()
+                    }
+                    PlayerButton {
+                        objectName: "playerFullScreen"
+                        glyph: player.fullScreen ? "\u2199" : "\u2197"
+                        size: 44
+                        onTap: player.toggleFullScreen()
+                    }
+                }
+            }
+
+            // Centre.
+            Row {
+                anchors.centerIn: parent
+                spacing: 36
+                PlayerButton {
+                    id: replay
+                    objectName: "playerReplay"
+                    KeyNavigation.right: playPause
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: "\u21BA"
+                    size: 60
+                    onTap: player.skip(-10)
+                    Text {
+                        anchors.top: parent.bottom
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "10"
+                        color: "white"
+                        font.pixelSize: 12
+                    }
+                }
+                PlayerButton {
+                    id: playPause
+                    objectName: "playerPlayPause"
+                    KeyNavigation.left: replay
+                    KeyNavigation.right: forward
+                    glyph: player.playing ? "\u275A\u275A" : "\u25B6"
+                    size: 88
+                    onTap: player.togglePlayPause()
+                }
+                PlayerButton {
+                    id: forward
+                    objectName: "playerForward"
+                    KeyNavigation.left: playPause
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: "\u21BB"
+                    size: 60
+                    onTap: player.skip(10)
+                    Text {
+                        anchors.top: parent.bottom
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "10"
+                        color: "white"
+                        font.pixelSize: 12
+                    }
+                }
+            }
+
+            // Bottom: the live badge, or GO LIVE, the slider and the times.
+            Row {
+                visible: player.liveMode
+                anchors { left: parent.left; bottom: parent.bottom; margins: 24 }
+                spacing: 14
+                Focusable {
+                    objectName: "playerLiveBadge"
+                    width: liveText.implicitWidth + 24
+                    height: 30
+                    radius: 6
+                    onTap: player.jumpToLiveEdge()
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 6
+                        color: PelicorePalette.red
+                    }
+                    Text {
+                        id: liveText
+                        anchors.centerIn: parent
+                        text: "LIVE"
+                        color: "white"
+                        font.bold: true
+                        font.pixelSize: 14
+                    }
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Tap LIVE to jump to the live edge"
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: 14
+                }
+            }
+            Column {
+                visible: !player.liveMode
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 24 }
+                spacing: 4
+                PlayerButton {
+                    objectName: "playerGoLive"
+                    visible: player.hasChannel
+                    label: "GO LIVE"
+                    size: 34
+                    glyphColor: PelicorePalette.red
+                    onTap: player.goLive()
+                }
+                Slider {
+                    id: slider
+                    objectName: "playerSlider"
+                    width: parent.width
+                    from: 0
+                    to: Math.max(1, player.duration)
+                    enabled: player.duration > 0
+                    value: player.position
+                    onMoved: player.dragTo(Math.round(value))
+                    onPressedChanged: if (!pressed) player.releaseDrag(value)
+                }
+                Item {
+                    width: parent.width
+                    height: positionLabel.implicitHeight
+                    Text {
+                        id: positionLabel
+                        text: player.positionText
+                        color: "white"
+                        font.pixelSize: 13
+                    }
+                    Text {
+                        anchors.right: parent.right
+                        text: player.durationText
+                        color: "white"
+                        font.pixelSize: 13
+                    }
+                }
+            }
+        }
+
+        // The typed channel number, or the note that it was not found.
+        Rectangle {
+            objectName: "playerNumberBox"
+            visible: player.numberBox.length > 0
+            anchors { top: parent.top; right: parent.right; topMargin: 84; rightMargin: 24 }
+            width: numberText.implicitWidth + 32
+            height: numberText.implicitHeight + 18
+            radius: 10
+            color: Qt.rgba(0, 0, 0, 0.7)
+            border.color: PelicorePalette.cyan
+            Text {
+                id: numberText
+                anchors.centerIn: parent
+                text: player.numberBox
+                color: "white"
+                font.pixelSize: 26
+                font.bold: true
+            }
+        }
+
+        // Reconnecting.
+        Rectangle {
+            objectName: "playerReconnecting"
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.55)
+            readonly property bool shown: player.reconnecting && !player.hasError
+            opacity: shown ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+            Column {
+                anchors.centerIn: parent
+                spacing: 14
+                ProgressSpinner {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 48
+                    height: 48
+                    running: parent.parent.visible
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: player.title
+                    color: "white"
+                    font.pixelSize: 20
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: player.channelNumber >= 1
+                    text: "Channel " + player.channelNumber
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: 15
+                }
+            }
+        }
+
+        // Couldn't switch.
+        Rectangle {
+            objectName: "playerFloatingMessage"
+            anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 110 }
+            width: floatingText.implicitWidth + 36
+            height: floatingText.implicitHeight + 20
+            radius: 10
+            color: PelicorePalette.card
+            border.color: Qt.rgba(1, 1, 1, 0.2)
+            opacity: player.floatingMessage.length > 0 ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+            Text {
+                id: floatingText
+                anchors.centerIn: parent
+                text: player.floatingMessage
+                color: "white"
+                font.pixelSize: 15
+            }
+        }
+
+        // Playback failed.
+        Rectangle {
+            id: errorLayer
+            objectName: "playerError"
+            anchors.fill: parent
+            color: "black"
+            opacity: player.hasError ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+            onVisibleChanged: if (visible) retryButton.forceActiveFocus()
+            TapHandler {}
+            Column {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 80, 620)
+                spacing: 16
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "\u26A0"
+                    color: PelicorePalette.errorText
+                    font.pixelSize: 48
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Playback failed"
+                    color: "white"
+                    font.pixelSize: 24
+                    font.bold: true
+                }
+                Text {
+                    objectName: "playerErrorText"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: player.error.length > 0 ? player.error : "Unknown error"
+                    color: Qt.rgba(1, 1, 1, 0.8)
+                    font.pixelSize: 15
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 14
+                    PlayerButton {
+                        id: retryButton
+                        objectName: "playerRetry"
+                        label: "Retry"
+                        size: 40
+                        glyphColor: PelicorePalette.cyan
+                        onTap: player.retry()
+                        KeyNavigation.right: errorBack
+                    }
+                    PlayerButton {
+                        id: errorBack
+                        objectName: "playerErrorBack"
+                        label: "Back"
+                        size: 40
+                        onTap: player.close()
+                        KeyNavigation.left: retryButton
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: sheetComponent
+        CatchupSheet { anchors.fill: parent }
+    }
+}

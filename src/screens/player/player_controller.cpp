@@ -1,0 +1,912 @@
+#include "screens/player/player_controller.h"
+
+#include "core/desktop_window.h"
+#include "core/keep_awake.h"
+#include "net/upstream_client.h"
+#include "providers/backend_exception.h"
+#include "proxy/stream_proxy.h"
+#include "screens/player/catchup_controller.h"
+#include "state/app_state.h"
+#include "ui/player_request.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <coroutine>
+
+Q_LOGGING_CATEGORY(lcPlayer, "pelicore.player", QtInfoMsg)
+
+const QString PlayerController::kNotStartedText = QStringLiteral(
+    "This did not start.\n\nNo video arrived before the timeout. The line may be in use on another device, "
+    "or the video server is not responding from this network. Tap Retry.");
+const QString PlayerController::kForbiddenText = QStringLiteral(
+    "The video server refused this stream (403).\n\nThe link was minted for a different device or has expired. "
+    "Tap Retry.");
+const QString PlayerController::kNotFoundText = QStringLiteral(
+    "The video server has no file for this title (404).\n\nThat is a gap in the provider catalogue, not a fault "
+    "here.");
+const QString PlayerController::kCatchupFailedText = QStringLiteral("Couldn't load catch-up. Tap Retry.");
+
+namespace {
+
+PlayerController::EngineFactory &engineFactory()
+{
+    static PlayerController::EngineFactory factory;
+    return factory;
+}
+
+VideoEngine *makeEngine(bool libmpvMode, QObject *parent)
+{
+    if (engineFactory())
+        return engineFactory()(libmpvMode, parent);
+    return createVideoEngine(
+        libmpvMode, [](const QString &url) { return StreamProxy::instance().wrap(url); }, parent);
+}
+
+QString unreachableText(const QString &host)
+{
+    return QStringLiteral("Could not reach ") + (host.isEmpty() ? QStringLiteral("the stream server") : host)
+        + QStringLiteral(".\n\nThe portal accepted this title and handed back a valid link, so the subscription "
+                         "is fine — the video server itself is not responding from this network. Live TV uses "
+                         "a different server and may still work.\n\nIf the same title plays on another "
+                         "connection, this network is blocking the video server.");
+}
+
+// Resumes the awaiting coroutine when the response has its head or ended.
+struct HeadOrEnd
+{
+    UpstreamResponse *response;
+    QMetaObject::Connection head, end;
+    bool await_ready() const { return response->hasHead() || response->isFinished(); }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        auto resume = [this, handle] {
+            QObject::disconnect(head);
+            QObject::disconnect(end);
+            handle.resume();
+        };
+        head = QObject::connect(response, &UpstreamResponse::headReceived, response, resume);
+        end = QObject::connect(response, &UpstreamResponse::finished, response, resume);
+    }
+    void await_resume() const {}
+};
+
+QCoro::Task<void> abortWithoutHead(QPointer<UpstreamResponse> response, std::chrono::milliseconds limit)
+{
+    try {
+        co_await Clock::current().sleep(limit);
+    } catch (...) {
+        co_return;
+    }
+    if (response && !response->hasHead())
+        response->abort();
+}
+
+} // namespace
+
+void PlayerController::setEngineFactory(EngineFactory factory)
+{
+    engineFactory() = std::move(factory);
+}
+
+PlayerController::PlayerController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PlayerController::~PlayerController()
+{
+    // Gone without Back (the screen was destroyed): still release everything.
+    blockSignals(true);
+    close();
+}
+
+void PlayerController::setAppState(AppState *state)
+{
+    if (m_appState == state)
+        return;
+    if (m_appState)
+        disconnect(m_appState, nullptr, this, nullptr);
+    m_appState = state;
+    if (m_appState)
+        connect(m_appState, &AppState::favoritesRevisionChanged, this, &PlayerController::favoriteChanged);
+    emit appStateChanged();
+    emit favoriteChanged();
+    openScreen();
+}
+
+void PlayerController::setRequest(PlayerRequest *request)
+{
+    if (m_request == request || m_opened)
+        return;
+    m_request = request;
+    if (request)
+        request->setParent(this);
+    emit requestChanged();
+    openScreen();
+}
+
+void PlayerController::openScreen()
+{
+    if (m_opened || m_closed || !m_appState || !m_request)
+        return;
+    m_opened = true;
+    m_url = m_liveUrl = m_request->m_url;
+    m_argumentTitle = m_request->m_title;
+    m_channels = m_request->channels;
+    m_onChannelChanged = m_request->onChannelChanged;
+    setTitle(m_request->m_title);
+    setChannel(m_request->channel);
+    setLiveMode(m_channel.has_value());
+
+    const QString pref = m_appState->playerPref();
+    if (pref == QLatin1String("native"))
+        m_libmpvMode = false;
+    else if (pref == QLatin1String("libmpv"))
+        m_libmpvMode = true;
+    else
+        m_libmpvMode = !m_channel.has_value();
+
+    m_engine = makeEngine(m_libmpvMode, this);
+    connect(m_engine, &VideoEngine::stateChanged, this, &PlayerController::onEngineState);
+    emit engineChanged();
+    KeepAwake::instance().hold(QStringLiteral("player"));
+    openStream();
+    loadGuide();
+    startHideTimer();
+}
+
+QHash<QString, QString> PlayerController::streamHeaders() const
+{
+    QHash<QString, QString> headers;
+    if (!m_libmpvMode || !m_appState || !m_appState->hasApi())
+        return headers;
+    const QMap<QString, QString> map = m_appState->api().streamHeaders();
+    for (auto it = map.begin(); it != map.end(); ++it)
+        headers.insert(it.key(), it.value());
+    return headers;
+}
+
+void PlayerController::openStream()
+{
+    if (m_closed || !m_engine)
+        return;
+    setStarted(false);
+    m_retryTimer.cancel();
+    setError(std::nullopt);
+    m_lastEngineError.reset();
+    StreamProxy::instance().dropConnections();
+    m_engine->open(m_url, streamHeaders());
+    m_startTimer.start(this, kStartTime, [this] { onStartTimer(); });
+}
+
+void PlayerController::onStartTimer()
+{
+    if (m_closed || m_started || m_error)
+        return;
+    if (m_autoRetries >= 1) {
+        setError(kNotStartedText);
+        setReconnecting(false);
+        return;
+    }
+    ++m_autoRetries;
+    setReconnecting(true);
+    openStream();
+}
+
+void PlayerController::onEngineState()
+{
+    if (m_closed || !m_engine)
+        return;
+    const VideoState s = m_engine->state();
+    if (s.hasVideo && !m_started) {
+        setStarted(true);
+        m_startTimer.cancel();
+        startHideTimer();
+    }
+    if (s.hasVideo || s.position.count() > 0) {
+        m_startTimer.cancel();
+        setReconnecting(false);
+    }
+    // Each error the engine reports is handled once, not again with every
+    // later change of the state that still carries it.
+    if (s.error != m_lastEngineError) {
+        m_lastEngineError = s.error;
+        if (s.error)
+            handleEngineError(*s.error);
+    }
+    if (m_closed)
+        return;
+    if (m_playing != s.playing) {
+        m_playing = s.playing;
+        emit playingChanged();
+    }
+    setDuration(s.duration.count());
+    if (!m_dragValue)
+        setPosition(s.position.count());
+    if (m_started)
+        setReconnecting(false);
+}
+
+void PlayerController::handleEngineError(const QString &raw)
+{
+    const QString lower = raw.toLower();
+    if (lower.contains(QLatin1String("seek"))) {
+        if (m_started)
+            return;
+        if (m_autoRetries == 0 && !m_reconnecting) {
+            ++m_autoRetries;
+            setReconnecting(true);
+            m_retryTimer.start(this, kSeekRetry, [this] {
+                if (!m_closed && !m_started)
+                    openStream();
+            });
+        } else if (!m_error) {
+            setError(kNotStartedText);
+            setReconnecting(false);
+        }
+        return;
+    }
+    if (m_error)
+        return;
+    setError(friendlyError(raw));
+    setReconnecting(false);
+    if (lower.contains(QLatin1String("failed to open")))
+        probe(m_url);
+}
+
+QString PlayerController::friendlyError(const QString &raw)
+{
+    const QString e = raw.toLower();
+    static const QRegularExpression hostPattern(QStringLiteral("https?://([^/:]+)"));
+    const QRegularExpressionMatch match = hostPattern.match(e);
+    const QString host = match.hasMatch() ? match.captured(1) : QString();
+    static const char *const unreachable[] = {"failed to open", "connection reset", "connection refused",
+                                              "timed out", "timeout", "unreachable", "network"};
+    for (const char *word : unreachable)
+        if (e.contains(QLatin1String(word)))
+            return unreachableText(host);
+    if (e.contains(QLatin1String("403")) || e.contains(QLatin1String("forbidden")))
+        return kForbiddenText;
+    if (e.contains(QLatin1String("404")) || e.contains(QLatin1String("not found")))
+        return kNotFoundText;
+    return raw;
+}
+
+QCoro::Task<void> PlayerController::probe(QString url)
+{
+    if (!url.startsWith(QLatin1String("http")))
+        co_return;
+    QPointer<PlayerController> self(this);
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    for (auto [name, value] : streamHeaders().asKeyValueRange())
+        headers.append({name.toUtf8(), value.toUtf8()});
+    std::optional<int> status;
+    try {
+        status = co_await probeStatus(QUrl(url), headers);
+    } catch (...) {
+        co_return;
+    }
+    if (!self || m_closed || !status || !m_error || m_url != url)
+        co_return;
+    if (*status == 403)
+        setError(kForbiddenText);
+    else if (*status == 404)
+        setError(kNotFoundText);
+    else if (*status >= 500)
+        setError(QStringLiteral("The video server is failing (%1).\n\nThat is the provider's server, not this "
+                                "device or network. Try again in a little while.")
+                     .arg(*status));
+}
+
+QCoro::Task<std::optional<int>> PlayerController::probeStatus(QUrl url,
+                                                              QList<std::pair<QByteArray, QByteArray>> headers)
+{
+    // The probe's own client, so dropping the proxy's connections never ends
+    // it. Deleted after its responses, which are deleted later too.
+    std::unique_ptr<UpstreamClient, void (*)(UpstreamClient *)> owned(new UpstreamClient,
+                                                                       [](UpstreamClient *c) { c->deleteLater(); });
+    UpstreamClient &client = *owned;
+    m_probeClient = &client;
+    QPointer<PlayerController> self(this);
+    std::optional<int> result;
+    for (int hop = 0; hop <= kProbeRedirects; ++hop) {
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            break;
+        UpstreamClient::ResponsePtr response = client.get(url, headers, 64 * 1024);
+        abortWithoutHead(QPointer<UpstreamResponse>(response.get()), kProbeHeadLimit);
+        co_await HeadOrEnd{response.get(), {}, {}};
+        if (!response->hasHead())
+            break;
+        const int status = response->status();
+        const QByteArray location = response->header("Location");
+        response->abort();
+        if (status >= 300 && status < 400 && !location.isEmpty()) {
+            url = url.resolved(QUrl::fromEncoded(location));
+            continue;
+        }
+        result = status;
+        break;
+    }
+    if (self && m_probeClient == &client)
+        m_probeClient = nullptr;
+    co_return result;
+}
+
+void PlayerController::startHideTimer()
+{
+    if (m_closed)
+        return;
+    m_hideTimer.start(this, kHideTime, [this] { onHideTimer(); });
+}
+
+void PlayerController::onHideTimer()
+{
+    if (m_closed || !m_started || m_error || m_reconnecting)
+        return;
+    setControlsVisible(false);
+    emit focusRootRequested();
+}
+
+void PlayerController::toggleControls()
+{
+    if (m_controlsVisible) {
+        setControlsVisible(false);
+        emit focusRootRequested();
+    } else {
+        showControls();
+    }
+}
+
+void PlayerController::showControls()
+{
+    setControlsVisible(true);
+    startHideTimer();
+    emit focusPlayPauseRequested();
+}
+
+void PlayerController::togglePlayPause()
+{
+    if (m_engine && !m_closed)
+        m_engine->playOrPause();
+    startHideTimer();
+}
+
+void PlayerController::skip(int seconds)
+{
+    if (!m_engine || m_closed)
+        return;
+    qint64 target = std::max<qint64>(0, m_positionMs + qint64(seconds) * 1000);
+    if (m_durationMs > 0)
+        target = std::min(target, m_durationMs);
+    m_engine->seek(std::chrono::milliseconds(target));
+    startHideTimer();
+}
+
+void PlayerController::dragTo(double positionMs)
+{
+    m_dragValue = std::llround(positionMs);
+    emit positionChanged();
+    startHideTimer();
+}
+
+void PlayerController::releaseDrag(double positionMs)
+{
+    if (m_engine && !m_closed)
+        m_engine->seek(std::chrono::milliseconds(std::llround(positionMs)));
+    m_dragValue.reset();
+    emit positionChanged();
+}
+
+bool PlayerController::favorite() const
+{
+    return m_appState && m_channel && m_appState->isFavorite(m_channel->id);
+}
+
+void PlayerController::toggleFavorite()
+{
+    if (m_appState && m_channel)
+        m_appState->toggleFavorite(m_channel->id);
+    emit favoriteChanged();
+    startHideTimer();
+}
+
+void PlayerController::toggleFullScreen()
+{
+    m_fullScreen = !m_fullScreen;
+    DesktopWindow::instance().setFullscreen(m_fullScreen);
+    emit fullScreenChanged();
+    startHideTimer();
+}
+
+void PlayerController::resetPlayback()
+{
+    m_autoRetries = 0;
+    setPosition(0);
+    setDuration(0);
+}
+
+void PlayerController::jumpToLiveEdge()
+{
+    if (m_closed)
+        return;
+    m_autoRetries = 0;
+    openStream();
+    startHideTimer();
+}
+
+void PlayerController::goLive()
+{
+    if (m_closed)
+        return;
+    m_url = m_liveUrl;
+    setTitle(m_channel ? m_channel->name : m_argumentTitle);
+    setLiveMode(true);
+    resetPlayback();
+    setControlsVisible(true);
+    openStream();
+    startHideTimer();
+}
+
+void PlayerController::retry()
+{
+    if (m_closed)
+        return;
+    m_autoRetries = 0;
+    setError(std::nullopt);
+    setReconnecting(false);
+    openStream();
+}
+
+void PlayerController::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_fullScreen) {
+        DesktopWindow::instance().setFullscreen(false);
+        m_fullScreen = false;
+        emit fullScreenChanged();
+    }
+    if (m_opened)
+        KeepAwake::instance().release(QStringLiteral("player"));
+    m_startTimer.cancel();
+    m_hideTimer.cancel();
+    m_retryTimer.cancel();
+    m_numberTimer.cancel();
+    m_floatingTimer.cancel();
+    if (VideoEngine *engine = std::exchange(m_engine, nullptr)) {
+        disconnect(engine, nullptr, this, nullptr);
+        emit engineChanged();
+        engine->dispose();
+        engine->deleteLater();
+    }
+    if (m_probeClient)
+        m_probeClient->abortAll();
+    if (m_opened)
+        StreamProxy::instance().dropConnections();
+    emit closedChanged();
+}
+
+// --- live TV
+
+IptvBackend *PlayerController::api() const
+{
+    return m_appState && m_appState->hasApi() ? &m_appState->api() : nullptr;
+}
+
+QCoro::Task<std::optional<QList<LiveChannel>>> PlayerController::allChannels()
+{
+    IptvBackend *client = api();
+    if (!client)
+        co_return std::nullopt;
+    try {
+        co_return co_await client->liveChannels();
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+void PlayerController::zap(int delta)
+{
+    if (!m_channel || m_switching || m_closed)
+        return;
+    zapTask(delta);
+}
+
+QCoro::Task<void> PlayerController::zapTask(int delta)
+{
+    QPointer<PlayerController> self(this);
+    QList<LiveChannel> list = m_channels;
+    if (list.isEmpty()) {
+        const auto all = co_await allChannels();
+        if (!self || m_closed || !all || all->isEmpty())
+            co_return;
+        list = *all;
+    }
+    if (!m_channel)
+        co_return;
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list.at(i).id == m_channel->id) {
+            at = i;
+            break;
+        }
+    const qsizetype n = list.size();
+    const qsizetype next = ((at + delta) % n + n) % n;
+    co_await playChannel(list.at(next));
+}
+
+void PlayerController::addDigit(int digit)
+{
+    if (m_closed || digit < 0 || digit > 9)
+        return;
+    m_numberTimer.cancel();
+    setNumberNote(std::nullopt);
+    QString digits = m_digits + QString::number(digit);
+    if (digits.size() > 4)
+        digits = digits.right(4);
+    setDigits(digits);
+    m_numberTimer.start(this, kNumberCommit, [this] { commitNumber(); });
+}
+
+void PlayerController::commitNumber()
+{
+    if (m_closed || m_digits.isEmpty())
+        return;
+    m_numberTimer.cancel();
+    const QString digits = m_digits;
+    setDigits(QString());
+    commitTask(digits);
+}
+
+QCoro::Task<void> PlayerController::commitTask(QString digits)
+{
+    QPointer<PlayerController> self(this);
+    const qint64 number = digits.toLongLong();
+    std::optional<LiveChannel> match;
+    for (const LiveChannel &c : std::as_const(m_channels))
+        if (c.number == number) {
+            match = c;
+            break;
+        }
+    if (!match) {
+        const auto all = co_await allChannels();
+        if (!self || m_closed)
+            co_return;
+        if (all)
+            for (const LiveChannel &c : *all)
+                if (c.number == number) {
+                    match = c;
+                    break;
+                }
+    }
+    if (match) {
+        co_await playChannel(*match);
+        co_return;
+    }
+    setNumberNote(QStringLiteral("No channel ") + QString::number(number));
+    m_numberTimer.start(this, kNumberNote, [this] { setNumberNote(std::nullopt); });
+}
+
+QCoro::Task<void> PlayerController::playChannel(LiveChannel channel)
+{
+    if (m_switching || m_closed)
+        co_return;
+    QPointer<PlayerController> self(this);
+    const std::optional<LiveChannel> previous = m_channel;
+    const QString previousTitle = m_title;
+    setSwitching(true);
+    setChannel(channel);
+    setTitle(channel.name);
+    setControlsVisible(true);
+    setGuide({});
+    cancelHideTimer();
+
+    std::optional<QString> url;
+    try {
+        if (IptvBackend *client = api())
+            url = co_await client->liveUrl(channel);
+    } catch (const std::exception &e) {
+        qCInfo(lcPlayer) << "Channel link failed:" << e.what();
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (m_closed) {
+        setSwitching(false);
+        co_return;
+    }
+    if (url) {
+        m_url = m_liveUrl = *url;
+        setLiveMode(true);
+        resetPlayback();
+        setReconnecting(true);
+        openStream();
+        loadGuide();
+        startHideTimer();
+        if (m_onChannelChanged)
+            m_onChannelChanged(channel);
+    } else {
+        setChannel(previous);
+        setTitle(previousTitle);
+        loadGuide();
+        setFloatingMessage(QStringLiteral("Couldn't switch to ") + channel.name
+                           + QStringLiteral(" — check the connection"));
+        startHideTimer();
+    }
+    if (self)
+        setSwitching(false);
+}
+
+QCoro::Task<void> PlayerController::loadGuide()
+{
+    IptvBackend *client = api();
+    if (!m_channel || !client || m_closed)
+        co_return;
+    QPointer<PlayerController> self(this);
+    const qint64 id = m_channel->id;
+    try {
+        QList<EpgEntry> entries = co_await client->shortEpg(id);
+        if (self && !m_closed && m_channel && m_channel->id == id)
+            setGuide(entries);
+    } catch (...) {
+    }
+}
+
+void PlayerController::openCatchup()
+{
+    startHideTimer();
+    if (hasArchive() && !m_closed)
+        emit catchupRequested();
+}
+
+void PlayerController::prepareCatchup(CatchupController *sheet)
+{
+    if (!sheet || !m_channel)
+        return;
+    sheet->setAppState(m_appState);
+    sheet->setChannel(*m_channel);
+    sheet->load();
+}
+
+void PlayerController::playCatchupFrom(CatchupController *sheet, int row)
+{
+    if (!sheet)
+        return;
+    if (const std::optional<EpgEntry> entry = sheet->entryAt(row))
+        playCatchup(*entry);
+}
+
+void PlayerController::playCatchup(const EpgEntry &programme)
+{
+    if (m_closed || m_switching || !m_channel)
+        return;
+    catchupTask(programme);
+}
+
+QCoro::Task<void> PlayerController::catchupTask(EpgEntry programme)
+{
+    QPointer<PlayerController> self(this);
+    const LiveChannel channel = *m_channel;
+    setSwitching(true);
+    cancelHideTimer();
+    setTitle(channel.name + QStringLiteral(" · ") + programme.title);
+    setControlsVisible(true);
+    setReconnecting(true);
+    std::optional<QString> url;
+    try {
+        if (IptvBackend *client = api())
+            url = co_await client->catchupUrl(channel, programme);
+    } catch (const std::exception &e) {
+        qCInfo(lcPlayer) << "Catch-up link failed:" << e.what();
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (m_closed) {
+        setSwitching(false);
+        co_return;
+    }
+    if (url) {
+        m_url = *url;
+        setLiveMode(false);
+        resetPlayback();
+        openStream();
+        startHideTimer();
+    } else {
+        setError(kCatchupFailedText);
+        setReconnecting(false);
+    }
+    setSwitching(false);
+}
+
+bool PlayerController::handleKey(int key, bool autoRepeat)
+{
+    if (m_closed)
+        return false;
+    const bool live = m_liveMode && m_channel;
+    switch (key) {
+    case Qt::Key_Back:
+        return false;
+    case Qt::Key_Escape:
+        close();
+        return true;
+    case Qt::Key_ChannelUp:
+    case Qt::Key_PageUp:
+    case Qt::Key_Up:
+        if (live) {
+            zap(+1);
+            return true;
+        }
+        break;
+    case Qt::Key_ChannelDown:
+    case Qt::Key_PageDown:
+    case Qt::Key_Down:
+        if (live) {
+            zap(-1);
+            return true;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+        if (live && !m_digits.isEmpty()) {
+            commitNumber();
+            return true;
+        }
+        break;
+    default:
+        if (key >= Qt::Key_0 && key <= Qt::Key_9 && live) {
+            addDigit(key - Qt::Key_0);
+            return true;
+        }
+        break;
+    }
+    if (!autoRepeat && !m_controlsVisible && !m_error) {
+        showControls();
+        return true;
+    }
+    return false;
+}
+
+// --- values
+
+QString PlayerController::nowTitle() const
+{
+    if (!m_liveMode || m_guide.isEmpty() || m_guide.first().title.isEmpty())
+        return QString();
+    return QStringLiteral("Now: ") + m_guide.first().title;
+}
+
+QString PlayerController::numberBox() const
+{
+    if (m_numberNote)
+        return *m_numberNote;
+    if (!m_digits.isEmpty())
+        return QStringLiteral("CH ") + m_digits;
+    return QString();
+}
+
+QString PlayerController::formatTime(qint64 ms)
+{
+    const qint64 total = std::max<qint64>(0, ms) / 1000;
+    const qint64 h = total / 3600, m = (total / 60) % 60, s = total % 60;
+    if (h > 0)
+        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
+}
+
+void PlayerController::setTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit titleChanged();
+}
+
+void PlayerController::setChannel(const std::optional<LiveChannel> &channel)
+{
+    m_channel = channel;
+    emit channelChanged();
+    emit favoriteChanged();
+}
+
+void PlayerController::setLiveMode(bool on)
+{
+    if (m_liveMode == on)
+        return;
+    m_liveMode = on;
+    emit liveModeChanged();
+    emit nowTitleChanged();
+}
+
+void PlayerController::setStarted(bool on)
+{
+    if (m_started == on)
+        return;
+    m_started = on;
+    emit startedChanged();
+    emit loadingChanged();
+}
+
+void PlayerController::setReconnecting(bool on)
+{
+    if (m_reconnecting == on)
+        return;
+    m_reconnecting = on;
+    emit reconnectingChanged();
+}
+
+void PlayerController::setError(const std::optional<QString> &error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    emit errorChanged();
+    emit loadingChanged();
+}
+
+void PlayerController::setControlsVisible(bool on)
+{
+    if (m_controlsVisible == on)
+        return;
+    m_controlsVisible = on;
+    emit controlsVisibleChanged();
+}
+
+void PlayerController::setSwitching(bool on)
+{
+    if (m_switching == on)
+        return;
+    m_switching = on;
+    emit switchingChanged();
+}
+
+void PlayerController::setGuide(const QList<EpgEntry> &guide)
+{
+    m_guide = guide;
+    emit nowTitleChanged();
+}
+
+void PlayerController::setDigits(const QString &digits)
+{
+    if (m_digits == digits)
+        return;
+    m_digits = digits;
+    emit numberBoxChanged();
+}
+
+void PlayerController::setNumberNote(const std::optional<QString> &note)
+{
+    if (m_numberNote == note)
+        return;
+    m_numberNote = note;
+    emit numberBoxChanged();
+}
+
+void PlayerController::setFloatingMessage(const QString &message)
+{
+    m_floatingMessage = message;
+    emit floatingMessageChanged();
+    if (!message.isEmpty())
+        m_floatingTimer.start(this, kFloatingMessage, [this] { setFloatingMessage(QString()); });
+}
+
+void PlayerController::setPosition(qint64 ms)
+{
+    if (m_positionMs == ms)
+        return;
+    m_positionMs = ms;
+    emit positionChanged();
+}
+
+void PlayerController::setDuration(qint64 ms)
+{
+    if (m_durationMs == ms)
+        return;
+    m_durationMs = ms;
+    emit durationChanged();
+}

@@ -1,0 +1,161 @@
+#include "screens/player/catchup_controller.h"
+#include "screens/player/catchup_list_model.h"
+
+#include "state/app_state.h"
+
+#include "support/fake_backend.h"
+#include "support/manual_clock.h"
+#include "support/wait_for.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Times are local, as the clients make them.
+EpgEntry entry(const QString &title, std::optional<QDateTime> start, std::optional<QDateTime> stop = std::nullopt,
+               bool archive = true)
+{
+    EpgEntry e;
+    e.title = title;
+    e.start = start;
+    e.stop = stop;
+    if (start)
+        e.startSeconds = start->toSecsSinceEpoch();
+    if (stop)
+        e.stopSeconds = stop->toSecsSinceEpoch();
+    e.hasArchive = archive;
+    return e;
+}
+
+QDateTime local(int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::LocalTime);
+}
+
+QStringList titles(const QList<EpgEntry> &entries)
+{
+    QStringList out;
+    for (const EpgEntry &e : entries)
+        out << e.title;
+    return out;
+}
+
+} // namespace
+
+class TestCatchupSheet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void timeLabels_data()
+    {
+        QTest::addColumn<EpgEntry>("entry");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("start and stop") << entry({}, local(3, 7, 20, 5), local(3, 7, 21, 0))
+                                        << QStringLiteral("Mar 7 · 20:05–21:00");
+        QTest::newRow("no stop") << entry({}, local(12, 25, 8, 0)) << QStringLiteral("Dec 25 · 08:00");
+        QTest::newRow("past midnight") << entry({}, local(1, 31, 23, 30), local(2, 1, 0, 15))
+                                       << QStringLiteral("Jan 31 · 23:30–00:15");
+        QTest::newRow("no start") << entry({}, std::nullopt) << QString();
+    }
+    void timeLabels()
+    {
+        QFETCH(EpgEntry, entry);
+        QFETCH(QString, label);
+        QCOMPARE(CatchupListModel::timeLabel(entry), label);
+    }
+
+    void recordedAndStartedNewestFirst()
+    {
+        const QDateTime now = local(3, 7, 21, 0);
+        const QList<EpgEntry> entries{
+            entry(QStringLiteral("old"), now.addSecs(-3 * 3600), now.addSecs(-2 * 3600)),
+            entry(QStringLiteral("soon"), now.addSecs(60), now.addSecs(3600)),
+            entry(QStringLiteral("running"), now.addSecs(-60), now.addSecs(1800)),
+            entry(QStringLiteral("not archived"), now.addSecs(-5 * 3600), now.addSecs(-4 * 3600), false),
+            entry(QStringLiteral("no start"), std::nullopt),
+            entry(QStringLiteral("middle"), now.addSecs(-2 * 3600), now.addSecs(-3600)),
+        };
+        const QList<EpgEntry> kept = CatchupListModel::recordedBefore(entries, now.toMSecsSinceEpoch());
+        QCOMPARE(titles(kept), (QStringList{"running", "middle", "old"}));
+    }
+
+    void sheetLoadsFiltersAndChooses()
+    {
+        ManualClock clock;
+        clock.setNow(local(3, 7, 21, 0).toUTC());
+        const QDateTime now = clock.now();
+        auto script = std::make_shared<FakeBackendScript>();
+        script->archive = {entry(QString(), now.addSecs(-7200), now.addSecs(-3600)),
+                           entry(QStringLiteral("Later"), now.addSecs(120)),
+                           entry(QStringLiteral("Latest"), now.addSecs(-3000), now.addSecs(-600))};
+        script->holdArchive = true;
+        QTemporaryDir dir;
+        auto state = connectedState(dir.path(), script);
+        QVERIFY(state);
+
+        CatchupController sheet;
+        QAbstractItemModelTester tester(sheet.programmes(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        LiveChannel ch;
+        ch.id = 7;
+        ch.name = QStringLiteral("Seven");
+        sheet.setAppState(state.get());
+        sheet.setChannel(ch);
+        QCOMPARE(sheet.heading(), QStringLiteral("CATCH-UP · Seven"));
+        sheet.load();
+        QVERIFY(sheet.loading());
+        emit script->gate.opened();
+        QTRY_VERIFY(!sheet.loading());
+        QVERIFY(!sheet.empty());
+        auto *model = sheet.programmes();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->index(0).data(CatchupListModel::TitleRole).toString(), QStringLiteral("Latest"));
+        QCOMPARE(model->index(1).data(CatchupListModel::TitleRole).toString(), QStringLiteral("Programme"));
+        QCOMPARE(model->index(0).data(CatchupListModel::TimeLabelRole).toString(),
+                 CatchupListModel::timeLabel(script->archive[2]));
+
+        QSignalSpy chosen(&sheet, &CatchupController::chosen);
+        sheet.choose(1);
+        sheet.choose(5);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().first().toInt(), 1);
+        QCOMPARE(sheet.entryAt(1)->startSeconds, script->archive[0].startSeconds);
+    }
+
+    void emptyAndFailingLists()
+    {
+        auto script = std::make_shared<FakeBackendScript>();
+        QTemporaryDir dir;
+        auto p = std::make_shared<StalkerProfile>();
+        p->portal = QStringLiteral("http://portal.invalid/c/");
+        p->mac = QStringLiteral("00:1A:79:00:00:01");
+        auto state = connectedState(dir.path(), script, p);
+        QVERIFY(state);
+        LiveChannel ch;
+        ch.id = 3;
+        CatchupController sheet;
+        sheet.setAppState(state.get());
+        sheet.setChannel(ch);
+
+        // A portal's archive list is empty.
+        sheet.load();
+        QTRY_VERIFY(sheet.empty());
+        QVERIFY(!sheet.hasError());
+
+        script->archiveFailure = QStringLiteral("The service did not answer. Check the connection and try again.");
+        sheet.load();
+        QTRY_VERIFY(sheet.hasError());
+        QCOMPARE(sheet.errorText(), *script->archiveFailure);
+        QVERIFY(sheet.empty()); // the list stays as it was
+
+        script->archiveFailure.reset();
+        sheet.load(); // Retry
+        QTRY_VERIFY(!sheet.hasError());
+        QCOMPARE(script->archiveCalls, 3);
+    }
+};
+
+QTEST_MAIN(TestCatchupSheet)
+#include "test_catchup_sheet.moc"

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "providers/backend_exception.h"
+#include "providers/iptv_backend.h"
+#include "state/app_state.h"
+#include "support/wait_for.h"
+
+#include <QObject>
+#include <QCoro/QCoroSignal>
+
+#include <memory>
+#include <optional>
+
+// Lets a test hold a fake client's answers until it opens the gate.
+class FakeBackendGate : public QObject
+{
+    Q_OBJECT
+signals:
+    void opened();
+};
+
+// What a FakeBackend answers, shared with the test that scripts it.
+struct FakeBackendScript
+{
+    QList<LiveChannel> channels;
+    std::optional<QString> channelsFailure;
+    QHash<qint64, QString> liveUrls;          // by channel id; missing: a BackendException
+    QHash<qint64, QList<EpgEntry>> shortEpg;  // by channel id
+    QList<EpgEntry> archive;
+    std::optional<QString> archiveFailure;
+    std::optional<QString> catchupUrl;        // none: a BackendException
+    QMap<QString, QString> headers;
+    bool holdLiveUrl = false;                 // liveUrl waits for gate.opened()
+    bool holdArchive = false;                 // archiveEpg waits for gate.opened()
+    std::optional<qint64> holdShortEpgFor;    // shortEpg of this channel waits for gate.opened()
+    int liveUrlCalls = 0;
+    int liveChannelsCalls = 0;
+    QList<qint64> shortEpgCalls;
+    int archiveCalls = 0;
+    FakeBackendGate gate;
+};
+
+// A service client answering from a script, for screen tests.
+class FakeBackend : public IptvBackend
+{
+public:
+    explicit FakeBackend(std::shared_ptr<FakeBackendScript> script) : m_script(std::move(script)) {}
+
+    QCoro::Task<AccountInfo> login() override { co_return AccountInfo{}; }
+    void dispose() override {}
+    QCoro::Task<QList<Category>> liveCategories() override { co_return {}; }
+    QCoro::Task<QList<LiveChannel>> liveChannels(const QString &) override
+    {
+        auto s = m_script;
+        ++s->liveChannelsCalls;
+        if (s->channelsFailure)
+            throw BackendException(*s->channelsFailure);
+        QList<LiveChannel> copy = s->channels; // co_return of a member would move it away
+        co_return copy;
+    }
+    QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int) override
+    {
+        auto s = m_script;
+        s->shortEpgCalls.append(channelId);
+        if (s->holdShortEpgFor == channelId)
+            co_await qCoro(&s->gate, &FakeBackendGate::opened);
+        co_return s->shortEpg.value(channelId);
+    }
+    QCoro::Task<QList<EpgEntry>> archiveEpg(qint64) override
+    {
+        auto s = m_script;
+        ++s->archiveCalls;
+        if (s->holdArchive)
+            co_await qCoro(&s->gate, &FakeBackendGate::opened);
+        if (s->archiveFailure)
+            throw BackendException(*s->archiveFailure);
+        QList<EpgEntry> copy = s->archive;
+        co_return copy;
+    }
+    QCoro::Task<QString> liveUrl(const LiveChannel &channel) override
+    {
+        auto s = m_script;
+        ++s->liveUrlCalls;
+        if (s->holdLiveUrl)
+            co_await qCoro(&s->gate, &FakeBackendGate::opened);
+        if (!s->liveUrls.contains(channel.id))
+            throw BackendException(QStringLiteral("The channel link could not be loaded."));
+        co_return s->liveUrls.value(channel.id);
+    }
+    QCoro::Task<QString> catchupUrl(const LiveChannel &, const EpgEntry &) override
+    {
+        auto s = m_script;
+        if (!s->catchupUrl)
+            throw BackendException(QStringLiteral("The recording could not be loaded."));
+        QString copy = *s->catchupUrl;
+        co_return copy;
+    }
+    QCoro::Task<QList<Category>> vodCategories() override { co_return {}; }
+    QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &) override { co_return {}; }
+    QCoro::Task<QString> movieUrl(const Movie &) override { co_return QString(); }
+    QCoro::Task<bool> movieHasSeasons(const Movie &) override { co_return false; }
+    QCoro::Task<QList<Category>> seriesCategories() override { co_return {}; }
+    QCoro::Task<QList<Series>> series(const QString &, const QString &) override { co_return {}; }
+    QCoro::Task<SeasonList> seriesEpisodes(qint64) override { co_return {}; }
+    QCoro::Task<QString> episodeUrl(const Episode &) override { co_return QString(); }
+    QMap<QString, QString> streamHeaders() const override { return m_script->headers; }
+    void primeSeriesFavorites(const QList<Series> &) override {}
+
+private:
+    std::shared_ptr<FakeBackendScript> m_script;
+};
+
+// An application state connected to a FakeBackend answering from `script`
+// (an Xtream profile unless another is given); null when the login failed.
+inline std::unique_ptr<AppState> connectedState(const QString &dataDir, std::shared_ptr<FakeBackendScript> script,
+                                                ServiceProfilePtr profile = nullptr)
+{
+    auto state = std::make_unique<AppState>(dataDir, [script](const ServiceProfile &) {
+        return std::unique_ptr<IptvBackend>(new FakeBackend(script));
+    });
+    if (!profile) {
+        auto xtream = std::make_shared<XtreamProfile>();
+        xtream->host = QStringLiteral("tv.example.com");
+        xtream->username = QStringLiteral("user");
+        xtream->password = QStringLiteral("pw");
+        profile = xtream;
+    }
+    if (!waitFor(state->login(profile), 10'000))
+        return nullptr;
+    return state;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "player/video_engine.h"
+
+#include <QList>
+
+#include <memory>
+
+// A video engine that plays nothing: it records what it is asked to do and
+// reports the state changes a test scripts.
+class FakeEngine : public VideoEngine
+{
+public:
+    struct Open
+    {
+        QString url;
+        QHash<QString, QString> headers;
+    };
+    // What outlives the engine (the player deletes it when it closes).
+    struct Log
+    {
+        QList<Open> opens;
+        QList<qint64> seeks;
+        int playOrPause = 0;
+        bool disposed = false;
+    };
+
+    FakeEngine(std::shared_ptr<Log> log, QObject *parent) : VideoEngine(parent), m_log(std::move(log)) {}
+
+    void open(const QString &url, const QHash<QString, QString> &headers) override
+    {
+        m_log->opens.append({url, headers});
+        VideoStateChange reset;
+        reset.hasVideo = false;
+        reset.clearError = true;
+        updateState(reset);
+    }
+    void play() override {}
+    void playOrPause() override { ++m_log->playOrPause; }
+    void seek(std::chrono::milliseconds position) override { m_log->seeks.append(position.count()); }
+    void setVolume(double) override {}
+    void stop() override {}
+    void dispose() override { m_log->disposed = true; }
+
+    // Reports a change as the real engine would.
+    void report(const VideoStateChange &change) { updateState(change); }
+    void reportPicture()
+    {
+        VideoStateChange c;
+        c.hasVideo = true;
+        c.playing = true;
+        updateState(c);
+    }
+    void reportError(const QString &text)
+    {
+        VideoStateChange c;
+        c.error = text;
+        updateState(c);
+    }
+    void reportPosition(qint64 ms, qint64 durationMs = 0)
+    {
+        VideoStateChange c;
+        c.position = std::chrono::milliseconds(ms);
+        c.duration = std::chrono::milliseconds(durationMs);
+        updateState(c);
+    }
+
+private:
+    std::shared_ptr<Log> m_log;
+};
