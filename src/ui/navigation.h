@@ -21,9 +21,20 @@ public:
 
     // Close the screen on top (Back on a pushed screen).
     Q_INVOKABLE void back() { emit backRequested(); }
+    Q_INVOKABLE void addService() { emit addServiceRequested(); }
+    Q_INVOKABLE void editService(const QString &serviceId) { emit editServiceRequested(serviceId); }
+    Q_INVOKABLE void openSwitcher() { emit switcherRequested(); }
+    Q_INVOKABLE void openSettings() { emit settingsRequested(); }
 
 signals:
     void backRequested();
+    // Open the service form over the current screen: empty, or filled from
+    // the saved service with that id.
+    void addServiceRequested();
+    void editServiceRequested(const QString &serviceId);
+    // Open the service switcher or the settings dialog.
+    void switcherRequested();
+    void settingsRequested();
 
 private:
     Navigation() = default;

@@ -17,6 +17,9 @@
 
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
 
 // The application object in a window: the root follows the state, and F11
 // reaches the program-wide handler before any control.

@@ -1,0 +1,331 @@
+import QtQuick
+import QtQuick.Controls
+import Pelicore.Ui
+import Pelicore.Screens.Login
+
+// The add/edit service form. Laid out here; every decision is the controller's.
+ArrowFocusScope {
+    id: root
+    required property AppState appState
+    // The saved service to edit; empty adds a new one.
+    property string editId: ""
+    // Opened over another screen: shows Back and closes when done.
+    property bool pushed: false
+    readonly property LoginController controller: controller
+    readonly property bool xtream: controller.kind === LoginController.Xtream
+
+    LoginController {
+        id: controller
+        appState: root.appState
+        editId: root.editId
+        onDone: if (root.pushed) Navigation.back()
+    }
+
+    // The first field of the kind on show takes the focus.
+    Component.onCompleted: (root.xtream ? serverField : portalField).input.focus = true
+
+    function submit() {
+        root.forceActiveFocus()
+        controller.submit()
+    }
+
+    Keys.onReleased: (event) => {
+        if (RemoteKeys.isBack(event.key) || event.key === Qt.Key_Backspace && !(root.Window.activeFocusItem instanceof TextInput)) {
+            if (root.pushed)
+                Navigation.back()
+            event.accepted = true
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 64
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            width: Math.min(430, root.width - 44)
+            x: (root.width - width) / 2
+            y: 32
+            spacing: 14
+
+            PillButton {
+                objectName: "loginBack"
+                visible: root.pushed
+                text: "Back"
+                icon: "←"
+                implicitHeight: 38
+                onActivated: Navigation.back()
+            }
+            PelicoreLogo { size: 30; anchors.horizontalCenter: parent.horizontalCenter }
+            Text {
+                objectName: "loginHeading"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: controller.editMode ? "EDIT SERVICE" : "CONNECT TO YOUR SERVICE"
+                color: "white"
+                font.pixelSize: 17
+                font.weight: Font.Bold
+                font.letterSpacing: 2
+            }
+
+            // The kind switch; both sets of fields keep their text.
+            Rectangle {
+                width: parent.width
+                height: 50
+                radius: 14
+                color: PelicorePalette.alpha(PelicorePalette.tile, 0.55)
+                Row {
+                    anchors.fill: parent
+                    anchors.margins: 4
+                    Repeater {
+                        model: [{ label: "Username", kind: LoginController.Xtream },
+                                { label: "Portal / MAC", kind: LoginController.Stalker }]
+                        Focusable {
+                            id: tab
+                            required property var modelData
+                            readonly property bool selected: controller.kind === modelData.kind
+                            objectName: "tab_" + modelData.label
+                            width: (column.width - 8) / 2
+                            height: 42
+                            radius: 11
+                            onTap: controller.kind = modelData.kind
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 11
+                                color: tab.selected ? PelicorePalette.alpha(PelicorePalette.cyan, 0.18) : "transparent"
+                                border.width: tab.selected ? 1 : 0
+                                border.color: PelicorePalette.alpha(PelicorePalette.cyan, 0.6)
+                                Behavior on color { ColorAnimation { duration: 160 } }
+                            }
+                            Text {
+                                anchors.centerIn: parent
+                                text: tab.modelData.label
+                                color: tab.selected ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.6)
+                                font.pixelSize: 14
+                                font.weight: Font.DemiBold
+                                Behavior on color { ColorAnimation { duration: 160 } }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // Xtream fields
+            LabeledField {
+                id: serverField
+                objectName: "field_serverUrl"
+                missing: controller.missing.indexOf("serverUrl") >= 0
+                visible: root.xtream
+                label: "Server URL"
+                hint: "http://host:port — from your provider"
+                leadingIcon: "◎"
+                value: controller.serverUrl
+                onEdited: (text) => controller.serverUrl = text
+            }
+            LabeledField {
+                objectName: "field_username"
+                missing: controller.missing.indexOf("username") >= 0
+                visible: root.xtream
+                label: "Username"
+                hint: "from your provider"
+                leadingIcon: "☺"
+                value: controller.username
+                onEdited: (text) => controller.username = text
+            }
+            LabeledField {
+                id: passwordField
+                objectName: "field_password"
+                missing: controller.missing.indexOf("password") >= 0
+                visible: root.xtream
+                label: "Password"
+                leadingIcon: "✱"
+                obscure: controller.passwordHidden
+                value: controller.password
+                onEdited: (text) => controller.password = text
+                onSubmitted: root.submit()
+                trailing: Component {
+                    Focusable {
+                        objectName: "togglePassword"
+                        width: 36
+                        height: 36
+                        radius: 18
+                        ring: false
+                        onTap: controller.passwordHidden = !controller.passwordHidden // qmllint disable unqualified
+                        Text {
+                            anchors.centerIn: parent
+                            text: controller.passwordHidden ? "◉" : "◌" // qmllint disable unqualified
+                            color: Qt.rgba(1, 1, 1, 0.6)
+                            font.pixelSize: 18
+                        }
+                    }
+                }
+            }
+
+            // Stalker fields
+            LabeledField {
+                id: portalField
+                objectName: "field_portalUrl"
+                missing: controller.missing.indexOf("portalUrl") >= 0
+                visible: !root.xtream
+                label: "Portal URL"
+                hint: "http://host:port/c/"
+                leadingIcon: "⌂"
+                value: controller.portalUrl
+                onEdited: (text) => controller.portalUrl = text
+            }
+            LabeledField {
+                objectName: "field_mac"
+                missing: controller.missing.indexOf("mac") >= 0
+                visible: !root.xtream
+                label: "MAC Address"
+                hint: "00:1A:79:xx:xx:xx"
+                leadingIcon: "⌗"
+                validator: RegularExpressionValidator { regularExpression: controller.macPattern }
+                value: controller.mac
+                onEdited: (text) => controller.mac = text
+                onSubmitted: root.submit()
+                trailing: Component {
+                    Focusable {
+                        objectName: "generateMac"
+                        width: 36
+                        height: 36
+                        radius: 18
+                        ring: false
+                        Accessible.name: "Generate MAC"
+                        ToolTip.visible: hovered.hovered
+                        ToolTip.text: "Generate MAC"
+                        onTap: controller.generateMac() // qmllint disable unqualified
+                        HoverHandler { id: hovered }
+                        Text {
+                            anchors.centerIn: parent
+                            text: "⚄"
+                            color: PelicorePalette.cyan
+                            font.pixelSize: 22
+                        }
+                    }
+                }
+            }
+            Focusable {
+                objectName: "identityToggle"
+                visible: !root.xtream
+                width: parent.width
+                height: 36
+                radius: 10
+                onTap: controller.identityOpen = !controller.identityOpen
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: 8
+                    spacing: 8
+                    Text {
+                        text: controller.identityOpen ? "▴" : "▾"
+                        color: PelicorePalette.cyan
+                        font.pixelSize: 16
+                    }
+                    Text {
+                        text: controller.identityOpen ? "Hide device identity" : "Device identity (advanced)"
+                        color: PelicorePalette.cyan
+                        font.pixelSize: 13
+                    }
+                }
+            }
+            LabeledField {
+                objectName: "field_serial"
+                missing: controller.missing.indexOf("serial") >= 0
+                visible: !root.xtream && controller.identityOpen
+                label: "Serial Number"
+                hint: "blank = derive from MAC"
+                leadingIcon: "№"
+                value: controller.serial
+                onEdited: (text) => controller.serial = text
+            }
+            LabeledField {
+                objectName: "field_deviceId"
+                missing: controller.missing.indexOf("deviceId") >= 0
+                visible: !root.xtream && controller.identityOpen
+                label: "Device ID"
+                hint: "blank = derive from MAC"
+                leadingIcon: "▣"
+                value: controller.deviceId
+                onEdited: (text) => controller.deviceId = text
+            }
+            LabeledField {
+                objectName: "field_deviceId2"
+                missing: controller.missing.indexOf("deviceId2") >= 0
+                visible: !root.xtream && controller.identityOpen
+                label: "Device ID 2"
+                hint: "blank = derive from serial"
+                leadingIcon: "▣"
+                value: controller.deviceId2
+                onEdited: (text) => controller.deviceId2 = text
+            }
+            LabeledField {
+                objectName: "field_signature"
+                missing: controller.missing.indexOf("signature") >= 0
+                visible: !root.xtream && controller.identityOpen
+                label: "Signature"
+                hint: "usually blank"
+                leadingIcon: "✎"
+                value: controller.signature
+                onEdited: (text) => controller.signature = text
+            }
+            Text {
+                visible: !root.xtream
+                width: parent.width
+                text: "Use the MAC your provider bound to your subscription."
+                color: Qt.rgba(1, 1, 1, 0.45)
+                font.pixelSize: 12
+                wrapMode: Text.WordWrap
+            }
+
+            ErrorBox {
+                objectName: "loginError"
+                width: parent.width
+                text: controller.error
+                visible: controller.error !== ""
+            }
+
+            PillButton {
+                objectName: "loginSubmit"
+                width: parent.width
+                filled: true
+                text: controller.editMode ? "SAVE" : "CONNECT"
+                busy: controller.loading
+                onActivated: root.submit()
+            }
+        }
+    }
+
+    // A text field with its "Required" line, bound both ways to the controller.
+    component LabeledField: Column {
+        id: labeled
+        property bool missing
+        property alias label: field.label
+        property alias hint: field.hint
+        property alias leadingIcon: field.leadingIcon
+        property alias obscure: field.obscure
+        property alias validator: field.validator
+        property alias trailing: field.trailing
+        property alias input: field.input
+        property string value
+        signal edited(string text)
+        signal submitted()
+        width: parent ? parent.width : 0
+        spacing: 2
+        TvField {
+            id: field
+            width: parent.width
+            text: labeled.value
+            onChanged: (text) => labeled.edited(text)
+            onSubmit: labeled.submitted()
+        }
+        Text {
+            visible: labeled.missing
+            text: "Required"
+            color: PelicorePalette.errorText
+            font.pixelSize: 12
+            leftPadding: 16
+        }
+    }
+}

@@ -1,0 +1,21 @@
+import QtQuick
+
+// A screen or dialog laid out as one column: arrow keys that no control used
+// move the focus along the tab order (Up and Left back, Down and Right on).
+// The focus stays inside the scope.
+FocusScope {
+    id: scope
+    Keys.onPressed: (event) => {
+        const forward = event.key === Qt.Key_Down || event.key === Qt.Key_Right
+        const backward = event.key === Qt.Key_Up || event.key === Qt.Key_Left
+        if (!forward && !backward)
+            return
+        event.accepted = true
+        const from = scope.Window.activeFocusItem
+        if (!from)
+            return
+        const next = from.nextItemInFocusChain(forward)
+        if (next && next !== from && scope.isAncestorOf(next) && next.visible)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+}
