@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Pelicore.Ui
 import Pelicore.Screens.Login
 
-// The add/edit service form. Laid out here; every decision is the controller's.
+// The add/edit service form. Laid out here; every decision is the loginController's.
 ArrowFocusScope {
     id: root
     required property AppState appState
@@ -11,11 +11,11 @@ ArrowFocusScope {
     property string editId: ""
     // Opened over another screen: shows Back and closes when done.
     property bool pushed: false
-    readonly property LoginController controller: controller
-    readonly property bool xtream: controller.kind === LoginController.Xtream
+    readonly property LoginController controller: loginController
+    readonly property bool xtream: loginController.kind === LoginController.Xtream
 
     LoginController {
-        id: controller
+        id: loginController
         appState: root.appState
         editId: root.editId
         onDone: if (root.pushed) Navigation.back()
@@ -26,11 +26,12 @@ ArrowFocusScope {
 
     function submit() {
         root.forceActiveFocus()
-        controller.submit()
+        loginController.submit()
     }
 
-    Keys.onReleased: (event) => {
-        if (RemoteKeys.isBack(event.key) || event.key === Qt.Key_Backspace && !(root.Window.activeFocusItem instanceof TextInput)) {
+    // Back closes a pushed form; at the root there is nothing to go back to.
+    Keys.onPressed: (event) => {
+        if (RemoteKeys.isBack(event.key)) {
             if (root.pushed)
                 Navigation.back()
             event.accepted = true
@@ -63,7 +64,7 @@ ArrowFocusScope {
             Text {
                 objectName: "loginHeading"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: controller.editMode ? "EDIT SERVICE" : "CONNECT TO YOUR SERVICE"
+                text: loginController.editMode ? "EDIT SERVICE" : "CONNECT TO YOUR SERVICE"
                 color: "white"
                 font.pixelSize: 17
                 font.weight: Font.Bold
@@ -85,12 +86,12 @@ ArrowFocusScope {
                         Focusable {
                             id: tab
                             required property var modelData
-                            readonly property bool selected: controller.kind === modelData.kind
+                            readonly property bool selected: loginController.kind === modelData.kind
                             objectName: "tab_" + modelData.label
                             width: (column.width - 8) / 2
                             height: 42
                             radius: 11
-                            onTap: controller.kind = modelData.kind
+                            onTap: loginController.kind = modelData.kind
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 11
@@ -116,34 +117,34 @@ ArrowFocusScope {
             LabeledField {
                 id: serverField
                 objectName: "field_serverUrl"
-                missing: controller.missing.indexOf("serverUrl") >= 0
+                missing: loginController.missing.indexOf("serverUrl") >= 0
                 visible: root.xtream
                 label: "Server URL"
                 hint: "http://host:port — from your provider"
                 leadingIcon: "◎"
-                value: controller.serverUrl
-                onEdited: (text) => controller.serverUrl = text
+                value: loginController.serverUrl
+                onEdited: (text) => loginController.serverUrl = text
             }
             LabeledField {
                 objectName: "field_username"
-                missing: controller.missing.indexOf("username") >= 0
+                missing: loginController.missing.indexOf("username") >= 0
                 visible: root.xtream
                 label: "Username"
                 hint: "from your provider"
                 leadingIcon: "☺"
-                value: controller.username
-                onEdited: (text) => controller.username = text
+                value: loginController.username
+                onEdited: (text) => loginController.username = text
             }
             LabeledField {
                 id: passwordField
                 objectName: "field_password"
-                missing: controller.missing.indexOf("password") >= 0
+                missing: loginController.missing.indexOf("password") >= 0
                 visible: root.xtream
                 label: "Password"
                 leadingIcon: "✱"
-                obscure: controller.passwordHidden
-                value: controller.password
-                onEdited: (text) => controller.password = text
+                obscure: loginController.passwordHidden
+                value: loginController.password
+                onEdited: (text) => loginController.password = text
                 onSubmitted: root.submit()
                 trailing: Component {
                     Focusable {
@@ -152,10 +153,10 @@ ArrowFocusScope {
                         height: 36
                         radius: 18
                         ring: false
-                        onTap: controller.passwordHidden = !controller.passwordHidden // qmllint disable unqualified
+                        onTap: loginController.passwordHidden = !loginController.passwordHidden // qmllint disable unqualified
                         Text {
                             anchors.centerIn: parent
-                            text: controller.passwordHidden ? "◉" : "◌" // qmllint disable unqualified
+                            text: loginController.passwordHidden ? "◉" : "◌" // qmllint disable unqualified
                             color: Qt.rgba(1, 1, 1, 0.6)
                             font.pixelSize: 18
                         }
@@ -167,24 +168,24 @@ ArrowFocusScope {
             LabeledField {
                 id: portalField
                 objectName: "field_portalUrl"
-                missing: controller.missing.indexOf("portalUrl") >= 0
+                missing: loginController.missing.indexOf("portalUrl") >= 0
                 visible: !root.xtream
                 label: "Portal URL"
                 hint: "http://host:port/c/"
                 leadingIcon: "⌂"
-                value: controller.portalUrl
-                onEdited: (text) => controller.portalUrl = text
+                value: loginController.portalUrl
+                onEdited: (text) => loginController.portalUrl = text
             }
             LabeledField {
                 objectName: "field_mac"
-                missing: controller.missing.indexOf("mac") >= 0
+                missing: loginController.missing.indexOf("mac") >= 0
                 visible: !root.xtream
                 label: "MAC Address"
                 hint: "00:1A:79:xx:xx:xx"
                 leadingIcon: "⌗"
-                validator: RegularExpressionValidator { regularExpression: controller.macPattern }
-                value: controller.mac
-                onEdited: (text) => controller.mac = text
+                validator: RegularExpressionValidator { regularExpression: loginController.macPattern }
+                value: loginController.mac
+                onEdited: (text) => loginController.mac = text
                 onSubmitted: root.submit()
                 trailing: Component {
                     Focusable {
@@ -196,7 +197,7 @@ ArrowFocusScope {
                         Accessible.name: "Generate MAC"
                         ToolTip.visible: hovered.hovered
                         ToolTip.text: "Generate MAC"
-                        onTap: controller.generateMac() // qmllint disable unqualified
+                        onTap: loginController.generateMac() // qmllint disable unqualified
                         HoverHandler { id: hovered }
                         Text {
                             anchors.centerIn: parent
@@ -213,18 +214,18 @@ ArrowFocusScope {
                 width: parent.width
                 height: 36
                 radius: 10
-                onTap: controller.identityOpen = !controller.identityOpen
+                onTap: loginController.identityOpen = !loginController.identityOpen
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     x: 8
                     spacing: 8
                     Text {
-                        text: controller.identityOpen ? "▴" : "▾"
+                        text: loginController.identityOpen ? "▴" : "▾"
                         color: PelicorePalette.cyan
                         font.pixelSize: 16
                     }
                     Text {
-                        text: controller.identityOpen ? "Hide device identity" : "Device identity (advanced)"
+                        text: loginController.identityOpen ? "Hide device identity" : "Device identity (advanced)"
                         color: PelicorePalette.cyan
                         font.pixelSize: 13
                     }
@@ -232,43 +233,43 @@ ArrowFocusScope {
             }
             LabeledField {
                 objectName: "field_serial"
-                missing: controller.missing.indexOf("serial") >= 0
-                visible: !root.xtream && controller.identityOpen
+                missing: loginController.missing.indexOf("serial") >= 0
+                visible: !root.xtream && loginController.identityOpen
                 label: "Serial Number"
                 hint: "blank = derive from MAC"
                 leadingIcon: "№"
-                value: controller.serial
-                onEdited: (text) => controller.serial = text
+                value: loginController.serial
+                onEdited: (text) => loginController.serial = text
             }
             LabeledField {
                 objectName: "field_deviceId"
-                missing: controller.missing.indexOf("deviceId") >= 0
-                visible: !root.xtream && controller.identityOpen
+                missing: loginController.missing.indexOf("deviceId") >= 0
+                visible: !root.xtream && loginController.identityOpen
                 label: "Device ID"
                 hint: "blank = derive from MAC"
                 leadingIcon: "▣"
-                value: controller.deviceId
-                onEdited: (text) => controller.deviceId = text
+                value: loginController.deviceId
+                onEdited: (text) => loginController.deviceId = text
             }
             LabeledField {
                 objectName: "field_deviceId2"
-                missing: controller.missing.indexOf("deviceId2") >= 0
-                visible: !root.xtream && controller.identityOpen
+                missing: loginController.missing.indexOf("deviceId2") >= 0
+                visible: !root.xtream && loginController.identityOpen
                 label: "Device ID 2"
                 hint: "blank = derive from serial"
                 leadingIcon: "▣"
-                value: controller.deviceId2
-                onEdited: (text) => controller.deviceId2 = text
+                value: loginController.deviceId2
+                onEdited: (text) => loginController.deviceId2 = text
             }
             LabeledField {
                 objectName: "field_signature"
-                missing: controller.missing.indexOf("signature") >= 0
-                visible: !root.xtream && controller.identityOpen
+                missing: loginController.missing.indexOf("signature") >= 0
+                visible: !root.xtream && loginController.identityOpen
                 label: "Signature"
                 hint: "usually blank"
                 leadingIcon: "✎"
-                value: controller.signature
-                onEdited: (text) => controller.signature = text
+                value: loginController.signature
+                onEdited: (text) => loginController.signature = text
             }
             Text {
                 visible: !root.xtream
@@ -282,22 +283,22 @@ ArrowFocusScope {
             ErrorBox {
                 objectName: "loginError"
                 width: parent.width
-                text: controller.error
-                visible: controller.error !== ""
+                text: loginController.error
+                visible: loginController.error !== ""
             }
 
             PillButton {
                 objectName: "loginSubmit"
                 width: parent.width
                 filled: true
-                text: controller.editMode ? "SAVE" : "CONNECT"
-                busy: controller.loading
+                text: loginController.editMode ? "SAVE" : "CONNECT"
+                busy: loginController.loading
                 onActivated: root.submit()
             }
         }
     }
 
-    // A text field with its "Required" line, bound both ways to the controller.
+    // A text field with its "Required" line, bound both ways to the loginController.
     component LabeledField: Column {
         id: labeled
         property bool missing

@@ -27,7 +27,7 @@ Popup {
     onClosed: dialog.destroy()
 
     ServicesController {
-        id: controller
+        id: switcherController
         appState: dialog.appState
         onCloseRequested: dialog.close()
     }
@@ -51,7 +51,7 @@ Popup {
                 }
                 Repeater {
                     id: rows
-                    model: controller.services
+                    model: switcherController.services
                     FocusableCard {
                         id: row
                         required property int index
@@ -64,7 +64,7 @@ Popup {
                         width: column.width
                         height: 62
                         radius: 12
-                        onTap: controller.switchTo(index)
+                        onTap: switcherController.switchTo(index)
                         Rectangle {
                             anchors.fill: parent
                             radius: 12
@@ -129,7 +129,7 @@ Popup {
                                 icon: "✕"
                                 danger: true
                                 implicitHeight: 30
-                                onActivated: controller.askForget(row.index)
+                                onActivated: switcherController.askForget(row.index)
                             }
                         }
                     }
@@ -159,6 +159,6 @@ Popup {
     }
 
     ForgetServiceDialog {
-        controller: controller
+        controller: switcherController
     }
 }

@@ -6,10 +6,10 @@ import Pelicore.Screens.Services
 ArrowFocusScope {
     id: root
     required property AppState appState
-    readonly property ServicesController controller: controller
+    readonly property ServicesController controller: servicesController
 
     ServicesController {
-        id: controller
+        id: servicesController
         appState: root.appState
     }
 
@@ -17,10 +17,10 @@ ArrowFocusScope {
     // focused card.
     Keys.onPressed: (event) => {
         if (RemoteKeys.isGreen(event.key)) {
-            controller.editFocused()
+            servicesController.editFocused()
             event.accepted = true
         } else if (RemoteKeys.isRed(event.key)) {
-            controller.forgetFocused()
+            servicesController.forgetFocused()
             event.accepted = true
         } else if (RemoteKeys.isBack(event.key)) {
             event.accepted = true
@@ -61,22 +61,22 @@ ArrowFocusScope {
             ErrorBox {
                 objectName: "servicesError"
                 width: parent.width
-                visible: controller.showError
-                text: controller.error
-                actionText: controller.canRetry ? "Retry" : ""
+                visible: servicesController.showError
+                text: servicesController.error
+                actionText: servicesController.canRetry ? "Retry" : ""
                 actionIcon: "↻"
-                onAction: controller.retry()
+                onAction: servicesController.retry()
             }
             Repeater {
                 id: cards
-                model: controller.services
+                model: servicesController.services
                 ServiceCard {
                     required property int index
                     width: column.width
-                    onFocusGained: controller.focusedIndex = index
-                    onTap: controller.connectTo(index)
-                    onEditClicked: controller.edit(index)
-                    onRemoveClicked: controller.askForget(index)
+                    onFocusGained: servicesController.focusedIndex = index
+                    onTap: servicesController.connectTo(index)
+                    onEditClicked: servicesController.edit(index)
+                    onRemoveClicked: servicesController.askForget(index)
                 }
             }
             PillButton {
@@ -85,14 +85,14 @@ ArrowFocusScope {
                 width: parent.width
                 text: "ADD SERVICE"
                 icon: "+"
-                onFocusGained: controller.focusedIndex = -1
-                onActivated: controller.addService()
+                onFocusGained: servicesController.focusedIndex = -1
+                onActivated: servicesController.addService()
             }
         }
     }
 
     ForgetServiceDialog {
-        controller: controller
+        controller: servicesController
         onClosed: root.focusFirst()
     }
 }

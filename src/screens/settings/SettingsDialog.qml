@@ -8,7 +8,7 @@ import Pelicore.Screens.Settings
 Popup {
     id: dialog
     required property AppState appState
-    readonly property SettingsController controller: controller
+    readonly property SettingsController controller: settingsController
 
     modal: true
     focus: true
@@ -24,11 +24,11 @@ Popup {
         border.color: PelicorePalette.alpha(PelicorePalette.cyan, 0.35)
     }
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
-    onOpened: Qt.callLater(() => { const row = rows.itemAt(controller.initialFocusRow); if (row) row.forceActiveFocus() })
+    onOpened: Qt.callLater(() => { const row = rows.itemAt(settingsController.initialFocusRow); if (row) row.forceActiveFocus() })
     onClosed: dialog.destroy()
 
     SettingsController {
-        id: controller
+        id: settingsController
         appState: dialog.appState
     }
 
@@ -56,10 +56,10 @@ Popup {
                 spacing: 6
                 Repeater {
                     id: rows
-                    model: controller.rows
+                    model: settingsController.rows
                     SettingRow {
                         width: column.width
-                        onTap: controller.activate(index)
+                        onTap: settingsController.activate(index)
                         onActiveFocusChanged: if (activeFocus) flick.contentY = Math.max(0, Math.min(y - 40, flick.contentHeight - flick.height))
                     }
                 }
@@ -82,8 +82,8 @@ Popup {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - doneButton.width - 10
-                text: controller.error !== "" ? controller.error : controller.notice
-                color: controller.error !== "" ? PelicorePalette.errorText : PelicorePalette.mint
+                text: settingsController.error !== "" ? settingsController.error : settingsController.notice
+                color: settingsController.error !== "" ? PelicorePalette.errorText : PelicorePalette.mint
                 font.pixelSize: 13
                 wrapMode: Text.WordWrap
             }

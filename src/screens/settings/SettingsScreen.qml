@@ -7,10 +7,10 @@ import Pelicore.Screens.Settings
 ArrowFocusScope {
     id: root
     required property AppState appState
-    readonly property SettingsController controller: controller
+    readonly property SettingsController controller: settingsController
 
     SettingsController {
-        id: controller
+        id: settingsController
         appState: root.appState
     }
 
@@ -30,7 +30,7 @@ ArrowFocusScope {
 
             GlassPanel {
                 objectName: "accountPanel"
-                visible: controller.hasAccount
+                visible: settingsController.hasAccount
                 width: parent.width
                 Column {
                     width: column.width - 32
@@ -38,13 +38,13 @@ ArrowFocusScope {
                     Row {
                         spacing: 8
                         Text {
-                            text: controller.accountActive ? "✔" : "⚠"
-                            color: controller.accountActive ? PelicorePalette.mint : PelicorePalette.errorText
+                            text: settingsController.accountActive ? "✔" : "⚠"
+                            color: settingsController.accountActive ? PelicorePalette.mint : PelicorePalette.errorText
                             font.pixelSize: 16
                         }
                         Text {
                             objectName: "accountHeading"
-                            text: controller.accountHeading
+                            text: settingsController.accountHeading
                             color: "white"
                             font.pixelSize: 13
                             font.weight: Font.Bold
@@ -52,7 +52,7 @@ ArrowFocusScope {
                         }
                     }
                     Repeater {
-                        model: controller.accountRows
+                        model: settingsController.accountRows
                         Row {
                             required property string label
                             required property string value
@@ -78,7 +78,7 @@ ArrowFocusScope {
                 text: "SIGN OUT"
                 icon: "⎋"
                 danger: true
-                onActivated: controller.signOut()
+                onActivated: settingsController.signOut()
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -5,6 +5,13 @@ import QtQuick
 // The focus stays inside the scope.
 FocusScope {
     id: scope
+    function contains(item: Item): bool {
+        for (let up = item; up; up = up.parent) {
+            if (up === scope)
+                return true
+        }
+        return false
+    }
     Keys.onPressed: (event) => {
         const forward = event.key === Qt.Key_Down || event.key === Qt.Key_Right
         const backward = event.key === Qt.Key_Up || event.key === Qt.Key_Left
@@ -15,7 +22,7 @@ FocusScope {
         if (!from)
             return
         const next = from.nextItemInFocusChain(forward)
-        if (next && next !== from && scope.isAncestorOf(next) && next.visible)
+        if (next && next !== from && scope.contains(next) && next.visible)
             next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
     }
 }

@@ -25,7 +25,7 @@ Popup {
     }
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
 
-    onOpened: content.keys[0].forceActiveFocus()
+    onOpened: keyRepeater.itemAt(0).forceActiveFocus()
     onClosed: {
         dialog.request.cancel()
         dialog.destroy()
@@ -50,10 +50,16 @@ Popup {
         objectName: "pinContent"
         implicitWidth: 300
         implicitHeight: column.implicitHeight
-        // The twelve keypad keys in reading order.
-        property var keys: []
+        // Where the item is on the keypad (reading order), or -1.
+        function keyIndex(item: Item): int {
+            for (let i = 0; i < keyRepeater.count; ++i) {
+                if (keyRepeater.itemAt(i) === item)
+                    return i
+            }
+            return -1
+        }
         Keys.onPressed: (event) => {
-            const at = content.keys.indexOf(dialog.contentItem.Window.activeFocusItem)
+            const at = content.keyIndex(dialog.contentItem.Window.activeFocusItem)
             const step = event.key === Qt.Key_Right ? 1 : event.key === Qt.Key_Left ? -1
                        : event.key === Qt.Key_Down ? 3 : event.key === Qt.Key_Up ? -3 : 0
             if (step !== 0 && at >= 0) {
@@ -62,10 +68,10 @@ Popup {
                 if (to >= 12)
                     cancelButton.forceActiveFocus()
                 else if (to >= 0 && sameRow)
-                    content.keys[to].forceActiveFocus()
+                    keyRepeater.itemAt(to).forceActiveFocus()
                 event.accepted = true
             } else if (step === -3 && cancelButton.activeFocus) {
-                content.keys[10].forceActiveFocus()
+                keyRepeater.itemAt(10).forceActiveFocus()
                 event.accepted = true
             } else if (event.text.length === 1 && event.text >= "0" && event.text <= "9") {
                 dialog.request.enterDigit(Number(event.text))
@@ -136,6 +142,7 @@ Popup {
                 columns: 3
                 spacing: 8
                 Repeater {
+                    id: keyRepeater
                     model: ["1", "2", "3", "4", "5", "6", "7", "8", "9", "clear", "0", "back"]
                     Focusable {
                         id: key
@@ -145,7 +152,6 @@ Popup {
                         width: 62
                         height: 46
                         radius: 10
-                        Component.onCompleted: content.keys[index] = key
                         onTap: {
                             if (modelData === "clear")
                                 dialog.request.clear()

@@ -53,6 +53,15 @@ QCoro::Task<std::optional<QString>> PinDialog::askNewPin(QPointer<QObject> conte
     co_return second->pin() == pin ? pin : QString();
 }
 
+void PinDialog::askNewPinThen(QObject *context, const QJSValue &callback)
+{
+    [](PinDialog *self, QPointer<QObject> context, QJSValue callback) -> QCoro::Task<void> {
+        const std::optional<QString> pin = co_await self->askNewPin(context);
+        if (context && callback.isCallable())
+            callback.call({pin ? QJSValue(*pin) : QJSValue(QJSValue::NullValue)});
+    }(this, context, callback);
+}
+
 void PinDialog::askPinThen(AppState *state, const QString &message, const QString &title, bool verifyOnly,
                            const QJSValue &callback)
 {

@@ -38,6 +38,9 @@ public:
     Q_INVOKABLE void askPinThen(AppState *state, const QString &message, const QString &title, bool verifyOnly,
                                 const QJSValue &callback);
 
+    // askNewPin for QML: calls `callback` with the PIN, "" or null.
+    Q_INVOKABLE void askNewPinThen(QObject *context, const QJSValue &callback);
+
 signals:
     void requested(PinRequest *request);
 
