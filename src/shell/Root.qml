@@ -29,6 +29,9 @@ FocusScope {
     function push(component: Component, properties: var) {
         const screen = component.createObject(root, properties)
         if (screen) {
+            // Only the screen on top is drawn.
+            if (current)
+                current.visible = false
             pushed = pushed.concat([screen])
             screen.forceActiveFocus()
         }
@@ -41,6 +44,7 @@ FocusScope {
         const screen = pushed[pushed.length - 1]
         pushed = pushed.slice(0, -1)
         screen.destroy()
+        current.visible = true
         current.forceActiveFocus()
     }
 
@@ -86,8 +90,11 @@ FocusScope {
         if (!appState)
             return null
         const dialog = component.createObject(root, { appState: appState })
-        if (dialog)
+        if (dialog) {
+            // The keys go back to the screen underneath when it closes.
+            dialog.closed.connect(() => { if (root.current) root.current.forceActiveFocus() })
             dialog.open()
+        }
         return dialog
     }
 

@@ -182,7 +182,7 @@ ArrowFocusScope {
                 visible: !root.xtream
                 label: "MAC Address"
                 hint: "00:1A:79:xx:xx:xx"
-                leadingIcon: "⌗"
+                leadingIcon: "#"
                 validator: RegularExpressionValidator { regularExpression: loginController.macPattern }
                 value: loginController.mac
                 onEdited: (text) => loginController.mac = text

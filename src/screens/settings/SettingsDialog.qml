@@ -115,6 +115,11 @@ Popup {
         Accessible.role: rowType === SettingRowListModel.Choice ? Accessible.RadioButton : Accessible.CheckBox
         Accessible.name: title
         Accessible.checked: on
+        Rectangle {
+            anchors.fill: parent
+            radius: row.radius
+            color: PelicorePalette.surface
+        }
         Column {
             id: body
             x: 10
