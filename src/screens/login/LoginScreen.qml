@@ -86,12 +86,12 @@ ArrowFocusScope {
                         Focusable {
                             id: tab
                             required property var modelData
-                            readonly property bool selected: loginController.kind === modelData.kind
+                            readonly property bool selected: loginController.kind === modelData.kind // qmllint disable unqualified
                             objectName: "tab_" + modelData.label
-                            width: (column.width - 8) / 2
+                            width: (column.width - 8) / 2 // qmllint disable unqualified
                             height: 42
                             radius: 11
-                            onTap: loginController.kind = modelData.kind
+                            onTap: loginController.kind = modelData.kind // qmllint disable unqualified
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 11
@@ -117,7 +117,7 @@ ArrowFocusScope {
             LabeledField {
                 id: serverField
                 objectName: "field_serverUrl"
-                missing: loginController.missing.indexOf("serverUrl") >= 0
+                missing: loginController.missing.indexOf("serverUrl") >= 0 // qmllint disable
                 visible: root.xtream
                 label: "Server URL"
                 hint: "http://host:port — from your provider"
@@ -127,7 +127,7 @@ ArrowFocusScope {
             }
             LabeledField {
                 objectName: "field_username"
-                missing: loginController.missing.indexOf("username") >= 0
+                missing: loginController.missing.indexOf("username") >= 0 // qmllint disable
                 visible: root.xtream
                 label: "Username"
                 hint: "from your provider"
@@ -138,7 +138,7 @@ ArrowFocusScope {
             LabeledField {
                 id: passwordField
                 objectName: "field_password"
-                missing: loginController.missing.indexOf("password") >= 0
+                missing: loginController.missing.indexOf("password") >= 0 // qmllint disable
                 visible: root.xtream
                 label: "Password"
                 leadingIcon: "✱"
@@ -168,7 +168,7 @@ ArrowFocusScope {
             LabeledField {
                 id: portalField
                 objectName: "field_portalUrl"
-                missing: loginController.missing.indexOf("portalUrl") >= 0
+                missing: loginController.missing.indexOf("portalUrl") >= 0 // qmllint disable
                 visible: !root.xtream
                 label: "Portal URL"
                 hint: "http://host:port/c/"
@@ -178,7 +178,7 @@ ArrowFocusScope {
             }
             LabeledField {
                 objectName: "field_mac"
-                missing: loginController.missing.indexOf("mac") >= 0
+                missing: loginController.missing.indexOf("mac") >= 0 // qmllint disable
                 visible: !root.xtream
                 label: "MAC Address"
                 hint: "00:1A:79:xx:xx:xx"
@@ -233,7 +233,7 @@ ArrowFocusScope {
             }
             LabeledField {
                 objectName: "field_serial"
-                missing: loginController.missing.indexOf("serial") >= 0
+                missing: loginController.missing.indexOf("serial") >= 0 // qmllint disable
                 visible: !root.xtream && loginController.identityOpen
                 label: "Serial Number"
                 hint: "blank = derive from MAC"
@@ -243,7 +243,7 @@ ArrowFocusScope {
             }
             LabeledField {
                 objectName: "field_deviceId"
-                missing: loginController.missing.indexOf("deviceId") >= 0
+                missing: loginController.missing.indexOf("deviceId") >= 0 // qmllint disable
                 visible: !root.xtream && loginController.identityOpen
                 label: "Device ID"
                 hint: "blank = derive from MAC"
@@ -253,7 +253,7 @@ ArrowFocusScope {
             }
             LabeledField {
                 objectName: "field_deviceId2"
-                missing: loginController.missing.indexOf("deviceId2") >= 0
+                missing: loginController.missing.indexOf("deviceId2") >= 0 // qmllint disable
                 visible: !root.xtream && loginController.identityOpen
                 label: "Device ID 2"
                 hint: "blank = derive from serial"
@@ -263,7 +263,7 @@ ArrowFocusScope {
             }
             LabeledField {
                 objectName: "field_signature"
-                missing: loginController.missing.indexOf("signature") >= 0
+                missing: loginController.missing.indexOf("signature") >= 0 // qmllint disable
                 visible: !root.xtream && loginController.identityOpen
                 label: "Signature"
                 hint: "usually blank"

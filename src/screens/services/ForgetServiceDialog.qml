@@ -33,8 +33,11 @@ Popup {
     onOpened: removeButton.forceActiveFocus()
     onClosed: if (dialog.controller.forgetRow >= 0) dialog.controller.cancelForget()
 
-    contentItem: ArrowFocusScope {
-        implicitHeight: column.implicitHeight
+    contentHeight: column.implicitHeight
+
+    ArrowFocusScope {
+        anchors.fill: parent
+        focus: true
         Column {
             id: column
             width: parent.width

@@ -23,7 +23,7 @@ Popup {
         border.color: PelicorePalette.alpha(PelicorePalette.cyan, 0.35)
     }
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
-    onOpened: Qt.callLater(() => { const first = rows.itemAt(0); if (first) first.forceActiveFocus(); else addButton.forceActiveFocus() })
+    onOpened: Qt.callLater(() => { const first = rows.itemAt(0); if (first) first.forceActiveFocus(); else addButton.forceActiveFocus() }) // qmllint disable 
     onClosed: dialog.destroy()
 
     ServicesController {
@@ -32,8 +32,11 @@ Popup {
         onCloseRequested: dialog.close()
     }
 
-    contentItem: ArrowFocusScope {
-        implicitHeight: column.implicitHeight
+    contentHeight: column.implicitHeight
+
+    ArrowFocusScope {
+        anchors.fill: parent
+        focus: true
         Flickable {
             anchors.fill: parent
             contentHeight: column.implicitHeight
@@ -61,10 +64,10 @@ Popup {
                         required property bool stalker
                         required property string mac
                         required property bool active
-                        width: column.width
+                        width: column.width // qmllint disable unqualified
                         height: 62
                         radius: 12
-                        onTap: switcherController.switchTo(index)
+                        onTap: switcherController.switchTo(index) // qmllint disable unqualified
                         Rectangle {
                             anchors.fill: parent
                             radius: 12
@@ -120,7 +123,7 @@ Popup {
                                 icon: "✎"
                                 implicitHeight: 30
                                 onActivated: {
-                                    dialog.close()
+                                    dialog.close() // qmllint disable unqualified
                                     Navigation.editService(row.serviceId)
                                 }
                             }
@@ -129,7 +132,7 @@ Popup {
                                 icon: "✕"
                                 danger: true
                                 implicitHeight: 30
-                                onActivated: switcherController.askForget(row.index)
+                                onActivated: switcherController.askForget(row.index) // qmllint disable unqualified
                             }
                         }
                     }

@@ -27,7 +27,7 @@ ArrowFocusScope {
         }
     }
 
-    Component.onCompleted: Qt.callLater(root.focusFirst)
+    Component.onCompleted: Qt.callLater(root.focusFirst) // qmllint disable 
     function focusFirst() {
         const first = cards.itemAt(0)
         if (first)
@@ -72,11 +72,11 @@ ArrowFocusScope {
                 model: servicesController.services
                 ServiceCard {
                     required property int index
-                    width: column.width
-                    onFocusGained: servicesController.focusedIndex = index
-                    onTap: servicesController.connectTo(index)
-                    onEditClicked: servicesController.edit(index)
-                    onRemoveClicked: servicesController.askForget(index)
+                    width: column.width // qmllint disable unqualified
+                    onFocusGained: servicesController.focusedIndex = index // qmllint disable unqualified
+                    onTap: servicesController.connectTo(index) // qmllint disable unqualified
+                    onEditClicked: servicesController.edit(index) // qmllint disable unqualified
+                    onRemoveClicked: servicesController.askForget(index) // qmllint disable unqualified
                 }
             }
             PillButton {

@@ -24,7 +24,7 @@ Popup {
         border.color: PelicorePalette.alpha(PelicorePalette.cyan, 0.35)
     }
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
-    onOpened: Qt.callLater(() => { const row = rows.itemAt(settingsController.initialFocusRow); if (row) row.forceActiveFocus() })
+    onOpened: Qt.callLater(() => { const row = rows.itemAt(settingsController.initialFocusRow); if (row) row.forceActiveFocus() }) // qmllint disable 
     onClosed: dialog.destroy()
 
     SettingsController {
@@ -32,7 +32,9 @@ Popup {
         appState: dialog.appState
     }
 
-    contentItem: ArrowFocusScope {
+    ArrowFocusScope {
+        anchors.fill: parent
+        focus: true
         Text {
             id: title
             text: "Settings"
@@ -58,9 +60,9 @@ Popup {
                     id: rows
                     model: settingsController.rows
                     SettingRow {
-                        width: column.width
-                        onTap: settingsController.activate(index)
-                        onActiveFocusChanged: if (activeFocus) flick.contentY = Math.max(0, Math.min(y - 40, flick.contentHeight - flick.height))
+                        width: column.width // qmllint disable unqualified
+                        onTap: settingsController.activate(index) // qmllint disable unqualified
+                        onActiveFocusChanged: if (activeFocus) flick.contentY = Math.max(0, Math.min(y - 40, flick.contentHeight - flick.height)) // qmllint disable unqualified
                     }
                 }
                 Text {

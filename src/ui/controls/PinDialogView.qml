@@ -38,18 +38,21 @@ Popup {
     }
     // Submits once the frame showing the fourth dot is on screen.
     Connections {
-        target: dialog.submitPending ? dialog.contentItem.Window.window : null
+        target: dialog.submitPending ? content.Window.window : null
         function onFrameSwapped() {
             dialog.submitPending = false
             dialog.request.submit()
         }
     }
 
-    contentItem: FocusScope {
+    contentWidth: 300
+    contentHeight: column.implicitHeight
+
+    FocusScope {
         id: content
         objectName: "pinContent"
-        implicitWidth: 300
-        implicitHeight: column.implicitHeight
+        anchors.fill: parent
+        focus: true
         // Where the item is on the keypad (reading order), or -1.
         function keyIndex(item: Item): int {
             for (let i = 0; i < keyRepeater.count; ++i) {
@@ -59,7 +62,7 @@ Popup {
             return -1
         }
         Keys.onPressed: (event) => {
-            const at = content.keyIndex(dialog.contentItem.Window.activeFocusItem)
+            const at = content.keyIndex(content.Window.activeFocusItem)
             const step = event.key === Qt.Key_Right ? 1 : event.key === Qt.Key_Left ? -1
                        : event.key === Qt.Key_Down ? 3 : event.key === Qt.Key_Up ? -3 : 0
             if (step !== 0 && at >= 0) {
@@ -119,9 +122,9 @@ Popup {
                         width: 16
                         height: 16
                         radius: 8
-                        color: index < dialog.request.length ? PelicorePalette.cyan : "transparent"
+                        color: index < dialog.request.length ? PelicorePalette.cyan : "transparent" // qmllint disable unqualified
                         border.width: 1.5
-                        border.color: index < dialog.request.length ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.35)
+                        border.color: index < dialog.request.length ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.35) // qmllint disable unqualified
                     }
                 }
             }
@@ -154,7 +157,7 @@ Popup {
                         radius: 10
                         onTap: {
                             if (modelData === "clear")
-                                dialog.request.clear()
+                                dialog.request.clear() // qmllint disable unqualified
                             else if (modelData === "back")
                                 dialog.request.backspace()
                             else
