@@ -22,6 +22,9 @@
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
 
 // Start-up timings; enable with QT_LOGGING_RULES="pelicore.startup.debug=true".
 Q_LOGGING_CATEGORY(lcStartup, "pelicore.startup", QtInfoMsg)

@@ -5,7 +5,8 @@ import Pelicore.Ui
 // background, the window shell with its title bar around the root screen, and
 // the full-screen window controls. The controls' dark Material look comes from
 // qtquickcontrols2.conf, so the first frame does not load the controls module.
-Item {
+// A focus scope, so the keyboard focus the frame is given reaches the root.
+FocusScope {
     id: frame
 
     SciFiBackground {

@@ -1,12 +1,15 @@
 import QtQuick
 import Pelicore.Ui
 import Pelicore.Shell
+import Pelicore.Screens.Login
 import Pelicore.Screens.Player
+import Pelicore.Screens.Services
+import Pelicore.Screens.Settings
 
 // The base screen follows the state's status: the splash while unknown, the
 // home screen when connected, otherwise the login screen when no service is
-// saved or the services screen. Screens that are not part of the program yet
-// are stood in for by a plain page. Every screen is a declared component (so
+// saved or the services screen. The home screen is stood in for by a plain
+// page until it exists. Every screen is a declared component (so
 // a screen with a QML error fails the build's lint or a test) and gets the
 // state as a property when it is made.
 FocusScope {
@@ -27,6 +30,9 @@ FocusScope {
     function push(component: Component, properties: var) {
         const screen = component.createObject(root, properties)
         if (screen) {
+            // Only the screen on top is drawn.
+            if (current)
+                current.visible = false
             pushed = pushed.concat([screen])
             screen.forceActiveFocus()
         }
@@ -39,6 +45,7 @@ FocusScope {
         const screen = pushed[pushed.length - 1]
         pushed = pushed.slice(0, -1)
         screen.destroy()
+        current.visible = true
         current.forceActiveFocus()
     }
 
@@ -52,6 +59,12 @@ FocusScope {
         switch (screenName) {
         case "SplashScreen":
             base = splash.createObject(root)
+            break
+        case "LoginScreen":
+            base = loginScreen.createObject(root, { appState: appState })
+            break
+        case "ServicesScreen":
+            base = servicesScreen.createObject(root, { appState: appState })
             break
         default:
             base = placeholder.createObject(root, { screen: screenName, appState: appState })
@@ -68,12 +81,53 @@ FocusScope {
         function onPlayerRequested(request: PlayerRequest) {
             root.push(playerScreen, { appState: root.appState, request: request })
         }
+        function onAddServiceRequested() { root.push(loginScreen, { appState: root.appState, pushed: true }) }
+        function onEditServiceRequested(serviceId: string) {
+            root.push(loginScreen, { appState: root.appState, editId: serviceId, pushed: true })
+        }
+        function onSwitcherRequested() { root.openDialog(switcher) }
+        function onSettingsRequested() { root.openDialog(settingsDialog) }
     }
+
+    // Opens a dialog made from `component`; it destroys itself when closed.
+    function openDialog(component: Component) {
+        if (!appState)
+            return null
+        const dialog = component.createObject(root, { appState: appState })
+        if (dialog) {
+            // The keys go back to the screen underneath when it closes.
+            dialog.closed.connect(() => { if (root.current) root.current.forceActiveFocus() })
+            dialog.open()
+        }
+        return dialog
+    }
+
+    // Every PIN request is shown over whatever screen is on show.
+    PinDialogHost {
+        anchors.fill: parent
+        z: 10
+    }
+
     Component {
         id: playerScreen
         PlayerScreen { anchors.fill: parent }
     }
-
+    Component {
+        id: loginScreen
+        LoginScreen { anchors.fill: parent }
+    }
+    Component {
+        id: servicesScreen
+        ServicesScreen { anchors.fill: parent }
+    }
+    Component {
+        id: switcher
+        ServiceSwitcher { }
+    }
+    Component {
+        id: settingsDialog
+        SettingsDialog { }
+    }
     Component {
         id: splash
         SplashScreen { anchors.fill: parent }

@@ -25,10 +25,21 @@ public:
     Q_INVOKABLE void back() { emit backRequested(); }
     // Open the full-screen player; the request goes to the player screen.
     void openPlayer(PlayerRequest *request) { emit playerRequested(request); }
+    Q_INVOKABLE void addService() { emit addServiceRequested(); }
+    Q_INVOKABLE void editService(const QString &serviceId) { emit editServiceRequested(serviceId); }
+    Q_INVOKABLE void openSwitcher() { emit switcherRequested(); }
+    Q_INVOKABLE void openSettings() { emit settingsRequested(); }
 
 signals:
     void backRequested();
     void playerRequested(PlayerRequest *request);
+    // Open the service form over the current screen: empty, or filled from
+    // the saved service with that id.
+    void addServiceRequested();
+    void editServiceRequested(const QString &serviceId);
+    // Open the service switcher or the settings dialog.
+    void switcherRequested();
+    void settingsRequested();
 
 private:
     Navigation() = default;

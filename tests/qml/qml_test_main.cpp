@@ -9,6 +9,9 @@
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
 
 // Key events QML's TestCase cannot make: a key held down (auto-repeat).
 class KeySender : public QObject

@@ -33,11 +33,13 @@ Item {
             const second = root.push(page, { label: "second" })
             compare(root.current, second)
             verify(second.activeFocus)
+            verify(!base.visible && !first.visible, "only the top screen is drawn")
             Navigation.back()
             compare(root.current, first)
             verify(first.activeFocus)
             Navigation.back()
             compare(root.current, base)
+            verify(base.visible)
             Navigation.back() // nothing over the base: it stays
             compare(root.current, base)
             compare(root.screenName, "SplashScreen")

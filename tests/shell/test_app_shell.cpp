@@ -4,6 +4,7 @@
 #include "support/fake_window_host.h"
 #include "support/fake_clock.h"
 #include "support/find_item.h"
+#include "support/fake_http_server.h"
 
 #include <QColor>
 #include <QKeyEvent>
@@ -18,6 +19,16 @@
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
+
+// Types the text into the window's focused item, one key at a time.
+static void type(QQuickWindow &window, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::keyClick(&window, ch.toLatin1());
+}
 
 // The application object in a window: the root follows the state, and F11
 // reaches the program-wide handler before any control.
@@ -46,7 +57,7 @@ private slots:
         QCOMPARE(isFullScreenKey(&event), consumed);
     }
 
-    void startsOnSplashThenLoggedOutPlaceholder()
+    void startsOnSplashThenLoginScreen()
     {
         FakeClock clock; // the full-screen controls' waits end at once
         QTemporaryDir data;
@@ -59,11 +70,14 @@ private slots:
         window.show();
         PelicoreApp app(data.path());
         QVERIFY(app.start(&window));
-        // Nothing saved: the root leaves the splash for the login placeholder.
+        // Nothing saved: the root leaves the splash for the login screen, with no Back.
         QTRY_COMPARE(app.status(), AppState::AuthStatus::LoggedOut);
         QQuickItem *heading = nullptr;
-        QTRY_VERIFY((heading = findItem(window.contentItem(), QStringLiteral("placeholderHeading"))));
-        QCOMPARE(heading->property("text").toString(), QStringLiteral("Add a service"));
+        QTRY_VERIFY((heading = findItem(window.contentItem(), QStringLiteral("loginHeading"))));
+        QCOMPARE(heading->property("text").toString(), QStringLiteral("CONNECT TO YOUR SERVICE"));
+        QQuickItem *back = findItem(window.contentItem(), QStringLiteral("loginBack"));
+        QVERIFY(back);
+        QVERIFY(!back->isVisible());
         QTRY_VERIFY(!findItem(window.contentItem(), QStringLiteral("splashCaption")));
 
         // F11 in a text field: the program-wide handler takes it first.
@@ -92,6 +106,55 @@ private slots:
         // The handler is gone with the application object's shutdown.
         QTest::keyClick(&window, Qt::Key_F11);
         QVERIFY(!DesktopWindow::instance().full());
+        DesktopWindow::instance().attach(nullptr);
+    }
+
+    void addServiceByKeyboardThenReconnectSilently()
+    {
+        FakeClock clock;
+        FakeHttpServer server;
+        server.setHandler([](const FakeRequest &request) {
+            if (request.path() != "/player_api.php" || request.query().queryItemValue(u"password"_qs) != u"s3cret")
+                return FakeResponse::json(R"({"user_info":{"auth":0}})");
+            return FakeResponse::json(R"({"user_info":{"auth":1,"status":"Active","username":"alice",)"
+                                      R"("active_cons":"0","max_connections":"1"},"server_info":{}})");
+        });
+        QTemporaryDir data;
+        FakeWindowHost host;
+        DesktopWindow::instance().attach(&host);
+        {
+            QQuickWindow window;
+            window.resize(1000, 700);
+            window.show();
+            PelicoreApp app(data.path());
+            QVERIFY(app.start(&window));
+            QTRY_VERIFY(findItem(window.contentItem(), QStringLiteral("loginHeading")));
+            // The server field has the focus; the arrow keys go down the form.
+
+            QTRY_VERIFY(window.activeFocusItem() && window.activeFocusItem()->inherits("QQuickTextInput"));
+            type(window, server.baseUrl());
+            QTest::keyClick(&window, Qt::Key_Down);
+            type(window, QStringLiteral("alice"));
+            QTest::keyClick(&window, Qt::Key_Down);
+            type(window, QStringLiteral("s3cret"));
+            QTest::keyClick(&window, Qt::Key_Return); // Enter in the password field submits
+            QTRY_COMPARE(app.status(), AppState::AuthStatus::LoggedIn);
+            QQuickItem *heading = nullptr;
+            QTRY_VERIFY((heading = findItem(window.contentItem(), QStringLiteral("placeholderHeading"))));
+            QCOMPARE(heading->property("text").toString(), QStringLiteral("Connected"));
+            app.shutdown();
+        }
+        {
+            // The next start reconnects to it without asking.
+            QQuickWindow window;
+            window.resize(1000, 700);
+            window.show();
+            PelicoreApp app(data.path());
+            QVERIFY(app.start(&window));
+            QTRY_COMPARE(app.status(), AppState::AuthStatus::LoggedIn);
+            QVERIFY(!findItem(window.contentItem(), QStringLiteral("loginHeading")));
+            app.shutdown();
+        }
         DesktopWindow::instance().attach(nullptr);
     }
 

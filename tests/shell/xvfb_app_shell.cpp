@@ -1,6 +1,6 @@
 // The program's shell in a real window under Xvfb: started with an empty data
 // folder it shows its own window with the title bar and the splash, then the
-// logged-out placeholder. The pictures are saved beside the test.
+// login screen. The pictures are saved beside the test.
 
 #include "core/desktop_window.h"
 #include "shell/graphics_driver_loader.h"
@@ -25,6 +25,9 @@
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
 
 namespace {
 
@@ -133,9 +136,9 @@ private slots:
         app.beginAutoLogin();
         QTRY_COMPARE(app.status(), AppState::AuthStatus::LoggedOut);
         QQuickItem *heading = nullptr;
-        QTRY_VERIFY((heading = findItem(window->contentItem(), QStringLiteral("placeholderHeading"))));
+        QTRY_VERIFY((heading = findItem(window->contentItem(), QStringLiteral("loginHeading"))));
         QTRY_VERIFY(!findItem(window->contentItem(), QStringLiteral("splashCaption")));
-        QCOMPARE(heading->property("text").toString(), QStringLiteral("Add a service"));
+        QCOMPARE(heading->property("text").toString(), QStringLiteral("CONNECT TO YOUR SERVICE"));
         const QImage loggedOut = grab(window, QStringLiteral("shell_logged_out.png"));
         QVERIFY(near(loggedOut.pixelColor(loggedOut.width() / 2, 6), QColor(0x04, 0x06, 0x0E)));
         QVERIFY(loggedOut != splash);

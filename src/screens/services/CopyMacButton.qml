@@ -1,0 +1,54 @@
+import QtQuick
+import Pelicore.Ui
+import Pelicore.Screens.Services
+
+// Copies a MAC address to the clipboard; "COPIED" in green for 2 seconds
+// after. Not shown for a blank MAC or "—". `compact` is icon-only.
+Focusable {
+    id: button
+    property string mac: ""
+    property string label: "MAC"
+    property bool compact: false
+    readonly property bool copied: copier.copied
+
+    visible: copier.shown
+    radius: 8
+    implicitWidth: compact && !copied ? 30 : row.implicitWidth + 18
+    implicitHeight: compact ? 30 : 36
+    Accessible.role: Accessible.Button
+    Accessible.name: "Copy MAC address"
+    onTap: copier.copy()
+
+    CopyMacController {
+        id: copier
+        mac: button.mac
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: button.radius
+        color: "transparent"
+        border.width: 1
+        border.color: button.copied ? PelicorePalette.mint : Qt.rgba(1, 1, 1, 0.25)
+    }
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 6
+        Text {
+            text: button.copied ? "✓" : "❐"
+            color: button.copied ? PelicorePalette.mint : Qt.rgba(1, 1, 1, 0.75)
+            font.pixelSize: button.compact ? 14 : 16
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            objectName: "copyLabel"
+            visible: button.copied || (!button.compact && button.label !== "")
+            text: button.copied ? "COPIED" : button.label
+            color: button.copied ? PelicorePalette.mint : Qt.rgba(1, 1, 1, 0.75)
+            font.pixelSize: 11
+            font.weight: Font.Bold
+            font.letterSpacing: 1
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import Pelicore.Ui
+import Pelicore.Screens.Services
+
+// "Remove service?" for the controller's pending row; Remove is focused first.
+Popup {
+    id: dialog
+    required property ServicesController controller
+
+    modal: true
+    focus: true
+    anchors.centerIn: Overlay.overlay
+    padding: 22
+    width: 400
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: Rectangle {
+        color: PelicorePalette.surface
+        radius: 18
+        border.width: 1
+        border.color: PelicorePalette.alpha(PelicorePalette.cyan, 0.35)
+    }
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+    Connections {
+        target: dialog.controller
+        function onForgetRowChanged() {
+            if (dialog.controller.forgetRow >= 0)
+                dialog.open()
+            else
+                dialog.close()
+        }
+    }
+    onOpened: removeButton.forceActiveFocus()
+    onClosed: if (dialog.controller.forgetRow >= 0) dialog.controller.cancelForget()
+
+    contentHeight: column.implicitHeight
+
+    ArrowFocusScope {
+        anchors.fill: parent
+        focus: true
+        Column {
+            id: column
+            width: parent.width
+            spacing: 16
+            Text {
+                text: "Remove service?"
+                color: "white"
+                font.pixelSize: 19
+                font.weight: Font.DemiBold
+            }
+            Text {
+                objectName: "forgetText"
+                width: parent.width
+                text: dialog.controller.forgetText
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: 14
+                wrapMode: Text.WordWrap
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 10
+                PillButton {
+                    objectName: "forgetCancel"
+                    text: "Cancel"
+                    implicitHeight: 40
+                    onActivated: dialog.controller.cancelForget()
+                }
+                PillButton {
+                    id: removeButton
+                    objectName: "forgetRemove"
+                    text: "Remove"
+                    danger: true
+                    filled: true
+                    implicitHeight: 40
+                    onActivated: dialog.controller.confirmForget()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,91 @@
+import QtQuick
+import Pelicore.Ui
+import Pelicore.Screens.Settings
+
+// The phone shell's settings tab: the account of the service in use, the
+// sign-out button and the version.
+ArrowFocusScope {
+    id: root
+    required property AppState appState
+    readonly property SettingsController controller: settingsController
+
+    SettingsController {
+        id: settingsController
+        appState: root.appState
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 48
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Column {
+            id: column
+            x: 20
+            y: 24
+            width: root.width - 40
+            spacing: 18
+
+            SectionHeader { icon: "⚙"; title: "Settings"; width: parent.width }
+
+            GlassPanel {
+                objectName: "accountPanel"
+                visible: settingsController.hasAccount
+                width: parent.width
+                Column {
+                    width: column.width - 32
+                    spacing: 10
+                    Row {
+                        spacing: 8
+                        Text {
+                            text: settingsController.accountActive ? "✔" : "⚠"
+                            color: settingsController.accountActive ? PelicorePalette.mint : PelicorePalette.errorText
+                            font.pixelSize: 16
+                        }
+                        Text {
+                            objectName: "accountHeading"
+                            text: settingsController.accountHeading
+                            color: "white"
+                            font.pixelSize: 13
+                            font.weight: Font.Bold
+                            font.letterSpacing: 1.2
+                        }
+                    }
+                    Repeater {
+                        model: settingsController.accountRows
+                        Row {
+                            required property string label
+                            required property string value
+                            Text {
+                                width: 120
+                                text: parent.label
+                                color: Qt.rgba(1, 1, 1, 0.5)
+                                font.pixelSize: 13
+                            }
+                            Text {
+                                text: parent.value
+                                color: "white"
+                                font.pixelSize: 13
+                            }
+                        }
+                    }
+                }
+            }
+
+            PillButton {
+                objectName: "signOut"
+                width: parent.width
+                text: "SIGN OUT"
+                icon: "⎋"
+                danger: true
+                onActivated: settingsController.signOut()
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Pelicore  v1.0.0"
+                color: Qt.rgba(1, 1, 1, 0.3)
+                font.pixelSize: 12
+            }
+        }
+    }
+}

@@ -1,0 +1,148 @@
+#include "settings_controller.h"
+
+#include "core/clock.h"
+#include "ui/controls/pin_dialog.h"
+
+SettingsController::SettingsController(QObject *parent) : QObject(parent) {}
+
+void SettingsController::setAppState(AppState *state)
+{
+    if (state == m_state)
+        return;
+    if (m_state)
+        disconnect(m_state, nullptr, this, nullptr);
+    m_state = state;
+    if (m_state)
+        connect(m_state, &AppState::changed, this, &SettingsController::onStateChanged);
+    m_rows.setAppState(state);
+    onStateChanged();
+    emit appStateChanged();
+}
+
+void SettingsController::onStateChanged()
+{
+    m_accountRows.setAccount(m_state ? m_state->account() : std::nullopt);
+    emit accountChanged();
+}
+
+bool SettingsController::hasAccount() const
+{
+    return m_state && m_state->account().has_value();
+}
+
+bool SettingsController::accountActive() const
+{
+    return hasAccount() && m_state->account()->isActive();
+}
+
+QString SettingsController::accountHeading() const
+{
+    return hasAccount() ? u"ACCOUNT · "_qs + m_state->account()->status.toUpper() : QString();
+}
+
+void SettingsController::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit loadingChanged();
+}
+
+void SettingsController::apply(const std::function<void()> &set)
+{
+    QString error;
+    try {
+        set();
+    } catch (...) {
+        error = u"The setting could not be saved. Check that the disk is writable and try again."_qs;
+    }
+    if (error != m_error) {
+        m_error = error;
+        emit errorChanged();
+    }
+}
+
+void SettingsController::activate(int index)
+{
+    using S = SettingRowListModel::Setting;
+    const SettingRowListModel::Row *row = m_rows.rowAt(index);
+    if (!row || !m_state || m_busy)
+        return;
+    AppState *state = m_state;
+    const bool on = m_rows.isOn(*row);
+    switch (row->setting) {
+    case S::ClassicUi: apply([&] { state->setClassicUi(!on); }); break;
+    case S::HomePreview: apply([&] { state->setHomePreview(!on); }); break;
+    case S::ChannelsAsList: apply([&] { state->setChannelsAsList(!on); }); break;
+    case S::PreviewInWindow: apply([&] { state->setPreviewInWindow(!on); }); break;
+    case S::ReadableChips: apply([&] { state->setReadableChips(!on); }); break;
+    case S::SoftwareDecode: apply([&] { state->setSoftwareDecode(!on); }); break;
+    case S::PlayerPref: apply([&] { state->setPlayerPref(row->choice); }); break;
+    case S::AdultLock:
+        if (on)
+            turnLockOff();
+        else
+            apply([&] { state->setAdultLock(true); });
+        break;
+    case S::ChangePin: changePin(); break;
+    }
+}
+
+QCoro::Task<void> SettingsController::turnLockOff()
+{
+    QPointer<SettingsController> self(this);
+    setBusy(true);
+    const bool ok = co_await PinDialog::instance().askPin(*m_state, u"Enter the PIN to turn the lock off."_qs,
+                                                          u"Enter PIN"_qs, true);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (ok && m_state)
+        apply([this] { m_state->setAdultLock(false); });
+}
+
+QCoro::Task<void> SettingsController::changePin()
+{
+    QPointer<SettingsController> self(this);
+    setBusy(true);
+    const bool ok = co_await PinDialog::instance().askPin(*m_state, u"Enter the PIN you use now."_qs,
+                                                          u"Current PIN"_qs, true);
+    if (!self)
+        co_return;
+    if (!ok || !m_state) {
+        setBusy(false);
+        co_return;
+    }
+    const std::optional<QString> pin = co_await PinDialog::instance().askNewPin(self.data());
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!pin || !m_state)
+        co_return;
+    if (pin->isEmpty()) {
+        showNotice(u"The two PINs didn't match."_qs);
+        co_return;
+    }
+    apply([this, &pin] { m_state->setAdultPin(*pin); });
+    if (m_error.isEmpty())
+        showNotice(u"PIN changed."_qs);
+}
+
+QCoro::Task<void> SettingsController::showNotice(QString text)
+{
+    QPointer<SettingsController> self(this);
+    const int generation = ++m_noticeGeneration;
+    m_notice = text;
+    emit noticeChanged();
+    co_await Clock::current().sleep(kNoticeTime);
+    if (!self || generation != m_noticeGeneration)
+        co_return;
+    m_notice.clear();
+    emit noticeChanged();
+}
+
+void SettingsController::signOut()
+{
+    if (m_state)
+        m_state->logout();
+}

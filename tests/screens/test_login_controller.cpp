@@ -1,0 +1,237 @@
+#include "screens/login/login_controller.h"
+
+#include "support/scripted_backend.h"
+#include "support/wait_for.h"
+#include "ui/navigation.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList ids(const QList<ServiceProfilePtr> &profiles)
+{
+    QStringList out;
+    for (const auto &p : profiles)
+        out << p->id();
+    return out;
+}
+
+} // namespace
+
+class TestLoginController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir.reset(new QTemporaryDir);
+        m_logins.reset(new ScriptedLogins);
+        m_state.reset(new AppState(m_dir->path(), m_logins->factory()));
+    }
+    void cleanup()
+    {
+        m_state.reset();
+        m_logins.reset();
+    }
+
+    void addModeStartsOnXtreamHidden()
+    {
+        LoginController form;
+        form.setAppState(m_state.get());
+        QVERIFY(!form.editMode());
+        QCOMPARE(form.kind(), LoginController::Kind::Xtream);
+        QVERIFY(form.passwordHidden());
+        QVERIFY(!form.identityOpen());
+    }
+
+    void requiredVisibleFields_data()
+    {
+        QTest::addColumn<LoginController::Kind>("kind");
+        QTest::addColumn<bool>("identityOpen");
+        QTest::addColumn<QStringList>("filled");
+        QTest::addColumn<QStringList>("missing");
+        using K = LoginController::Kind;
+        QTest::newRow("xtream empty") << K::Xtream << false << QStringList{}
+                                      << QStringList{"serverUrl", "username", "password"};
+        QTest::newRow("xtream partly filled") << K::Xtream << false << QStringList{"serverUrl"}
+                                                      << QStringList{"username", "password"};
+        QTest::newRow("xtream complete") << K::Xtream << false << QStringList{"serverUrl", "username", "password"}
+                                         << QStringList{};
+        QTest::newRow("stalker closed: identity not asked") << K::Stalker << false
+                                                            << QStringList{"portalUrl", "mac"} << QStringList{};
+        QTest::newRow("stalker open: identity asked") << K::Stalker << true << QStringList{"portalUrl", "mac", "serial"}
+                                                      << QStringList{"deviceId", "deviceId2", "signature"};
+        QTest::newRow("stalker fields hidden on xtream") << K::Xtream << true
+                                                         << QStringList{"serverUrl", "username", "password"}
+                                                         << QStringList{};
+    }
+    void requiredVisibleFields()
+    {
+        QFETCH(LoginController::Kind, kind);
+        QFETCH(bool, identityOpen);
+        QFETCH(QStringList, filled);
+        QFETCH(QStringList, missing);
+        LoginController form;
+        form.setAppState(m_state.get());
+        form.setKind(kind);
+        form.setIdentityOpen(identityOpen);
+        form.setServerUrl(QStringLiteral("   ")); // blank after trimming
+        for (const QString &name : filled)
+            form.setProperty(name.toUtf8().constData(), name == u"mac" ? u"00:1A:79:00:00:01"_qs : u"x"_qs);
+        QVERIFY(form.missing().isEmpty()); // nothing marked before a submit
+        form.submit();
+        QCOMPARE(form.missing(), missing);
+        if (!missing.isEmpty())
+            QVERIFY(m_logins->attempts.isEmpty());
+    }
+
+    void macFilter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("hex and colons") << "00:1a:79:AB" << "00:1a:79:AB";
+        QTest::newRow("letter g refused") << "00:1g" << "00:1A";
+        QTest::newRow("dash refused") << "00-1A" << "00:1A";
+        QTest::newRow("17 characters") << "00:1A:79:AB:CD:EF" << "00:1A:79:AB:CD:EF";
+        QTest::newRow("18th refused") << "00:1A:79:AB:CD:EF0" << "00:1A";
+        QTest::newRow("emptied") << "" << "";
+    }
+    void macFilter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        LoginController form;
+        form.setMac(QStringLiteral("00:1A"));
+        form.setMac(typed);
+        QCOMPARE(form.mac(), kept);
+    }
+
+    void generatedMac()
+    {
+        LoginController form;
+        form.setAppState(m_state.get());
+        form.setPortalUrl(QStringLiteral("http://p/c/"));
+        form.setSerial(QStringLiteral("SER"));
+        const QRegularExpression shape(QStringLiteral("^00:1A:79:[0-9A-F]{2}:[0-9A-F]{2}:[0-9A-F]{2}$"));
+        QSet<QString> seen;
+        for (int i = 0; i < 20; ++i) {
+            form.generateMac();
+            QVERIFY2(shape.match(form.mac()).hasMatch(), qPrintable(form.mac()));
+            seen << form.mac();
+        }
+        QVERIFY(seen.size() > 1);
+        QCOMPARE(form.portalUrl(), QStringLiteral("http://p/c/"));
+        QCOMPARE(form.serial(), QStringLiteral("SER"));
+    }
+
+    void editModePrefill_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("identityOpen");
+        QTest::newRow("saved serial opens identity") << "SN123" << true;
+        QTest::newRow("no identity values: closed") << "" << false;
+    }
+    void editModePrefill()
+    {
+        QFETCH(QString, serial);
+        QFETCH(bool, identityOpen);
+        const ServiceProfilePtr portal = stalkerProfile(QStringLiteral("00:1a:79:01:02:03"),
+                                                        QStringLiteral("http://portal.test/c/"), serial);
+        m_state->updateService(*portal, portal);
+        LoginController form;
+        form.setEditId(portal->id());
+        form.setAppState(m_state.get());
+        QVERIFY(form.editMode());
+        QCOMPARE(form.kind(), LoginController::Kind::Stalker);
+        QCOMPARE(form.portalUrl(), QStringLiteral("http://portal.test/c/"));
+        QCOMPARE(form.mac(), QStringLiteral("00:1a:79:01:02:03"));
+        QCOMPARE(form.serial(), serial);
+        QCOMPARE(form.identityOpen(), identityOpen);
+    }
+
+    void addModeLogsIn()
+    {
+        LoginController form;
+        form.setAppState(m_state.get());
+        QSignalSpy done(&form, &LoginController::done);
+        form.setServerUrl(QStringLiteral("  http://tv.test:8080 "));
+        form.setUsername(QStringLiteral("alice "));
+        form.setPassword(QStringLiteral("secret"));
+        m_logins->hold = true;
+        form.submit();
+        QVERIFY(form.loading());
+        form.submit(); // ignored while the login runs
+        QCOMPARE(m_logins->attempts.size(), 1);
+        m_logins->release();
+        QTRY_COMPARE(m_state->status(), AppState::AuthStatus::LoggedIn);
+        QTRY_COMPARE(done.count(), 1);
+        const auto *profile = dynamic_cast<const XtreamProfile *>(m_state->profile().get());
+        QVERIFY(profile);
+        QCOMPARE(profile->host, QStringLiteral("http://tv.test:8080"));
+        QCOMPARE(profile->username, QStringLiteral("alice"));
+        QVERIFY(!form.loading());
+    }
+
+    void failedLoginStaysWithError()
+    {
+        LoginController form;
+        form.setAppState(m_state.get());
+        QSignalSpy done(&form, &LoginController::done);
+        form.setKind(LoginController::Kind::Stalker);
+        form.setPortalUrl(QStringLiteral("http://portal.test/c/"));
+        form.setMac(QStringLiteral("00:1A:79:00:00:09"));
+        const QString id = stalkerProfile(QStringLiteral("00:1A:79:00:00:09"), QStringLiteral("http://portal.test/c/"))->id();
+        m_logins->failures.insert(id, QStringLiteral("The portal refused this MAC address."));
+        form.submit();
+        QTRY_COMPARE(form.error(), QStringLiteral("The portal refused this MAC address."));
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(form.mac(), QStringLiteral("00:1A:79:00:00:09"));
+    }
+
+    void editModeSavesWithoutConnecting_data()
+    {
+        QTest::addColumn<bool>("switchKind");
+        QTest::newRow("same kind") << false;
+        QTest::newRow("xtream becomes a portal") << true;
+    }
+    void editModeSavesWithoutConnecting()
+    {
+        QFETCH(bool, switchKind);
+        const ServiceProfilePtr a = xtreamProfile(QStringLiteral("a"));
+        const ServiceProfilePtr b = xtreamProfile(QStringLiteral("b"));
+        const ServiceProfilePtr c = xtreamProfile(QStringLiteral("c"));
+        for (const auto &p : {c, b, a})
+            m_state->updateService(*p, p); // list: a, b, c
+        LoginController form;
+        form.setAppState(m_state.get());
+        form.setEditId(b->id());
+        QSignalSpy done(&form, &LoginController::done);
+        QString newId;
+        if (switchKind) {
+            form.setKind(LoginController::Kind::Stalker);
+            form.setPortalUrl(QStringLiteral("http://portal.test/c/"));
+            form.setMac(QStringLiteral("00:1A:79:AA:BB:CC"));
+            newId = stalkerProfile(QStringLiteral("00:1A:79:AA:BB:CC"), QStringLiteral("http://portal.test/c/"))->id();
+        } else {
+            form.setUsername(QStringLiteral("b2"));
+            newId = xtreamProfile(QStringLiteral("b2"))->id();
+        }
+        form.submit();
+        QCOMPARE(done.count(), 1);
+        QVERIFY(m_logins->attempts.isEmpty());
+        QCOMPARE(ids(m_state->services()), (QStringList{a->id(), newId, c->id()}));
+        QCOMPARE(m_state->status(), AppState::AuthStatus::Unknown);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedLogins> m_logins;
+    std::unique_ptr<AppState> m_state;
+};
+
+QTEST_MAIN(TestLoginController)
+#include "test_login_controller.moc"
