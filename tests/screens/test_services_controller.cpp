@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,6 +131,32 @@ private slots:
         QCOMPARE(m_controller->focusedIndex(), -1);
         QCOMPARE(m_controller->forgetRow(), -1);
         QCOMPARE(m_controller->services()->rowCount(), 1);
+    }
+
+    void forgetThatCannotBeSavedSaysSo()
+    {
+        // Another connection holds the store: the removal cannot be written.
+        {
+            QSqlDatabase blocker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("blocker"));
+            blocker.setDatabaseName(m_state->storage().databasePath());
+            QVERIFY(blocker.open());
+            QSqlQuery lock(blocker);
+            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            m_controller->askForget(0);
+            m_controller->confirmForget();
+            QVERIFY(m_controller->showError());
+            QCOMPARE(m_controller->error(), QStringLiteral("The service could not be removed for good. "
+                                                           "Check that the disk is writable and try again."));
+            QVERIFY(!m_controller->canRetry());
+            lock.exec(QStringLiteral("ROLLBACK"));
+            blocker.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("blocker"));
+
+        // The next removal that is written clears the sentence.
+        m_controller->askForget(0);
+        m_controller->confirmForget();
+        QVERIFY(!m_controller->showError());
     }
 
     void switcherChoosingTheActiveServiceOnlyCloses()

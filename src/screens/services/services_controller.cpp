@@ -37,17 +37,20 @@ bool ServicesController::loading() const
 
 bool ServicesController::showError() const
 {
-    return m_state && !loading() && !m_state->errorText().isEmpty();
+    return m_state && !loading() && !error().isEmpty();
 }
 
 QString ServicesController::error() const
 {
+    if (!m_forgetError.isEmpty())
+        return m_forgetError;
     return m_state ? m_state->errorText() : QString();
 }
 
 bool ServicesController::canRetry() const
 {
-    return m_state && m_state->lastAttempt() != nullptr;
+    // Retry reconnects; it cannot mend a failed removal.
+    return m_state && m_forgetError.isEmpty() && m_state->lastAttempt() != nullptr;
 }
 
 void ServicesController::login(ServiceProfilePtr profile)
@@ -114,11 +117,16 @@ void ServicesController::confirmForget()
     emit forgetRowChanged();
     if (!profile || !m_state)
         return;
+    m_forgetError.clear();
     try {
         m_state->removeService(*profile);
     } catch (...) {
-        // Kept in memory as removed; the next start reads the stored list.
+        // Gone from the list for now, but still stored: it would come back
+        // at the next start, so say so.
+        m_forgetError = QStringLiteral(
+            "The service could not be removed for good. Check that the disk is writable and try again.");
     }
+    emit errorChanged();
     setFocusedIndex(-1);
 }
 

@@ -69,5 +69,7 @@ private:
     ServiceListModel m_services;
     int m_focusedIndex = -1;
     int m_forgetRow = -1;
+    // Set when forgetting a service could not be saved; shown in the error box.
+    QString m_forgetError;
     ServiceProfilePtr m_forgetting;
 };
