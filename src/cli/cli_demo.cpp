@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <QCoro/QCoroSignal>
@@ -17,6 +18,19 @@
 #include <memory>
 
 namespace {
+
+// A demo service saved by an earlier run, perhaps on another port.
+bool isDemoEntry(const ServiceProfile &profile)
+{
+    static const QRegularExpression local(QStringLiteral("^http://127\\.0\\.0\\.1:\\d+(/stalker_portal/c/)?$"));
+    if (const auto *x = dynamic_cast<const XtreamProfile *>(&profile))
+        return x->username == DemoServer::username() && local.match(x->host).hasMatch()
+            && !x->host.endsWith(QLatin1String("/c/"));
+    if (const auto *s = dynamic_cast<const StalkerProfile *>(&profile))
+        return s->normalisedMac() == DemoServer::demoMac() && local.match(s->portal).hasMatch()
+            && s->portal.endsWith(QLatin1String("/stalker_portal/c/"));
+    return false;
+}
 
 // Saves the two demo services in the data folder, the Xtream one as the
 // service to reconnect, through the same store the program reads.
@@ -33,7 +47,7 @@ void seed(const QString &dataDir, const DemoServer &server)
     const Storage storage(dataDir);
     QList<ServiceProfilePtr> services;
     for (const ServiceProfilePtr &kept : storage.loadServices()) {
-        if (kept->id() != xtream->id() && kept->id() != stalker->id())
+        if (!isDemoEntry(*kept))
             services.append(kept);
     }
     services.append(xtream);

@@ -7,6 +7,7 @@
 #include "demo/demo_server.h"
 #include "support/cli_runner.h"
 #include "support/fake_clock.h"
+#include "storage/storage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -98,6 +99,7 @@ private slots:
     void rangeRequests();
     void portalChecksTokenOnEveryCall();
 
+    void seedSavesBothServicesThroughTheStore();
     void commandFailuresAreOneSentence_data();
     void commandFailuresAreOneSentence();
 
@@ -532,6 +534,54 @@ void TestDemoServer::commandFailuresAreOneSentence()
     qputenv("PATH", path);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(QString::fromUtf8(run.err), sentence.contains(QLatin1String("%1")) ? sentence.arg(m_server->port()) : sentence);
+}
+
+void TestDemoServer::seedSavesBothServicesThroughTheStore()
+{
+    QTemporaryDir data;
+    auto own = std::make_shared<XtreamProfile>();
+    own->host = QStringLiteral("http://tv.example.net:8080");
+    own->username = QStringLiteral("viewer");
+    own->password = QStringLiteral("secret");
+    auto earlierDemo = std::make_shared<XtreamProfile>();
+    earlierDemo->host = QStringLiteral("http://127.0.0.1:1");
+    earlierDemo->username = DemoServer::username();
+    earlierDemo->password = QStringLiteral("old");
+    Storage(data.path()).saveServices({own, earlierDemo});
+
+    QProcess server;
+    server.start(QStringLiteral(PELICORE_CLI_PATH),
+                 {QStringLiteral("--data-dir"), data.path(), QStringLiteral("demo-server"), QStringLiteral("--seed"),
+                  QStringLiteral("--media-dir"), QStringLiteral(PELICORE_DEMO_MEDIA_DIR)});
+    QByteArray printed;
+    QTRY_VERIFY_WITH_TIMEOUT((printed += server.readAllStandardOutput()).contains("Stop with"), 30'000);
+    server.terminate();
+    server.waitForFinished();
+
+    static const QRegularExpression xtreamLine(QStringLiteral("Xtream:  server (\\S+)  username demo  password (\\S+)"));
+    static const QRegularExpression stalkerLine(QStringLiteral("Stalker: portal (\\S+)  MAC (\\S+)"));
+    const auto x = xtreamLine.match(QString::fromUtf8(printed));
+    const auto st = stalkerLine.match(QString::fromUtf8(printed));
+    QVERIFY2(x.hasMatch() && st.hasMatch(), printed.constData());
+
+    const Storage storage(data.path());
+    const QList<ServiceProfilePtr> services = storage.loadServices();
+    QCOMPARE(services.size(), 3);
+    QCOMPARE(services.at(0)->id(), own->id());
+    const auto *xtream = dynamic_cast<const XtreamProfile *>(services.at(1).get());
+    const auto *stalker = dynamic_cast<const StalkerProfile *>(services.at(2).get());
+    QVERIFY(xtream && stalker);
+    QCOMPARE(xtream->host, x.captured(1));
+    QCOMPARE(xtream->password, x.captured(2));
+    QCOMPARE(stalker->portal, st.captured(1));
+    QCOMPARE(stalker->normalisedMac(), st.captured(2));
+    // The program reconnects the Xtream demo, the last one connected.
+    const ServiceProfilePtr active = storage.loadProfile();
+    QVERIFY(active);
+    QCOMPARE(active->id(), xtream->id());
+    const QMap<QString, QDateTime> connected = storage.loadLastConnected();
+    QVERIFY(connected.value(xtream->id()) >= connected.value(stalker->id()));
+    QVERIFY(connected.value(stalker->id()).isValid());
 }
 
 QTEST_GUILESS_MAIN(TestDemoServer)
