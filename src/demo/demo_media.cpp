@@ -11,9 +11,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <QCoro/QCoroProcess>
-#include <QCoro/QCoroSignal>
 
 Q_LOGGING_CATEGORY(lcDemoMedia, "pelicore.demo")
 
@@ -96,9 +96,27 @@ DemoMedia::~DemoMedia()
 {
     *m_alive = false;
     // Each waiting generation resumes once its process is gone, sees the dead
-    // token and leaves this object alone.
+    // token and leaves this object alone; so do the coroutines waiting for one.
     for (QProcess *process : std::as_const(m_running))
         process->kill();
+    const QList<std::coroutine_handle<>> waiters = std::exchange(m_waiters, {});
+    for (std::coroutine_handle<> handle : waiters)
+        handle.resume();
+}
+
+void DemoMedia::wakeWaiters()
+{
+    // Queued, and the waiters taken only then: a waiter that starts another
+    // wait joins the next round, not this one.
+    if (m_wakeQueued)
+        return;
+    m_wakeQueued = true;
+    QTimer::singleShot(0, this, [this]() {
+        m_wakeQueued = false;
+        const QList<std::coroutine_handle<>> waiters = std::exchange(m_waiters, {});
+        for (std::coroutine_handle<> handle : waiters)
+            handle.resume();
+    });
 }
 
 QString DemoMedia::defaultFolder()
@@ -154,7 +172,7 @@ QCoro::Task<bool> DemoMedia::ensure(QString asset)
             co_return true;
         if (!m_pending.contains(asset))
             break;
-        co_await qCoro(this, &DemoMedia::generationEnded);
+        co_await nextEnd();
         if (!*alive)
             co_return false;
         if (!m_pending.contains(asset))
@@ -170,7 +188,7 @@ QCoro::Task<bool> DemoMedia::ensure(QString asset)
     if (!*alive)
         co_return false;
     m_pending.remove(asset);
-    Q_EMIT generationEnded();
+    wakeWaiters();
     co_return ok && loadManifest(asset);
 }
 
@@ -263,7 +281,7 @@ QCoro::Task<bool> DemoMedia::runFfmpeg(QStringList args, QString workDir)
 {
     const auto alive = m_alive;
     while (m_slots <= 0) {
-        co_await qCoro(this, &DemoMedia::generationEnded);
+        co_await nextEnd();
         if (!*alive)
             co_return false;
     }
@@ -286,7 +304,7 @@ QCoro::Task<bool> DemoMedia::runFfmpeg(QStringList args, QString workDir)
         process->waitForFinished(2000);
     }
     ++m_slots;
-    Q_EMIT generationEnded();
+    wakeWaiters();
     const bool ok = finished && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
     if (!ok)
         qCWarning(lcDemoMedia).noquote() << "ffmpeg failed:" << QString::fromUtf8(process->readAllStandardError()).trimmed();

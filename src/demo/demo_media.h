@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <coroutine>
 #include <memory>
 
 class QProcess;
@@ -49,11 +50,19 @@ public:
     // Milliseconds the last generation of each asset took (for the log).
     qint64 lastGenerationMs() const { return m_lastGenerationMs; }
 
-Q_SIGNALS:
-    // A generation ended (a slot is free and an asset may be ready).
-    void generationEnded();
-
 private:
+    // Resumes the awaiting coroutine after the next generation or ffmpeg run
+    // ends, on a later turn of the event loop.
+    struct NextEnd
+    {
+        DemoMedia *media;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) { media->m_waiters.append(handle); }
+        void await_resume() const noexcept {}
+    };
+    NextEnd nextEnd() { return NextEnd{this}; }
+    void wakeWaiters();
+
     QCoro::Task<bool> generate(QString asset);
     QCoro::Task<bool> runFfmpeg(QStringList args, QString workDir);
     bool loadManifest(const QString &asset);
@@ -66,6 +75,8 @@ private:
     QHash<QString, QByteArray> m_cache;              // "asset/name" -> bytes
     QHash<QString, QList<Segment>> m_segments;
     QSet<QProcess *> m_running;
+    QList<std::coroutine_handle<>> m_waiters;
+    bool m_wakeQueued = false;
     int m_slots = 2;
     qint64 m_lastGenerationMs = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
