@@ -272,8 +272,8 @@ QCoro::Task<bool> DemoMedia::generate(QString asset)
     if (!QDir().rename(work, root.filePath(asset)))
         co_return loadManifest(asset);
     cleanup.dismiss();
-    m_lastGenerationMs = timer.elapsed();
-    qCInfo(lcDemoMedia).noquote() << "made" << asset << "in" << m_lastGenerationMs << "ms";
+    ++m_generations;
+    qCInfo(lcDemoMedia).noquote() << "made" << asset << "in" << timer.elapsed() << "ms";
     co_return true;
 }
 

@@ -47,8 +47,8 @@ public:
     QByteArray file(const QString &asset, const QString &name);
     // The segments of an asset's HLS index, in order.
     QList<Segment> segments(const QString &asset);
-    // Milliseconds the last generation of each asset took (for the log).
-    qint64 lastGenerationMs() const { return m_lastGenerationMs; }
+    // Assets this object made so far (not those found in the folder).
+    int generationCount() const { return m_generations; }
 
 private:
     // Resumes the awaiting coroutine after the next generation or ffmpeg run
@@ -78,6 +78,6 @@ private:
     QList<std::coroutine_handle<>> m_waiters;
     bool m_wakeQueued = false;
     int m_slots = 2;
-    qint64 m_lastGenerationMs = 0;
+    int m_generations = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

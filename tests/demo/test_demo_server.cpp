@@ -9,6 +9,7 @@
 #include "support/fake_clock.h"
 #include "storage/storage.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,6 +99,7 @@ private slots:
     void rangeRequests_data();
     void rangeRequests();
     void portalChecksTokenOnEveryCall();
+    void concurrentFirstRequestsMakeMediaOnce();
 
     void seedSavesBothServicesThroughTheStore();
     void commandFailuresAreOneSentence_data();
@@ -510,6 +512,31 @@ void TestDemoServer::portalChecksTokenOnEveryCall()
     const Fetched genres = fetch(QString::fromLatin1(load), {{"Cookie", cookie}, {"Authorization", "Bearer " + token.toLatin1()}});
     QCOMPARE(QJsonDocument::fromJson(genres.body).object().value(QLatin1String("js")).toArray().size(),
              m_catalogue.liveCategories().size() + 1);
+}
+
+void TestDemoServer::concurrentFirstRequestsMakeMediaOnce()
+{
+    // A folder of its own, so the media are really made here.
+    QTemporaryDir folder;
+    DemoMedia media(folder.path(), m_catalogue.channelLabels());
+    DemoServer server(&media);
+    QString error;
+    QVERIFY2(server.listen(0, &error), qPrintable(error));
+    const QString live = server.baseUrl() + QStringLiteral("/live/demo/%1/%2.m3u8").arg(server.password());
+    QList<QNetworkReply *> replies;
+    for (int channel : {3, 3, 3, 4, 4})
+        replies.append(m_http.get(QNetworkRequest(QUrl(live.arg(channel)))));
+    replies.append(m_http.get(QNetworkRequest(QUrl(server.baseUrl() + QStringLiteral("/media/live-3/seg0.ts")))));
+    for (QNetworkReply *reply : std::as_const(replies)) {
+        if (!reply->isFinished())
+            QVERIFY(QSignalSpy(reply, &QNetworkReply::finished).wait(60'000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        reply->deleteLater();
+    }
+    QCOMPARE(media.generationCount(), 2);
+    // What it left: two finished folders and no work folder.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("live-3"), QStringLiteral("live-4")}));
 }
 
 void TestDemoServer::commandFailuresAreOneSentence_data()
