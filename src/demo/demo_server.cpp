@@ -27,6 +27,7 @@ constexpr int kPageSize = 14;        // rows in a portal page, as real portals s
 constexpr int kLiveWindow = 4;       // segments in a live playlist
 constexpr int kIdleMs = 30'000;      // an idle kept-alive connection is closed
 constexpr qsizetype kMaxPending = 64 * 1024;
+constexpr qsizetype kMaxTokens = 1000;
 
 QByteArray reason(int status)
 {
@@ -165,9 +166,15 @@ QString DemoServer::portalUrl() const
     return baseUrl() + QStringLiteral("/stalker_portal/c/");
 }
 
-QString DemoServer::posterUrl(int index) const
+// Pictures 1-200 are the films', 201-220 the series'.
+QString DemoServer::moviePoster(int movieId) const
 {
-    return baseUrl() + QStringLiteral("/media/images/poster-%1.png").arg(index);
+    return baseUrl() + QStringLiteral("/media/images/poster-%1.png").arg(movieId - 1000);
+}
+
+QString DemoServer::seriesPoster(int seriesId) const
+{
+    return baseUrl() + QStringLiteral("/media/images/poster-%1.png").arg(200 + seriesId - 5000);
 }
 
 QString DemoServer::logoUrl(int channelId) const
@@ -182,6 +189,8 @@ void DemoServer::onNewConnection()
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
         socket->setParent(this);
+        // Qt stops reading once this much waits, so a sender cannot make us hold more.
+        socket->setReadBufferSize(kMaxPending);
         socket->setProperty("busy", false);
         auto *idle = new QTimer(socket);
         idle->setObjectName(QStringLiteral("idle"));
@@ -540,7 +549,7 @@ DemoServer::Reply DemoServer::xtreamApi(const Request &request) const
                 {QStringLiteral("name"), m.name},
                 {QStringLiteral("stream_type"), QStringLiteral("movie")},
                 {QStringLiteral("stream_id"), m.id},
-                {QStringLiteral("stream_icon"), posterUrl(m.id - 1000)},
+                {QStringLiteral("stream_icon"), moviePoster(m.id)},
                 {QStringLiteral("rating"), rating(m.rating)},
                 {QStringLiteral("rating_5based"), std::round(m.rating * 5.0) / 10.0},
                 {QStringLiteral("added"), QString::number(m.added)},
@@ -565,7 +574,7 @@ DemoServer::Reply DemoServer::xtreamApi(const Request &request) const
                 {QStringLiteral("num"), num},
                 {QStringLiteral("name"), s.name},
                 {QStringLiteral("series_id"), s.id},
-                {QStringLiteral("cover"), posterUrl(200 + s.id - 5000)},
+                {QStringLiteral("cover"), seriesPoster(s.id)},
                 {QStringLiteral("plot"), s.plot},
                 {QStringLiteral("cast"), QString()},
                 {QStringLiteral("director"), QString()},
@@ -593,7 +602,7 @@ DemoServer::Reply DemoServer::xtreamApi(const Request &request) const
             seasons.append(QJsonObject{{QStringLiteral("season_number"), season},
                                        {QStringLiteral("name"), QStringLiteral("Season %1").arg(season)},
                                        {QStringLiteral("episode_count"), count},
-                                       {QStringLiteral("cover"), posterUrl(200 + s->id - 5000)}});
+                                       {QStringLiteral("cover"), seriesPoster(s->id)}});
             QJsonArray list;
             for (int e = 1; e <= count; ++e) {
                 list.append(QJsonObject{
@@ -602,7 +611,7 @@ DemoServer::Reply DemoServer::xtreamApi(const Request &request) const
                     {QStringLiteral("title"), QStringLiteral("%1 - S%2E%3").arg(s->name).arg(season, 2, 10, QLatin1Char('0')).arg(e, 2, 10, QLatin1Char('0'))},
                     {QStringLiteral("container_extension"), QStringLiteral("mp4")},
                     {QStringLiteral("season"), season},
-                    {QStringLiteral("info"), QJsonObject{{QStringLiteral("movie_image"), posterUrl(200 + s->id - 5000)},
+                    {QStringLiteral("info"), QJsonObject{{QStringLiteral("movie_image"), seriesPoster(s->id)},
                                                          {QStringLiteral("duration_secs"), 8},
                                                          {QStringLiteral("plot"), s->plot}}},
                 });
@@ -610,7 +619,7 @@ DemoServer::Reply DemoServer::xtreamApi(const Request &request) const
             episodes.insert(QString::number(season), list);
         }
         QJsonObject info{{QStringLiteral("name"), s->name},
-                         {QStringLiteral("cover"), posterUrl(200 + s->id - 5000)},
+                         {QStringLiteral("cover"), seriesPoster(s->id)},
                          {QStringLiteral("plot"), s->plot},
                          {QStringLiteral("rating"), rating(s->rating)},
                          {QStringLiteral("category_id"), s->categoryId}};
@@ -705,7 +714,11 @@ DemoServer::Reply DemoServer::portal(const Request &request)
         QByteArray raw(16, Qt::Uninitialized);
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(raw.data()), 4);
         const QString token = QString::fromLatin1(raw.toHex().toUpper());
+        // Only the newest tokens stay valid, so handshakes cannot grow the table for ever.
+        if (m_tokenOrder.size() >= kMaxTokens)
+            m_tokens.remove(m_tokenOrder.takeFirst());
         m_tokens.insert(token, mac.toUpper());
+        m_tokenOrder.append(token);
         return js(QJsonObject{{QStringLiteral("token"), token}});
     }
     // Every other call: a token from the handshake, given to this MAC, and a MAC the portal knows.
@@ -910,7 +923,7 @@ DemoServer::Reply DemoServer::portal(const Request &request)
                         {QStringLiteral("o_name"), m.name},
                         {QStringLiteral("description"), m.plot},
                         {QStringLiteral("pic"), QString()},
-                        {QStringLiteral("screenshot_uri"), posterUrl(m.id - 1000)},
+                        {QStringLiteral("screenshot_uri"), moviePoster(m.id)},
                         {QStringLiteral("time"), QString::number(m.minutes)},
                         {QStringLiteral("year"), QString::number(m.year)},
                         {QStringLiteral("rating_imdb"), rating(m.rating)},
@@ -943,7 +956,7 @@ DemoServer::Reply DemoServer::portal(const Request &request)
                         {QStringLiteral("id"), QString::number(s.id)},
                         {QStringLiteral("name"), s.name},
                         {QStringLiteral("description"), s.plot},
-                        {QStringLiteral("screenshot_uri"), posterUrl(200 + s.id - 5000)},
+                        {QStringLiteral("screenshot_uri"), seriesPoster(s.id)},
                         {QStringLiteral("year"), QString::number(s.year)},
                         {QStringLiteral("rating_imdb"), rating(s.rating)},
                         {QStringLiteral("category_id"), s.categoryId},

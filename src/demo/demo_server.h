@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
@@ -80,7 +81,8 @@ private:
     QCoro::Task<Reply> mediaFile(QString asset, QString name, QByteArray contentType);
     QCoro::Task<Reply> filmFile(int fileId, QString extension);
 
-    QString posterUrl(int index) const;
+    QString moviePoster(int movieId) const;
+    QString seriesPoster(int seriesId) const;
     QString logoUrl(int channelId) const;
 
     DemoCatalogue m_catalogue;
@@ -88,5 +90,6 @@ private:
     QString m_password;
     QTcpServer *m_server = nullptr;
     QHash<QString, QString> m_tokens; // token -> MAC it was given to
+    QStringList m_tokenOrder;          // oldest first
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
