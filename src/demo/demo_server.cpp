@@ -349,6 +349,15 @@ QCoro::Task<DemoServer::Reply> DemoServer::route(Request request)
             co_return co_await filmFile(m.captured(1).toInt(), m.captured(2));
         co_return notFound();
     }
+    if (parts.size() == 5 && parts.at(1) == "play" && parts.at(2) == "segment" && parts.at(4).endsWith(".ts")) {
+        bool idOk = false;
+        bool sequenceOk = false;
+        const int channel = parts.at(3).toInt(&idOk);
+        const qint64 sequence = parts.at(4).chopped(3).toLongLong(&sequenceOk);
+        if (!idOk || !sequenceOk)
+            co_return notFound();
+        co_return co_await liveSegment(channel, sequence);
+    }
     if (parts.size() >= 5 && (parts.at(1) == "live" || parts.at(1) == "movie" || parts.at(1) == "series"
                               || parts.at(1) == "timeshift"))
         co_return co_await xtreamStream(std::move(request));
@@ -396,8 +405,9 @@ QCoro::Task<DemoServer::Reply> DemoServer::hlsFromAsset(QString asset)
     co_return r;
 }
 
-// A live window that moves with the clock over the channel's looped segments;
-// every wrap back to the first segment is a discontinuity.
+// A live window that moves with the clock over the channel's looped segments.
+// Segment number j plays file j mod K with its timestamps moved on by the
+// loops already played, so the timeline never jumps back.
 QCoro::Task<DemoServer::Reply> DemoServer::livePlaylist(int channelId)
 {
     if (!m_catalogue.channel(channelId))
@@ -417,24 +427,111 @@ QCoro::Task<DemoServer::Reply> DemoServer::livePlaylist(int channelId)
         longest = std::max(longest, s.seconds);
     }
     const double nominal = total / double(loop.size());
-    const qint64 k = loop.size();
     const qint64 now = Clock::current().now().toMSecsSinceEpoch();
     const qint64 newest = qint64(double(now) / (nominal * 1000.0));
     const qint64 first = std::max<qint64>(0, newest - kLiveWindow + 1);
     QByteArray out = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" + QByteArray::number(int(std::ceil(longest)))
-        + "\n#EXT-X-MEDIA-SEQUENCE:" + QByteArray::number(first) + "\n#EXT-X-DISCONTINUITY-SEQUENCE:"
-        + QByteArray::number(first / k) + '\n';
+        + "\n#EXT-X-MEDIA-SEQUENCE:" + QByteArray::number(first) + '\n';
     for (qint64 j = first; j <= newest; ++j) {
-        const DemoMedia::Segment &s = loop.at(j % k);
-        if (j != first && j % k == 0)
-            out += "#EXT-X-DISCONTINUITY\n";
-        out += "#EXTINF:" + QByteArray::number(s.seconds, 'f', 3) + ",\n/media/" + asset.toUtf8() + '/'
-            + s.file.toUtf8() + '\n';
+        out += "#EXTINF:" + QByteArray::number(loop.at(j % loop.size()).seconds, 'f', 3) + ",\n/play/segment/"
+            + QByteArray::number(channelId) + '/' + QByteArray::number(j) + ".ts\n";
     }
     Reply r;
     r.contentType = "application/vnd.apple.mpegurl";
     r.body = out;
     co_return r;
+}
+
+QCoro::Task<DemoServer::Reply> DemoServer::liveSegment(int channelId, qint64 sequence)
+{
+    if (!m_catalogue.channel(channelId) || sequence < 0)
+        co_return notFound();
+    const QString asset = QStringLiteral("live-%1").arg(channelId);
+    const auto alive = m_alive;
+    QPointer<DemoMedia> media = m_media;
+    if (!media || !co_await media->ensure(asset) || !*alive || !media)
+        co_return plain(500, "The demo media could not be made; see the server's log.\n");
+    const QList<DemoMedia::Segment> loop = media->segments(asset);
+    if (loop.isEmpty())
+        co_return plain(500, "The demo media could not be read.\n");
+    double total = 0;
+    for (const auto &s : loop)
+        total += s.seconds;
+    const qint64 k = loop.size();
+    const QByteArray bytes = media->file(asset, loop.at(sequence % k).file);
+    if (bytes.isNull())
+        co_return notFound();
+    Reply r;
+    r.contentType = "video/mp2t";
+    r.body = shiftTimestamps(bytes, (sequence / k) * qint64(std::llround(total * 90'000.0)));
+    co_return r;
+}
+
+namespace {
+
+constexpr qint64 kTimestampMask = (qint64(1) << 33) - 1;
+
+qint64 readPts(const uchar *p)
+{
+    return (qint64((p[0] >> 1) & 0x07) << 30) | (qint64(p[1]) << 22) | (qint64(p[2] >> 1) << 15)
+        | (qint64(p[3]) << 7) | qint64(p[4] >> 1);
+}
+
+void writePts(uchar *p, qint64 v)
+{
+    p[0] = uchar((p[0] & 0xF0) | ((v >> 29) & 0x0E) | 1);
+    p[1] = uchar((v >> 22) & 0xFF);
+    p[2] = uchar(((v >> 14) & 0xFE) | 1);
+    p[3] = uchar((v >> 7) & 0xFF);
+    p[4] = uchar(((v << 1) & 0xFE) | 1);
+}
+
+} // namespace
+
+QByteArray DemoServer::shiftTimestamps(QByteArray ts, qint64 ticks)
+{
+    ticks &= kTimestampMask;
+    if (ticks == 0)
+        return ts;
+    auto *data = reinterpret_cast<uchar *>(ts.data());
+    for (qsizetype at = 0; at + 188 <= ts.size(); at += 188) {
+        uchar *p = data + at;
+        if (p[0] != 0x47)
+            break; // not a transport stream we made
+        const bool unitStart = p[1] & 0x40;
+        const int control = (p[3] >> 4) & 0x03;
+        int pos = 4;
+        if (control & 0x02) {
+            const int length = p[4];
+            if (length >= 7 && (p[5] & 0x10)) {
+                uchar *pcr = p + 6;
+                qint64 base = (qint64(pcr[0]) << 25) | (qint64(pcr[1]) << 17) | (qint64(pcr[2]) << 9)
+                    | (qint64(pcr[3]) << 1) | (pcr[4] >> 7);
+                base = (base + ticks) & kTimestampMask;
+                pcr[0] = uchar(base >> 25);
+                pcr[1] = uchar(base >> 17);
+                pcr[2] = uchar(base >> 9);
+                pcr[3] = uchar(base >> 1);
+                pcr[4] = uchar((pcr[4] & 0x7F) | ((base & 1) << 7));
+            }
+            pos = 5 + length;
+        }
+        if (!(control & 0x01) || !unitStart || pos + 14 > 188)
+            continue;
+        uchar *pes = p + pos;
+        if (pes[0] != 0 || pes[1] != 0 || pes[2] != 1)
+            continue;
+        const uchar stream = pes[3];
+        // Audio, video and private stream 1 carry the optional header with times.
+        if (!(stream == 0xBD || (stream >= 0xC0 && stream <= 0xEF)))
+            continue;
+        const int flags = pes[7] >> 6;
+        if (flags & 0x02)
+            writePts(pes + 9, (readPts(pes + 9) + ticks) & kTimestampMask);
+        if (flags == 0x03 && pos + 19 <= 188)
+            writePts(pes + 14, (readPts(pes + 14) + ticks) & kTimestampMask);
+    }
+    return ts;
 }
 
 // A film's file, or an episode's: MP4 from the clip, or the AES-128 HLS.

@@ -65,6 +65,10 @@ public:
 
     const DemoCatalogue &catalogue() const { return m_catalogue; }
 
+    // Moves every PTS, DTS and PCR of an MPEG-TS by `ticks` (90 kHz), so a
+    // looped segment continues the timeline instead of jumping back.
+    static QByteArray shiftTimestamps(QByteArray ts, qint64 ticks);
+
     // Answers one request (what a connection does after parsing its head).
     QCoro::Task<Reply> route(Request request);
 
@@ -77,6 +81,7 @@ private:
     QCoro::Task<Reply> xtreamStream(Request request);
     Reply portal(const Request &request);
     QCoro::Task<Reply> livePlaylist(int channelId);
+    QCoro::Task<Reply> liveSegment(int channelId, qint64 sequence);
     QCoro::Task<Reply> hlsFromAsset(QString asset);
     QCoro::Task<Reply> mediaFile(QString asset, QString name, QByteArray contentType);
     QCoro::Task<Reply> filmFile(int fileId, QString extension);

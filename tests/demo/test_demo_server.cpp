@@ -348,6 +348,27 @@ void TestDemoServer::liveUrlIsMovingLiveHls()
     const Fetched later = fetch(url);
     QCOMPARE(mediaSequence(later.body), mediaSequence(first.body) + 2);
 
+    // A segment played one loop later continues the timeline: its times are
+    // one loop (four 2 s segments) further on, not the same again.
+    static const QRegularExpression segmentRe(QStringLiteral("^(/play/segment/7/)(\\d+)\\.ts$"),
+                                              QRegularExpression::MultilineOption);
+    const auto seg = segmentRe.match(QString::fromUtf8(later.body));
+    QVERIFY2(seg.hasMatch(), later.body.constData());
+    const auto firstVideoPts = [this](const QString &path) {
+        const QByteArray out = runTool(QStringLiteral("ffprobe"),
+                                       {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                                        QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("packet=pts"),
+                                        QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), m_server->baseUrl() + path});
+        bool ok = false;
+        const qint64 pts = out.split('\n').first().trimmed().toLongLong(&ok);
+        return ok ? pts : qint64(-1);
+    };
+    const qint64 j = seg.captured(2).toLongLong();
+    const qint64 now = firstVideoPts(seg.captured(1) + QString::number(j) + QStringLiteral(".ts"));
+    const qint64 loopLater = firstVideoPts(seg.captured(1) + QString::number(j + 4) + QStringLiteral(".ts"));
+    QVERIFY(now >= 0 && loopLater >= 0);
+    QCOMPARE((loopLater - now + (qint64(1) << 33)) % (qint64(1) << 33), qint64(8 * 90'000));
+
     int exitCode = -1;
     const QByteArray probe = runTool(QStringLiteral("ffprobe"),
                                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
