@@ -60,6 +60,7 @@ class Player(threading.Thread):
         self.stalls = 0
         self.incomplete = 0
         self.errors = []
+        self.fetch_times = []
 
     def run(self):
         end = time.monotonic() + seconds
@@ -82,7 +83,9 @@ class Player(threading.Thread):
                     absolute = urllib.parse.urljoin(self.url, uri)
                     t0 = time.monotonic()
                     body, length = fetch(absolute)
-                    if time.monotonic() - t0 > target:
+                    took = time.monotonic() - t0
+                    self.fetch_times.append(took)
+                    if took > target:
                         self.stalls += 1
                     want = expected_size(segment_name(absolute))
                     if len(body) != want or (length is not None and length != len(body)):
@@ -107,6 +110,10 @@ segments = sum(p.segments for p in players)
 stalls = sum(p.stalls for p in players)
 incomplete = sum(p.incomplete for p in players)
 least = min(p.segments for p in players)
+times = sorted(t for p in players for t in p.fetch_times)
+if times:
+    print(f"segment fetch ms: median {1000 * times[len(times) // 2]:.1f}  "
+          f"p99 {1000 * times[min(len(times) - 1, int(len(times) * 0.99))]:.1f}  max {1000 * times[-1]:.1f}")
 print(f"players {len(players)}  seconds {wall:.1f}  segments {segments} (fewest per player {least})  "
       f"MiB {sum(p.bytes for p in players) / 1048576:.1f}  stalls {stalls}  incomplete {incomplete}")
 for p in players:

@@ -37,7 +37,8 @@ for i in $(seq 1 "$players"); do
   echo "http://127.0.0.1:$proxy/p?u=$u&t=$token" >>"$work/proxied.txt"
 done
 # Make every channel's media first, so neither run pays for it.
-while read -r url; do curl -sf "$url" >/dev/null; done <"$work/direct.txt"
+python3 -c 'import sys, urllib.request
+for url in open(sys.argv[1]): urllib.request.urlopen(url.strip(), timeout=120).read()' "$work/direct.txt"
 
 echo "load before: $(uptime)"
 echo "reference (direct to the demo server):"
