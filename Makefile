@@ -3,6 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 ASAN_DIR ?= build/asan
 BENCH_DIR ?= build/bench
+DEMO_PORT ?= 47380
 
 .PHONY: deps run build test bench clean
 
@@ -13,8 +14,9 @@ build: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelicore pelicore-cli
 
+# The program on the built-in demo service, with a data folder of its own.
 run: build
-	$(RELEASE_DIR)/src/app/pelicore
+	bash scripts/run-demo.sh $(RELEASE_DIR) $(DEMO_PORT)
 
 test: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELICORE_SANITIZE=ON -DPELICORE_BENCH=OFF

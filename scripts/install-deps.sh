@@ -13,6 +13,8 @@ PACKAGES=(
   # libmpv: the headers to build; the library is opened at run time (libmpv.so.2)
   libmpv-dev libmpv2
   ffmpeg mpv xvfb xauth xdotool imagemagick ccache
+  # the demo server draws channel names with this face
+  fonts-dejavu-core
 )
 
 missing=()

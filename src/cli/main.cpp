@@ -19,6 +19,7 @@ QCoro::Task<int> runProxyCommand(CliContext &context);
 QCoro::Task<int> runServiceCommand(CliContext &context);
 QCoro::Task<int> runDownloadCommand(CliContext &context);
 QCoro::Task<int> runDownloadsCommand(CliContext &context);
+QCoro::Task<int> runDemoCommand(CliContext &context);
 
 static const CliEntry kCommands[] = {
     {"proxy", runProxyCommand},
@@ -26,6 +27,7 @@ static const CliEntry kCommands[] = {
     {"--stalker", runServiceCommand},
     {"download", runDownloadCommand},
     {"downloads", runDownloadsCommand},
+    {"demo-server", runDemoCommand},
     {nullptr, nullptr},
 };
 
@@ -59,7 +61,11 @@ static const char kUsage[] =
     "                saves the title into the download folder (PELICORE_DOWNLOAD_DIR overrides it), records it\n"
     "                in the library and prints {\"phase\", \"finalPath\", \"bytes\", \"sourceKind\", \"extension\",\n"
     "                \"resolution\", \"runtimeSeconds\", \"log\"}; progress on stderr when it is a terminal; Ctrl-C cancels\n"
-    "  downloads     the saved downloads, newest first                 [DownloadEntry]\n";
+    "  downloads     the saved downloads, newest first                 [DownloadEntry]\n"
+    "  demo-server [--port N] [--media-dir DIR] [--password P] [--seed]\n"
+    "                serve the built-in demo service (Xtream and Stalker) on 127.0.0.1 until interrupted; prints\n"
+    "                its port and what to type to add it; media are made with ffmpeg into DIR at first use\n"
+    "                (default ~/.cache/pelicore-demo); --seed saves both demo services in the data folder\n";
 
 void cliPrintError(const QString &sentence)
 {

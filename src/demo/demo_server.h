@@ -1,0 +1,100 @@
+#pragma once
+
+#include "demo/demo_catalogue.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <utility>
+
+class DemoMedia;
+class QTcpServer;
+class QTcpSocket;
+
+// A made-up IPTV service on 127.0.0.1 for trying the program without a
+// subscription: an Xtream-style server (/player_api.php and the stream paths)
+// and a Stalker-style portal (/stalker_portal/), both over the same invented
+// catalogue, with live channels as sliding-window HLS over looped segments,
+// films as MP4 (with Range) or AES-128 HLS, and a schedule laid out around
+// the current time. Media come from DemoMedia; only files it made are served.
+class DemoServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;                               // decoded path, without the query
+        QList<std::pair<QString, QString>> query;      // form-decoded, in order
+        QByteArray range;
+        QByteArray authorization;
+        QByteArray cookie;
+        QString param(const char *name) const;
+        bool hasParam(const char *name) const;
+    };
+    struct Reply
+    {
+        int status = 200;
+        QByteArray contentType = "application/json";
+        QByteArray body;
+        bool ranged = false; // answers Range requests on body
+    };
+
+    // `password` empty: a random one for this run.
+    DemoServer(DemoMedia *media, const QString &password = QString(), QObject *parent = nullptr);
+    ~DemoServer() override;
+
+    // Listens on 127.0.0.1 (port 0: any free port). False with a sentence in `error`.
+    bool listen(quint16 port, QString *error);
+    quint16 port() const;
+
+    static QString username() { return QStringLiteral("demo"); }
+    QString password() const { return m_password; }
+    QString baseUrl() const;      // http://127.0.0.1:PORT
+    QString portalUrl() const;    // http://127.0.0.1:PORT/stalker_portal/c/
+    static QString demoMac() { return QStringLiteral("00:1A:79:00:00:01"); }
+    static bool macAccepted(const QString &mac);
+
+    const DemoCatalogue &catalogue() const { return m_catalogue; }
+
+    // Moves every PTS, DTS and PCR of an MPEG-TS by `ticks` (90 kHz), so a
+    // looped segment continues the timeline instead of jumping back.
+    static QByteArray shiftTimestamps(QByteArray ts, qint64 ticks);
+
+    // Answers one request (what a connection does after parsing its head).
+    QCoro::Task<Reply> route(Request request);
+
+private:
+    void onNewConnection();
+    void serveNext(QPointer<QTcpSocket> socket);
+    QCoro::Task<void> answer(QPointer<QTcpSocket> socket, Request request, bool close);
+
+    Reply xtreamApi(const Request &request) const;
+    QCoro::Task<Reply> xtreamStream(Request request);
+    Reply portal(const Request &request);
+    QCoro::Task<Reply> livePlaylist(int channelId);
+    QCoro::Task<Reply> liveSegment(int channelId, qint64 sequence);
+    QCoro::Task<Reply> hlsFromAsset(QString asset);
+    QCoro::Task<Reply> mediaFile(QString asset, QString name, QByteArray contentType);
+    QCoro::Task<Reply> filmFile(int fileId, QString extension);
+
+    QString moviePoster(int movieId) const;
+    QString seriesPoster(int seriesId) const;
+    QString logoUrl(int channelId) const;
+
+    DemoCatalogue m_catalogue;
+    QPointer<DemoMedia> m_media;
+    QString m_password;
+    QTcpServer *m_server = nullptr;
+    QHash<QString, QString> m_tokens; // token -> MAC it was given to
+    QStringList m_tokenOrder;          // oldest first
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
