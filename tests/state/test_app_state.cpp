@@ -2,6 +2,7 @@
 
 #include "core/software_decoding.h"
 #include "providers/backend_exception.h"
+#include "support/empty_backend.h"
 #include "support/wait_for.h"
 
 #include <QSignalSpy>
@@ -41,7 +42,7 @@ struct FakeControl
     }
 };
 
-class FakeBackend : public IptvBackend
+class FakeBackend : public EmptyBackend
 {
 public:
     explicit FakeBackend(std::shared_ptr<FakeControl> control) : m_control(std::move(control)) {}
@@ -66,21 +67,6 @@ public:
         if (!m_control->ready)
             m_control->open(QStringLiteral("Network error: Operation canceled"));
     }
-    QCoro::Task<QList<Category>> liveCategories() override { co_return {}; }
-    QCoro::Task<QList<LiveChannel>> liveChannels(const QString &) override { co_return {}; }
-    QCoro::Task<QList<EpgEntry>> shortEpg(qint64, int) override { co_return {}; }
-    QCoro::Task<QList<EpgEntry>> archiveEpg(qint64) override { co_return {}; }
-    QCoro::Task<QString> liveUrl(const LiveChannel &) override { co_return QString(); }
-    QCoro::Task<QString> catchupUrl(const LiveChannel &, const EpgEntry &) override { co_return QString(); }
-    QCoro::Task<QList<Category>> vodCategories() override { co_return {}; }
-    QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &) override { co_return {}; }
-    QCoro::Task<QString> movieUrl(const Movie &) override { co_return QString(); }
-    QCoro::Task<bool> movieHasSeasons(const Movie &) override { co_return false; }
-    QCoro::Task<QList<Category>> seriesCategories() override { co_return {}; }
-    QCoro::Task<QList<Series>> series(const QString &, const QString &) override { co_return {}; }
-    QCoro::Task<SeasonList> seriesEpisodes(qint64) override { co_return {}; }
-    QCoro::Task<QString> episodeUrl(const Episode &) override { co_return QString(); }
-    QMap<QString, QString> streamHeaders() const override { return {}; }
     void primeSeriesFavorites(const QList<Series> &favorites) override { m_control->primed = favorites; }
 
     std::shared_ptr<FakeControl> m_control;

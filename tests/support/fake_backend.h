@@ -1,7 +1,7 @@
 #pragma once
 
 #include "providers/backend_exception.h"
-#include "providers/iptv_backend.h"
+#include "support/empty_backend.h"
 #include "state/app_state.h"
 #include "support/wait_for.h"
 
@@ -41,14 +41,11 @@ struct FakeBackendScript
 };
 
 // A service client answering from a script, for screen tests.
-class FakeBackend : public IptvBackend
+class FakeBackend : public EmptyBackend
 {
 public:
     explicit FakeBackend(std::shared_ptr<FakeBackendScript> script) : m_script(std::move(script)) {}
 
-    QCoro::Task<AccountInfo> login() override { co_return AccountInfo{}; }
-    void dispose() override {}
-    QCoro::Task<QList<Category>> liveCategories() override { co_return {}; }
     QCoro::Task<QList<LiveChannel>> liveChannels(const QString &) override
     {
         auto s = m_script;
@@ -95,16 +92,7 @@ public:
         QString copy = *s->catchupUrl;
         co_return copy;
     }
-    QCoro::Task<QList<Category>> vodCategories() override { co_return {}; }
-    QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &) override { co_return {}; }
-    QCoro::Task<QString> movieUrl(const Movie &) override { co_return QString(); }
-    QCoro::Task<bool> movieHasSeasons(const Movie &) override { co_return false; }
-    QCoro::Task<QList<Category>> seriesCategories() override { co_return {}; }
-    QCoro::Task<QList<Series>> series(const QString &, const QString &) override { co_return {}; }
-    QCoro::Task<SeasonList> seriesEpisodes(qint64) override { co_return {}; }
-    QCoro::Task<QString> episodeUrl(const Episode &) override { co_return QString(); }
     QMap<QString, QString> streamHeaders() const override { return m_script->headers; }
-    void primeSeriesFavorites(const QList<Series> &) override {}
 
 private:
     std::shared_ptr<FakeBackendScript> m_script;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "providers/backend_exception.h"
-#include "providers/iptv_backend.h"
+#include "support/empty_backend.h"
 #include "state/app_state.h"
 
 #include <QMap>
@@ -34,7 +34,7 @@ signals:
     void released();
 };
 
-class ScriptedBackend : public IptvBackend
+class ScriptedBackend : public EmptyBackend
 {
 public:
     ScriptedBackend(ScriptedLogins *logins, QString id) : m_logins(logins), m_id(std::move(id)) {}
@@ -57,22 +57,6 @@ public:
         if (m_logins && m_logins->hold)
             m_logins->release();
     }
-    QCoro::Task<QList<Category>> liveCategories() override { co_return {}; }
-    QCoro::Task<QList<LiveChannel>> liveChannels(const QString &) override { co_return {}; }
-    QCoro::Task<QList<EpgEntry>> shortEpg(qint64, int) override { co_return {}; }
-    QCoro::Task<QList<EpgEntry>> archiveEpg(qint64) override { co_return {}; }
-    QCoro::Task<QString> liveUrl(const LiveChannel &) override { co_return QString(); }
-    QCoro::Task<QString> catchupUrl(const LiveChannel &, const EpgEntry &) override { co_return QString(); }
-    QCoro::Task<QList<Category>> vodCategories() override { co_return {}; }
-    QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &) override { co_return {}; }
-    QCoro::Task<QString> movieUrl(const Movie &) override { co_return QString(); }
-    QCoro::Task<bool> movieHasSeasons(const Movie &) override { co_return false; }
-    QCoro::Task<QList<Category>> seriesCategories() override { co_return {}; }
-    QCoro::Task<QList<Series>> series(const QString &, const QString &) override { co_return {}; }
-    QCoro::Task<SeasonList> seriesEpisodes(qint64) override { co_return {}; }
-    QCoro::Task<QString> episodeUrl(const Episode &) override { co_return QString(); }
-    QMap<QString, QString> streamHeaders() const override { return {}; }
-    void primeSeriesFavorites(const QList<Series> &) override {}
 
 private:
     QPointer<ScriptedLogins> m_logins;
