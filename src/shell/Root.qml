@@ -87,6 +87,10 @@ FocusScope {
         }
         function onSwitcherRequested() { root.openDialog(switcher) }
         function onSettingsRequested() { root.openDialog(settingsDialog) }
+        function onMessageRequested(text: string, durationMs: int, floating: bool) {
+            snackBar.show(text, durationMs, floating)
+        }
+        function onHideMessageRequested() { snackBar.hide() }
     }
 
     // Opens a dialog made from `component`; it destroys itself when closed.
@@ -100,6 +104,12 @@ FocusScope {
             dialog.open()
         }
         return dialog
+    }
+
+    SnackBar {
+        id: snackBar
+        anchors.fill: parent
+        z: 9
     }
 
     // Every PIN request is shown over whatever screen is on show.

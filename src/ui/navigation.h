@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/player_request.h"
+#include "ui/screen_requests.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -29,6 +30,16 @@ public:
     Q_INVOKABLE void editService(const QString &serviceId) { emit editServiceRequested(serviceId); }
     Q_INVOKABLE void openSwitcher() { emit switcherRequested(); }
     Q_INVOKABLE void openSettings() { emit settingsRequested(); }
+    // Open the series detail screen, or the download progress screen.
+    void openSeries(SeriesRequest *request) { emit seriesRequested(request); }
+    void openDownload(DownloadScreenRequest *request) { emit downloadRequested(request); }
+    // A short message at the bottom of the window, replacing any on show.
+    // A floating one sits above the bottom edge as a rounded card.
+    Q_INVOKABLE void showMessage(const QString &text, int durationMs = 4000, bool floating = false)
+    {
+        emit messageRequested(text, durationMs, floating);
+    }
+    Q_INVOKABLE void hideMessage() { emit hideMessageRequested(); }
 
 signals:
     void backRequested();
@@ -40,6 +51,10 @@ signals:
     // Open the service switcher or the settings dialog.
     void switcherRequested();
     void settingsRequested();
+    void seriesRequested(SeriesRequest *request);
+    void downloadRequested(DownloadScreenRequest *request);
+    void messageRequested(const QString &text, int durationMs, bool floating);
+    void hideMessageRequested();
 
 private:
     Navigation() = default;

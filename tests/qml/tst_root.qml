@@ -44,5 +44,23 @@ Item {
             compare(root.current, base)
             compare(root.screenName, "SplashScreen")
         }
+
+        function test_messageReplacesAndHides() {
+            const bar = findChild(root, "snackBar")
+            const label = findChild(root, "snackBarText")
+            Navigation.showMessage("First", 60000, false)
+            tryCompare(bar, "opacity", 1)
+            Navigation.showMessage("Second", 150, true)
+            compare(label.text, "Second")
+            verify(bar.radius > 0, "a floating message is a rounded card")
+            verify(!bar.activeFocus)
+            // The second message's own duration ends it, not the first's.
+            tryCompare(bar, "visible", false, 2000)
+            Navigation.showMessage("Third", 60000, false)
+            tryCompare(bar, "opacity", 1)
+            compare(bar.width, root.width)
+            Navigation.hideMessage()
+            tryCompare(bar, "visible", false)
+        }
     }
 }
