@@ -4,6 +4,7 @@
 #include "ui/window/quick_window_host.h"
 #include "downloads/download_library.h"
 #include "proxy/stream_proxy.h"
+#include "ui/image_network_factory.h"
 #include "ui/navigation.h"
 #include "ui/player_request.h"
 
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 
@@ -25,6 +27,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
 
 // Start-up timings; enable with QT_LOGGING_RULES="pelicore.startup.debug=true".
 Q_LOGGING_CATEGORY(lcStartup, "pelicore.startup", QtInfoMsg)
@@ -140,12 +143,18 @@ int main(int argc, char *argv[])
     };
     step("toolkit ready");
 
+    // Made first: it must outlive the application object's engine.
+    ImageNetworkFactory imageNetwork;
     // The application object builds its frame and splash now, hidden, so that
     // this thread has work while the driver loads. Nothing of it is shown,
     // and no key handler or reconnection runs, before step 7.
     PelicoreApp pelicore(dataDir);
     const bool framePrepared = pelicore.prepareFrame();
     step("frame prepared");
+    // Pictures from the network go through a disk cache. The frame and the
+    // splash load none, so the engine made no network manager yet.
+    if (QQmlEngine *engine = pelicore.qmlEngine())
+        engine->setNetworkAccessManagerFactory(&imageNetwork);
 
     // 4. The window.
     graphicsDriver.wait();

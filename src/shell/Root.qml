@@ -3,6 +3,7 @@ import Pelicore.Ui
 import Pelicore.Shell
 import Pelicore.Screens.Login
 import Pelicore.Screens.Player
+import Pelicore.Screens.Series
 import Pelicore.Screens.Services
 import Pelicore.Screens.Settings
 
@@ -91,6 +92,9 @@ FocusScope {
             snackBar.show(text, durationMs, floating)
         }
         function onHideMessageRequested() { snackBar.hide() }
+        function onSeriesRequested(request: SeriesRequest) {
+            root.push(seriesDetailScreen, { appState: root.appState, request: request })
+        }
     }
 
     // Opens a dialog made from `component`; it destroys itself when closed.
@@ -121,6 +125,10 @@ FocusScope {
     Component {
         id: playerScreen
         PlayerScreen { anchors.fill: parent }
+    }
+    Component {
+        id: seriesDetailScreen
+        SeriesDetailScreen { anchors.fill: parent }
     }
     Component {
         id: loginScreen

@@ -1,0 +1,312 @@
+import QtQuick
+import Pelicore.Ui
+import Pelicore.Screens.Series
+
+// One series: cover, name, rating and plot, the seasons as tabs and the
+// episodes of the chosen season. Laid out here; every decision is the
+// controller's.
+ArrowFocusScope {
+    id: root
+    required property AppState appState
+    required property SeriesRequest request
+    readonly property SeriesDetailController controller: detail
+    // Set once the first episode row has taken the focus.
+    property bool rowsFocused: false
+
+    SeriesDetailController {
+        id: detail
+        appState: root.appState
+        request: root.request
+    }
+
+    Keys.onPressed: (event) => {
+        if (RemoteKeys.isBack(event.key)) {
+            Navigation.back()
+            event.accepted = true
+        }
+    }
+
+    // Keeps the focused control on screen while the arrows walk the column.
+    function reveal(item: Item) {
+        const y = item.mapToItem(flick.contentItem, 0, 0).y
+        if (y < flick.contentY)
+            flick.contentY = Math.max(0, y - 20)
+        else if (y + item.height > flick.contentY + flick.height)
+            flick.contentY = Math.min(flick.contentHeight - flick.height, y + item.height + 20 - flick.height)
+    }
+
+    // The first row takes the focus when the list first appears, and again
+    // whenever the focused row went with a change of season.
+    function rowAdded(index: int, item: Item) {
+        if (index !== 0)
+            return
+        const focused = root.Window.activeFocusItem
+        if (!root.rowsFocused || !focused || focused === root) {
+            item.forceActiveFocus()
+            root.rowsFocused = true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: PelicorePalette.bgDeep }
+            GradientStop { position: 1; color: PelicorePalette.bgEnd }
+        }
+    }
+
+    // The title bar: Back and the series name.
+    Item {
+        id: titleBar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 64
+        PillButton {
+            id: backButton
+            objectName: "seriesBack"
+            x: 20
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Back"
+            icon: "←"
+            implicitHeight: 38
+            onActivated: Navigation.back()
+        }
+        Text {
+            objectName: "seriesTitle"
+            anchors { left: backButton.right; right: parent.right; verticalCenter: parent.verticalCenter
+                      leftMargin: 16; rightMargin: 20 }
+            text: detail.name
+            color: "white"
+            font.pixelSize: 19
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+
+    Item {
+        id: body
+        anchors { left: parent.left; right: parent.right; top: titleBar.bottom; bottom: parent.bottom }
+
+        ProgressSpinner {
+            objectName: "seriesSpinner"
+            anchors.centerIn: parent
+            width: 44
+            height: 44
+            visible: detail.loading
+            running: visible
+        }
+
+        Column {
+            id: errorView
+            objectName: "seriesError"
+            anchors.centerIn: parent
+            width: Math.min(body.width - 40, 520)
+            visible: !detail.loading && detail.hasError
+            spacing: 14
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "\u2601"
+                color: Qt.rgba(1, 1, 1, 0.4)
+                font.pixelSize: 44
+            }
+            Text {
+                objectName: "seriesErrorText"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: detail.error
+                color: Qt.rgba(1, 1, 1, 0.6)
+                font.pixelSize: 15
+            }
+            PillButton {
+                id: retryButton
+                objectName: "seriesRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Retry"
+                icon: "⟳"
+                onActivated: detail.load()
+            }
+            onVisibleChanged: if (visible) retryButton.forceActiveFocus()
+        }
+
+        Flickable {
+            id: flick
+            objectName: "seriesContent"
+            anchors.fill: parent
+            visible: !detail.loading && !detail.hasError && detail.loaded
+            contentHeight: content.implicitHeight + 40
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Column {
+                id: content
+                x: 20
+                y: 20
+                width: flick.width - 40
+                spacing: 18
+
+                // The header: cover, name, rating, plot.
+                Row {
+                    width: parent.width
+                    spacing: 20
+                    Rectangle {
+                        id: coverTile
+                        width: 150
+                        height: 220
+                        radius: 12
+                        color: PelicorePalette.tile
+                        clip: true
+                        Text {
+                            anchors.centerIn: parent
+                            visible: cover.status !== Image.Ready
+                            text: "\u25A3"
+                            color: Qt.rgba(1, 1, 1, 0.3)
+                            font.pixelSize: 44
+                        }
+                        Image {
+                            id: cover
+                            objectName: "seriesCover"
+                            anchors.fill: parent
+                            source: detail.coverUrl
+                            // Decoded at the drawn size (the image scales it by the screen's pixel ratio).
+                            sourceSize.width: coverTile.width
+                            sourceSize.height: coverTile.height
+                            fillMode: Image.PreserveAspectCrop
+                            asynchronous: true
+                            visible: status === Image.Ready
+                        }
+                    }
+                    Column {
+                        width: parent.width - coverTile.width - 20
+                        spacing: 10
+                        Text {
+                            objectName: "seriesName"
+                            width: parent.width
+                            text: detail.name
+                            color: "white"
+                            font.pixelSize: 28
+                            font.bold: true
+                            wrapMode: Text.Wrap
+                        }
+                        Text {
+                            objectName: "seriesRating"
+                            visible: detail.rating.length > 0
+                            text: "★ " + detail.rating
+                            color: PelicorePalette.cyan
+                            font.pixelSize: 16
+                        }
+                        Text {
+                            objectName: "seriesPlot"
+                            width: parent.width
+                            visible: detail.plot.length > 0
+                            text: detail.plot
+                            color: Qt.rgba(1, 1, 1, 0.75)
+                            font.pixelSize: 14
+                            wrapMode: Text.Wrap
+                            lineHeight: 1.15
+                        }
+                    }
+                }
+
+                SeriesNotice {
+                    objectName: "noEpisodesNotice"
+                    width: parent.width
+                    visible: detail.noSeasons
+                    icon: "\u2709"
+                    heading: "No episodes found"
+                    text: "The provider lists this title but has no seasons or episodes under it yet. Try again later."
+                }
+
+                // The season tabs, only with two seasons or more.
+                Flickable {
+                    id: tabStrip
+                    objectName: "seasonTabs"
+                    width: parent.width
+                    height: 48
+                    visible: detail.showTabs
+                    contentWidth: tabRow.implicitWidth
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    Row {
+                        id: tabRow
+                        y: 3
+                        spacing: 10
+                        Repeater {
+                            model: detail.seasons
+                            Focusable {
+                                id: tab
+                                required property int index
+                                required property string label
+                                required property bool selected
+                                required property bool empty
+                                objectName: "seasonTab_" + index
+                                width: tabLabel.implicitWidth + 36
+                                height: 42
+                                radius: 21
+                                onTap: detail.selectSeason(index) // qmllint disable unqualified
+                                onFocusGained: {
+                                    const x = tab.x
+                                    if (x < tabStrip.contentX) // qmllint disable unqualified
+                                        tabStrip.contentX = x // qmllint disable unqualified
+                                    else if (x + tab.width > tabStrip.contentX + tabStrip.width) // qmllint disable unqualified
+                                        tabStrip.contentX = x + tab.width - tabStrip.width // qmllint disable unqualified
+                                    root.reveal(tab) // qmllint disable unqualified
+                                }
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: tab.radius
+                                    color: tab.selected ? PelicorePalette.alpha(PelicorePalette.cyan, 0.18)
+                                                        : tab.empty ? "transparent" : PelicorePalette.alpha(PelicorePalette.tile, 0.8)
+                                    border.width: tab.selected || !tab.empty ? 1 : 0
+                                    border.color: tab.selected ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.1)
+                                }
+                                Text {
+                                    id: tabLabel
+                                    anchors.centerIn: parent
+                                    text: tab.label
+                                    color: tab.selected ? PelicorePalette.cyan
+                                                        : tab.empty ? Qt.rgba(1, 1, 1, 0.35) : Qt.rgba(1, 1, 1, 0.85)
+                                    font.pixelSize: 14
+                                    font.bold: tab.selected
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Text {
+                    objectName: "episodeCount"
+                    visible: !detail.noSeasons
+                    text: detail.countText
+                    color: Qt.rgba(1, 1, 1, 0.55)
+                    font.pixelSize: 13
+                }
+
+                SeriesNotice {
+                    objectName: "emptySeasonNotice"
+                    width: parent.width
+                    visible: !detail.noSeasons && detail.seasonEmpty
+                    icon: "\u231B"
+                    heading: "Nothing here yet"
+                    text: "The provider has no episodes uploaded for this season yet. Pick another season above."
+                }
+
+                Column {
+                    width: parent.width
+                    spacing: 8
+                    Repeater {
+                        model: detail.episodes
+                        onItemAdded: (index, item) => root.rowAdded(index, item)
+                        EpisodeRow {
+                            objectName: "episodeRow_" + index
+                            width: parent ? parent.width : 0
+                            onPlay: (row) => detail.play(row) // qmllint disable unqualified
+                            onDownload: (row) => detail.download(row) // qmllint disable unqualified
+                            onFocusGained: root.reveal(this) // qmllint disable unqualified
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

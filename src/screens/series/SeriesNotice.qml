@@ -1,0 +1,49 @@
+import QtQuick
+import Pelicore.Ui
+
+// A rounded panel with a large dim icon on the left and a bold heading above
+// a dimmer explanation.
+Rectangle {
+    id: notice
+    property string icon: ""
+    property string heading: ""
+    property string text: ""
+
+    implicitHeight: Math.max(iconText.implicitHeight, texts.implicitHeight) + 36
+    radius: 14
+    color: PelicorePalette.alpha(PelicorePalette.card, 0.7)
+    border.width: 1
+    border.color: Qt.rgba(1, 1, 1, 0.08)
+
+    Text {
+        id: iconText
+        x: 20
+        anchors.verticalCenter: parent.verticalCenter
+        text: notice.icon
+        color: Qt.rgba(1, 1, 1, 0.35)
+        font.pixelSize: 40
+    }
+    Column {
+        id: texts
+        anchors { left: iconText.right; right: parent.right; verticalCenter: parent.verticalCenter
+                  leftMargin: 18; rightMargin: 20 }
+        spacing: 6
+        Text {
+            objectName: "noticeHeading"
+            width: parent.width
+            text: notice.heading
+            color: "white"
+            font.pixelSize: 17
+            font.bold: true
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "noticeText"
+            width: parent.width
+            text: notice.text
+            color: Qt.rgba(1, 1, 1, 0.55)
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+        }
+    }
+}

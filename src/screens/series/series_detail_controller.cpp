@@ -1,0 +1,247 @@
+#include "screens/series/series_detail_controller.h"
+
+#include "downloads/download_library.h"
+#include "providers/backend_exception.h"
+#include "providers/iptv_backend.h"
+#include "ui/navigation.h"
+#include "ui/player_request.h"
+
+const QString SeriesDetailController::kNotConnectedText =
+    QStringLiteral("Not connected to a service. Sign in and try again.");
+
+namespace {
+
+// Asks the connected service for the episode's link when the download runs,
+// which may be long after this screen has gone.
+QCoro::Task<QString> fetchEpisodeUrl(QPointer<AppState> state, Episode episode)
+{
+    if (!state || !state->hasApi())
+        throw BackendException(SeriesDetailController::kNotConnectedText);
+    co_return co_await state->api().episodeUrl(episode);
+}
+
+} // namespace
+
+SeriesDetailController::SeriesDetailController(QObject *parent)
+    : QObject(parent), m_seasonModel(this), m_episodeModel(this)
+{
+    m_episodeModel.setSavedTest(
+        [this](const Episode &e) { return DownloadLibrary::instance().contains(downloadIdFor(e)); });
+}
+
+void SeriesDetailController::setAppState(AppState *state)
+{
+    if (m_appState == state)
+        return;
+    m_appState = state;
+    emit appStateChanged();
+    startIfReady();
+}
+
+void SeriesDetailController::setRequest(SeriesRequest *request)
+{
+    if (m_request == request)
+        return;
+    m_request = request;
+    if (request) {
+        request->setParent(this);
+        m_series = request->series;
+    }
+    emit requestChanged();
+    startIfReady();
+}
+
+void SeriesDetailController::startIfReady()
+{
+    if (m_started || !m_appState || !m_request)
+        return;
+    m_started = true;
+    load();
+}
+
+QString SeriesDetailController::countText() const
+{
+    const int count = m_episodeModel.rowCount();
+    if (!m_selected || count == 0)
+        return QStringLiteral("No episodes");
+    return QString::number(count) + (count == 1 ? QStringLiteral(" episode") : QStringLiteral(" episodes"));
+}
+
+void SeriesDetailController::setLoading(bool on)
+{
+    if (m_loading == on)
+        return;
+    m_loading = on;
+    emit loadingChanged();
+}
+
+void SeriesDetailController::setError(std::optional<QString> error)
+{
+    if (m_error == error)
+        return;
+    m_error = std::move(error);
+    emit errorChanged();
+}
+
+void SeriesDetailController::load()
+{
+    loadTask();
+}
+
+QCoro::Task<void> SeriesDetailController::loadTask()
+{
+    QPointer<SeriesDetailController> self(this);
+    const quint64 generation = ++m_generation;
+    setError(std::nullopt);
+    setLoading(true);
+    std::optional<QString> failure;
+    SeasonList seasons;
+    try {
+        if (!m_appState || !m_appState->hasApi())
+            throw BackendException(kNotConnectedText);
+        seasons = co_await m_appState->api().seriesEpisodes(m_series.id);
+    } catch (const BackendException &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    if (failure) {
+        setError(failure);
+        setLoading(false);
+        co_return;
+    }
+
+    QMap<qint64, QList<Episode>> byNumber;
+    for (const auto &[number, episodes] : std::as_const(seasons))
+        byNumber[number] += episodes;
+    // Tabs in ascending order; the first season with episodes is shown first.
+    QList<SeasonListModel::Season> tabs;
+    int selectedRow = byNumber.isEmpty() ? -1 : 0;
+    bool found = false;
+    for (auto it = byNumber.cbegin(); it != byNumber.cend(); ++it) {
+        if (!found && !it->isEmpty()) {
+            selectedRow = int(tabs.size());
+            found = true;
+        }
+        tabs.append({it.key(), it->isEmpty()});
+    }
+    m_seasonsByNumber = byNumber;
+    m_seasonModel.setSeasons(tabs, selectedRow);
+    showSeason(selectedRow);
+    emit loadedChanged();
+    setLoading(false);
+}
+
+void SeriesDetailController::showSeason(int row)
+{
+    const QList<SeasonListModel::Season> &tabs = m_seasonModel.seasons();
+    if (row >= 0 && row < tabs.size()) {
+        m_selected = tabs.at(row).number;
+        m_episodeModel.setEpisodes(m_seasonsByNumber->value(*m_selected));
+    } else {
+        m_selected.reset();
+        m_episodeModel.setEpisodes({});
+    }
+    m_seasonModel.setSelectedRow(row);
+    emit selectedSeasonChanged();
+}
+
+void SeriesDetailController::selectSeason(int row)
+{
+    if (!m_seasonsByNumber || row < 0 || row >= m_seasonModel.rowCount() || row == selectedRow())
+        return;
+    showSeason(row);
+}
+
+void SeriesDetailController::play(int row)
+{
+    if (m_opening)
+        return;
+    if (const std::optional<Episode> episode = m_episodeModel.episodeAt(row))
+        playTask(*episode);
+}
+
+QCoro::Task<void> SeriesDetailController::playTask(Episode episode)
+{
+    QPointer<SeriesDetailController> self(this);
+    m_opening = episode;
+    m_episodeModel.setOpening(episode);
+    emit openingChanged();
+    std::optional<QString> failure;
+    try {
+        if (!m_appState || !m_appState->hasApi())
+            throw BackendException(kNotConnectedText);
+        const QString url = co_await m_appState->api().episodeUrl(episode);
+        if (self) {
+            auto *request = new PlayerRequest(&Navigation::instance());
+            request->m_url = url;
+            request->m_title = playerTitle(m_series.name, episode);
+            Navigation::instance().openPlayer(request);
+        }
+    } catch (const BackendException &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failure)
+        Navigation::instance().showMessage(*failure, kFailureMessageMs, true);
+    if (!self)
+        co_return;
+    m_opening.reset();
+    m_episodeModel.setOpening(std::nullopt);
+    emit openingChanged();
+}
+
+void SeriesDetailController::download(int row)
+{
+    const std::optional<Episode> episode = m_episodeModel.episodeAt(row);
+    if (!episode)
+        return;
+    auto *request = new DownloadScreenRequest(downloadRequestFor(*episode), this);
+    // The download screen sends closed() when it goes; a connection rather
+    // than an awaited signal, so nothing waits forever should this screen go
+    // first (it takes the request with it).
+    connect(request, &DownloadScreenRequest::closed, this, [this] { m_episodeModel.refreshSaved(); });
+    Navigation::instance().openDownload(request);
+}
+
+QString SeriesDetailController::downloadIdFor(const Episode &episode) const
+{
+    const QString serviceId = m_appState ? m_appState->activeServiceId().value_or(QString()) : QString();
+    return episodeDownloadId(serviceId, QString::number(m_series.id), episode.id);
+}
+
+DownloadRequest SeriesDetailController::downloadRequestFor(const Episode &episode) const
+{
+    DownloadRequest r;
+    r.id = downloadIdFor(episode);
+    r.kind = DownloadKind::episode;
+    r.title = m_series.name;
+    r.subtitle = episodeSubtitle(episode);
+    r.poster = episode.imageUrl ? episode.imageUrl : m_series.coverUrl;
+    if (m_appState) {
+        r.serviceId = m_appState->activeServiceId().value_or(QString());
+        r.serviceName = m_appState->serviceLabel();
+        if (m_appState->hasApi())
+            r.headers = m_appState->api().streamHeaders();
+    }
+    r.linkProvider = [state = m_appState, episode] { return fetchEpisodeUrl(state, episode); };
+    return r;
+}
+
+QString SeriesDetailController::episodeSubtitle(const Episode &episode)
+{
+    const QString number = QString::number(episode.episodeNumber);
+    QString text = QStringLiteral("Season ") + QString::number(episode.season) + QStringLiteral(" · Episode ") + number;
+    if (!episode.title.isEmpty() && episode.title != QStringLiteral("Episode ") + number)
+        text += QStringLiteral(" · ") + episode.title;
+    return text;
+}
+
+QString SeriesDetailController::playerTitle(const QString &seriesName, const Episode &episode)
+{
+    return seriesName + QStringLiteral(" · S") + QString::number(episode.season) + QLatin1Char('E')
+           + QString::number(episode.episodeNumber);
+}
