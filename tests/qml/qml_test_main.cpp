@@ -4,7 +4,10 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtQuickTest>
+
+#include "ui/image_network_factory.h"
 
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
@@ -46,10 +49,14 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
         qmlRegisterSingletonInstance("PelicoreTest", 1, 0, "KeySender", &m_sender);
+        // Pictures go through the program's disk cache, kept in a folder of the test's own.
+        engine->setNetworkAccessManagerFactory(&m_images);
     }
 
 private:
     KeySender m_sender;
+    QTemporaryDir m_cacheDir;
+    ImageNetworkFactory m_images{m_cacheDir.filePath(QStringLiteral("images"))};
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(pelicore_qml, Setup)

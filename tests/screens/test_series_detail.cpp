@@ -7,12 +7,11 @@
 #include "state/app_state.h"
 #include "ui/navigation.h"
 
-#include "support/empty_backend.h"
+#include "support/series_backend.h"
 #include "support/find_item.h"
 #include "support/wait_for.h"
 
 #include <QAbstractItemModelTester>
-#include <QCoro/QCoroSignal>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -29,72 +28,11 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
 
 namespace {
 
-class Gate : public QObject
-{
-    Q_OBJECT
-signals:
-    void opened();
-};
-
-// What the test service answers.
-struct SeriesScript
-{
-    SeasonList seasons;
-    std::optional<QString> episodesFailure;
-    QHash<QString, QString> urls;  // by episode id; missing: a failure
-    QMap<QString, QString> headers;
-    bool holdUrl = false;          // episodeUrl waits for gate.opened()
-    QList<qint64> episodesCalls;
-    QStringList urlCalls;
-    Gate gate;
-};
-
-class SeriesBackend : public EmptyBackend
-{
-public:
-    explicit SeriesBackend(std::shared_ptr<SeriesScript> script) : m_script(std::move(script)) {}
-
-    QCoro::Task<SeasonList> seriesEpisodes(qint64 seriesId) override
-    {
-        auto s = m_script;
-        s->episodesCalls << seriesId;
-        if (s->episodesFailure)
-            throw BackendException(*s->episodesFailure);
-        SeasonList copy = s->seasons;
-        co_return copy;
-    }
-    QCoro::Task<QString> episodeUrl(const Episode &episode) override
-    {
-        auto s = m_script;
-        const QString id = episode.id;
-        s->urlCalls << id;
-        if (s->holdUrl)
-            co_await qCoro(&s->gate, &Gate::opened);
-        if (!s->urls.contains(id))
-            throw BackendException(QStringLiteral("The episode link could not be loaded."));
-        co_return s->urls.value(id);
-    }
-    QMap<QString, QString> streamHeaders() const override { return m_script->headers; }
-
-private:
-    std::shared_ptr<SeriesScript> m_script;
-};
-
-Episode episode(qint64 season, qint64 number, const QString &title = QString(), const QString &id = QString())
-{
-    Episode e;
-    e.season = season;
-    e.episodeNumber = number;
-    e.title = title;
-    e.id = id.isEmpty() ? QStringLiteral("%1-%2").arg(season).arg(number) : id;
-    return e;
-}
-
 QList<Episode> episodes(qint64 season, int count)
 {
     QList<Episode> out;
     for (int n = 1; n <= count; ++n)
-        out << episode(season, n, QStringLiteral("Part %1").arg(n));
+        out << seriesEpisode(season, n, QStringLiteral("Part %1").arg(n));
     return out;
 }
 
@@ -107,25 +45,6 @@ Series series(qint64 id = 42)
     s.rating = QStringLiteral("7.9");
     s.plot = QStringLiteral("A lighthouse keeper and a town that keeps secrets.");
     return s;
-}
-
-ServiceProfilePtr profile()
-{
-    auto xtream = std::make_shared<XtreamProfile>();
-    xtream->host = QStringLiteral("tv.example.com");
-    xtream->username = QStringLiteral("user");
-    xtream->password = QStringLiteral("pw");
-    return xtream;
-}
-
-std::unique_ptr<AppState> connected(const QString &dataDir, std::shared_ptr<SeriesScript> script)
-{
-    auto state = std::make_unique<AppState>(dataDir, [script](const ServiceProfile &) {
-        return std::unique_ptr<IptvBackend>(new SeriesBackend(script));
-    });
-    if (!waitFor(state->login(profile()), 10'000))
-        return nullptr;
-    return state;
 }
 
 QStringList column(QAbstractItemModel *model, int role)
@@ -157,7 +76,7 @@ class TestSeriesDetail : public QObject
         // Opens the screen on `s` and waits for the first load to end.
         bool open(const Series &s = series())
         {
-            state = connected(dir.path(), script);
+            state = connectedToSeries(dir.path(), script);
             if (!state)
                 return false;
             detail = std::make_unique<SeriesDetailController>();
@@ -239,7 +158,7 @@ private slots:
     void rowsKeepTheServiceOrderAndTabsSwitchThem()
     {
         Fixture f;
-        f.script->seasons = {{1, {episode(1, 3, "Third"), episode(1, 1, "First")}}, {2, {}}};
+        f.script->seasons = {{1, {seriesEpisode(1, 3, "Third"), seriesEpisode(1, 1, "First")}}, {2, {}}};
         QVERIFY(f.open());
         SeriesDetailController &d = *f.detail;
         QCOMPARE(column(d.episodes(), EpisodeListModel::NumberLabelRole), (QStringList{"E3", "E1"}));
@@ -268,13 +187,13 @@ private slots:
     {
         QTest::addColumn<Episode>("episode");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("own title") << episode(2, 5, "The Storm") << QStringLiteral("Season 2 · Episode 5 · The Storm");
-        QTest::newRow("title repeats the number") << episode(2, 5, "Episode 5") << QStringLiteral("Season 2 · Episode 5");
-        QTest::newRow("another episode's number") << episode(2, 5, "Episode 6")
+        QTest::newRow("own title") << seriesEpisode(2, 5, "The Storm") << QStringLiteral("Season 2 · Episode 5 · The Storm");
+        QTest::newRow("title repeats the number") << seriesEpisode(2, 5, "Episode 5") << QStringLiteral("Season 2 · Episode 5");
+        QTest::newRow("another episode's number") << seriesEpisode(2, 5, "Episode 6")
                                                   << QStringLiteral("Season 2 · Episode 5 · Episode 6");
-        QTest::newRow("no title") << episode(1, 1) << QStringLiteral("Season 1 · Episode 1");
-        QTest::newRow("lower-case differs") << episode(3, 2, "episode 2") << QStringLiteral("Season 3 · Episode 2 · episode 2");
-        QTest::newRow("number without space") << episode(3, 2, "Episode2") << QStringLiteral("Season 3 · Episode 2 · Episode2");
+        QTest::newRow("no title") << seriesEpisode(1, 1) << QStringLiteral("Season 1 · Episode 1");
+        QTest::newRow("lower-case differs") << seriesEpisode(3, 2, "episode 2") << QStringLiteral("Season 3 · Episode 2 · episode 2");
+        QTest::newRow("number without space") << seriesEpisode(3, 2, "Episode2") << QStringLiteral("Season 3 · Episode 2 · Episode2");
     }
     void subtitle()
     {
@@ -286,7 +205,7 @@ private slots:
     void playOpensThePlayerOnceWhileOpening()
     {
         Fixture f;
-        f.script->seasons = {{2, {episode(2, 5, "The Storm", "e25"), episode(2, 6, "After", "e26")}}};
+        f.script->seasons = {{2, {seriesEpisode(2, 5, "The Storm", "e25"), seriesEpisode(2, 6, "After", "e26")}}};
         f.script->urls = {{"e25", "http://127.0.0.1:9/s2e5.mp4"}, {"e26", "http://127.0.0.1:9/s2e6.mp4"}};
         f.script->holdUrl = true;
         QVERIFY(f.open());
@@ -328,7 +247,7 @@ private slots:
     void failedLinkShowsAFloatingMessage()
     {
         Fixture f;
-        f.script->seasons = {{1, {episode(1, 1, "Pilot", "e11")}}};
+        f.script->seasons = {{1, {seriesEpisode(1, 1, "Pilot", "e11")}}};
         QVERIFY(f.open());
         QSignalSpy player(&Navigation::instance(), &Navigation::playerRequested);
         QSignalSpy message(&Navigation::instance(), &Navigation::messageRequested);
@@ -348,7 +267,7 @@ private slots:
     void screenClosedWhileOpeningOpensNothing()
     {
         Fixture f;
-        f.script->seasons = {{1, {episode(1, 1, "Pilot", "e11")}}};
+        f.script->seasons = {{1, {seriesEpisode(1, 1, "Pilot", "e11")}}};
         f.script->urls = {{"e11", "http://127.0.0.1:9/e11.mp4"}};
         f.script->holdUrl = true;
         QVERIFY(f.open());
@@ -376,18 +295,18 @@ private slots:
         auto script = std::make_shared<SeriesScript>();
         script->urls = {{"e25", "http://127.0.0.1:9/s2e5.mp4"}};
         script->headers = {{"User-Agent", "Box"}};
-        std::unique_ptr<AppState> state = signedIn ? connected(dir.path(), script)
+        std::unique_ptr<AppState> state = signedIn ? connectedToSeries(dir.path(), script)
                                                    : std::make_unique<AppState>(dir.path());
         QVERIFY(state);
         SeriesDetailController d;
         d.setAppState(state.get());
         d.setRequest(new SeriesRequest(series(42)));
-        Episode e = episode(2, 5, "Episode 5", "e25");
+        Episode e = seriesEpisode(2, 5, "Episode 5", "e25");
         if (episodeImage)
             e.imageUrl = QStringLiteral("http://127.0.0.1:1/still.jpg");
 
         const DownloadRequest r = d.downloadRequestFor(e);
-        const QString serviceId = signedIn ? profile()->id() : QString();
+        const QString serviceId = signedIn ? seriesTestProfile()->id() : QString();
         QVERIFY(!signedIn || !serviceId.isEmpty());
         QCOMPARE(r.id, serviceId + QStringLiteral(":episode:42:e25"));
         QCOMPARE(r.id.startsWith(QStringLiteral(":episode:")), !signedIn);
@@ -412,7 +331,7 @@ private slots:
     void savedMarkAfterTheDownloadScreenCloses()
     {
         Fixture f;
-        f.script->seasons = {{1, {episode(1, 1, "Pilot", "e11"), episode(1, 2, "Second", "e12")}}};
+        f.script->seasons = {{1, {seriesEpisode(1, 1, "Pilot", "e11"), seriesEpisode(1, 2, "Second", "e12")}}};
         QVERIFY(f.open());
         SeriesDetailController &d = *f.detail;
         QVERIFY(!d.episodes()->index(1).data(EpisodeListModel::SavedRole).toBool());
@@ -422,7 +341,7 @@ private slots:
         QCOMPARE(opened.count(), 1);
         auto *request = opened.at(0).at(0).value<DownloadScreenRequest *>();
         QVERIFY(request);
-        QCOMPARE(request->request.id, d.downloadIdFor(episode(1, 2, "Second", "e12")));
+        QCOMPARE(request->request.id, d.downloadIdFor(seriesEpisode(1, 2, "Second", "e12")));
         QCOMPARE(request->title(), QStringLiteral("Harbour Lights"));
 
         // The download screen saves the file, then goes.
@@ -499,7 +418,7 @@ private slots:
         Fixture f;
         f.script->seasons = {{1, episodes(1, 2)}, {2, episodes(2, 3)}};
         f.script->urls = {{"1-2", "http://127.0.0.1:9/s1e2.mp4"}};
-        f.state = connected(f.dir.path(), f.script);
+        f.state = connectedToSeries(f.dir.path(), f.script);
         QVERIFY(f.state);
 
         QQmlEngine engine;
@@ -530,16 +449,33 @@ private slots:
         QCOMPARE(opened->title(), QStringLiteral("Harbour Lights · S1E2"));
         delete opened;
 
-        // Choosing the other season's tab by mouse replaces the rows; the
-        // keys land on the new first row.
-        auto *tab = findItem(screen, QStringLiteral("seasonTab_1"));
+        // Up leads from the first row to the selected season's tab; Right and
+        // Enter choose the next season, Down leads to its first row.
+        auto focused = [&window] { return window.activeFocusItem()->objectName(); };
+        QTest::keyClick(&window, Qt::Key_Up);
+        QCOMPARE(focused(), QStringLiteral("episodeRow_0"));
+        QTest::keyClick(&window, Qt::Key_Up);
+        QCOMPARE(focused(), QStringLiteral("seasonTab_0"));
+        QTest::keyClick(&window, Qt::Key_Right);
+        QCOMPARE(focused(), QStringLiteral("seasonTab_1"));
+        QTest::keyClick(&window, Qt::Key_Return);
+        auto *controller = qvariant_cast<SeriesDetailController *>(screen->property("controller"));
+        QCOMPARE(controller->selectedRow(), 1);
+        QVERIFY(findItem(screen, QStringLiteral("episodeRow_2")));
+        QCOMPARE(focused(), QStringLiteral("seasonTab_1"));
+        QTest::keyClick(&window, Qt::Key_Down);
+        QCOMPARE(focused(), QStringLiteral("episodeRow_0"));
+
+        // Choosing a tab by mouse replaces the rows under the focus; the keys
+        // land on the new first row.
+        auto *tab = findItem(screen, QStringLiteral("seasonTab_0"));
         QVERIFY(tab);
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
                           tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
-        QTRY_COMPARE(qvariant_cast<SeriesDetailController *>(screen->property("controller"))->selectedRow(), 1);
-        QVERIFY(findItem(screen, QStringLiteral("episodeRow_2")));
+        QTRY_COMPARE(controller->selectedRow(), 0);
+        QVERIFY(!findItem(screen, QStringLiteral("episodeRow_2")));
         QTRY_VERIFY(window.activeFocusItem());
-        QCOMPARE(window.activeFocusItem()->objectName(), QStringLiteral("episodeRow_0"));
+        QCOMPARE(focused(), QStringLiteral("episodeRow_0"));
     }
 };
 

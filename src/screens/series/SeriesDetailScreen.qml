@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Pelicore.Ui
 import Pelicore.Screens.Series
 
@@ -40,10 +41,22 @@ ArrowFocusScope {
     function rowAdded(index: int, item: Item) {
         if (index !== 0)
             return
-        const focused = root.Window.activeFocusItem
-        if (!root.rowsFocused || !focused || focused === root) {
+        if (!root.rowsFocused || root.focusLost()) {
             item.forceActiveFocus()
             root.rowsFocused = true
+        }
+    }
+    function focusLost(): bool {
+        const focused = root.Window.activeFocusItem
+        return !focused || focused === root
+    }
+    // A season without rows leaves the keys on its tab.
+    Connections {
+        target: detail
+        function onSelectedSeasonChanged() {
+            const tab = tabRepeater.itemAt(detail.selectedRow)
+            if (tab && detail.seasonEmpty && root.focusLost())
+                tab.forceActiveFocus()
         }
     }
 
@@ -155,7 +168,11 @@ ArrowFocusScope {
                         height: 220
                         radius: 12
                         color: PelicorePalette.tile
-                        clip: true
+                        // The picture takes the tile's rounded corners.
+                        layer.enabled: true
+                        layer.effect: OpacityMask {
+                            maskSource: Rectangle { width: 150; height: 220; radius: 12 }
+                        }
                         Text {
                             anchors.centerIn: parent
                             visible: cover.status !== Image.Ready
@@ -212,7 +229,7 @@ ArrowFocusScope {
                     objectName: "noEpisodesNotice"
                     width: parent.width
                     visible: detail.noSeasons
-                    icon: "\u2709"
+                    icon: NoticeIcon.Inbox
                     heading: "No episodes found"
                     text: "The provider lists this title but has no seasons or episodes under it yet. Try again later."
                 }
@@ -221,17 +238,21 @@ ArrowFocusScope {
                 Flickable {
                     id: tabStrip
                     objectName: "seasonTabs"
-                    width: parent.width
-                    height: 48
+                    // Room around the tabs for the focus glow.
+                    x: -8
+                    width: parent.width + 16
+                    height: 58
                     visible: detail.showTabs
-                    contentWidth: tabRow.implicitWidth
+                    contentWidth: tabRow.implicitWidth + 16
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                     Row {
                         id: tabRow
-                        y: 3
+                        x: 8
+                        y: 8
                         spacing: 10
                         Repeater {
+                            id: tabRepeater
                             model: detail.seasons
                             Focusable {
                                 id: tab
@@ -245,11 +266,11 @@ ArrowFocusScope {
                                 radius: 21
                                 onTap: detail.selectSeason(index) // qmllint disable unqualified
                                 onFocusGained: {
-                                    const x = tab.x
+                                    const x = tab.x + tabRow.x // qmllint disable unqualified
                                     if (x < tabStrip.contentX) // qmllint disable unqualified
-                                        tabStrip.contentX = x // qmllint disable unqualified
+                                        tabStrip.contentX = x - tabRow.x // qmllint disable unqualified
                                     else if (x + tab.width > tabStrip.contentX + tabStrip.width) // qmllint disable unqualified
-                                        tabStrip.contentX = x + tab.width - tabStrip.width // qmllint disable unqualified
+                                        tabStrip.contentX = x + tab.width + tabRow.x - tabStrip.width // qmllint disable unqualified
                                     root.reveal(tab) // qmllint disable unqualified
                                 }
                                 Rectangle {
@@ -286,7 +307,7 @@ ArrowFocusScope {
                     objectName: "emptySeasonNotice"
                     width: parent.width
                     visible: !detail.noSeasons && detail.seasonEmpty
-                    icon: "\u231B"
+                    icon: NoticeIcon.Hourglass
                     heading: "Nothing here yet"
                     text: "The provider has no episodes uploaded for this season yet. Pick another season above."
                 }
@@ -303,6 +324,15 @@ ArrowFocusScope {
                             onPlay: (row) => detail.play(row) // qmllint disable unqualified
                             onDownload: (row) => detail.download(row) // qmllint disable unqualified
                             onFocusGained: root.reveal(this) // qmllint disable unqualified
+                            // Up from the first row goes to the selected season's tab.
+                            Keys.onUpPressed: (event) => {
+                                const tab = index === 0 && detail.showTabs // qmllint disable unqualified
+                                            ? tabRepeater.itemAt(detail.selectedRow) : null // qmllint disable unqualified
+                                if (tab)
+                                    tab.forceActiveFocus()
+                                else
+                                    event.accepted = false
+                            }
                         }
                     }
                 }

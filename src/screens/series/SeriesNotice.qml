@@ -1,31 +1,30 @@
 import QtQuick
 import Pelicore.Ui
+import Pelicore.Screens.Series
 
 // A rounded panel with a large dim icon on the left and a bold heading above
 // a dimmer explanation.
 Rectangle {
     id: notice
-    property string icon: ""
+    property int icon: NoticeIcon.Inbox
     property string heading: ""
     property string text: ""
 
-    implicitHeight: Math.max(iconText.implicitHeight, texts.implicitHeight) + 36
+    implicitHeight: Math.max(iconShape.implicitHeight, texts.implicitHeight) + 36
     radius: 14
     color: PelicorePalette.alpha(PelicorePalette.card, 0.7)
     border.width: 1
     border.color: Qt.rgba(1, 1, 1, 0.08)
 
-    Text {
-        id: iconText
+    NoticeIcon {
+        id: iconShape
         x: 20
         anchors.verticalCenter: parent.verticalCenter
-        text: notice.icon
-        color: Qt.rgba(1, 1, 1, 0.35)
-        font.pixelSize: 40
+        kind: notice.icon
     }
     Column {
         id: texts
-        anchors { left: iconText.right; right: parent.right; verticalCenter: parent.verticalCenter
+        anchors { left: iconShape.right; right: parent.right; verticalCenter: parent.verticalCenter
                   leftMargin: 18; rightMargin: 20 }
         spacing: 6
         Text {
