@@ -5,6 +5,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQuickTest>
+#include <QTemporaryDir>
+
+#include "screens/catalog/catalog_scaffold_controller.h"
+#include "state/app_state.h"
 
 Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
@@ -38,6 +42,59 @@ public:
     }
 };
 
+// Catalogue browsers over made-up films, answered at once, for the key tests.
+class CatalogFixture : public QObject
+{
+    Q_OBJECT
+public:
+    // A paged browser (42 a page) over `films` films in six categories, in
+    // the Gold layout unless `classic`.
+    Q_INVOKABLE QObject *paged(int films, bool classic)
+    {
+        if (!m_state) {
+            m_state = std::make_unique<AppState>(m_dir.path());
+            QQmlEngine::setObjectOwnership(m_state.get(), QQmlEngine::CppOwnership);
+        }
+        m_state->setClassicUi(classic);
+        QList<CatalogItem> items;
+        for (int i = 0; i < films; ++i) {
+            Movie m;
+            m.id = i + 1;
+            m.name = QStringLiteral("Film %1").arg(i + 1);
+            items.append(CatalogItem::fromMovie(m));
+        }
+        CatalogConfig c;
+        c.title = QStringLiteral("Movies");
+        c.posterGrid = true;
+        c.colourKeys = true;
+        c.revealStep = 20;
+        c.leadingCategories = {{QString(), QStringLiteral("All Movies"), false}};
+        c.categoriesLoader = []() -> QCoro::Task<QList<Category>> {
+            QList<Category> list;
+            for (int i = 1; i <= 5; ++i)
+                list.append({QString::number(i), QStringLiteral("Category %1").arg(i), false});
+            co_return list;
+        };
+        c.pageLoader = [items](std::optional<QString>, std::optional<QString>, SortMode, qint64 offset,
+                               qint64 limit) -> QCoro::Task<PagedResult<CatalogItem>> {
+            PagedResult<CatalogItem> page;
+            page.items = items.mid(offset, limit);
+            page.hasMore = offset + limit < items.size();
+            page.total = items.size();
+            co_return page;
+        };
+        auto *controller = new CatalogScaffoldController(this);
+        controller->setConfig(c);
+        controller->setAppState(m_state.get());
+        return controller;
+    }
+    Q_INVOKABLE QObject *appState() const { return m_state.get(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppState> m_state;
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -46,10 +103,12 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
         qmlRegisterSingletonInstance("PelicoreTest", 1, 0, "KeySender", &m_sender);
+        qmlRegisterSingletonInstance("PelicoreTest", 1, 0, "CatalogFixture", &m_catalog);
     }
 
 private:
     KeySender m_sender;
+    CatalogFixture m_catalog;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(pelicore_qml, Setup)

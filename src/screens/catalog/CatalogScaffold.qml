@@ -40,6 +40,7 @@ FocusScope {
             return
         categoryList.currentIndex = row
         categoryList.positionViewAtIndex(row, ListView.Contain)
+        categoryList.forceLayout()
         const item = categoryList.itemAtIndex(row)
         if (item)
             item.forceActiveFocus()
@@ -49,6 +50,7 @@ FocusScope {
             return
         grid.currentIndex = index
         grid.positionViewAtIndex(index, GridView.Contain)
+        grid.forceLayout()
         const item = grid.itemAtIndex(index)
         if (item)
             item.forceActiveFocus()
@@ -105,7 +107,7 @@ FocusScope {
     function restoreCategoryList() {
         const max = Math.max(0, categoryList.contentHeight - categoryList.height)
         categoryList.contentY = Math.max(0, Math.min(controller.savedCategoryOffset, max))
-        Qt.callLater(root.focusSelectedRow)
+        Qt.callLater(root.focusSelectedRow) // qmllint disable
     }
     function showMenu(row: int, tile: Item, x: real, y: real) {
         if (!controller.posterGrid)
@@ -119,21 +121,21 @@ FocusScope {
     Component.onCompleted: {
         controller.active = root.active
         if (typeof root.registerBack === "function")
-            root.registerBack(root.handleBack)
+            root.registerBack(root.handleBack) // qmllint disable
     }
 
     Connections {
         target: root.controller
         function onFocusCategoryRowRequested() { root.focusSelectedRow() }
-        function onFocusFirstTileRequested() { Qt.callLater(root.focusFirstTile) }
-        function onFocusContentRequested() { Qt.callLater(root.focusContent) }
-        function onStepInRequested() { Qt.callLater(root.stepIn) }
-        function onEditSearchRequested() { Qt.callLater(root.editSearch) }
-        function onUndrilled() { Qt.callLater(root.restoreCategoryList) }
+        function onFocusFirstTileRequested() { Qt.callLater(root.focusFirstTile) } // qmllint disable
+        function onFocusContentRequested() { Qt.callLater(root.focusContent) } // qmllint disable
+        function onStepInRequested() { Qt.callLater(root.stepIn) } // qmllint disable
+        function onEditSearchRequested() { Qt.callLater(root.editSearch) } // qmllint disable
+        function onUndrilled() { Qt.callLater(root.restoreCategoryList) } // qmllint disable
         function onDrilledInChanged() {
             if (root.controller.drilledIn) {
                 root.tileFocusWanted = true
-                Qt.callLater(root.focusFirstTile)
+                Qt.callLater(root.focusFirstTile) // qmllint disable
             }
         }
         function onSearchTextChanged() {
@@ -469,15 +471,17 @@ FocusScope {
                     reuseItems: true
                     model: root.controller.items
                     delegate: root.controller.posterGrid ? posterTile : logoTile
+                    // Scrolled to the end by the user: more, as Down on the last row would.
+                    onAtYEndChanged: if (atYEnd && moving && root.controller.hasMore) root.controller.showMore()
                     onCountChanged: {
                         if (count > 0 && root.tileFocusWanted && root.active) {
                             const focused = root.Window.activeFocusItem
                             if (!focused || !root.isInside(focused) || focused === root) {
                                 root.tileFocusWanted = false
-                                Qt.callLater(root.focusFirstTile)
+                                Qt.callLater(root.focusFirstTile) // qmllint disable
                             } else if (root.controller.drilledIn) {
                                 root.tileFocusWanted = false
-                                Qt.callLater(root.focusFirstTile)
+                                Qt.callLater(root.focusFirstTile) // qmllint disable
                             }
                         }
                     }

@@ -8,12 +8,6 @@ void CatalogItemListModel::setMarks(Test isFavorite, Test isDownloaded)
     m_isDownloaded = std::move(isDownloaded);
 }
 
-void CatalogItemListModel::setFetchHooks(std::function<bool()> canFetch, std::function<void()> fetch)
-{
-    m_canFetch = std::move(canFetch);
-    m_fetch = std::move(fetch);
-}
-
 const CatalogItem *CatalogItemListModel::at(int row) const
 {
     return row >= 0 && row < m_items.size() ? &m_items.at(row) : nullptr;
@@ -81,15 +75,4 @@ QHash<int, QByteArray> CatalogItemListModel::roleNames() const
 {
     return {{TitleRole, "title"},       {ImageUrlRole, "imageUrl"},     {BadgeRole, "badge"},
             {FavoriteRole, "favorite"}, {DownloadedRole, "downloaded"}};
-}
-
-bool CatalogItemListModel::canFetchMore(const QModelIndex &parent) const
-{
-    return !parent.isValid() && m_canFetch && m_canFetch();
-}
-
-void CatalogItemListModel::fetchMore(const QModelIndex &parent)
-{
-    if (!parent.isValid() && m_fetch)
-        m_fetch();
 }

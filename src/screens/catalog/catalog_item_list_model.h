@@ -8,8 +8,8 @@
 #include <functional>
 
 // The tiles of a catalogue grid, as shown (filtered and cut). Favourite and
-// saved marks are roles refreshed in place; further items come through
-// canFetchMore/fetchMore, which ask the controller.
+// saved marks are roles refreshed in place. Further items come only when the
+// user asks (the end of the grid), so the model does not fetch by itself.
 class CatalogItemListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -30,7 +30,6 @@ public:
     explicit CatalogItemListModel(QObject *parent = nullptr);
 
     void setMarks(Test isFavorite, Test isDownloaded);
-    void setFetchHooks(std::function<bool()> canFetch, std::function<void()> fetch);
 
     const QList<CatalogItem> &items() const { return m_items; }
     const CatalogItem *at(int row) const;
@@ -43,13 +42,9 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    bool canFetchMore(const QModelIndex &parent) const override;
-    void fetchMore(const QModelIndex &parent) override;
 
 private:
     QList<CatalogItem> m_items;
     Test m_isFavorite;
     Test m_isDownloaded;
-    std::function<bool()> m_canFetch;
-    std::function<void()> m_fetch;
 };

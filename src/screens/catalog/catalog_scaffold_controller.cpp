@@ -34,22 +34,7 @@ QString quoted(const QString &text)
 
 } // namespace
 
-CatalogScaffoldController::CatalogScaffoldController(QObject *parent) : QObject(parent)
-{
-    m_itemModel.setFetchHooks(
-        [this] { return paged() ? m_more && !m_pageLoading : m_cut; },
-        [this] {
-            // A view asks while it lays out: the model changes afterwards.
-            QMetaObject::invokeMethod(this, [this] {
-                if (paged()) {
-                    loadMorePage(false);
-                } else if (m_cut) {
-                    m_revealed = int(m_itemModel.rowCount()) + m_config.revealStep;
-                    refresh();
-                }
-            }, Qt::QueuedConnection);
-        });
-}
+CatalogScaffoldController::CatalogScaffoldController(QObject *parent) : QObject(parent) {}
 
 CatalogScaffoldController::~CatalogScaffoldController()
 {
@@ -712,6 +697,19 @@ void CatalogScaffoldController::retryItems()
 }
 
 // ---- items
+
+void CatalogScaffoldController::showMore()
+{
+    // Asked while the view scrolls: the model changes afterwards.
+    QMetaObject::invokeMethod(this, [this] {
+        if (paged()) {
+            loadMorePage(false);
+        } else if (m_cut) {
+            m_revealed = int(m_itemModel.rowCount()) + m_config.revealStep;
+            refresh();
+        }
+    }, Qt::QueuedConnection);
+}
 
 bool CatalogScaffoldController::requestMore()
 {

@@ -135,6 +135,9 @@ public:
     // The end of the grid was reached by a key: true when more items come
     // (the next page or reveal step), false when the grid should wrap.
     Q_INVOKABLE bool requestMore();
+    // The grid was scrolled to its end (mouse wheel or drag): the next page
+    // or reveal step, without moving the focus.
+    Q_INVOKABLE void showMore();
     // Back inside the browser; true when it was used here.
     Q_INVOKABLE bool handleBack(bool categoryListHasFocus);
     Q_INVOKABLE void undrill();

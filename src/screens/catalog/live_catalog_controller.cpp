@@ -45,7 +45,7 @@ CatalogConfig LiveCatalogController::makeConfig()
     QPointer<AppState> state = appState();
     CatalogConfig c;
     c.title = QStringLiteral("Live TV");
-    c.icon = QStringLiteral("📡");
+    c.icon = QStringLiteral("◉");
     c.categoriesLoader = [state] { return catalog::liveCategories(state); };
     c.itemsLoader = [state](std::optional<QString> category, SortMode sort) {
         return channelItems(state, category, sort);

@@ -85,7 +85,7 @@ CatalogConfig MoviesController::makeConfig()
     QPointer<AppState> state = appState();
     CatalogConfig c;
     c.title = QStringLiteral("Movies");
-    c.icon = QStringLiteral("🎬");
+    c.icon = QStringLiteral("▶");
     c.categoriesLoader = [state] { return catalog::vodCategories(state); };
     c.pageLoader = [state](std::optional<QString> category, std::optional<QString> search, SortMode sort, qint64 offset,
                            qint64 limit) { return moviesPage(state, category, search, sort, offset, limit); };

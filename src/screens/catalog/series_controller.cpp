@@ -49,7 +49,7 @@ CatalogConfig SeriesController::makeConfig()
     QPointer<AppState> state = appState();
     CatalogConfig c;
     c.title = QStringLiteral("Series");
-    c.icon = QStringLiteral("📺");
+    c.icon = QStringLiteral("❏");
     c.categoriesLoader = [state] { return catalog::seriesCategories(state); };
     c.itemsLoader = [state](std::optional<QString> category, SortMode) { return seriesItems(state, category); };
     c.searchLoader = [state](QString search, std::optional<QString> category, SortMode) {
