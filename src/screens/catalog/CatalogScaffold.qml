@@ -91,6 +91,23 @@ FocusScope {
         }
         focusTile(index)
     }
+    // The first tile (or, on the classic category page, the selected row)
+    // takes the focus when it first appears and nothing else in the screen has it.
+    function autofocus() {
+        if (!root.tileFocusWanted || !root.active)
+            return
+        const focused = root.Window.activeFocusItem
+        const free = !focused || !root.isInside(focused) || focused === root || root.controller.drilledIn
+        if (!free)
+            return
+        if (root.showGrid && grid.count > 0) {
+            root.tileFocusWanted = false
+            Qt.callLater(root.focusFirstTile) // qmllint disable
+        } else if (!root.showGrid && categoryList.count > 0 && root.controller.selectedRow >= 0) {
+            root.tileFocusWanted = false
+            Qt.callLater(root.focusSelectedRow) // qmllint disable
+        }
+    }
     function stepIn() {
         const index = grid.currentIndex
         if (index >= 0 && index + grid.columns < grid.count)
@@ -135,9 +152,10 @@ FocusScope {
         function onDrilledInChanged() {
             if (root.controller.drilledIn) {
                 root.tileFocusWanted = true
-                Qt.callLater(root.focusFirstTile) // qmllint disable
+                Qt.callLater(root.autofocus) // qmllint disable
             }
         }
+        function onSelectedRowChanged() { Qt.callLater(root.autofocus) } // qmllint disable
         function onSearchTextChanged() {
             if (wideSearch.text !== root.controller.searchText)
                 wideSearch.text = root.controller.searchText
@@ -357,6 +375,7 @@ FocusScope {
                     focus: true
                     keyNavigationEnabled: true
                     onContentYChanged: root.controller.categoryOffset = contentY
+                    onCountChanged: root.autofocus()
                     // Focus comes back to the selected row, not the last one focused.
                     onActiveFocusChanged: if (!activeFocus) currentIndex = root.controller.selectedRow
                     delegate: CategoryRow {
@@ -473,18 +492,7 @@ FocusScope {
                     delegate: root.controller.posterGrid ? posterTile : logoTile
                     // Scrolled to the end by the user: more, as Down on the last row would.
                     onAtYEndChanged: if (atYEnd && moving && root.controller.hasMore) root.controller.showMore()
-                    onCountChanged: {
-                        if (count > 0 && root.tileFocusWanted && root.active) {
-                            const focused = root.Window.activeFocusItem
-                            if (!focused || !root.isInside(focused) || focused === root) {
-                                root.tileFocusWanted = false
-                                Qt.callLater(root.focusFirstTile) // qmllint disable
-                            } else if (root.controller.drilledIn) {
-                                root.tileFocusWanted = false
-                                Qt.callLater(root.focusFirstTile) // qmllint disable
-                            }
-                        }
-                    }
+                    onCountChanged: root.autofocus()
                 }
             }
         }
