@@ -496,25 +496,28 @@ void CatalogScaffoldController::requestItems()
     const int token = ++m_itemsToken;
     m_pending.reset();
     m_pendingError.clear();
-    runItems(token, selectedId(), m_sort);
+    runList(m_config.itemsLoader(selectedId(), m_sort), token, false);
 }
 
-QCoro::Task<void> CatalogScaffoldController::runItems(int token, std::optional<QString> categoryId, SortMode sort)
+QCoro::Task<void> CatalogScaffoldController::runList(QCoro::Task<QList<CatalogItem>> task, int token, bool search)
 {
     auto alive = m_alive;
     QList<CatalogItem> items;
     std::exception_ptr failure;
     try {
-        items = co_await m_config.itemsLoader(categoryId, sort);
+        items = co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!*alive || token != m_itemsToken)
+    // The newest request wins.
+    if (!*alive || token != (search ? m_searchToken : m_itemsToken))
         co_return;
+    QString &error = search ? m_serverSearchError : m_pendingError;
+    std::optional<QList<CatalogItem>> &list = search ? m_serverSearch : m_pending;
     if (failure)
-        m_pendingError = failureText(failure);
+        error = failureText(failure);
     else
-        m_pending = items;
+        list = items;
     refresh();
 }
 
@@ -524,27 +527,7 @@ void CatalogScaffoldController::requestSearch()
     m_serverSearchRequested = true;
     m_serverSearch.reset();
     m_serverSearchError.clear();
-    runSearch(token, trimmedSearch(), selectedId(), m_sort);
-}
-
-QCoro::Task<void> CatalogScaffoldController::runSearch(int token, QString text, std::optional<QString> categoryId,
-                                                       SortMode sort)
-{
-    auto alive = m_alive;
-    QList<CatalogItem> items;
-    std::exception_ptr failure;
-    try {
-        items = co_await m_config.searchLoader(text, categoryId, sort);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!*alive || token != m_searchToken)
-        co_return;
-    if (failure)
-        m_serverSearchError = failureText(failure);
-    else
-        m_serverSearch = items;
-    refresh();
+    runList(m_config.searchLoader(trimmedSearch(), selectedId(), m_sort), token, true);
 }
 
 // ---- what is shown

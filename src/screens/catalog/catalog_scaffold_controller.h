@@ -211,8 +211,8 @@ private:
     // Whole-list mode.
     void requestItems();
     void requestSearch();
-    QCoro::Task<void> runItems(int token, std::optional<QString> categoryId, SortMode sort);
-    QCoro::Task<void> runSearch(int token, QString text, std::optional<QString> categoryId, SortMode sort);
+    // Waits for a whole list (items or server search) and keeps it if still wanted.
+    QCoro::Task<void> runList(QCoro::Task<QList<CatalogItem>> task, int token, bool search);
 
     // Recomputes what the item area shows and publishes it.
     void refresh();
