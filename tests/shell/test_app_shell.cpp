@@ -23,6 +23,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
 
 // Types the text into the window's focused item, one key at a time.
 static void type(QQuickWindow &window, const QString &text)

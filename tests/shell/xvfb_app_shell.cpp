@@ -29,6 +29,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
 
 namespace {
 

@@ -1,0 +1,832 @@
+#include "catalog_scaffold_controller.h"
+
+#include "core/clock.h"
+#include "domain/parental.h"
+#include "ui/controls/pin_dialog.h"
+#include "ui/navigation.h"
+
+#include <QMetaObject>
+#include <QTimer>
+
+#include <exception>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kFavoritesId = QStringLiteral("fav");
+
+QString failureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Something went wrong. Try again.");
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+CatalogScaffoldController::CatalogScaffoldController(QObject *parent) : QObject(parent) {}
+
+CatalogScaffoldController::~CatalogScaffoldController()
+{
+    *m_alive = false;
+    cancelDebounce();
+    queueRelock();
+}
+
+void CatalogScaffoldController::setAppState(AppState *state)
+{
+    if (state == m_state || m_started || !state)
+        return;
+    m_state = state;
+    m_started = true;
+    m_config = makeConfig();
+    m_categoryModel.setAppState(state);
+    m_itemModel.setMarks(m_config.isFavoriteItem, m_config.isDownloadedItem);
+    m_lastAdultHidden = adultHidden();
+    m_favoritesRevision = state->favoritesRevision();
+    connect(state, &AppState::changed, this, &CatalogScaffoldController::onStateChanged);
+    emit appStateChanged();
+    emit configChanged();
+
+    // The remembered sort mode, when this catalogue remembers one.
+    if (!m_config.sortName.isEmpty() && !m_config.sortModes.isEmpty()) {
+        const SortMode stored = state->storage().loadSort(m_config.sortName);
+        if (stored != m_sort && m_config.sortModes.contains(stored)) {
+            m_sort = stored;
+            emit sortModeChanged();
+        }
+    }
+    loadCategories();
+}
+
+void CatalogScaffoldController::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    emit activeChanged();
+    if (active)
+        emit focusContentRequested();
+    else
+        queueRelock();
+}
+
+QStringList CatalogScaffoldController::sortModes() const
+{
+    QStringList names;
+    for (SortMode mode : m_config.sortModes)
+        names << sortmode::name(mode);
+    return names;
+}
+
+void CatalogScaffoldController::setCategoryOffset(qreal offset)
+{
+    if (qFuzzyCompare(offset + 1, m_categoryOffset + 1))
+        return;
+    m_categoryOffset = offset;
+    emit categoryOffsetChanged();
+}
+
+const Category *CatalogScaffoldController::selectedCategory() const
+{
+    const auto &list = m_categoryModel.categories();
+    return m_selected >= 0 && m_selected < list.size() ? &list.at(m_selected) : nullptr;
+}
+
+std::optional<QString> CatalogScaffoldController::selectedId() const
+{
+    const Category *c = selectedCategory();
+    if (!c || c->id.isEmpty())
+        return std::nullopt;
+    return c->id;
+}
+
+// ---- categories
+
+void CatalogScaffoldController::loadCategories()
+{
+    if (!m_state || !m_config.categoriesLoader)
+        return;
+    runCategories();
+}
+
+QCoro::Task<void> CatalogScaffoldController::runCategories()
+{
+    auto alive = m_alive;
+    const int token = ++m_categoriesToken;
+    if (!m_categoriesLoading) {
+        m_categoriesLoading = true;
+        emit categoriesLoadingChanged();
+        emit loadingChanged();
+    }
+    if (!m_categoriesError.isEmpty()) {
+        m_categoriesError.clear();
+        emit categoriesErrorChanged();
+        emit errorChanged();
+    }
+    QList<Category> loaded;
+    std::exception_ptr failure;
+    try {
+        loaded = co_await m_config.categoriesLoader();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!*alive || token != m_categoriesToken)
+        co_return;
+    m_categoriesLoading = false;
+    if (failure) {
+        m_categoriesError = failureText(failure);
+        emit categoriesLoadingChanged();
+        emit categoriesErrorChanged();
+        emit loadingChanged();
+        emit errorChanged();
+        co_return;
+    }
+    QList<Category> all = m_config.leadingCategories + loaded;
+    m_selected = -1;
+    m_categoryModel.setCategories(all);
+    rebuildAdultIds();
+    emit categoriesLoadingChanged();
+    emit loadingChanged();
+    if (all.isEmpty()) {
+        emit selectedRowChanged();
+        refresh();
+        co_return;
+    }
+    int row = 0;
+    for (int i = 0; i < all.size(); ++i) {
+        if (!m_state || !m_state->isLocked(all.at(i))) {
+            row = i;
+            break;
+        }
+    }
+    select(row);
+}
+
+void CatalogScaffoldController::rebuildAdultIds()
+{
+    m_adultCategoryIds.clear();
+    for (const Category &c : m_categoryModel.categories())
+        if (!c.id.isEmpty() && isAdultEntry(c.name, c.censored))
+            m_adultCategoryIds.insert(c.id);
+}
+
+void CatalogScaffoldController::openCategory(int row, bool drill)
+{
+    const auto &list = m_categoryModel.categories();
+    if (!m_state || row < 0 || row >= list.size())
+        return;
+    runOpenCategory(list.at(row), drill);
+}
+
+QCoro::Task<void> CatalogScaffoldController::runOpenCategory(Category category, bool drill)
+{
+    auto alive = m_alive;
+    if (m_state->isLocked(category)) {
+        QPointer<AppState> state = m_state;
+        const bool unlocked = co_await PinDialog::instance().askPin(
+            *state, quoted(category.name) + QStringLiteral(" is locked by parental control."));
+        if (!*alive || !unlocked || !m_state)
+            co_return;
+    }
+    // The list may have been reloaded while the PIN was asked.
+    const auto &list = m_categoryModel.categories();
+    int row = -1;
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).id == category.id && list.at(i).name == category.name)
+            row = i;
+    if (row < 0)
+        co_return;
+    select(row);
+    if (drill && m_state->classicUi()) {
+        m_savedCategoryOffset = m_categoryOffset;
+        emit savedCategoryOffsetChanged();
+        setDrilledIn(true);
+    }
+}
+
+void CatalogScaffoldController::select(int row)
+{
+    const Category category = m_categoryModel.categories().at(row);
+    if (!isAdultEntry(category.name, category.censored))
+        queueRelock();
+    setSelectedRow(row);
+    if (paged()) {
+        loadFirstPage();
+        return;
+    }
+    requestItems();
+    m_revealed = m_config.revealStep;
+    if (m_config.searchLoader && !trimmedSearch().isEmpty())
+        requestSearch();
+    refresh();
+}
+
+void CatalogScaffoldController::reselect()
+{
+    if (m_selected >= 0)
+        select(m_selected);
+}
+
+void CatalogScaffoldController::setSelectedRow(int row)
+{
+    m_categoryModel.setSelected(row);
+    if (row == m_selected)
+        return;
+    m_selected = row;
+    emit selectedRowChanged();
+}
+
+void CatalogScaffoldController::setDrilledIn(bool on)
+{
+    if (on == m_drilledIn)
+        return;
+    m_drilledIn = on;
+    emit drilledInChanged();
+}
+
+void CatalogScaffoldController::queueRelock()
+{
+    // Queued, so the state never notifies while a screen is being built.
+    if (m_state)
+        QMetaObject::invokeMethod(m_state.data(), &AppState::relockAdult, Qt::QueuedConnection);
+}
+
+bool CatalogScaffoldController::adultHidden() const
+{
+    return m_state && m_state->adultLock() && !m_state->adultUnlocked();
+}
+
+bool CatalogScaffoldController::visible(const CatalogItem &item) const
+{
+    if (!adultHidden())
+        return true;
+    if ((item.movie() || item.channel()) && item.censored())
+        return false;
+    const QString category = item.categoryId();
+    if (!category.isEmpty())
+        return !m_adultCategoryIds.contains(category);
+    return !isAdultName(item.title);
+}
+
+QList<CatalogItem> CatalogScaffoldController::visibleOf(const QList<CatalogItem> &items) const
+{
+    if (!adultHidden())
+        return items;
+    QList<CatalogItem> kept;
+    kept.reserve(items.size());
+    for (const CatalogItem &item : items)
+        if (visible(item))
+            kept.append(item);
+    return kept;
+}
+
+void CatalogScaffoldController::onStateChanged()
+{
+    if (!m_state)
+        return;
+    const bool hidden = adultHidden();
+    if (hidden != m_lastAdultHidden) {
+        m_lastAdultHidden = hidden;
+        m_categoryModel.refreshLocks();
+        if (paged()) {
+            m_visible = visibleOf(m_loaded);
+            m_itemModel.show(m_visible);
+        }
+        refresh();
+    }
+    if (m_state->favoritesRevision() != m_favoritesRevision) {
+        m_favoritesRevision = m_state->favoritesRevision();
+        refreshMarks();
+    }
+}
+
+// ---- search and sort
+
+void CatalogScaffoldController::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    m_searchLower = text.toLower();
+    emit searchTextChanged();
+    m_revealed = m_config.revealStep;
+    cancelDebounce();
+    const auto &list = m_categoryModel.categories();
+    if (!trimmedSearch().isEmpty() && !m_drilledIn && m_state && m_state->classicUi() && !list.isEmpty()) {
+        int row = 0;
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.at(i).id.isEmpty()) {
+                row = i;
+                break;
+            }
+        }
+        m_savedCategoryOffset = m_categoryOffset;
+        emit savedCategoryOffsetChanged();
+        const Category *current = selectedCategory();
+        if (!current || current->id != list.at(row).id || current->name != list.at(row).name)
+            select(row);
+        setDrilledIn(true);
+        emit editSearchRequested();
+    }
+    if (paged()) {
+        debounce(++m_debounce);
+        return;
+    }
+    if (m_config.searchLoader) {
+        if (!trimmedSearch().isEmpty()) {
+            debounce(++m_debounce);
+        } else {
+            ++m_searchToken;
+            m_serverSearchRequested = false;
+            m_serverSearch.reset();
+            m_serverSearchError.clear();
+        }
+    }
+    refresh();
+}
+
+QCoro::Task<void> CatalogScaffoldController::debounce(int token)
+{
+    auto alive = m_alive;
+    co_await Clock::current().sleep(450ms);
+    if (!*alive || token != m_debounce)
+        co_return;
+    if (paged()) {
+        loadFirstPage();
+    } else if (m_config.searchLoader && !trimmedSearch().isEmpty()) {
+        requestSearch();
+        refresh();
+    }
+}
+
+void CatalogScaffoldController::clearSearch()
+{
+    m_searchText.clear();
+    m_searchLower.clear();
+    ++m_searchToken;
+    m_serverSearchRequested = false;
+    m_serverSearch.reset();
+    m_serverSearchError.clear();
+    m_revealed = m_config.revealStep;
+    emit searchTextChanged();
+}
+
+void CatalogScaffoldController::setNarrowSearchOpen(bool open)
+{
+    if (open == m_narrowSearchOpen)
+        return;
+    m_narrowSearchOpen = open;
+    emit narrowSearchOpenChanged();
+    if (open) {
+        emit editSearchRequested();
+        return;
+    }
+    cancelDebounce();
+    clearSearch();
+    if (paged())
+        loadFirstPage();
+    else
+        refresh();
+}
+
+void CatalogScaffoldController::setSort(const QString &name)
+{
+    const SortMode mode = sortmode::fromName(name);
+    if (mode == m_sort)
+        return;
+    m_sort = mode;
+    emit sortModeChanged();
+    if (!m_config.sortName.isEmpty() && m_state) {
+        try {
+            m_state->storage().saveSort(m_config.sortName, mode);
+        } catch (...) {
+            // Not remembered; the list is still sorted as asked.
+        }
+    }
+    reselect();
+}
+
+// ---- paged mode
+
+void CatalogScaffoldController::loadFirstPage()
+{
+    if (!paged() || m_selected < 0)
+        return;
+    const int generation = ++m_generation;
+    m_loaded.clear();
+    m_visible.clear();
+    m_itemModel.show({});
+    m_more = false;
+    m_total.reset();
+    m_pageError.clear();
+    m_pageLoading = true;
+    refresh();
+    runPage(generation, 0, true, false);
+}
+
+void CatalogScaffoldController::loadMorePage(bool stepIn)
+{
+    if (!paged() || m_pageLoading || !m_more)
+        return;
+    m_pageLoading = true;
+    refresh();
+    runPage(m_generation, m_loaded.size(), false, stepIn);
+}
+
+QCoro::Task<void> CatalogScaffoldController::runPage(int generation, qint64 offset, bool first, bool stepIn)
+{
+    auto alive = m_alive;
+    // Arguments are made before the wait: g++ 12 destroys temporaries of a
+    // conditional inside a co_await expression twice.
+    const QString trimmed = trimmedSearch();
+    std::optional<QString> search;
+    if (!trimmed.isEmpty())
+        search = trimmed;
+    const std::optional<QString> category = selectedId();
+    PagedResult<CatalogItem> page;
+    std::exception_ptr failure;
+    try {
+        auto task = m_config.pageLoader(category, search, m_sort, offset, pageLimit());
+        page = co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!*alive || generation != m_generation)
+        co_return;
+    m_pageLoading = false;
+    if (failure) {
+        m_pageError = failureText(failure);
+        refresh();
+        co_return;
+    }
+    m_pageError.clear();
+    m_loaded.append(page.items);
+    const QList<CatalogItem> shown = visibleOf(page.items);
+    m_visible.append(shown);
+    m_itemModel.append(shown);
+    m_more = page.hasMore;
+    if (first || page.total)
+        m_total = page.total;
+    refresh();
+    if (first)
+        co_return;
+    if (page.items.isEmpty() && m_more)
+        loadMorePage(stepIn);
+    else if (stepIn && !shown.isEmpty())
+        emit stepInRequested();
+}
+
+// ---- whole-list mode
+
+void CatalogScaffoldController::requestItems()
+{
+    if (!m_config.itemsLoader)
+        return;
+    const int token = ++m_itemsToken;
+    m_pending.reset();
+    m_pendingError.clear();
+    runList(m_config.itemsLoader(selectedId(), m_sort), token, false);
+}
+
+QCoro::Task<void> CatalogScaffoldController::runList(QCoro::Task<QList<CatalogItem>> task, int token, bool search)
+{
+    auto alive = m_alive;
+    QList<CatalogItem> items;
+    std::exception_ptr failure;
+    try {
+        items = co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The newest request wins.
+    if (!*alive || token != (search ? m_searchToken : m_itemsToken))
+        co_return;
+    QString &error = search ? m_serverSearchError : m_pendingError;
+    std::optional<QList<CatalogItem>> &list = search ? m_serverSearch : m_pending;
+    if (failure)
+        error = failureText(failure);
+    else
+        list = items;
+    refresh();
+}
+
+void CatalogScaffoldController::requestSearch()
+{
+    const int token = ++m_searchToken;
+    m_serverSearchRequested = true;
+    m_serverSearch.reset();
+    m_serverSearchError.clear();
+    runList(m_config.searchLoader(trimmedSearch(), selectedId(), m_sort), token, true);
+}
+
+// ---- what is shown
+
+void CatalogScaffoldController::refresh()
+{
+    if (paged())
+        refreshPaged();
+    else
+        refreshWhole();
+}
+
+void CatalogScaffoldController::refreshPaged()
+{
+    Shown s;
+    if (m_selected < 0) {
+        publish(s);
+        return;
+    }
+    const QString search = trimmedSearch();
+    s.hasMore = m_more;
+    s.loadingMore = m_pageLoading;
+    if (m_visible.isEmpty()) {
+        if (m_pageLoading) {
+            s.state = ItemsState::Spinner;
+        } else if (!m_pageError.isEmpty()) {
+            s.state = ItemsState::Failed;
+            s.error = m_pageError;
+        } else if (m_more) {
+            // Every item so far is hidden: go on to the next page by itself.
+            s.state = ItemsState::Spinner;
+            QTimer::singleShot(0, this, [this, generation = m_generation] {
+                if (generation == m_generation && m_visible.isEmpty())
+                    loadMorePage(false);
+            });
+        } else {
+            s.state = ItemsState::Empty;
+            s.emptyForSearch = !m_searchText.isEmpty();
+            s.emptyText = s.emptyForSearch ? QStringLiteral("Nothing matches ") + quoted(search)
+                                           : QStringLiteral("Nothing in this category");
+        }
+        publish(s);
+        return;
+    }
+    s.state = ItemsState::Grid;
+    const qint64 count = m_visible.size();
+    QStringList parts;
+    if (!m_total || *m_total < count)
+        parts << QString::number(count) + QLatin1Char(' ') + m_config.title + (m_more ? QStringLiteral(" so far") : QString());
+    else
+        parts << QString::number(count) + QStringLiteral(" of ") + QString::number(*m_total) + QLatin1Char(' ')
+                     + m_config.title;
+    if (m_sort != SortMode::defaultOrder)
+        parts << QStringLiteral("sorted by ") + sortmode::label(m_sort).toLower();
+    if (!search.isEmpty())
+        parts << QStringLiteral("matching ") + quoted(search);
+    if (m_pageLoading)
+        parts << QStringLiteral("loading more…");
+    else if (m_more)
+        parts << QStringLiteral("keep going for more");
+    s.caption = parts.join(QStringLiteral(" · "));
+    publish(s);
+}
+
+void CatalogScaffoldController::refreshWhole()
+{
+    Shown s;
+    m_cut = false;
+    if (m_selected < 0) {
+        m_itemModel.show({});
+        publish(s);
+        return;
+    }
+    const bool serverShown = m_config.searchLoader && !m_searchLower.isEmpty() && m_serverSearchRequested;
+    const QString &failure = serverShown ? m_serverSearchError : m_pendingError;
+    const std::optional<QList<CatalogItem>> &source = serverShown ? m_serverSearch : m_pending;
+    if (!failure.isEmpty() || !source) {
+        m_itemModel.show({});
+        s.state = failure.isEmpty() ? ItemsState::Spinner : ItemsState::Failed;
+        s.error = failure;
+        publish(s);
+        return;
+    }
+    QList<CatalogItem> list = visibleOf(*source);
+    if (!m_searchLower.isEmpty() && !serverShown) {
+        QList<CatalogItem> matching;
+        for (const CatalogItem &item : std::as_const(list))
+            if (item.title.toLower().contains(m_searchLower))
+                matching.append(item);
+        list = matching;
+    }
+    if (list.isEmpty()) {
+        m_itemModel.show({});
+        s.state = ItemsState::Empty;
+        s.emptyForSearch = !m_searchText.isEmpty();
+        s.emptyText = s.emptyForSearch ? QStringLiteral("Nothing matches ") + quoted(m_searchLower)
+                                       : QStringLiteral("Nothing in this category");
+        publish(s);
+        return;
+    }
+    const qsizetype total = list.size();
+    qsizetype shown = total;
+    const int step = m_config.revealStep;
+    if (step > 0)
+        shown = std::min<qsizetype>(total, std::max(m_revealed, step));
+    m_cut = m_searchText.isEmpty() && step > 0 && shown < total;
+    s.state = ItemsState::Grid;
+    s.hasMore = m_cut;
+    if (!m_searchLower.isEmpty())
+        s.caption = QString::number(total) + QStringLiteral(" match") + (total == 1 ? QString() : QStringLiteral("es"));
+    else if (m_cut)
+        s.caption = QString::number(shown) + QStringLiteral(" of ") + QString::number(total) + QLatin1Char(' ')
+                    + m_config.title + QStringLiteral(" · keep going for more, or search");
+    else
+        s.caption = QString::number(total) + QLatin1Char(' ') + m_config.title;
+    m_itemModel.show(m_cut ? list.mid(0, shown) : list);
+    publish(s);
+}
+
+void CatalogScaffoldController::publish(const Shown &s)
+{
+    const Shown old = m_shown;
+    const bool oldLoading = loading();
+    const QString oldError = error();
+    m_shown = s;
+    if (old.state != s.state)
+        emit itemsStateChanged();
+    if (old.caption != s.caption)
+        emit captionChanged();
+    if (old.loadingMore != s.loadingMore)
+        emit loadingMoreChanged();
+    if (old.error != s.error)
+        emit itemsErrorChanged();
+    if (old.emptyText != s.emptyText || old.emptyForSearch != s.emptyForSearch)
+        emit emptyTextChanged();
+    if (old.hasMore != s.hasMore)
+        emit hasMoreChanged();
+    if (oldLoading != loading())
+        emit loadingChanged();
+    if (oldError != error())
+        emit errorChanged();
+}
+
+void CatalogScaffoldController::retryItems()
+{
+    if (paged())
+        loadFirstPage();
+    else
+        reselect();
+}
+
+// ---- items
+
+void CatalogScaffoldController::showMore()
+{
+    // Asked while the view scrolls: the model changes afterwards.
+    QMetaObject::invokeMethod(this, [this] {
+        if (paged()) {
+            loadMorePage(false);
+        } else if (m_cut) {
+            m_revealed = int(m_itemModel.rowCount()) + m_config.revealStep;
+            refresh();
+        }
+    }, Qt::QueuedConnection);
+}
+
+bool CatalogScaffoldController::requestMore()
+{
+    if (paged()) {
+        if (!m_more)
+            return false;
+        loadMorePage(true);
+        return true;
+    }
+    if (!m_cut)
+        return false;
+    m_revealed = int(m_itemModel.rowCount()) + m_config.revealStep;
+    refresh();
+    emit stepInRequested();
+    return true;
+}
+
+void CatalogScaffoldController::toggleFavQuiet(int row)
+{
+    const CatalogItem *found = m_itemModel.at(row);
+    if (!found || !m_config.toggleFavoriteItem)
+        return;
+    const CatalogItem item = *found;
+    m_config.toggleFavoriteItem(item);
+    const Category *current = selectedCategory();
+    if (current && current->id == kFavoritesId)
+        reselect();
+    else
+        refreshMarks();
+}
+
+void CatalogScaffoldController::toggleFav(int row)
+{
+    const CatalogItem *found = m_itemModel.at(row);
+    if (!found || !m_config.toggleFavoriteItem)
+        return;
+    const CatalogItem item = *found;
+    const bool was = m_config.isFavoriteItem ? m_config.isFavoriteItem(item) : false;
+    toggleFavQuiet(row);
+    const QString text = was ? QStringLiteral("Removed “") + item.title + QStringLiteral("” from Favorites")
+                             : QStringLiteral("★  Added “") + item.title + QStringLiteral("” to Favorites");
+    Navigation::instance().hideMessage();
+    Navigation::instance().showMessage(text, 1300, true);
+}
+
+void CatalogScaffoldController::openItem(int row)
+{
+    const CatalogItem *found = m_itemModel.at(row);
+    if (!found)
+        return;
+    const CatalogItem item = *found;
+    auto alive = m_alive;
+    if (m_config.onOpen)
+        m_config.onOpen(item);
+    if (!*alive || m_searchText.isEmpty())
+        return;
+    // After playback the unfiltered category is shown.
+    cancelDebounce();
+    clearSearch();
+    if (paged())
+        loadFirstPage();
+    else
+        refresh();
+}
+
+void CatalogScaffoldController::downloadAt(int row)
+{
+    const CatalogItem *found = m_itemModel.at(row);
+    if (found && m_config.downloadItem)
+        m_config.downloadItem(CatalogItem(*found));
+}
+
+QVariantList CatalogScaffoldController::menuEntries(int row) const
+{
+    const CatalogItem *item = m_itemModel.at(row);
+    if (!item)
+        return {};
+    auto entry = [](const QString &text, const QString &value) {
+        return QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("value"), value}};
+    };
+    QVariantList entries{entry(QStringLiteral("Play"), QStringLiteral("play"))};
+    if (m_config.downloadItem) {
+        const bool saved = m_config.isDownloadedItem && m_config.isDownloadedItem(*item);
+        entries << entry(saved ? QStringLiteral("Download again") : QStringLiteral("Download"), QStringLiteral("download"));
+    }
+    if (m_config.toggleFavoriteItem) {
+        const bool favorite = m_config.isFavoriteItem && m_config.isFavoriteItem(*item);
+        entries << entry(favorite ? QStringLiteral("Remove from Favorites") : QStringLiteral("Add to Favorites"),
+                         QStringLiteral("fav"));
+    }
+    return entries;
+}
+
+void CatalogScaffoldController::chooseMenuEntry(int row, const QString &value)
+{
+    if (value == u"play")
+        openItem(row);
+    else if (value == u"download")
+        downloadAt(row);
+    else if (value == u"fav")
+        toggleFavQuiet(row);
+}
+
+bool CatalogScaffoldController::handleBack(bool categoryListHasFocus)
+{
+    if (!m_state)
+        return false;
+    if (!m_state->classicUi()) {
+        if (categoryListHasFocus || m_selected < 0)
+            return false;
+        emit focusCategoryRowRequested();
+        return true;
+    }
+    if (!m_drilledIn)
+        return false;
+    undrill();
+    return true;
+}
+
+void CatalogScaffoldController::undrill()
+{
+    queueRelock();
+    setDrilledIn(false);
+    emit undrilled();
+}
+
+void CatalogScaffoldController::selectFavorites()
+{
+    const auto &list = m_categoryModel.categories();
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i).id == kFavoritesId) {
+            select(i);
+            emit focusFirstTileRequested();
+            return;
+        }
+    }
+}

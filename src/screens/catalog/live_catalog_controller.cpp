@@ -1,0 +1,85 @@
+#include "live_catalog_controller.h"
+
+#include "catalog_loaders.h"
+#include "ui/navigation.h"
+#include "ui/player_request.h"
+
+namespace {
+
+QCoro::Task<QList<CatalogItem>> channelItems(QPointer<AppState> state, std::optional<QString> categoryId, SortMode sort)
+{
+    if (!state)
+        throw ApiNotReady();
+    QList<LiveChannel> channels;
+    if (categoryId == u"fav") {
+        const QList<LiveChannel> all = co_await state->api().liveChannels();
+        if (!state)
+            throw ApiNotReady();
+        for (const LiveChannel &c : all)
+            if (state->favoriteChannelIds().contains(c.id))
+                channels.append(c);
+    } else {
+        channels = co_await state->api().liveChannels(categoryId.value_or(QString()));
+    }
+    channels = applySort(channels, sort);
+    QList<CatalogItem> items;
+    items.reserve(channels.size());
+    for (const LiveChannel &c : std::as_const(channels))
+        items.append(CatalogItem::fromChannel(c));
+    co_return items;
+}
+
+QCoro::Task<QString> channelUrl(QPointer<AppState> state, LiveChannel channel)
+{
+    if (!state)
+        throw ApiNotReady();
+    co_return co_await state->api().liveUrl(channel);
+}
+
+} // namespace
+
+LiveCatalogController::LiveCatalogController(QObject *parent) : CatalogScaffoldController(parent) {}
+
+CatalogConfig LiveCatalogController::makeConfig()
+{
+    QPointer<AppState> state = appState();
+    CatalogConfig c;
+    c.title = QStringLiteral("Live TV");
+    c.icon = QStringLiteral("◉");
+    c.categoriesLoader = [state] { return catalog::liveCategories(state); };
+    c.itemsLoader = [state](std::optional<QString> category, SortMode sort) {
+        return channelItems(state, category, sort);
+    };
+    c.onOpen = [this](const CatalogItem &item) {
+        if (const LiveChannel *ch = item.channel())
+            runOpen(*ch);
+    };
+    c.sortModes = sortmode::liveModes();
+    c.sortName = QStringLiteral("live");
+    c.leadingCategories = {{QString(), QStringLiteral("All Channels"), false},
+                           {QStringLiteral("fav"), QStringLiteral("★ Favorites"), false}};
+    c.posterGrid = false;
+    c.colourKeys = false;
+    return c;
+}
+
+QCoro::Task<void> LiveCatalogController::runOpen(LiveChannel channel)
+{
+    QPointer<LiveCatalogController> self(this);
+    Navigation &nav = Navigation::instance();
+    QString url;
+    try {
+        url = co_await channelUrl(appState(), channel);
+    } catch (const std::exception &e) {
+        if (self)
+            nav.showMessage(QString::fromUtf8(e.what()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    auto *request = new PlayerRequest(&nav);
+    request->m_url = url;
+    request->m_title = channel.displayName();
+    request->channel = channel;
+    nav.openPlayer(request);
+}

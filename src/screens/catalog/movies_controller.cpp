@@ -1,0 +1,177 @@
+#include "movies_controller.h"
+
+#include "catalog_loaders.h"
+#include "downloads/download_library.h"
+#include "ui/navigation.h"
+#include "ui/screen_requests.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QList<CatalogItem> toItems(const QList<Movie> &movies)
+{
+    QList<CatalogItem> items;
+    items.reserve(movies.size());
+    for (const Movie &m : movies)
+        items.append(CatalogItem::fromMovie(m));
+    return items;
+}
+
+QCoro::Task<PagedResult<CatalogItem>> moviesPage(QPointer<AppState> state, std::optional<QString> categoryId,
+                                                 std::optional<QString> search, SortMode sort, qint64 offset,
+                                                 qint64 limit)
+{
+    if (!state)
+        throw ApiNotReady();
+    PagedResult<Movie> page;
+    if (categoryId == u"fav") {
+        page = MoviesController::favoritesPage(state->favoriteMovies(), search.value_or(QString()), sort, offset, limit);
+    } else {
+        MoviesQuery query;
+        query.categoryId = categoryId.value_or(QString());
+        query.limit = limit;
+        query.offset = offset;
+        query.search = search.value_or(QString());
+        query.sort = sort;
+        page = co_await state->api().moviesPaged(query);
+    }
+    co_return PagedResult<CatalogItem>{toItems(page.items), page.hasMore, page.total};
+}
+
+QString ratingSubtitle(const Movie &movie)
+{
+    return movie.rating.isEmpty() ? QString() : QStringLiteral("★ ") + movie.rating;
+}
+
+} // namespace
+
+MoviesController::MoviesController(QObject *parent) : CatalogScaffoldController(parent)
+{
+    connect(&DownloadLibrary::instance(), &DownloadLibrary::changed, this, [this] { refreshMarks(); });
+}
+
+PagedResult<Movie> MoviesController::favoritesPage(const QList<Movie> &favorites, const QString &search, SortMode sort,
+                                                   qint64 offset, qint64 limit)
+{
+    QList<Movie> kept;
+    const QString wanted = search.trimmed().toLower();
+    if (wanted.isEmpty()) {
+        kept = favorites;
+    } else {
+        static const QRegularExpression spaces(QStringLiteral("\\s+"));
+        const QStringList words = wanted.split(spaces, Qt::SkipEmptyParts);
+        for (const Movie &m : favorites) {
+            const QString name = m.name.toLower();
+            if (std::all_of(words.begin(), words.end(), [&](const QString &w) { return name.contains(w); }))
+                kept.append(m);
+        }
+    }
+    kept = applySort(kept, sort);
+    const qint64 n = kept.size();
+    const qint64 start = std::clamp<qint64>(offset, 0, n);
+    const qint64 end = std::clamp<qint64>(offset + limit, 0, n);
+    return {kept.mid(start, std::max<qint64>(0, end - start)), end < n, n};
+}
+
+QString MoviesController::downloadId(const Movie &movie) const
+{
+    const QString serviceId = appState() ? appState()->activeServiceId().value_or(QString()) : QString();
+    return movieDownloadId(serviceId, QString::number(movie.id));
+}
+
+CatalogConfig MoviesController::makeConfig()
+{
+    QPointer<AppState> state = appState();
+    CatalogConfig c;
+    c.title = QStringLiteral("Movies");
+    c.icon = QStringLiteral("▶");
+    c.categoriesLoader = [state] { return catalog::vodCategories(state); };
+    c.pageLoader = [state](std::optional<QString> category, std::optional<QString> search, SortMode sort, qint64 offset,
+                           qint64 limit) { return moviesPage(state, category, search, sort, offset, limit); };
+    c.onOpen = [this](const CatalogItem &item) {
+        if (const Movie *m = item.movie())
+            openMovie(*m);
+    };
+    c.sortModes = sortmode::movieModes();
+    c.sortName = QStringLiteral("movies");
+    c.leadingCategories = {{QString(), QStringLiteral("All Movies"), false},
+                           {QStringLiteral("fav"), QStringLiteral("★ Favorites"), false}};
+    c.posterGrid = true;
+    c.revealStep = 20;
+    c.colourKeys = true;
+    c.isFavoriteItem = [state](const CatalogItem &item) {
+        return state && item.movie() && state->isMovieFavorite(item.movie()->id);
+    };
+    c.toggleFavoriteItem = [state](const CatalogItem &item) {
+        if (state && item.movie())
+            state->toggleMovieFavorite(*item.movie());
+    };
+    c.downloadItem = [this](const CatalogItem &item) {
+        if (const Movie *m = item.movie())
+            downloadMovie(*m);
+    };
+    c.isDownloadedItem = [this](const CatalogItem &item) {
+        return item.movie() && DownloadLibrary::instance().contains(downloadId(*item.movie()));
+    };
+    c.backgroundAsset = QStringLiteral("qrc:/img/movies-bg.jpg");
+    return c;
+}
+
+QCoro::Task<void> MoviesController::runOpen(Movie movie)
+{
+    QPointer<MoviesController> self(this);
+    QPointer<AppState> state = appState();
+    const bool series = co_await catalog::movieIsSeries(state, movie);
+    if (!self)
+        co_return;
+    Navigation &nav = Navigation::instance();
+    if (series) {
+        nav.openSeries(new SeriesRequest(movie.asSeries(), &nav));
+        co_return;
+    }
+    QString url;
+    try {
+        url = co_await catalog::movieUrl(state, movie);
+    } catch (const std::exception &e) {
+        if (self)
+            nav.showMessage(QString::fromUtf8(e.what()), 6000, true);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    auto *request = new PlayerRequest(&nav);
+    request->m_url = url;
+    request->m_title = movie.name;
+    nav.openPlayer(request);
+}
+
+QCoro::Task<void> MoviesController::runDownload(Movie movie)
+{
+    QPointer<MoviesController> self(this);
+    QPointer<AppState> state = appState();
+    const bool series = co_await catalog::movieIsSeries(state, movie);
+    if (!self || !state)
+        co_return;
+    Navigation &nav = Navigation::instance();
+    if (series) {
+        nav.showMessage(QString::fromUtf8(catalog::kSeriesDownloadText), 4000, true);
+        nav.openSeries(new SeriesRequest(movie.asSeries(), &nav));
+        co_return;
+    }
+    DownloadRequest request;
+    request.serviceId = state->activeServiceId().value_or(QString());
+    request.id = movieDownloadId(request.serviceId, QString::number(movie.id));
+    request.kind = DownloadKind::movie;
+    request.title = movie.name;
+    request.subtitle = ratingSubtitle(movie);
+    request.poster = movie.posterUrl;
+    request.serviceName = state->serviceLabel();
+    request.linkProvider = [state, movie] { return catalog::movieUrl(state, movie); };
+    if (state->hasApi())
+        request.headers = state->api().streamHeaders();
+    auto *screen = new DownloadScreenRequest(std::move(request), &nav);
+    // The saved mark may have changed once the download screen is gone.
+    connect(screen, &DownloadScreenRequest::closed, this, [this] { refreshMarks(); });
+    nav.openDownload(screen);
+}
