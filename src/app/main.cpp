@@ -25,6 +25,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
 
 // Start-up timings; enable with QT_LOGGING_RULES="pelicore.startup.debug=true".
 Q_LOGGING_CATEGORY(lcStartup, "pelicore.startup", QtInfoMsg)

@@ -53,6 +53,14 @@ FocusScope {
                 text: "Settings"
                 onActivated: Navigation.openSettings()
                 KeyNavigation.left: switchButton
+                KeyNavigation.right: downloadsButton
+            }
+            PillButton {
+                id: downloadsButton
+                objectName: "openDownloads"
+                text: "Downloads"
+                onActivated: Navigation.openDownloads()
+                KeyNavigation.left: settingsButton
             }
         }
     }

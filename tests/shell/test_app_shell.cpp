@@ -22,6 +22,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
 
 // Types the text into the window's focused item, one key at a time.
 static void type(QQuickWindow &window, const QString &text)

@@ -28,6 +28,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
 
 namespace {
 
