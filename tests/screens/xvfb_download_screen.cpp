@@ -147,6 +147,7 @@ private slots:
         QVERIFY(itemText(screen, QStringLiteral("downloadPercent")).endsWith(QLatin1Char('%')));
         QQuickItem *stop = findItem(screen, QStringLiteral("downloadButton_stop"));
         QVERIFY(stop && stop->hasActiveFocus());
+        QTest::qWait(400); // the bar eases to its value
         QVERIFY(window.grabWindow().save(shotPath(QStringLiteral("download_during.png"))));
 
         // Escape while it runs asks first; "Keep downloading" goes on.

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Pelicore.Ui
 
@@ -10,6 +11,7 @@ Focusable {
     property string icon: ""
     property string buttonStyle: "plain"   // "primary", "danger" or "plain"
     property bool usable: true
+    // Small and square with the icon only (the label goes to a tooltip).
     property bool compact: false
 
     signal activated()
@@ -19,11 +21,16 @@ Focusable {
 
     radius: compact ? 10 : 14
     opacity: usable ? 1 : 0.5
-    implicitWidth: row.implicitWidth + (compact ? 22 : 40)
+    implicitWidth: compact ? 32 : row.implicitWidth + 40
     implicitHeight: compact ? 32 : 46
     Accessible.role: Accessible.Button
-    Accessible.name: label
+    Accessible.name: root.label
     onTap: if (usable) root.activated()
+
+    HoverHandler { id: hover }
+    ToolTip.visible: root.compact && hover.hovered
+    ToolTip.delay: 500
+    ToolTip.text: root.label
 
     RectangularGlow {
         anchors.fill: parent
@@ -49,12 +56,13 @@ Focusable {
         Text {
             visible: root.icon !== ""
             text: root.icon
-            color: label.color
+            color: labelText.color
             font.pixelSize: root.compact ? 13 : 16
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
-            id: label
+            id: labelText
+            visible: !root.compact && root.label !== ""
             text: root.label
             color: root.primary ? "black" : root.danger ? PelicorePalette.red : "white"
             font.pixelSize: root.compact ? 12 : 14

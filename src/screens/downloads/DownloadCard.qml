@@ -37,7 +37,7 @@ FocusableCard {
         Text {
             anchors.centerIn: parent
             visible: posterImage.status !== Image.Ready
-            text: "🎞"
+            text: "▤"
             color: Qt.rgba(1, 1, 1, 0.35)
             font.pixelSize: 30
         }
@@ -107,9 +107,6 @@ FocusableCard {
                 icon: "▶"
                 label: "Play"
                 onActivated: card.play()
-                ToolTip.visible: hovered.hovered
-                ToolTip.text: "Play"
-                HoverHandler { id: hovered }
             }
             DownloadButton {
                 objectName: "cardFolder"
@@ -117,9 +114,6 @@ FocusableCard {
                 icon: "❐"
                 label: "Folder"
                 onActivated: card.reveal()
-                ToolTip.visible: folderHover.hovered
-                ToolTip.text: "Folder"
-                HoverHandler { id: folderHover }
             }
             DownloadButton {
                 objectName: "cardDelete"
@@ -128,9 +122,6 @@ FocusableCard {
                 icon: "✕"
                 label: "Delete"
                 onActivated: card.remove()
-                ToolTip.visible: deleteHover.hovered
-                ToolTip.text: "Delete"
-                HoverHandler { id: deleteHover }
             }
         }
     }

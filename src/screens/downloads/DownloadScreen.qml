@@ -73,13 +73,13 @@ FocusScope {
         anchors.fill: parent
         source: backdropImage
         radius: 64
-        opacity: 0.35
+        opacity: 0.7
         visible: backdropImage.status === Image.Ready
     }
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0.016, 0.024, 0.055, 0.55) }
+            GradientStop { position: 0; color: Qt.rgba(0.016, 0.024, 0.055, 0.45) }
             GradientStop { position: 1; color: Qt.rgba(0.016, 0.024, 0.055, 0.95) }
         }
     }
@@ -167,7 +167,7 @@ FocusScope {
                         Text {
                             anchors.centerIn: parent
                             visible: posterImage.status !== Image.Ready
-                            text: "🎞"
+                            text: "▤"
                             color: Qt.rgba(1, 1, 1, 0.35)
                             font.pixelSize: 42
                         }
@@ -345,7 +345,6 @@ FocusScope {
                             color: root.accent
                             font.pixelSize: 30
                             font.weight: Font.Bold
-                            font.features: { "tnum": 1 }
                         }
                     }
 
@@ -384,7 +383,7 @@ FocusScope {
                                         width: parent.width
                                         text: cell.value
                                         color: "white"
-                                        font.pixelSize: 15
+                                        font.pixelSize: 14
                                         font.weight: Font.DemiBold
                                         elide: Text.ElideRight
                                     }
