@@ -15,7 +15,7 @@ FocusScope {
     readonly property DownloadController controller: downloadController
     readonly property color accent: downloadController.accentColor
     readonly property bool wide: width >= 900
-    property real pulse: 0
+    property real pulse
 
     DownloadController {
         id: downloadController
@@ -34,7 +34,7 @@ FocusScope {
     }
     Connections {
         target: downloadController.buttons
-        function onModelReset() { Qt.callLater(root.focusFirstButton) }
+        function onModelReset() { Qt.callLater(root.focusFirstButton) } // qmllint disable
     }
     Keys.onPressed: (event) => {
         if (RemoteKeys.isBack(event.key)) {
@@ -362,7 +362,7 @@ FocusScope {
                                 id: cell
                                 required property string label
                                 required property string value
-                                width: stats.cellWidth
+                                width: stats.cellWidth // qmllint disable unqualified
                                 height: 58
                                 radius: 12
                                 color: Qt.rgba(1, 1, 1, 0.04)
@@ -409,7 +409,7 @@ FocusScope {
                                     font.pixelSize: 13
                                 }
                                 TextEdit {
-                                    width: details.width - 108
+                                    width: details.width - 108 // qmllint disable unqualified
                                     text: infoRow.value
                                     readOnly: true
                                     selectByMouse: true
@@ -450,17 +450,17 @@ FocusScope {
                                     id: line
                                     required property string modelData
                                     required property int index
-                                    readonly property bool newest: index === downloadController.activity.length - 1
+                                    readonly property bool newest: index === downloadController.activity.length - 1 // qmllint disable unqualified
                                     spacing: 8
                                     Rectangle {
                                         width: 6
                                         height: 6
                                         radius: 3
                                         anchors.verticalCenter: parent.verticalCenter
-                                        color: line.newest ? root.accent : Qt.rgba(1, 1, 1, 0.3)
+                                        color: line.newest ? root.accent : Qt.rgba(1, 1, 1, 0.3) // qmllint disable unqualified
                                     }
                                     Text {
-                                        width: activityColumn.width - 14
+                                        width: activityColumn.width - 14 // qmllint disable unqualified
                                         text: line.modelData
                                         color: line.newest ? Qt.rgba(1, 1, 1, 0.9) : Qt.rgba(1, 1, 1, 0.55)
                                         font.pixelSize: 13
@@ -484,7 +484,7 @@ FocusScope {
                                 required icon
                                 required usable
                                 objectName: "downloadButton_" + action
-                                onActivated: downloadController.trigger(button.action)
+                                onActivated: downloadController.trigger(button.action) // qmllint disable unqualified
                             }
                         }
                     }

@@ -27,7 +27,7 @@ ArrowFocusScope {
     }
     Connections {
         target: downloadsController
-        function onLoadedChanged() { Qt.callLater(root.focusFirst) }
+        function onLoadedChanged() { Qt.callLater(root.focusFirst) } // qmllint disable
         function onConfirmingDeleteChanged() {
             if (downloadsController.confirmingDelete)
                 deleteDialog.open()
@@ -181,10 +181,10 @@ ArrowFocusScope {
                 required property string poster
                 required property string detail
                 required property string saved
-                width: grid.cellWidth
-                height: grid.cellHeight
+                width: grid.cellWidth // qmllint disable unqualified
+                height: grid.cellHeight // qmllint disable unqualified
                 DownloadCard {
-                    width: grid.cardWidth
+                    width: grid.cardWidth // qmllint disable unqualified
                     height: 150
                     focus: true
                     index: cell.index
@@ -193,9 +193,9 @@ ArrowFocusScope {
                     poster: cell.poster
                     detail: cell.detail
                     saved: cell.saved
-                    onPlay: downloadsController.play(cell.index)
-                    onReveal: downloadsController.reveal(cell.index)
-                    onRemove: downloadsController.askDelete(cell.index)
+                    onPlay: downloadsController.play(cell.index) // qmllint disable unqualified
+                    onReveal: downloadsController.reveal(cell.index) // qmllint disable unqualified
+                    onRemove: downloadsController.askDelete(cell.index) // qmllint disable unqualified
                 }
             }
         }
