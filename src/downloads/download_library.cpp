@@ -102,31 +102,65 @@ bool DownloadLibrary::contains(const QString &id) const
 QCoro::Task<void> DownloadLibrary::add(DownloadEntry entry)
 {
     co_await load();
-    QList<DownloadEntry> next;
-    next.reserve(m_entries.size() + 1);
-    next.append(entry);
-    for (const DownloadEntry &e : std::as_const(m_entries)) {
-        if (e.id != entry.id)
-            next.append(e);
-    }
-    m_entries = next;
-    store();
-    Q_EMIT changed();
+    const QString id = entry.id;
+    storeMerged([entry, id](const QList<DownloadEntry> &current) {
+        QList<DownloadEntry> next;
+        next.reserve(current.size() + 1);
+        next.append(entry);
+        for (const DownloadEntry &e : current) {
+            if (e.id != id)
+                next.append(e);
+        }
+        return next;
+    });
 }
 
 QCoro::Task<void> DownloadLibrary::remove(DownloadEntry entry)
 {
     co_await load();
-    QList<DownloadEntry> next;
-    for (const DownloadEntry &e : std::as_const(m_entries)) {
-        if (e.id != entry.id)
-            next.append(e);
-    }
-    m_entries = next;
-    store();
-    Q_EMIT changed();
+    const QString id = entry.id;
+    storeMerged([id](const QList<DownloadEntry> &current) {
+        QList<DownloadEntry> next;
+        for (const DownloadEntry &e : current) {
+            if (e.id != id)
+                next.append(e);
+        }
+        return next;
+    });
     if (!entry.filePath.isEmpty() && QFileInfo(entry.filePath).isFile())
         QFile::remove(entry.filePath);
+}
+
+void DownloadLibrary::refresh()
+{
+    if (!m_loaded)
+        return;
+    const QList<DownloadEntry> stored = DownloadEntry::decodeList(m_storage->readText(kKey).value_or(QString()));
+    if (DownloadEntry::encodeList(stored) == DownloadEntry::encodeList(m_entries))
+        return;
+    m_entries = stored;
+    Q_EMIT changed();
+}
+
+void DownloadLibrary::storeMerged(const std::function<QList<DownloadEntry>(const QList<DownloadEntry> &)> &change)
+{
+    // Another process (the command-line tool, a second window) may have
+    // written since we loaded: apply the change to what the store holds now,
+    // not to our own older copy, and keep what was written.
+    try {
+        QList<DownloadEntry> written;
+        m_storage->updateText(kKey, [&](const std::optional<QString> &stored) {
+            written = change(DownloadEntry::decodeList(stored.value_or(QString())));
+            return DownloadEntry::encodeList(written);
+        });
+        m_entries = written;
+    } catch (const StorageError &) {
+        // The list still changes for this run; the failure goes to the caller.
+        m_entries = change(m_entries);
+        Q_EMIT changed();
+        throw;
+    }
+    Q_EMIT changed();
 }
 
 void DownloadLibrary::store()

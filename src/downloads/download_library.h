@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Storage;
@@ -46,6 +47,10 @@ public:
     QCoro::Task<void> add(DownloadEntry entry);
     // Removes every entry with the entry's id, stores, then deletes its file.
     QCoro::Task<void> remove(DownloadEntry entry);
+    // Both write through storeMerged: entries another process stored since
+    // our load are kept. refresh() takes over what the store holds now
+    // (after the first load only; files are checked only at load).
+    void refresh();
 
     // The download folder: PELICORE_DOWNLOAD_DIR when set, else the user's
     // Videos folder with our own subfolder.
@@ -60,6 +65,7 @@ Q_SIGNALS:
 
 private:
     void store();
+    void storeMerged(const std::function<QList<DownloadEntry>(const QList<DownloadEntry> &)> &change);
     void sweepPartFiles();
 
     std::unique_ptr<Storage> m_storage;

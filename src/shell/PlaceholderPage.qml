@@ -120,11 +120,22 @@ FocusScope {
                 objectName: "openSwitcher"
                 text: "Switch service"
                 onActivated: Navigation.openSwitcher()
+                KeyNavigation.right: settingsButton
             }
             PillButton {
+                id: settingsButton
                 objectName: "openSettings"
                 text: "Settings"
                 onActivated: Navigation.openSettings()
+                KeyNavigation.left: switchButton
+                KeyNavigation.right: downloadsButton
+            }
+            PillButton {
+                id: downloadsButton
+                objectName: "openDownloads"
+                text: "Downloads"
+                onActivated: Navigation.openDownloads()
+                KeyNavigation.left: settingsButton
             }
         }
     }

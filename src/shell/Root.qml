@@ -6,6 +6,7 @@ import Pelicore.Screens.Player
 import Pelicore.Screens.Series
 import Pelicore.Screens.Services
 import Pelicore.Screens.Settings
+import Pelicore.Screens.Downloads
 
 // The base screen follows the state's status: the splash while unknown, the
 // home screen when connected, otherwise the login screen when no service is
@@ -95,6 +96,10 @@ FocusScope {
         function onSeriesRequested(request: SeriesRequest) {
             root.push(seriesDetailScreen, { appState: root.appState, request: request })
         }
+        function onDownloadRequested(request: DownloadScreenRequest) {
+            root.push(downloadScreen, { appState: root.appState, request: request })
+        }
+        function onDownloadsRequested() { root.push(downloadsScreen, { appState: root.appState }) }
     }
 
     // Opens a dialog made from `component`; it destroys itself when closed.
@@ -149,6 +154,14 @@ FocusScope {
     Component {
         id: splash
         SplashScreen { anchors.fill: parent }
+    }
+    Component {
+        id: downloadScreen
+        DownloadScreen { anchors.fill: parent }
+    }
+    Component {
+        id: downloadsScreen
+        DownloadsScreen { anchors.fill: parent }
     }
     Component {
         id: placeholder

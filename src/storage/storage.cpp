@@ -204,6 +204,31 @@ void Storage::remove(const QString &key) const
         throw StorageError("The settings could not be saved: " + q.lastError().text().toStdString());
 }
 
+QString Storage::updateText(const QString &key,
+                            const std::function<QString(const std::optional<QString> &)> &change) const
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    // IMMEDIATE takes the write lock before the read, so nothing can slip in
+    // between; SQLite's busy wait covers a writer holding it briefly.
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw StorageError("The settings could not be saved: " + q.lastError().text().toStdString());
+    QString value;
+    try {
+        value = change(readText(key));
+        writeText(key, value);
+    } catch (...) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const std::string reason = q.lastError().text().toStdString();
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw StorageError("The settings could not be saved: " + reason);
+    }
+    return value;
+}
+
 bool Storage::readBool(const QString &key, bool fallback) const
 {
     const auto text = readText(key);

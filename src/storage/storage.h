@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -85,6 +86,10 @@ public:
     std::optional<QString> readText(const QString &key) const;
     void writeText(const QString &key, const QString &value) const;
     void remove(const QString &key) const;
+    // Reads the value and writes what `change` makes of it in one write
+    // transaction, so another process writing the same key in between is
+    // never overwritten with an older value. Returns the written value.
+    QString updateText(const QString &key, const std::function<QString(const std::optional<QString> &)> &change) const;
 
 private:
     bool readBool(const QString &key, bool fallback) const;

@@ -33,6 +33,8 @@ public:
     // Open the series detail screen, or the download progress screen.
     void openSeries(SeriesRequest *request) { emit seriesRequested(request); }
     void openDownload(DownloadScreenRequest *request) { emit downloadRequested(request); }
+    // Open the saved downloads.
+    Q_INVOKABLE void openDownloads() { emit downloadsRequested(); }
     // A short message at the bottom of the window, replacing any on show.
     // A floating one sits above the bottom edge as a rounded card.
     Q_INVOKABLE void showMessage(const QString &text, int durationMs = 4000, bool floating = false)
@@ -53,6 +55,7 @@ signals:
     void settingsRequested();
     void seriesRequested(SeriesRequest *request);
     void downloadRequested(DownloadScreenRequest *request);
+    void downloadsRequested();
     void messageRequested(const QString &text, int durationMs, bool floating);
     void hideMessageRequested();
 

@@ -1,4 +1,6 @@
+#include "downloads/download_library.h"
 #include "support/aes_reference.h"
+#include "support/wait_for.h"
 #include "support/fake_http_server.h"
 
 #include <QDir>
@@ -33,6 +35,7 @@ class TestCliDownload : public QObject
 private Q_SLOTS:
     void init();
     void directFileIsSavedAndListed();
+    void programAndToolShareTheLibrary();
     void encryptedPlaylistWithHeaders();
     void failureExitsWithSentence();
     void interruptCancelsCleanly();
@@ -118,6 +121,53 @@ void TestCliDownload::directFileIsSavedAndListed()
     QCOMPARE(entry.value("bytes").toInteger(), 300'000);
     QCOMPARE(entry.value("source_host").toString(), QStringLiteral("127.0.0.1"));
     QVERIFY(entry.value("saved_at").toString().endsWith(QLatin1Char('Z')));
+}
+
+// The program's library (this process) and the tool (a second process) write
+// the same store while both run: neither loses the other's entries.
+void TestCliDownload::programAndToolShareTheLibrary()
+{
+    FakeHttpServer server;
+    server.route("/movie/1.mp4", FakeResponse::text(QByteArray(1000, 'm'), 200, "video/mp4"));
+    server.route("/movie/2.mp4", FakeResponse::text(QByteArray(2000, 'n'), 200, "video/mp4"));
+    qputenv("PELICORE_DOWNLOAD_DIR", m_videos->path().toUtf8());
+    DownloadLibrary program(m_data->path());
+    program.setSweepOnLoad(false);
+    waitFor(program.load());
+
+    QCOMPARE(runCli({"download", server.baseUrl() + "/movie/1.mp4", "--title", "From Tool"}).exitCode, 0);
+    const QString ours = m_videos->path() + QStringLiteral("/From Program.mp4");
+    QFile file(ours);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("saved by the program");
+    file.close();
+    DownloadEntry entry;
+    entry.id = QStringLiteral("svc:movie:7");
+    entry.title = QStringLiteral("From Program");
+    entry.filePath = ours;
+    entry.bytes = 20;
+    entry.savedAt = QDateTime::currentDateTime();
+    waitFor(program.add(entry));
+
+    auto titles = [](const QJsonArray &list) {
+        QStringList out;
+        for (const QJsonValue &v : list)
+            out << v.toObject().value("title").toString();
+        return out;
+    };
+    QCOMPARE(titles(QJsonDocument::fromJson(runCli({"downloads"}).out).array()),
+             (QStringList{"From Program", "From Tool"}));
+    QCOMPARE(program.entries().size(), 2);
+
+    // And the other way round: the tool's next title does not drop ours.
+    QCOMPARE(runCli({"download", server.baseUrl() + "/movie/2.mp4", "--title", "Second Tool"}).exitCode, 0);
+    program.refresh();
+    QCOMPARE(program.entries().size(), 3);
+    QCOMPARE(program.entries().first().title, QStringLiteral("Second Tool"));
+    waitFor(program.remove(program.entries().last()));
+    QCOMPARE(titles(QJsonDocument::fromJson(runCli({"downloads"}).out).array()),
+             (QStringList{"Second Tool", "From Program"}));
+    qunsetenv("PELICORE_DOWNLOAD_DIR");
 }
 
 void TestCliDownload::encryptedPlaylistWithHeaders()

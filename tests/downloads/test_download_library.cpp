@@ -62,6 +62,7 @@ private Q_SLOTS:
     void loadSweepsPartFilesOnce();
     void sameTitleTwiceKeepsOneEntryAndTwoFiles();
     void removeDeletesFileAndStores();
+    void writesMergeWithTheStore();
     void uniquePathSkipsPartFiles();
     void folderFromEnvironment();
 
@@ -370,6 +371,48 @@ void TestDownloadLibrary::removeDeletesFileAndStores()
     // Removing again (file already gone) is harmless.
     waitFor(library.remove(entry(QStringLiteral("x"), path)));
     QVERIFY(library.entries().isEmpty());
+}
+
+// Two libraries on one store stand for the program and the command-line
+// tool running at once: each write starts from what the store holds now.
+void TestDownloadLibrary::writesMergeWithTheStore()
+{
+    const QString folder = m_videos->path();
+    for (const char *name : {"/a.mp4", "/b.mp4", "/c.mp4"})
+        touch(folder + QLatin1String(name));
+    DownloadLibrary program(m_data->path());
+    DownloadLibrary tool(m_data->path());
+    waitFor(program.load());
+    waitFor(tool.load());
+
+    waitFor(program.add(entry(QStringLiteral("a"), folder + "/a.mp4")));
+    waitFor(tool.add(entry(QStringLiteral("b"), folder + "/b.mp4")));
+    auto ids = [](const QList<DownloadEntry> &list) {
+        QStringList out;
+        for (const DownloadEntry &e : list)
+            out << e.id;
+        return out;
+    };
+    auto stored = [&] {
+        return ids(DownloadEntry::decodeList(Storage(m_data->path()).readText(kKey).value_or(QString())));
+    };
+    QCOMPARE(stored(), (QStringList{"b", "a"}));
+    QCOMPARE(ids(tool.entries()), (QStringList{"b", "a"}));
+    // The program has not written since: it sees the tool's entry on refresh.
+    QCOMPARE(ids(program.entries()), (QStringList{"a"}));
+    QSignalSpy changed(&program, &DownloadLibrary::changed);
+    program.refresh();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(ids(program.entries()), (QStringList{"b", "a"}));
+    program.refresh();
+    QCOMPARE(changed.size(), 1); // nothing new, no redraw
+
+    // A removal in one is not undone by the other's next write.
+    waitFor(tool.remove(entry(QStringLiteral("a"), folder + "/a.mp4")));
+    waitFor(program.add(entry(QStringLiteral("c"), folder + "/c.mp4")));
+    QCOMPARE(stored(), (QStringList{"c", "b"}));
+    QCOMPARE(ids(program.entries()), (QStringList{"c", "b"}));
+    QVERIFY(!QFileInfo::exists(folder + "/a.mp4"));
 }
 
 void TestDownloadLibrary::uniquePathSkipsPartFiles()

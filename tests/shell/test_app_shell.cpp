@@ -1,5 +1,9 @@
 #include "core/desktop_window.h"
+#include "downloads/download_library.h"
+#include "providers/backend_exception.h"
 #include "shell/pelicore_app.h"
+#include "ui/navigation.h"
+#include "ui/screen_requests.h"
 
 #include "support/fake_window_host.h"
 #include "support/fake_clock.h"
@@ -7,12 +11,14 @@
 #include "support/fake_http_server.h"
 
 #include <QColor>
+#include <QDir>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +30,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
 
 // Types the text into the window's focused item, one key at a time.
 static void type(QQuickWindow &window, const QString &text)
@@ -158,6 +165,56 @@ private slots:
             app.shutdown();
         }
         DesktopWindow::instance().attach(nullptr);
+    }
+
+    // The root answers the download requests: the progress screen for a
+    // catalogue's request (sending `closed` when it goes) and the saved list.
+    void downloadScreensOpenFromNavigation()
+    {
+        FakeClock clock;
+        QTemporaryDir data;
+        QTemporaryDir videos;
+        qputenv("PELICORE_DOWNLOAD_DIR", videos.path().toUtf8());
+        DownloadLibrary::setSharedDataDir(data.path());
+        QQuickWindow window;
+        window.resize(1000, 700);
+        window.show();
+        PelicoreApp app(data.path());
+        QVERIFY(app.start(&window));
+        QTRY_VERIFY(findItem(window.contentItem(), QStringLiteral("loginHeading")));
+
+        DownloadRequest r;
+        r.id = QStringLiteral(":movie:1");
+        r.title = QStringLiteral("Refused Film");
+        r.linkProvider = []() -> QCoro::Task<QString> {
+            throw BackendException(QStringLiteral("The service refused this title."));
+            co_return QString();
+        };
+        auto *request = new DownloadScreenRequest(r, &Navigation::instance());
+        QSignalSpy closed(request, &DownloadScreenRequest::closed);
+        Navigation::instance().openDownload(request);
+        QQuickItem *state = nullptr;
+        QTRY_VERIFY((state = findItem(window.contentItem(), QStringLiteral("downloadState"))));
+        QTRY_COMPARE(state->property("text").toString(), QStringLiteral("STOPPED"));
+        QVERIFY(!findItem(window.contentItem(), QStringLiteral("loginHeading"))->isVisible());
+        QTRY_VERIFY(window.activeFocusItem()
+                    && window.activeFocusItem()->objectName() == QStringLiteral("downloadButton_retry"));
+        QTest::keyClick(&window, Qt::Key_Escape); // ended: closes at once
+        QTRY_COMPARE(closed.size(), 1);
+        QTRY_VERIFY(!findItem(window.contentItem(), QStringLiteral("downloadState")));
+        QVERIFY(findItem(window.contentItem(), QStringLiteral("loginHeading"))->isVisible());
+
+        Navigation::instance().openDownloads();
+        QQuickItem *summary = nullptr;
+        QTRY_VERIFY((summary = findItem(window.contentItem(), QStringLiteral("downloadsSummary"))));
+        QTRY_COMPARE(summary->property("text").toString(), QStringLiteral("Nothing saved yet"));
+        QQuickItem *folder = findItem(window.contentItem(), QStringLiteral("downloadsFolder"));
+        QVERIFY(folder && folder->isVisible());
+        QCOMPARE(folder->property("text").toString(), QStringLiteral("Files are kept in ") + QDir::cleanPath(videos.path()));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!findItem(window.contentItem(), QStringLiteral("downloadsSummary")));
+        app.shutdown();
+        qunsetenv("PELICORE_DOWNLOAD_DIR");
     }
 
     void splashWhileUnknown()

@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Pelicore.Ui
+
+// One saved title: poster, title, subtitle, a cyan detail line, the saved
+// date, and Play / Folder / Delete. Choosing the card plays it; a right
+// click opens the same three as a menu.
+FocusableCard {
+    id: card
+    required property int index
+    required property string title
+    required property string subtitle
+    required property string poster
+    required property string detail
+    required property string saved
+
+    signal play()
+    signal reveal()
+    signal remove()
+
+    radius: 16
+    onTap: card.play()
+
+    Rectangle {
+        anchors.fill: parent
+        color: card.focused ? "#0A1120" : PelicorePalette.card
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.07)
+        radius: 16
+    }
+    Rectangle {
+        id: posterTile
+        width: 100
+        height: parent.height
+        color: PelicorePalette.tile
+        Text {
+            anchors.centerIn: parent
+            visible: posterImage.status !== Image.Ready
+            text: "▤"
+            color: Qt.rgba(1, 1, 1, 0.35)
+            font.pixelSize: 30
+        }
+        Image {
+            id: posterImage
+            anchors.fill: parent
+            source: card.poster
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+            visible: status === Image.Ready
+        }
+    }
+    Column {
+        id: texts
+        anchors.left: posterTile.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 12
+        spacing: 3
+        Text {
+            width: parent.width
+            text: card.title
+            color: "white"
+            font.pixelSize: 15
+            font.weight: Font.Bold
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Text {
+            width: parent.width
+            visible: card.subtitle !== ""
+            text: card.subtitle
+            color: Qt.rgba(1, 1, 1, 0.6)
+            font.pixelSize: 12
+            elide: Text.ElideRight
+        }
+    }
+    Column {
+        anchors.left: posterTile.right
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        spacing: 6
+        Text {
+            objectName: "cardDetail"
+            width: parent.width
+            text: card.detail
+            color: PelicorePalette.cyan
+            font.pixelSize: 12
+            elide: Text.ElideRight
+        }
+        Text {
+            objectName: "cardSaved"
+            width: parent.width
+            text: card.saved
+            color: Qt.rgba(1, 1, 1, 0.45)
+            font.pixelSize: 11
+            elide: Text.ElideRight
+        }
+        Row {
+            spacing: 6
+            DownloadButton {
+                objectName: "cardPlay"
+                compact: true
+                buttonStyle: "primary"
+                icon: "▶"
+                label: "Play"
+                onActivated: card.play()
+            }
+            DownloadButton {
+                objectName: "cardFolder"
+                compact: true
+                icon: "❐"
+                label: "Folder"
+                onActivated: card.reveal()
+            }
+            DownloadButton {
+                objectName: "cardDelete"
+                compact: true
+                buttonStyle: "danger"
+                icon: "✕"
+                label: "Delete"
+                onActivated: card.remove()
+            }
+        }
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (point) => {
+            const at = card.mapFromItem(null, point.scenePosition.x, point.scenePosition.y)
+            menu.popup(card, at.x, at.y)
+        }
+    }
+    Menu {
+        id: menu
+        objectName: "cardMenu"
+        MenuItem { text: "Play"; onTriggered: card.play() }
+        MenuItem { text: "Show in folder"; onTriggered: card.reveal() }
+        MenuItem { text: "Delete"; onTriggered: card.remove() }
+    }
+}

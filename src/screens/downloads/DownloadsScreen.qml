@@ -1,0 +1,214 @@
+import QtQuick
+import QtQuick.Controls
+import Pelicore.Ui
+import Pelicore.Screens.Downloads
+
+// Every title saved on this PC, newest first. Works without a service.
+ArrowFocusScope {
+    id: root
+    // Not needed: the saved titles play without a service.
+    property AppState appState: null
+    readonly property DownloadsController controller: downloadsController
+
+    DownloadsController { id: downloadsController }
+
+    Component.onCompleted: {
+        downloadsController.open()
+        Qt.callLater(root.focusFirst) // qmllint disable
+    }
+    function focusFirst() {
+        if (grid.count > 0) {
+            grid.currentIndex = 0
+            if (grid.currentItem)
+                grid.currentItem.forceActiveFocus()
+        } else {
+            backButton.forceActiveFocus()
+        }
+    }
+    Connections {
+        target: downloadsController
+        function onLoadedChanged() { Qt.callLater(root.focusFirst) } // qmllint disable
+        function onConfirmingDeleteChanged() {
+            if (downloadsController.confirmingDelete)
+                deleteDialog.open()
+        }
+    }
+    Keys.onPressed: (event) => {
+        if (RemoteKeys.isBack(event.key)) {
+            downloadsController.back()
+            event.accepted = true
+        }
+    }
+
+    Rectangle { anchors.fill: parent; color: PelicorePalette.bgDeep }
+    SciFiBackground { anchors.fill: parent }
+    Rectangle { anchors.fill: parent; color: Qt.rgba(0.016, 0.024, 0.055, 0.6) }
+
+    Item {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 22
+        height: 56
+        Row {
+            spacing: 14
+            anchors.verticalCenter: parent.verticalCenter
+            DownloadButton {
+                id: backButton
+                objectName: "downloadsBack"
+                icon: "←"
+                label: ""
+                implicitWidth: 46
+                anchors.verticalCenter: parent.verticalCenter
+                onActivated: downloadsController.back()
+            }
+            Text {
+                text: "⇩"
+                color: PelicorePalette.cyan
+                font.pixelSize: 28
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+                Text {
+                    text: "Downloads"
+                    color: "white"
+                    font.pixelSize: 24
+                    font.weight: Font.Bold
+                }
+                Text {
+                    objectName: "downloadsSummary"
+                    text: downloadsController.loaded ? downloadsController.summary : ""
+                    color: Qt.rgba(1, 1, 1, 0.55)
+                    font.pixelSize: 13
+                }
+            }
+        }
+        DownloadButton {
+            objectName: "openFolder"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "❐"
+            label: "Open folder"
+            onActivated: downloadsController.openFolder()
+        }
+    }
+
+    Item {
+        id: body
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        ProgressSpinner {
+            objectName: "downloadsSpinner"
+            anchors.centerIn: parent
+            width: 44
+            height: 44
+            visible: !downloadsController.loaded
+            running: visible
+        }
+
+        GlassPanel {
+            objectName: "downloadsEmpty"
+            visible: downloadsController.loaded && downloadsController.empty
+            anchors.centerIn: parent
+            width: Math.min(520, body.width - 44)
+            height: emptyColumn.height + 2 * padding
+            padding: 28
+            Column {
+                id: emptyColumn
+                width: parent.width
+                spacing: 12
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "⇩"
+                    color: PelicorePalette.cyan
+                    font.pixelSize: 56
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Nothing saved yet"
+                    color: "white"
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: "In Movies, hover a poster and click its download arrow, right-click it and choose Download, or press D with it selected. In a series, use the arrow beside an episode. Saved titles appear here and play even when the service is slow or down."
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: 14
+                }
+                Text {
+                    objectName: "downloadsFolder"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WrapAnywhere
+                    text: "Files are kept in " + downloadsController.folderPath
+                    color: Qt.rgba(1, 1, 1, 0.45)
+                    font.pixelSize: 12
+                }
+            }
+        }
+
+        GridView {
+            id: grid
+            objectName: "downloadsGrid"
+            readonly property real available: width - 44
+            readonly property int columns: Math.max(1, Math.ceil((available + 14) / (320 + 14)))
+            readonly property real cardWidth: (available - 14 * (columns - 1)) / columns
+            anchors.fill: parent
+            visible: downloadsController.loaded && !downloadsController.empty
+            leftMargin: 22
+            rightMargin: 8   // the last column's gap of 14 makes up the 22
+            topMargin: 8
+            bottomMargin: 8  // likewise below
+            cellWidth: cardWidth + 14
+            cellHeight: 150 + 14
+            clip: true
+            keyNavigationEnabled: false
+            model: downloadsController.entries
+            delegate: FocusScope {
+                id: cell
+                required property int index
+                required property string title
+                required property string subtitle
+                required property string poster
+                required property string detail
+                required property string saved
+                width: grid.cellWidth // qmllint disable unqualified
+                height: grid.cellHeight // qmllint disable unqualified
+                DownloadCard {
+                    width: grid.cardWidth // qmllint disable unqualified
+                    height: 150
+                    focus: true
+                    index: cell.index
+                    title: cell.title
+                    subtitle: cell.subtitle
+                    poster: cell.poster
+                    detail: cell.detail
+                    saved: cell.saved
+                    onPlay: downloadsController.play(cell.index) // qmllint disable unqualified
+                    onReveal: downloadsController.reveal(cell.index) // qmllint disable unqualified
+                    onRemove: downloadsController.askDelete(cell.index) // qmllint disable unqualified
+                }
+            }
+        }
+    }
+
+    ConfirmDialog {
+        id: deleteDialog
+        objectName: "deleteDialog"
+        title: "Delete this download?"
+        text: downloadsController.deleteText
+        noLabel: "Keep"
+        yesLabel: "Delete"
+        onAnswer: (yes) => downloadsController.answerDelete(yes)
+        onClosed: root.focusFirst()
+    }
+}

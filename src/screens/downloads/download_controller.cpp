@@ -1,0 +1,361 @@
+#include "screens/downloads/download_controller.h"
+
+#include "core/clock.h"
+#include "core/keep_awake.h"
+#include "downloads/download_library.h"
+#include "ui/navigation.h"
+#include "ui/player_request.h"
+
+#include <QLoggingCategory>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcDownloadScreen, "pelicore.downloadscreen")
+
+namespace {
+
+const QString kHolder = QStringLiteral("download");
+const QString kNone = QStringLiteral("—");
+
+QString playerTitle(const QString &title, const QString &subtitle)
+{
+    return subtitle.isEmpty() ? title : title + QStringLiteral(" · ") + subtitle;
+}
+
+QList<FactListModel::Fact> statisticsOf(const DownloadProgress &p)
+{
+    const bool done = p.phase == DownloadPhase::done;
+    const bool active = !isTerminalPhase(p.phase);
+    const qint64 elapsedSeconds = p.elapsedMs / 1000;
+
+    QString downloaded = formatBytes(double(p.bytesReceived));
+    if (p.totalBytes)
+        downloaded += QStringLiteral(" of ") + (p.totalIsEstimate ? QStringLiteral("~") : QString())
+                      + formatBytes(double(*p.totalBytes));
+
+    QString speed = kNone;
+    if (active && p.speed > 0)
+        speed = formatBytes(p.speed) + QStringLiteral("/s");
+    else if (done && elapsedSeconds > 0)
+        speed = formatBytes(double(p.bytesReceived) / double(elapsedSeconds)) + QStringLiteral("/s avg");
+
+    QString timeLeft;
+    if (done)
+        timeLeft = QStringLiteral("Done");
+    else if (p.timeLeftSeconds)
+        timeLeft = DownloadController::durationText(*p.timeLeftSeconds);
+    else
+        timeLeft = active ? QStringLiteral("Measuring…") : kNone;
+
+    const QString parts = p.partsTotal >= 1 ? QStringLiteral("%1 of %2").arg(p.partsDone).arg(p.partsTotal) : kNone;
+
+    QStringList quality;
+    if (!p.resolution.isEmpty())
+        quality << p.resolution;
+    if (p.bandwidth > 0)
+        quality << QString::number(double(p.bandwidth) / 1'000'000.0, 'f', 1) + QStringLiteral(" Mb/s");
+
+    QString format = kNone;
+    if (!p.extension.isEmpty()) {
+        format = p.extension.toUpper();
+        if (!p.sourceKind.isEmpty())
+            format += QStringLiteral(" · ") + p.sourceKind;
+    }
+
+    return {
+        {QStringLiteral("Downloaded"), downloaded},
+        {QStringLiteral("Speed"), speed},
+        {QStringLiteral("Time left"), timeLeft},
+        {QStringLiteral("Elapsed"), DownloadController::durationText(elapsedSeconds)},
+        {QStringLiteral("Parts"), parts},
+        {QStringLiteral("Quality"), quality.isEmpty() ? kNone : quality.join(QStringLiteral(" · "))},
+        {QStringLiteral("Runtime"), p.runtimeSeconds >= 1 ? formatRuntime(p.runtimeSeconds) : kNone},
+        {QStringLiteral("Format"), format},
+    };
+}
+
+} // namespace
+
+DownloadController::DownloadController(QObject *parent)
+    : QObject(parent)
+    , m_statistics(new FactListModel(this))
+    , m_information(new FactListModel(this))
+    , m_buttons(new ActionButtonListModel(this))
+{
+    refreshTexts();
+}
+
+DownloadController::~DownloadController()
+{
+    *m_alive = false;
+    if (m_holding)
+        KeepAwake::instance().release(kHolder);
+    if (m_task) {
+        disconnect(m_task, nullptr, this, nullptr);
+        m_task->dispose();
+    }
+    if (m_request)
+        emit m_request->closed();
+}
+
+void DownloadController::setRequest(DownloadScreenRequest *request)
+{
+    if (m_request == request || m_task || !request)
+        return;
+    m_request = request;
+    request->setParent(this);
+    emit requestChanged();
+
+    m_task = DownloadTask::create(request->request, this);
+    connect(m_task, &DownloadTask::changed, this, &DownloadController::onTaskChanged);
+    m_progress = m_task->progress();
+    refreshTexts();
+    KeepAwake::instance().hold(kHolder);
+    m_holding = true;
+    run();
+}
+
+QString DownloadController::title() const
+{
+    return m_request ? m_request->request.title : QString();
+}
+
+QString DownloadController::subtitle() const
+{
+    return m_request ? m_request->request.subtitle : QString();
+}
+
+QString DownloadController::poster() const
+{
+    return m_request ? m_request->request.poster.value_or(QString()) : QString();
+}
+
+QString DownloadController::stateLabel() const
+{
+    switch (m_progress.phase) {
+    case DownloadPhase::resolving:
+        return QStringLiteral("PREPARING");
+    case DownloadPhase::inspecting:
+        return QStringLiteral("CONNECTING");
+    case DownloadPhase::downloading:
+        return QStringLiteral("DOWNLOADING");
+    case DownloadPhase::finishing:
+        return QStringLiteral("FINISHING");
+    case DownloadPhase::done:
+        return QStringLiteral("SAVED — READY TO WATCH");
+    case DownloadPhase::failed:
+        return QStringLiteral("STOPPED");
+    case DownloadPhase::cancelled:
+        return QStringLiteral("CANCELLED");
+    }
+    return QString();
+}
+
+QString DownloadController::accentColor() const
+{
+    switch (m_progress.phase) {
+    case DownloadPhase::done:
+        return QStringLiteral("#3DFFC0");
+    case DownloadPhase::failed:
+        return QStringLiteral("#FF4D6D");
+    case DownloadPhase::cancelled:
+        return QStringLiteral("#8AFFFFFF"); // white at 54 %
+    default:
+        return QStringLiteral("#29E7FF");
+    }
+}
+
+QString DownloadController::percentText() const
+{
+    if (m_progress.progress)
+        return QString::number(int(std::floor(*m_progress.progress * 100.0))) + QLatin1Char('%');
+    return active() ? QStringLiteral("…") : QString();
+}
+
+QStringList DownloadController::activity() const
+{
+    return m_progress.log.mid(std::max<qsizetype>(0, m_progress.log.size() - kActivityLines));
+}
+
+QString DownloadController::durationText(qint64 seconds)
+{
+    const qint64 h = seconds / 3600;
+    const qint64 m = seconds / 60;
+    if (h > 0)
+        return QStringLiteral("%1h %2m").arg(h).arg(m % 60, 2, 10, QLatin1Char('0'));
+    if (m < 1)
+        return QStringLiteral("%1s").arg(seconds);
+    return QStringLiteral("%1m %2s").arg(m).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void DownloadController::run()
+{
+    [](QPointer<DownloadTask> task) -> QCoro::Task<void> {
+        try {
+            if (task)
+                co_await task->start();
+        } catch (...) {
+        }
+    }(m_task);
+}
+
+void DownloadController::onTaskChanged()
+{
+    if (!m_task)
+        return;
+    m_progress = m_task->progress();
+    if (m_progress.phase == DownloadPhase::done && !m_recording)
+        record();
+    refreshTexts();
+    emit changed();
+}
+
+void DownloadController::record()
+{
+    m_recording = true;
+    const DownloadRequest &r = m_request->request;
+    DownloadEntry e;
+    e.id = r.id;
+    e.kind = r.kind;
+    e.title = r.title;
+    e.subtitle = r.subtitle;
+    e.poster = r.poster;
+    e.serviceId = r.serviceId;
+    e.serviceName = r.serviceName;
+    e.filePath = m_progress.finalPath.value_or(QString());
+    e.bytes = m_progress.bytesReceived;
+    e.duration = m_progress.runtimeSeconds;
+    e.resolution = m_progress.resolution;
+    e.sourceHost = m_progress.host;
+    e.savedAt = Clock::current().now().toLocalTime();
+
+    QPointer<DownloadLibrary> library = m_library ? m_library.data() : &DownloadLibrary::instance();
+    [](QPointer<DownloadController> self, QPointer<DownloadLibrary> library, DownloadEntry e) -> QCoro::Task<void> {
+        try {
+            if (library)
+                co_await library->add(e);
+        } catch (const std::exception &ex) {
+            // The file is saved; only the list could not be written.
+            qCWarning(lcDownloadScreen) << "could not record the download:" << ex.what();
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        self->m_entry = e;
+        self->refreshTexts();
+        emit self->recordedChanged();
+    }(this, library, e);
+}
+
+void DownloadController::refreshTexts()
+{
+    m_statistics->setFacts(statisticsOf(m_progress));
+    const QString serviceName = m_request ? m_request->request.serviceName : QString();
+    m_information->setFacts({
+        {QStringLiteral("Service"), serviceName.isEmpty() ? kNone : serviceName},
+        {QStringLiteral("Video server"), m_progress.host.isEmpty() ? kNone : m_progress.host},
+        {QStringLiteral("Saving to"), m_progress.finalPath.value_or(DownloadLibrary::folderPath())},
+    });
+    using B = ActionButtonListModel::Button;
+    switch (m_progress.phase) {
+    case DownloadPhase::done:
+        m_buttons->setButtons({
+            B{QStringLiteral("play"), QStringLiteral("Play now"), QStringLiteral("primary"), QStringLiteral("▶"),
+              m_entry.has_value()},
+            B{QStringLiteral("reveal"), QStringLiteral("Show in folder"), QStringLiteral("plain"),
+              QStringLiteral("❐"), true},
+            B{QStringLiteral("close"), QStringLiteral("Done"), QStringLiteral("plain"), QStringLiteral("✓"), true},
+        });
+        break;
+    case DownloadPhase::failed:
+    case DownloadPhase::cancelled:
+        m_buttons->setButtons({
+            B{QStringLiteral("retry"), QStringLiteral("Try again"), QStringLiteral("primary"), QStringLiteral("↻"),
+              true},
+            B{QStringLiteral("close"), QStringLiteral("Close"), QStringLiteral("plain"), QStringLiteral("✕"), true},
+        });
+        break;
+    default:
+        m_buttons->setButtons({
+            B{QStringLiteral("stop"), QStringLiteral("Stop download"), QStringLiteral("danger"), QStringLiteral("■"),
+              true},
+        });
+    }
+}
+
+void DownloadController::requestStop()
+{
+    if (isTerminalPhase(m_progress.phase)) {
+        close();
+        return;
+    }
+    if (m_confirmingStop)
+        return;
+    m_confirmingStop = true;
+    emit confirmingStopChanged();
+}
+
+void DownloadController::answerStop(bool stop)
+{
+    if (!m_confirmingStop)
+        return;
+    m_confirmingStop = false;
+    emit confirmingStopChanged();
+    if (stop && m_task && active())
+        m_task->cancel();
+}
+
+void DownloadController::trigger(const QString &action)
+{
+    for (const ActionButtonListModel::Button &b : m_buttons->buttons()) {
+        if (b.action != action)
+            continue;
+        if (!b.enabled)
+            return;
+        if (action == QLatin1String("stop"))
+            requestStop();
+        else if (action == QLatin1String("play"))
+            playNow();
+        else if (action == QLatin1String("reveal"))
+            showInFolder();
+        else if (action == QLatin1String("retry"))
+            tryAgain();
+        else if (action == QLatin1String("close"))
+            close();
+        return;
+    }
+}
+
+void DownloadController::playNow()
+{
+    if (!m_entry)
+        return;
+    auto *request = new PlayerRequest(&Navigation::instance());
+    request->m_url = m_entry->filePath;
+    request->m_title = playerTitle(m_entry->title, m_entry->subtitle);
+    Navigation::instance().openPlayer(request);
+}
+
+void DownloadController::showInFolder()
+{
+    (void)DownloadLibrary::reveal(m_progress.finalPath.value_or(QString()));
+}
+
+void DownloadController::tryAgain()
+{
+    const DownloadPhase phase = m_progress.phase;
+    if (!m_task || (phase != DownloadPhase::failed && phase != DownloadPhase::cancelled))
+        return;
+    KeepAwake::instance().hold(kHolder);
+    m_holding = true;
+    run();
+}
+
+void DownloadController::close()
+{
+    if (m_closing || !isTerminalPhase(m_progress.phase))
+        return;
+    m_closing = true;
+    emit closingChanged();
+    Navigation::instance().back();
+}
