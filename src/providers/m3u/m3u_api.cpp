@@ -157,7 +157,7 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
 {
     const bool guide = what == What::guide;
     if (!isWebAddress(address)) {
-        if (address.contains(QLatin1String("://")))
+        if (address.contains(QLatin1String("://")) && !address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
             throw BackendException(QStringLiteral("Only web addresses (http, https) and local files can be opened."));
         const QString path = localPathOf(address);
         if (!QFileInfo(path).isFile())
