@@ -1,5 +1,6 @@
 #include "domain/profiles.h"
 
+#include <QCryptographicHash>
 #include <QJsonValue>
 #include <QStringList>
 
@@ -92,7 +93,9 @@ OrderedJson XtreamProfile::toJson() const
 
 QString M3uProfile::id() const
 {
-    return QStringLiteral("m3u|") + playlist.trimmed();
+    // The address may carry credentials, and ids are used as store keys.
+    const QByteArray digest = QCryptographicHash::hash(playlist.trimmed().toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral("m3u|") + QString::fromLatin1(digest.toHex().left(32));
 }
 
 QString M3uProfile::displayName() const
