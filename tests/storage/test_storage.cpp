@@ -142,7 +142,8 @@ private slots:
         QVERIFY(!s.readText(QStringLiteral("pelicore_services")).value().contains(QStringLiteral("s3cr3t")));
         QVERIFY(!s.readText(QStringLiteral("pelicore_profile")).value().contains(QStringLiteral("s3cr3t")));
         QVERIFY(!playlist->id().contains(QStringLiteral("s3cr3t"))); // ids name store keys
-        const auto *back = dynamic_cast<const M3uProfile *>(s.loadServices().first().get());
+        const QList<ServiceProfilePtr> loaded = s.loadServices();
+        const auto *back = dynamic_cast<const M3uProfile *>(loaded.first().get());
         QVERIFY(back);
         QCOMPARE(back->name, QStringLiteral("Home"));
         QCOMPARE(back->playlist, playlist->playlist);

@@ -119,6 +119,7 @@ M3uApi::M3uApi(std::shared_ptr<const M3uProfile> profile, const QString &cacheDi
 M3uApi::~M3uApi()
 {
     *m_alive = false;
+    *m_stop = true;
     const auto replies = m_http->findChildren<QNetworkReply *>();
     for (QNetworkReply *reply : replies)
         reply->abort();
@@ -145,6 +146,7 @@ void M3uApi::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    *m_stop = true;
     const auto replies = m_http->findChildren<QNetworkReply *>();
     for (const QPointer<QNetworkReply> &reply : QList<QPointer<QNetworkReply>>(replies.cbegin(), replies.cend())) {
         if (reply)
@@ -331,14 +333,6 @@ QCoro::Task<void> M3uApi::loadGuide()
         finishGuide();
         co_return;
     }
-    auto wanted = std::make_shared<XmltvGuide::Wanted>();
-    for (const M3uChannelInfo &info : m_catalog->channelInfo) {
-        wanted->ids.insert(info.guideId);
-        if (!info.nameKey.isEmpty())
-            wanted->names.insert(info.nameKey);
-        if (!info.nameKey2.isEmpty())
-            wanted->names.insert(info.nameKey2);
-    }
     const qint64 now = nowSeconds();
     const qint64 limit = m_guideLimit;
     std::shared_ptr<const XmltvGuide> guide;
@@ -347,13 +341,22 @@ QCoro::Task<void> M3uApi::loadGuide()
         const QString path = co_await obtain(address, What::guide);
         if (!*alive)
             co_return;
-        std::function<std::shared_ptr<const XmltvGuide>()> work = [path, wanted, now, limit]() {
+        std::function<std::shared_ptr<const XmltvGuide>()> work = [path, catalog = m_catalog, now, limit, stop = m_stop]() {
+            // Built here too: for a large playlist this is too slow for the interface thread.
+            XmltvGuide::Wanted wanted;
+            for (const M3uChannelInfo &info : catalog->channelInfo) {
+                wanted.ids.insert(info.guideId);
+                if (!info.nameKey.isEmpty())
+                    wanted.names.insert(info.nameKey);
+                if (!info.nameKey2.isEmpty())
+                    wanted.names.insert(info.nameKey2);
+            }
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 throw BackendException(QStringLiteral("The guide file could not be opened."));
             InflatingDevice input(&file, limit);
-            auto read = std::make_shared<XmltvGuide>(XmltvGuide::read(&input, *wanted, now - kDaysBack * 86400,
-                                                                      now + kDaysAhead * 86400));
+            auto read = std::make_shared<XmltvGuide>(XmltvGuide::read(&input, wanted, now - kDaysBack * 86400,
+                                                                      now + kDaysAhead * 86400, stop.get()));
             if (input.tooLarge())
                 throw BackendException(
                     QStringLiteral("The guide is too large to read (more than %1 MB).").arg(limit / (1024 * 1024)));

@@ -88,6 +88,8 @@ private:
     bool m_disposed = false;
     bool m_guideDone = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Tells a guide still being read on its worker that nobody wants it any more.
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 
     std::shared_ptr<const M3uCatalog> m_catalog;
     std::shared_ptr<const XmltvGuide> m_guide;

@@ -4,6 +4,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 namespace m3u {
 
 namespace {
@@ -53,7 +56,7 @@ Kind groupKind(const QString &groups)
 QString showName(const QString &name, qsizetype at)
 {
     QString show = name.left(at);
-    static const QString trim = QStringLiteral(" -_.:|([");
+    const QLatin1String trim(" -_.:|([");
     while (!show.isEmpty() && trim.contains(show.back()))
         show.chop(1);
     return show.trimmed();
@@ -110,12 +113,11 @@ QString extensionOf(const QString &url)
 
 bool isVideoFile(const QString &url)
 {
-    static const QSet<QString> videos{
-        QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"), QStringLiteral("mov"),
-        QStringLiteral("wmv"), QStringLiteral("flv"), QStringLiteral("m4v"), QStringLiteral("mpg"),
-        QStringLiteral("mpeg"), QStringLiteral("webm"), QStringLiteral("3gp"), QStringLiteral("divx"),
-        QStringLiteral("ogv"), QStringLiteral("vob")};
-    return videos.contains(extensionOf(url));
+    // Plain constants: workers may still run while the program's statics go away.
+    static constexpr const char *videos[] = {"mp4", "mkv", "avi", "mov", "wmv", "flv", "m4v",
+                                             "mpg", "mpeg", "webm", "3gp", "divx", "ogv", "vob"};
+    const QString ext = extensionOf(url);
+    return std::any_of(std::begin(videos), std::end(videos), [&](const char *v) { return ext == QLatin1String(v); });
 }
 
 EpisodeMark episodeMark(const QString &name)
@@ -156,12 +158,12 @@ EpisodeMark episodeMark(const QString &name)
 
 QString normalisedName(const QString &name)
 {
-    static const QSet<QString> quality{QStringLiteral("hd"), QStringLiteral("fhd"), QStringLiteral("uhd"),
-                                       QStringLiteral("sd"), QStringLiteral("4k"), QStringLiteral("hevc")};
+    static constexpr const char *quality[] = {"hd", "fhd", "uhd", "sd", "4k", "hevc"};
     QString out;
     QString word;
     auto flush = [&]() {
-        if (!word.isEmpty() && !quality.contains(word))
+        if (!word.isEmpty()
+            && std::none_of(std::begin(quality), std::end(quality), [&](const char *q) { return word == QLatin1String(q); }))
             out += word;
         word.clear();
     };

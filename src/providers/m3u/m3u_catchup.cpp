@@ -5,6 +5,9 @@
 #include <QTimeZone>
 #include <QUrl>
 
+#include <algorithm>
+#include <iterator>
+
 namespace m3u {
 
 namespace {
@@ -144,9 +147,8 @@ QString xtreamUrl(const QString &liveUrl, qint64 start, qint64 end)
 
 bool knownCatchupMode(const QString &mode)
 {
-    static const QStringList modes{QStringLiteral("default"), QStringLiteral("append"), QStringLiteral("shift"),
-                                   QStringLiteral("flussonic"), QStringLiteral("fs"), QStringLiteral("xc")};
-    return modes.contains(mode);
+    static constexpr const char *modes[] = {"default", "append", "shift", "flussonic", "fs", "xc"};
+    return std::any_of(std::begin(modes), std::end(modes), [&](const char *m) { return mode == QLatin1String(m); });
 }
 
 QString expandTemplate(const QString &text, qint64 start, qint64 end, qint64 now)

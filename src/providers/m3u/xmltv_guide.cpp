@@ -40,17 +40,21 @@ std::optional<int> zoneSeconds(QStringView zone)
         const int seconds = hours * 3600 + minutes * 60;
         return zone.front() == QLatin1Char('-') ? -seconds : seconds;
     }
-    static const QHash<QString, int> names{
-        {QStringLiteral("UTC"), 0},        {QStringLiteral("GMT"), 0},       {QStringLiteral("Z"), 0},
-        {QStringLiteral("BST"), 3600},     {QStringLiteral("CET"), 3600},    {QStringLiteral("CEST"), 7200},
-        {QStringLiteral("EET"), 7200},     {QStringLiteral("EEST"), 10800},  {QStringLiteral("MSK"), 10800},
-        {QStringLiteral("EST"), -18000},   {QStringLiteral("EDT"), -14400},  {QStringLiteral("CST"), -21600},
-        {QStringLiteral("CDT"), -18000},   {QStringLiteral("MST"), -25200},  {QStringLiteral("MDT"), -21600},
-        {QStringLiteral("PST"), -28800},   {QStringLiteral("PDT"), -25200}};
-    const auto it = names.constFind(zone.toString().toUpper());
-    if (it == names.constEnd())
-        return std::nullopt;
-    return *it;
+    struct Named
+    {
+        const char *name;
+        int seconds;
+    };
+    static constexpr Named names[] = {{"UTC", 0},        {"GMT", 0},       {"Z", 0},          {"BST", 3600},
+                                      {"CET", 3600},     {"CEST", 7200},   {"EET", 7200},     {"EEST", 10800},
+                                      {"MSK", 10800},    {"EST", -18000},  {"EDT", -14400},   {"CST", -21600},
+                                      {"CDT", -18000},   {"MST", -25200},  {"MDT", -21600},   {"PST", -28800},
+                                      {"PDT", -25200}};
+    for (const Named &n : names) {
+        if (zone.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
+            return n.seconds;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -84,7 +88,8 @@ std::optional<qint64> parseXmltvTime(QStringView text)
     return days * 86400 + parts[3] * 3600 + parts[4] * 60 + parts[5] - *zone;
 }
 
-XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from, qint64 to)
+XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from, qint64 to,
+                            const std::atomic<bool> *stop)
 {
     XmltvGuide guide;
     QXmlStreamReader xml(device);
@@ -105,6 +110,11 @@ XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from
     };
 
     while (!xml.atEnd()) {
+        if (stop && *stop) {
+            XmltvGuide stopped;
+            stopped.m_error = QStringLiteral("stopped");
+            return stopped;
+        }
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QStringView element = xml.name();

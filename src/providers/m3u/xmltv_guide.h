@@ -5,6 +5,9 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
+#include <optional>
+
 class QIODevice;
 
 struct GuideProgramme
@@ -27,7 +30,9 @@ public:
 
     // Reads the whole device. On a parse error the guide is empty and
     // `error()` says where it failed.
-    static XmltvGuide read(QIODevice *device, const Wanted &wanted, qint64 from, qint64 to);
+    // `stop`, when set, ends the reading early (the guide is then empty).
+    static XmltvGuide read(QIODevice *device, const Wanted &wanted, qint64 from, qint64 to,
+                           const std::atomic<bool> *stop = nullptr);
 
     // A channel's programmes, oldest first: by guide id, else by name.
     QList<GuideProgramme> programmes(const QString &guideId, const QString &nameKey,
