@@ -80,9 +80,23 @@ ServiceProfilePtr stalkerProfileFromArgs(QStringList &args)
     return profile;
 }
 
+ServiceProfilePtr m3uProfileFromArgs(QStringList &args)
+{
+    auto profile = std::make_shared<M3uProfile>();
+    profile->playlist = takeValue(args, QStringLiteral("PLAYLIST")).trimmed();
+    if (!args.isEmpty() && args.first() == QLatin1String("--epg")) {
+        args.takeFirst();
+        profile->guide = takeValue(args, QStringLiteral("--epg")).trimmed();
+    }
+    if (profile->playlist.isEmpty())
+        throw CliFailure(QStringLiteral("The playlist address is empty."));
+    return profile;
+}
+
 // The service named at the front of `args`, which are consumed:
 //   --xtream HOST USERNAME PASSWORD
 //   --stalker PORTAL MAC [--serial S] [--device-id D] [--device-id2 D] [--signature S]
+//   --m3u PLAYLIST [--epg GUIDE]
 ServiceProfilePtr serviceProfileFromArgs(QStringList &args)
 {
     const QString kind = takeValue(args, QStringLiteral("SERVICE"));
@@ -90,7 +104,9 @@ ServiceProfilePtr serviceProfileFromArgs(QStringList &args)
         return xtreamProfileFromArgs(args);
     if (kind == QLatin1String("--stalker"))
         return stalkerProfileFromArgs(args);
-    throw CliFailure(QStringLiteral("Unknown service \"%1\". Use --xtream or --stalker.").arg(kind));
+    if (kind == QLatin1String("--m3u"))
+        return m3uProfileFromArgs(args);
+    throw CliFailure(QStringLiteral("Unknown service \"%1\". Use --xtream, --stalker or --m3u.").arg(kind));
 }
 
 // Pieces of printed text that would reveal credentials, with their stand-ins.

@@ -25,6 +25,7 @@ static const CliEntry kCommands[] = {
     {"proxy", runProxyCommand},
     {"--xtream", runServiceCommand},
     {"--stalker", runServiceCommand},
+    {"--m3u", runServiceCommand},
     {"download", runDownloadCommand},
     {"downloads", runDownloadsCommand},
     {"demo-server", runDemoCommand},
@@ -40,6 +41,7 @@ static const char kUsage[] =
     "\n"
     "SERVICE   --xtream HOST USERNAME PASSWORD      (PASSWORD - : read it from the first line of stdin)\n"
     "          --stalker PORTAL MAC [--serial S] [--device-id D] [--device-id2 D] [--signature S]\n"
+    "          --m3u PLAYLIST [--epg GUIDE]            (PLAYLIST, GUIDE: http(s) address or local file)\n"
     "COMMAND   login                                   AccountInfo\n"
     "          live-categories | vod-categories | series-categories   [Category]\n"
     "          live-channels [--category ID]           [LiveChannel]\n"

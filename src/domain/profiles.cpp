@@ -1,5 +1,6 @@
 #include "domain/profiles.h"
 
+#include <QCryptographicHash>
 #include <QJsonValue>
 #include <QStringList>
 
@@ -90,6 +91,36 @@ OrderedJson XtreamProfile::toJson() const
     return o;
 }
 
+QString M3uProfile::id() const
+{
+    // The address may carry credentials, and ids are used as store keys.
+    const QByteArray digest = QCryptographicHash::hash(playlist.trimmed().toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral("m3u|") + QString::fromLatin1(digest.toHex().left(32));
+}
+
+QString M3uProfile::displayName() const
+{
+    if (!name.trimmed().isEmpty())
+        return name.trimmed();
+    const QString address = playlist.trimmed();
+    return address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString M3uProfile::subtitle() const
+{
+    return playlist.trimmed();
+}
+
+OrderedJson M3uProfile::toJson() const
+{
+    OrderedJson o;
+    o.add(QStringLiteral("type"), QStringLiteral("m3u"))
+        .add(QStringLiteral("name"), name)
+        .add(QStringLiteral("playlist"), playlist)
+        .add(QStringLiteral("guide"), guide);
+    return o;
+}
+
 ServiceProfilePtr serviceProfileFromJson(const QJsonObject &json)
 {
     // Each field is the key's string value, "" when absent or null; a field
@@ -111,6 +142,13 @@ ServiceProfilePtr serviceProfileFromJson(const QJsonObject &json)
         p->deviceId = text("device_id");
         p->deviceId2 = text("device_id2");
         p->signature = text("signature");
+        return p;
+    }
+    if (type == QLatin1String("m3u")) {
+        auto p = std::make_shared<M3uProfile>();
+        p->name = text("name");
+        p->playlist = text("playlist");
+        p->guide = text("guide");
         return p;
     }
     if (type == QLatin1String("xtream") || json.contains(QLatin1String("username"))) {

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-enum class BackendKind { stalker, xtream };
+enum class BackendKind { stalker, xtream, m3u };
 
 // A saved service. Profiles are immutable once made; share them by pointer.
 class ServiceProfile
@@ -56,6 +56,22 @@ public:
     QString subtitle() const override;
     OrderedJson toJson() const override;
     QString baseUrl() const;
+};
+
+// An M3U playlist (web address or local file) with an optional XMLTV guide
+// address; an empty guide means the one the playlist names in its header.
+class M3uProfile : public ServiceProfile
+{
+public:
+    QString name;
+    QString playlist;
+    QString guide;
+
+    BackendKind kind() const override { return BackendKind::m3u; }
+    QString id() const override;
+    QString displayName() const override;
+    QString subtitle() const override;
+    OrderedJson toJson() const override;
 };
 
 // Reads a stored profile; nullptr when the object describes none.

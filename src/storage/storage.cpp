@@ -251,12 +251,14 @@ void Storage::writeBool(const QString &key, bool value) const
 QByteArray Storage::profileText(const ServiceProfile &profile) const
 {
     OrderedJson json = profile.toJson();
-    if (profile.kind() != BackendKind::xtream)
+    if (profile.kind() == BackendKind::stalker)
         return json.toJsonText();
-    // The password leaves the program only in protected form.
+    // The password leaves the program only in protected form; so do playlist
+    // and guide addresses, which often carry the account's credentials.
+    const bool m3u = profile.kind() == BackendKind::m3u;
     OrderedJson protectedJson;
     for (const auto &[key, value] : json.fields()) {
-        if (key == QLatin1String("password"))
+        if (m3u ? (key == QLatin1String("playlist") || key == QLatin1String("guide")) : key == QLatin1String("password"))
             protectedJson.add(key, platform::protectSecret(value.toString(), m_dataDir));
         else
             protectedJson.add(key, value);
@@ -267,11 +269,13 @@ QByteArray Storage::profileText(const ServiceProfile &profile) const
 ServiceProfilePtr Storage::revealedProfile(const QJsonObject &json) const
 {
     QJsonObject copy = json;
-    const QJsonValue password = copy.value(QLatin1String("password"));
-    if (password.isString() && platform::looksProtected(password.toString())) {
-        // A password this user cannot unprotect reads as empty; the user types it again.
-        copy.insert(QLatin1String("password"),
-                    platform::unprotectSecret(password.toString(), m_dataDir).value_or(QString()));
+    for (const char *name : {"password", "playlist", "guide"}) {
+        const QLatin1String key(name);
+        const QJsonValue secret = copy.value(key);
+        if (secret.isString() && platform::looksProtected(secret.toString())) {
+            // A secret this user cannot unprotect reads as empty; the user types it again.
+            copy.insert(key, platform::unprotectSecret(secret.toString(), m_dataDir).value_or(QString()));
+        }
     }
     return serviceProfileFromJson(copy);
 }

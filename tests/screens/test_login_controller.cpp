@@ -68,6 +68,10 @@ private slots:
         QTest::newRow("stalker fields hidden on xtream") << K::Xtream << true
                                                          << QStringList{"serverUrl", "username", "password"}
                                                          << QStringList{};
+        QTest::newRow("playlist empty") << K::M3u << false << QStringList{}
+                                        << QStringList{"playlistName", "playlistUrl"};
+        QTest::newRow("playlist without guide") << K::M3u << false << QStringList{"playlistName", "playlistUrl"}
+                                                << QStringList{};
     }
     void requiredVisibleFields()
     {
@@ -174,6 +178,33 @@ private slots:
         QCOMPARE(profile->host, QStringLiteral("http://tv.test:8080"));
         QCOMPARE(profile->username, QStringLiteral("alice"));
         QVERIFY(!form.loading());
+    }
+
+    void playlistFormAndEdit()
+    {
+        LoginController form;
+        form.setAppState(m_state.get());
+        form.setKind(LoginController::Kind::M3u);
+        form.setPlaylistName(QStringLiteral(" Home "));
+        form.choosePlaylistFile(QUrl::fromLocalFile(QStringLiteral("/media/tv/list.m3u")));
+        form.choosePlaylistFile(QUrl(QStringLiteral("http://not.a/file.m3u"))); // only files are taken
+        QCOMPARE(form.playlistUrl(), QStringLiteral("/media/tv/list.m3u"));
+        form.setGuideUrl(QStringLiteral("http://guide.test/epg.xml.gz "));
+        form.submit();
+        QTRY_COMPARE(m_state->status(), AppState::AuthStatus::LoggedIn);
+        const auto *profile = dynamic_cast<const M3uProfile *>(m_state->profile().get());
+        QVERIFY(profile);
+        QCOMPARE(profile->name, QStringLiteral("Home"));
+        QCOMPARE(profile->playlist, QStringLiteral("/media/tv/list.m3u"));
+        QCOMPARE(profile->guide, QStringLiteral("http://guide.test/epg.xml.gz"));
+
+        LoginController edit;
+        edit.setEditId(profile->id());
+        edit.setAppState(m_state.get());
+        QVERIFY(edit.editMode());
+        QCOMPARE(edit.kind(), LoginController::Kind::M3u);
+        QCOMPARE(edit.playlistName(), QStringLiteral("Home"));
+        QCOMPARE(edit.guideUrl(), QStringLiteral("http://guide.test/epg.xml.gz"));
     }
 
     void failedLoginStaysWithError()

@@ -51,6 +51,8 @@ private slots:
         QCOMPARE(first.data(ServiceListModel::StalkerRole).toBool(), false);
         QCOMPARE(first.data(ServiceListModel::MacRole).toString(), QString());
         QCOMPARE(second.data(ServiceListModel::StalkerRole).toBool(), true);
+        QCOMPARE(first.data(ServiceListModel::PlaylistRole).toBool(), false);
+        QCOMPARE(second.data(ServiceListModel::PlaylistRole).toBool(), false);
         // Saved in lower case with dashes, copied in the normal form.
         QCOMPARE(second.data(ServiceListModel::MacRole).toString(), QStringLiteral("00:1A:79:AA:BB:CC"));
         QCOMPARE(second.data(ServiceListModel::SubtitleRole).toString(), QStringLiteral("http://portal.example.com/c/"));

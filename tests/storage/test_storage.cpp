@@ -130,6 +130,27 @@ private slots:
         QVERIFY(!s.loadProfile());
     }
 
+    void playlistAddressesAreProtectedAtRest()
+    {
+        Storage s(m_dir->path());
+        auto playlist = std::make_shared<M3uProfile>();
+        playlist->name = QStringLiteral("Home");
+        playlist->playlist = QStringLiteral("http://p.test/get.php?username=u&password=s3cr3t");
+        playlist->guide = QStringLiteral("http://p.test/xmltv.php?username=u&password=s3cr3t");
+        s.saveServices({playlist});
+        s.saveProfile(*playlist);
+        QVERIFY(!s.readText(QStringLiteral("pelicore_services")).value().contains(QStringLiteral("s3cr3t")));
+        QVERIFY(!s.readText(QStringLiteral("pelicore_profile")).value().contains(QStringLiteral("s3cr3t")));
+        QVERIFY(!playlist->id().contains(QStringLiteral("s3cr3t"))); // ids name store keys
+        const QList<ServiceProfilePtr> loaded = s.loadServices();
+        const auto *back = dynamic_cast<const M3uProfile *>(loaded.first().get());
+        QVERIFY(back);
+        QCOMPARE(back->name, QStringLiteral("Home"));
+        QCOMPARE(back->playlist, playlist->playlist);
+        QCOMPARE(back->guide, playlist->guide);
+        QCOMPARE(s.loadProfile()->id(), playlist->id());
+    }
+
     void pinIsNeverStoredPlain()
     {
         Storage s(m_dir->path());

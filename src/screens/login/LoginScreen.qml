@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import Pelicore.Ui
 import Pelicore.Screens.Login
 
@@ -13,6 +14,8 @@ ArrowFocusScope {
     property bool pushed: false
     readonly property LoginController controller: loginController
     readonly property bool xtream: loginController.kind === LoginController.Xtream
+    readonly property bool stalker: loginController.kind === LoginController.Stalker
+    readonly property bool m3u: loginController.kind === LoginController.M3u
 
     LoginController {
         id: loginController
@@ -22,7 +25,7 @@ ArrowFocusScope {
     }
 
     // The first field of the kind on show takes the focus.
-    Component.onCompleted: (root.xtream ? serverField : portalField).input.focus = true
+    Component.onCompleted: (root.xtream ? serverField : root.stalker ? portalField : playlistNameField).input.focus = true
 
     function submit() {
         root.forceActiveFocus()
@@ -82,13 +85,14 @@ ArrowFocusScope {
                     anchors.margins: 4
                     Repeater {
                         model: [{ label: "Username", kind: LoginController.Xtream },
-                                { label: "Portal / MAC", kind: LoginController.Stalker }]
+                                { label: "Portal / MAC", kind: LoginController.Stalker },
+                                { label: "M3U playlist", kind: LoginController.M3u }]
                         Focusable {
                             id: tab
                             required property var modelData
                             readonly property bool selected: loginController.kind === modelData.kind // qmllint disable unqualified
                             objectName: "tab_" + modelData.label
-                            width: (column.width - 8) / 2 // qmllint disable unqualified
+                            width: (column.width - 8) / 3 // qmllint disable unqualified
                             height: 42
                             radius: 11
                             onTap: loginController.kind = modelData.kind // qmllint disable unqualified
@@ -169,7 +173,7 @@ ArrowFocusScope {
                 id: portalField
                 objectName: "field_portalUrl"
                 missing: loginController.missing.indexOf("portalUrl") >= 0 // qmllint disable
-                visible: !root.xtream
+                visible: root.stalker
                 label: "Portal URL"
                 hint: "http://host:port/c/"
                 leadingIcon: "⌂"
@@ -179,7 +183,7 @@ ArrowFocusScope {
             LabeledField {
                 objectName: "field_mac"
                 missing: loginController.missing.indexOf("mac") >= 0 // qmllint disable
-                visible: !root.xtream
+                visible: root.stalker
                 label: "MAC Address"
                 hint: "00:1A:79:xx:xx:xx"
                 leadingIcon: "#"
@@ -210,7 +214,7 @@ ArrowFocusScope {
             }
             Focusable {
                 objectName: "identityToggle"
-                visible: !root.xtream
+                visible: root.stalker
                 width: parent.width
                 height: 36
                 radius: 10
@@ -234,7 +238,7 @@ ArrowFocusScope {
             LabeledField {
                 objectName: "field_serial"
                 missing: loginController.missing.indexOf("serial") >= 0 // qmllint disable
-                visible: !root.xtream && loginController.identityOpen
+                visible: root.stalker && loginController.identityOpen
                 label: "Serial Number"
                 hint: "blank = derive from MAC"
                 leadingIcon: "№"
@@ -244,7 +248,7 @@ ArrowFocusScope {
             LabeledField {
                 objectName: "field_deviceId"
                 missing: loginController.missing.indexOf("deviceId") >= 0 // qmllint disable
-                visible: !root.xtream && loginController.identityOpen
+                visible: root.stalker && loginController.identityOpen
                 label: "Device ID"
                 hint: "blank = derive from MAC"
                 leadingIcon: "▣"
@@ -254,7 +258,7 @@ ArrowFocusScope {
             LabeledField {
                 objectName: "field_deviceId2"
                 missing: loginController.missing.indexOf("deviceId2") >= 0 // qmllint disable
-                visible: !root.xtream && loginController.identityOpen
+                visible: root.stalker && loginController.identityOpen
                 label: "Device ID 2"
                 hint: "blank = derive from serial"
                 leadingIcon: "▣"
@@ -264,7 +268,7 @@ ArrowFocusScope {
             LabeledField {
                 objectName: "field_signature"
                 missing: loginController.missing.indexOf("signature") >= 0 // qmllint disable
-                visible: !root.xtream && loginController.identityOpen
+                visible: root.stalker && loginController.identityOpen
                 label: "Signature"
                 hint: "usually blank"
                 leadingIcon: "✎"
@@ -272,12 +276,66 @@ ArrowFocusScope {
                 onEdited: (text) => loginController.signature = text
             }
             Text {
-                visible: !root.xtream
+                visible: root.stalker
                 width: parent.width
                 text: "Use the MAC your provider bound to your subscription."
                 color: Qt.rgba(1, 1, 1, 0.45)
                 font.pixelSize: 12
                 wrapMode: Text.WordWrap
+            }
+
+            // M3U playlist fields
+            LabeledField {
+                id: playlistNameField
+                objectName: "field_playlistName"
+                missing: loginController.missing.indexOf("playlistName") >= 0 // qmllint disable
+                visible: root.m3u
+                label: "Name"
+                hint: "how the service is listed"
+                leadingIcon: "☰"
+                value: loginController.playlistName
+                onEdited: (text) => loginController.playlistName = text
+            }
+            LabeledField {
+                objectName: "field_playlistUrl"
+                missing: loginController.missing.indexOf("playlistUrl") >= 0 // qmllint disable
+                visible: root.m3u
+                label: "Playlist address"
+                hint: "http://… or a file on this computer"
+                leadingIcon: "◎"
+                value: loginController.playlistUrl
+                onEdited: (text) => loginController.playlistUrl = text
+                onSubmitted: root.submit()
+                trailing: Component {
+                    Focusable {
+                        objectName: "choosePlaylistFile"
+                        width: 36
+                        height: 36
+                        radius: 18
+                        ring: false
+                        Accessible.name: "Choose a playlist file"
+                        ToolTip.visible: fileHover.hovered
+                        ToolTip.text: "Choose a playlist file"
+                        onTap: playlistChooser.open() // qmllint disable unqualified
+                        HoverHandler { id: fileHover }
+                        Text {
+                            anchors.centerIn: parent
+                            text: "▤"
+                            color: PelicorePalette.cyan
+                            font.pixelSize: 20
+                        }
+                    }
+                }
+            }
+            LabeledField {
+                objectName: "field_guideUrl"
+                visible: root.m3u
+                label: "Guide address (optional)"
+                hint: "XMLTV; blank = the one the playlist names"
+                leadingIcon: "▦"
+                value: loginController.guideUrl
+                onEdited: (text) => loginController.guideUrl = text
+                onSubmitted: root.submit()
             }
 
             ErrorBox {
@@ -296,6 +354,13 @@ ArrowFocusScope {
                 onActivated: root.submit()
             }
         }
+    }
+
+    FileDialog {
+        id: playlistChooser
+        title: "Choose a playlist file"
+        nameFilters: ["Playlists (*.m3u *.m3u8)", "All files (*)"]
+        onAccepted: loginController.choosePlaylistFile(selectedFile)
     }
 
     // A text field with its "Required" line, bound both ways to the loginController.

@@ -62,6 +62,11 @@ void LoginController::loadEdited()
         setKind(Kind::Stalker);
         setIdentityOpen(!(m_serial.isEmpty() && m_deviceId.isEmpty() && m_deviceId2.isEmpty()
                           && m_signature.isEmpty()));
+    } else if (auto *m3u = dynamic_cast<const M3uProfile *>(found.get())) {
+        m_playlistName = m3u->name;
+        m_playlistUrl = m3u->playlist;
+        m_guideUrl = m3u->guide;
+        setKind(Kind::M3u);
     }
     emit fieldsChanged();
 }
@@ -96,6 +101,12 @@ void LoginController::setMac(const QString &v)
         return;
     }
     setField(m_mac, v);
+}
+
+void LoginController::choosePlaylistFile(const QUrl &file)
+{
+    if (file.isLocalFile())
+        setPlaylistUrl(file.toLocalFile());
 }
 
 void LoginController::setIdentityOpen(bool open)
@@ -139,6 +150,8 @@ QStringList LoginController::visibleFields() const
 {
     if (m_kind == Kind::Xtream)
         return {u"serverUrl"_qs, u"username"_qs, u"password"_qs};
+    if (m_kind == Kind::M3u)
+        return {u"playlistName"_qs, u"playlistUrl"_qs}; // the guide is optional
     QStringList fields{u"portalUrl"_qs, u"mac"_qs};
     if (m_identityOpen)
         fields << u"serial"_qs << u"deviceId"_qs << u"deviceId2"_qs << u"signature"_qs;
@@ -176,6 +189,13 @@ ServiceProfilePtr LoginController::buildProfile() const
         profile->host = m_serverUrl.trimmed();
         profile->username = m_username.trimmed();
         profile->password = m_password.trimmed();
+        return profile;
+    }
+    if (m_kind == Kind::M3u) {
+        auto profile = std::make_shared<M3uProfile>();
+        profile->name = m_playlistName.trimmed();
+        profile->playlist = m_playlistUrl.trimmed();
+        profile->guide = m_guideUrl.trimmed();
         return profile;
     }
     auto profile = std::make_shared<StalkerProfile>();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // The add/edit service form: which kind is chosen, the nine fields (both
@@ -31,6 +32,9 @@ class LoginController : public QObject
     Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY fieldsChanged)
     Q_PROPERTY(QString deviceId2 READ deviceId2 WRITE setDeviceId2 NOTIFY fieldsChanged)
     Q_PROPERTY(QString signature READ signature WRITE setSignature NOTIFY fieldsChanged)
+    Q_PROPERTY(QString playlistName READ playlistName WRITE setPlaylistName NOTIFY fieldsChanged)
+    Q_PROPERTY(QString playlistUrl READ playlistUrl WRITE setPlaylistUrl NOTIFY fieldsChanged)
+    Q_PROPERTY(QString guideUrl READ guideUrl WRITE setGuideUrl NOTIFY fieldsChanged)
     Q_PROPERTY(bool identityOpen READ identityOpen WRITE setIdentityOpen NOTIFY identityOpenChanged)
     Q_PROPERTY(bool passwordHidden READ passwordHidden WRITE setPasswordHidden NOTIFY passwordHiddenChanged)
     // Names of the shown fields that are blank, once a submit was tried.
@@ -39,7 +43,7 @@ class LoginController : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(QRegularExpression macPattern READ macPattern CONSTANT)
 public:
-    enum class Kind { Xtream, Stalker };
+    enum class Kind { Xtream, Stalker, M3u };
     Q_ENUM(Kind)
 
     explicit LoginController(QObject *parent = nullptr);
@@ -71,6 +75,14 @@ public:
     void setDeviceId(const QString &v) { setField(m_deviceId, v); }
     void setDeviceId2(const QString &v) { setField(m_deviceId2, v); }
     void setSignature(const QString &v) { setField(m_signature, v); }
+    QString playlistName() const { return m_playlistName; }
+    QString playlistUrl() const { return m_playlistUrl; }
+    QString guideUrl() const { return m_guideUrl; }
+    void setPlaylistName(const QString &v) { setField(m_playlistName, v); }
+    void setPlaylistUrl(const QString &v) { setField(m_playlistUrl, v); }
+    void setGuideUrl(const QString &v) { setField(m_guideUrl, v); }
+    // Puts a file picked in the chooser into the playlist field, as a path.
+    Q_INVOKABLE void choosePlaylistFile(const QUrl &file);
 
     bool identityOpen() const { return m_identityOpen; }
     void setIdentityOpen(bool open);
@@ -116,6 +128,7 @@ private:
     Kind m_kind = Kind::Xtream;
     QString m_serverUrl, m_username, m_password;
     QString m_portalUrl, m_mac, m_serial, m_deviceId, m_deviceId2, m_signature;
+    QString m_playlistName, m_playlistUrl, m_guideUrl;
     bool m_identityOpen = false;
     bool m_passwordHidden = true;
     bool m_tried = false;

@@ -10,10 +10,11 @@ FocusableCard {
     required property string displayName
     required property string subtitle
     required property bool stalker
+    required property bool playlist
     required property string mac
     required property bool connecting
     property bool active: false
-    readonly property color accent: stalker ? PelicorePalette.violet : PelicorePalette.cyan
+    readonly property color accent: stalker ? PelicorePalette.violet : playlist ? PelicorePalette.blue : PelicorePalette.cyan
 
     signal editClicked()
     signal removeClicked()
@@ -42,7 +43,7 @@ FocusableCard {
         border.color: PelicorePalette.alpha(card.accent, 0.6)
         Text {
             anchors.centerIn: parent
-            text: card.stalker ? "⌬" : "☺"
+            text: card.stalker ? "⌬" : card.playlist ? "☰" : "☺"
             color: card.accent
             font.pixelSize: 24
         }
@@ -77,7 +78,7 @@ FocusableCard {
                 Text {
                     id: badgeText
                     anchors.centerIn: parent
-                    text: card.stalker ? "MAC" : "XTREAM"
+                    text: card.stalker ? "MAC" : card.playlist ? "M3U" : "XTREAM"
                     color: card.accent
                     font.pixelSize: 10
                     font.weight: Font.Bold

@@ -67,6 +67,8 @@ QVariant ServiceListModel::data(const QModelIndex &index, int role) const
         return !m_connectingId.isEmpty() && profile->id() == m_connectingId;
     case ActiveRole:
         return !m_activeId.isEmpty() && profile->id() == m_activeId;
+    case PlaylistRole:
+        return profile->kind() == BackendKind::m3u;
     default:
         return {};
     }
@@ -76,5 +78,5 @@ QHash<int, QByteArray> ServiceListModel::roleNames() const
 {
     return {{IdRole, "serviceId"},         {DisplayNameRole, "displayName"}, {SubtitleRole, "subtitle"},
             {StalkerRole, "stalker"},      {MacRole, "mac"},                 {ConnectingRole, "connecting"},
-            {ActiveRole, "active"}};
+            {ActiveRole, "active"},        {PlaylistRole, "playlist"}};
 }

@@ -22,6 +22,7 @@ public:
         MacRole,      // normalised MAC of a portal, "" otherwise
         ConnectingRole,
         ActiveRole,
+        PlaylistRole, // true for an M3U playlist
     };
     Q_ENUM(Role)
 

@@ -1,0 +1,279 @@
+#include "providers/m3u/m3u_parser.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool startsWithNoCase(QByteArrayView text, QByteArrayView prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        char p = prefix[i];
+        if (p >= 'a' && p <= 'z')
+            p = char(p - 'a' + 'A');
+        if (c != p)
+            return false;
+    }
+    return true;
+}
+
+bool equalsNoCase(QByteArrayView text, QByteArrayView word)
+{
+    return text.size() == word.size() && startsWithNoCase(text, word);
+}
+
+QByteArrayView trimmed(QByteArrayView v)
+{
+    qsizetype a = 0;
+    qsizetype b = v.size();
+    while (a < b && (v[a] == ' ' || v[a] == '\t' || v[a] == '\r'))
+        ++a;
+    while (b > a && (v[b - 1] == ' ' || v[b - 1] == '\t' || v[b - 1] == '\r'))
+        --b;
+    return v.sliced(a, b - a);
+}
+
+QString text(QByteArrayView v)
+{
+    return QString::fromUtf8(v);
+}
+
+QByteArrayView unquoted(QByteArrayView v)
+{
+    v = trimmed(v);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.sliced(1, v.size() - 2);
+    return v;
+}
+
+// Whether the address names its scheme ("http:", "rtp:", "file:", …).
+bool hasScheme(QByteArrayView url)
+{
+    for (qsizetype i = 0; i < url.size(); ++i) {
+        const char c = url[i];
+        if (c == ':')
+            return i > 1; // one letter is a Windows drive
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))))
+            return false;
+    }
+    return false;
+}
+
+bool isLocalAddress(QByteArrayView url)
+{
+    if (startsWithNoCase(url, "file:"))
+        return true;
+    if (hasScheme(url))
+        return false;
+    return true; // a path, absolute or relative
+}
+
+void splitGuideUrls(QByteArrayView value, QStringList &out)
+{
+    for (const QString &part : text(value).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString url = part.trimmed();
+        if (!url.isEmpty() && !out.contains(url))
+            out.append(url);
+    }
+}
+
+} // namespace
+
+M3uParser::M3uParser(const QUrl &base) : m_base(base), m_localBase(base.isEmpty() || base.isLocalFile()) {}
+
+void M3uParser::feed(QByteArrayView chunk)
+{
+    qsizetype start = 0;
+    if (!m_carry.isEmpty()) {
+        const qsizetype nl = chunk.indexOf('\n');
+        if (nl < 0) {
+            m_carry.append(chunk);
+            return;
+        }
+        m_carry.append(chunk.first(nl));
+        line(m_carry);
+        m_carry.clear();
+        start = nl + 1;
+    }
+    while (start < chunk.size()) {
+        const qsizetype nl = chunk.indexOf('\n', start);
+        if (nl < 0) {
+            m_carry.append(chunk.sliced(start));
+            return;
+        }
+        line(chunk.sliced(start, nl - start));
+        start = nl + 1;
+    }
+}
+
+M3uPlaylist M3uParser::finish()
+{
+    if (!m_carry.isEmpty()) {
+        const QByteArray last = std::move(m_carry);
+        m_carry.clear();
+        line(last);
+    }
+    if (m_pending)
+        ++m_out.withoutAddress;
+    m_pending = false;
+    return std::move(m_out);
+}
+
+M3uPlaylist M3uParser::parse(QByteArrayView text, const QUrl &base)
+{
+    M3uParser parser(base);
+    parser.feed(text);
+    return parser.finish();
+}
+
+void M3uParser::line(QByteArrayView raw)
+{
+    if (m_first && raw.startsWith("\xEF\xBB\xBF"))
+        raw = raw.sliced(3);
+    const QByteArrayView l = trimmed(raw);
+    if (l.isEmpty())
+        return;
+    if (m_first) {
+        m_first = false;
+        m_out.isPlaylist = startsWithNoCase(l, "#EXTM3U") || startsWithNoCase(l, "#EXTINF");
+    }
+    if (!m_out.isPlaylist)
+        return;
+    if (l.front() != '#') {
+        takeUrl(l);
+        return;
+    }
+    if (startsWithNoCase(l, "#EXTINF:")) {
+        if (m_pending)
+            ++m_out.withoutAddress;
+        m_entry = M3uEntry();
+        m_pending = true;
+        M3uEntry &e = m_entry;
+        QByteArrayView group;
+        const QByteArrayView title = scanAttributes(l.sliced(8), true, [&](QByteArrayView key, QByteArrayView value) {
+            if (equalsNoCase(key, "tvg-id"))
+                e.tvgId = text(value);
+            else if (equalsNoCase(key, "tvg-name"))
+                e.tvgName = text(value);
+            else if (equalsNoCase(key, "tvg-logo"))
+                e.logo = text(value);
+            else if (equalsNoCase(key, "group-title"))
+                group = value;
+            else if (equalsNoCase(key, "tvg-chno") || (e.number.isEmpty() && equalsNoCase(key, "channel-number")))
+                e.number = text(value);
+            else if (equalsNoCase(key, "user-agent") || equalsNoCase(key, "http-user-agent"))
+                e.userAgent = text(value);
+            else if (equalsNoCase(key, "referrer") || equalsNoCase(key, "http-referrer") || equalsNoCase(key, "referer"))
+                e.referrer = text(value);
+            else if (equalsNoCase(key, "catchup") || equalsNoCase(key, "catchup-type"))
+                e.catchup = text(value);
+            else if (equalsNoCase(key, "catchup-source"))
+                e.catchupSource = text(value);
+            else if (equalsNoCase(key, "catchup-days"))
+                e.catchupDays = text(value);
+            else if (equalsNoCase(key, "timeshift")) {
+                // The older form: shift mode with that many days.
+                if (e.catchup.isEmpty())
+                    e.catchup = QStringLiteral("shift");
+                if (e.catchupDays.isEmpty())
+                    e.catchupDays = text(value);
+            } else if (equalsNoCase(key, "tvg-shift"))
+                e.tvgShift = text(value);
+        });
+        if (!group.isEmpty())
+            e.groups = text(group);
+        e.title = text(trimmed(title));
+        if (e.title.isEmpty())
+            e.title = e.tvgName;
+        return;
+    }
+    if (startsWithNoCase(l, "#EXTM3U")) {
+        scanAttributes(l.sliced(7), false, [this](QByteArrayView key, QByteArrayView value) {
+            if (equalsNoCase(key, "url-tvg") || equalsNoCase(key, "x-tvg-url"))
+                splitGuideUrls(value, m_out.guideUrls);
+            else if (equalsNoCase(key, "catchup") || equalsNoCase(key, "catchup-type"))
+                m_out.catchup = text(value);
+            else if (equalsNoCase(key, "catchup-source"))
+                m_out.catchupSource = text(value);
+            else if (equalsNoCase(key, "catchup-days"))
+                m_out.catchupDays = text(value);
+            else if (equalsNoCase(key, "tvg-shift"))
+                m_out.tvgShift = text(value);
+        });
+        return;
+    }
+    if (!m_pending)
+        return;
+    if (startsWithNoCase(l, "#EXTGRP:")) {
+        if (m_entry.groups.isEmpty())
+            m_entry.groups = text(trimmed(l.sliced(8)));
+    } else if (startsWithNoCase(l, "#EXTVLCOPT:")) {
+        const QByteArrayView option = l.sliced(11);
+        const qsizetype eq = option.indexOf('=');
+        if (eq <= 0)
+            return;
+        const QByteArrayView key = trimmed(option.first(eq));
+        const QByteArrayView value = unquoted(option.sliced(eq + 1));
+        if (equalsNoCase(key, "http-user-agent"))
+            m_entry.userAgent = text(value);
+        else if (equalsNoCase(key, "http-referrer") || equalsNoCase(key, "http-referer"))
+            m_entry.referrer = text(value);
+    }
+}
+
+void M3uParser::takeUrl(QByteArrayView url)
+{
+    M3uEntry e = m_pending ? std::move(m_entry) : M3uEntry();
+    m_pending = false;
+    m_entry = M3uEntry();
+
+    // Headers after the address: URL|User-Agent=…&Referer=…
+    const qsizetype bar = url.indexOf('|');
+    if (bar > 0 && hasScheme(url)) {
+        QByteArrayView options = url.sliced(bar + 1);
+        url = trimmed(url.first(bar));
+        while (!options.isEmpty()) {
+            qsizetype end = 0;
+            while (end < options.size() && options[end] != '&' && options[end] != '|')
+                ++end;
+            const QByteArrayView option = options.first(end);
+            options = end < options.size() ? options.sliced(end + 1) : QByteArrayView();
+            const qsizetype eq = option.indexOf('=');
+            if (eq <= 0)
+                continue;
+            const QByteArrayView key = trimmed(option.first(eq));
+            const QByteArrayView value = unquoted(option.sliced(eq + 1));
+            if (equalsNoCase(key, "user-agent") && e.userAgent.isEmpty())
+                e.userAgent = QUrl::fromPercentEncoding(value.toByteArray());
+            else if ((equalsNoCase(key, "referer") || equalsNoCase(key, "referrer")) && e.referrer.isEmpty())
+                e.referrer = QUrl::fromPercentEncoding(value.toByteArray());
+        }
+    }
+
+    if (isLocalAddress(url)) {
+        if (!m_localBase) {
+            ++m_out.refusedLocal;
+            return;
+        }
+        if (!startsWithNoCase(url, "file:")) {
+            // A path beside a local playlist.
+            const QString path = text(url);
+            if (QDir::isAbsolutePath(path) || !m_base.isLocalFile())
+                e.url = path;
+            else
+                e.url = QDir(QFileInfo(m_base.toLocalFile()).absolutePath()).filePath(path);
+        } else {
+            e.url = QUrl(text(url)).toLocalFile();
+        }
+    } else {
+        e.url = text(url);
+    }
+    if (e.title.isEmpty())
+        e.title = e.url.mid(e.url.lastIndexOf(QLatin1Char('/')) + 1);
+    m_out.entries.append(std::move(e));
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// One playlist entry as written, before it is sorted into live, movie or series.
+struct M3uEntry
+{
+    QString title;
+    QString url;
+    QString tvgId;
+    QString tvgName;
+    QString logo;
+    QString number;
+    QString groups; // group-title or #EXTGRP, possibly several separated by ';'
+    QString userAgent;
+    QString referrer;
+    QString catchup;
+    QString catchupSource;
+    QString catchupDays;
+    QString tvgShift;
+};
+
+struct M3uPlaylist
+{
+    // False when the text does not start like a playlist.
+    bool isPlaylist = false;
+    // Guide addresses named by the header (url-tvg / x-tvg-url).
+    QStringList guideUrls;
+    // Header defaults for the entries that do not say otherwise.
+    QString catchup;
+    QString catchupSource;
+    QString catchupDays;
+    QString tvgShift;
+    QList<M3uEntry> entries;
+    qint64 withoutAddress = 0;
+    qint64 refusedLocal = 0;
+};
+
+// Reads a playlist fed in chunks of any size (lines may be split across
+// chunks). Tolerant: BOM, CRLF, unknown lines, entries without attributes.
+class M3uParser
+{
+public:
+    // `base` is where the playlist came from: relative entry addresses are
+    // resolved against it. Only a local playlist may name local files.
+    explicit M3uParser(const QUrl &base = QUrl());
+
+    void feed(QByteArrayView chunk);
+    M3uPlaylist finish();
+
+    static M3uPlaylist parse(QByteArrayView text, const QUrl &base = QUrl());
+
+    // Calls `attribute(key, value)` for every key="value" pair of an #EXTINF
+    // or #EXTM3U line (the part after the tag) and returns the title: the
+    // text after the first comma outside quotes.
+    template <typename F>
+    static QByteArrayView scanAttributes(QByteArrayView rest, bool withDuration, F &&attribute);
+
+private:
+    void line(QByteArrayView line);
+    void takeUrl(QByteArrayView url);
+
+    QUrl m_base;
+    bool m_localBase = false;
+    bool m_first = true;
+    bool m_pending = false;
+    QByteArray m_carry;
+    M3uEntry m_entry;
+    M3uPlaylist m_out;
+};
+
+template <typename F>
+QByteArrayView M3uParser::scanAttributes(QByteArrayView rest, bool withDuration, F &&attribute)
+{
+    const qsizetype n = rest.size();
+    qsizetype pos = 0;
+    auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    if (withDuration) {
+        while (pos < n && isSpace(rest[pos]))
+            ++pos;
+        if (pos < n && (rest[pos] == '-' || (rest[pos] >= '0' && rest[pos] <= '9'))) {
+            while (pos < n && !isSpace(rest[pos]) && rest[pos] != ',')
+                ++pos;
+        }
+    }
+    while (true) {
+        while (pos < n && isSpace(rest[pos]))
+            ++pos;
+        if (pos >= n)
+            return {};
+        if (rest[pos] == ',')
+            return rest.sliced(pos + 1);
+        const qsizetype keyStart = pos;
+        while (pos < n && rest[pos] != '=' && !isSpace(rest[pos]) && rest[pos] != ',')
+            ++pos;
+        const QByteArrayView key = rest.sliced(keyStart, pos - keyStart);
+        if (pos >= n || rest[pos] != '=')
+            continue; // a bare word: not an attribute
+        ++pos;
+        QByteArrayView value;
+        if (pos < n && (rest[pos] == '"' || rest[pos] == '\'')) {
+            const char quote = rest[pos++];
+            qsizetype close = pos;
+            while (close < n && rest[close] != quote)
+                ++close;
+            if (close < n) {
+                value = rest.sliced(pos, close - pos);
+                pos = close + 1;
+            } else {
+                // No closing quote: the value stops at the next comma so the title survives.
+                qsizetype comma = pos;
+                while (comma < n && rest[comma] != ',')
+                    ++comma;
+                value = rest.sliced(pos, comma - pos);
+                pos = comma;
+            }
+        } else {
+            const qsizetype valueStart = pos;
+            while (pos < n && !isSpace(rest[pos]) && rest[pos] != ',')
+                ++pos;
+            value = rest.sliced(valueStart, pos - valueStart);
+        }
+        attribute(key, value);
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <atomic>
+#include <optional>
+
+class QIODevice;
+
+struct GuideProgramme
+{
+    qint64 start = 0; // Unix seconds, as written in the guide
+    qint64 stop = 0;  // 0: not given
+    QString title;
+};
+
+// The programmes of the playlist's channels in a time window, read from an
+// XMLTV document as a stream: what is not wanted is never kept.
+class XmltvGuide
+{
+public:
+    struct Wanted
+    {
+        QSet<QString> ids;   // guide ids of the channels
+        QSet<QString> names; // their normalised names
+    };
+
+    // Reads the whole device. On a parse error the guide is empty and
+    // `error()` says where it failed.
+    // `stop`, when set, ends the reading early (the guide is then empty).
+    static XmltvGuide read(QIODevice *device, const Wanted &wanted, qint64 from, qint64 to,
+                           const std::atomic<bool> *stop = nullptr);
+
+    // A channel's programmes, oldest first: by guide id, else by name.
+    QList<GuideProgramme> programmes(const QString &guideId, const QString &nameKey,
+                                     const QString &nameKey2 = QString()) const;
+
+    const QString &error() const { return m_error; }
+    qsizetype channelCount() const { return m_byChannel.size(); }
+
+private:
+    QHash<QString, QList<GuideProgramme>> m_byChannel; // by XMLTV channel id
+    QHash<QString, QString> m_idByName;               // normalised display name to channel id
+    QString m_error;
+};
+
+// An XMLTV time (YYYYMMDDhhmmss or any leading part, then an optional zone
+// such as +0300 or BST; UTC when none) as Unix seconds.
+std::optional<qint64> parseXmltvTime(QStringView text);

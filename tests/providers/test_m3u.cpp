@@ -1,0 +1,621 @@
+#include "providers/m3u/inflating_device.h"
+#include "providers/m3u/m3u_api.h"
+#include "providers/m3u/m3u_catchup.h"
+#include "providers/m3u/m3u_parser.h"
+#include "providers/m3u/xmltv_guide.h"
+
+#include "support/fake_clock.h"
+#include "support/fake_http_server.h"
+#include "support/wait_for.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zlib.h>
+
+namespace {
+
+template <typename T>
+T run(QCoro::Task<T> task)
+{
+    return waitFor(std::move(task), 15'000);
+}
+
+template <typename T>
+QString failureOf(QCoro::Task<T> task)
+{
+    try {
+        run(std::move(task));
+    } catch (const BackendException &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no failure>");
+}
+
+QByteArray gzip(const QByteArray &data)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 64, Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+QString fixtures()
+{
+    return QStringLiteral(PELICORE_FIXTURES_DIR "/m3u");
+}
+
+// 2023-11-14 22:13:20 UTC, the fake clock's start.
+constexpr qint64 kNow = 1'700'000'000;
+
+QByteArray xmltvTime(qint64 seconds, const char *zone = "+0000")
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + ' '
+        + zone;
+}
+
+} // namespace
+
+class TestM3u : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString write(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write the test file");
+        file.write(content);
+        return path;
+    }
+
+    std::unique_ptr<M3uApi> apiFor(const QString &playlist, const QString &guide = QString(),
+                                   const QString &cache = QString())
+    {
+        auto profile = std::make_shared<M3uProfile>();
+        profile->name = QStringLiteral("Test");
+        profile->playlist = playlist;
+        profile->guide = guide;
+        return std::make_unique<M3uApi>(profile, cache.isEmpty() ? m_dir.filePath(QStringLiteral("cache")) : cache);
+    }
+
+private slots:
+    void attributes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("tvgId");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("userAgent");
+        QTest::addColumn<QString>("url");
+
+        QTest::newRow("plain") << QByteArray("#EXTM3U\n#EXTINF:-1 tvg-id=\"a.b\" group-title=\"News\",BBC One\nhttp://h/1\n")
+                               << "BBC One" << "a.b" << "News" << "" << "http://h/1";
+        QTest::newRow("no attributes") << QByteArray("#EXTM3U\n#EXTINF:-1,Just A Name\nhttp://h/2\n")
+                                       << "Just A Name" << "" << "" << "" << "http://h/2";
+        QTest::newRow("comma, = and spaces in quotes")
+            << QByteArray("#EXTM3U\n#EXTINF:-1 group-title=\"Films, 2019 = best\" "
+                          "user-agent=\"Mozilla/5.0 (KHTML, like Gecko)\",Title, with comma\nhttp://h/3\n")
+            << "Title, with comma" << "" << "Films, 2019 = best" << "Mozilla/5.0 (KHTML, like Gecko)" << "http://h/3";
+        QTest::newRow("BOM and CRLF") << QByteArray("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1 tvg-id=\"x\",Name\r\nhttp://h/4\r\n")
+                                      << "Name" << "x" << "" << "" << "http://h/4";
+        QTest::newRow("unquoted and single quotes")
+            << QByteArray("#EXTM3U\n#EXTINF:0 tvg-id=abc group-title='Sport HD',Sky\nhttp://h/5\n")
+            << "Sky" << "abc" << "Sport HD" << "" << "http://h/5";
+        QTest::newRow("missing closing quote keeps the title")
+            << QByteArray("#EXTM3U\n#EXTINF:-1 tvg-id=\"broken,Still Here\nhttp://h/6\n")
+            << "Still Here" << "broken" << "" << "" << "http://h/6";
+        QTest::newRow("EXTGRP and EXTVLCOPT, unknown lines skipped")
+            << QByteArray("#EXTM3U\n#EXTINF:-1,Chan\n#EXTGRP:Kids\n#KODIPROP:foo=bar\n"
+                          "#EXTVLCOPT:http-user-agent=Agent/1\nhttp://h/7\n")
+            << "Chan" << "" << "Kids" << "Agent/1" << "http://h/7";
+        QTest::newRow("headers after the address")
+            << QByteArray("#EXTM3U\n#EXTINF:-1,Piped\nhttp://h/8|User-Agent=Pipe%20UA&Referer=http://r/\n")
+            << "Piped" << "" << "" << "Pipe UA" << "http://h/8";
+        QTest::newRow("empty title takes tvg-name")
+            << QByteArray("#EXTM3U\n#EXTINF:-1 tvg-name=\"From Name\",\nhttp://h/9\n")
+            << "From Name" << "" << "" << "" << "http://h/9";
+    }
+
+    void attributes()
+    {
+        QFETCH(QByteArray, text);
+        const M3uPlaylist whole = M3uParser::parse(text, QUrl(QStringLiteral("http://origin/list.m3u")));
+        QVERIFY(whole.isPlaylist);
+        QCOMPARE(whole.entries.size(), 1);
+        const M3uEntry &e = whole.entries.first();
+        QTEST(e.title, "title");
+        QTEST(e.tvgId, "tvgId");
+        QTEST(e.groups, "group");
+        QTEST(e.userAgent, "userAgent");
+        QTEST(e.url, "url");
+
+        // The same text fed one byte at a time reads the same.
+        M3uParser parser(QUrl(QStringLiteral("http://origin/list.m3u")));
+        for (char c : text)
+            parser.feed(QByteArrayView(&c, 1));
+        const M3uPlaylist pieces = parser.finish();
+        QCOMPARE(pieces.entries.size(), 1);
+        QCOMPARE(pieces.entries.first().title, e.title);
+        QCOMPARE(pieces.entries.first().url, e.url);
+        QCOMPARE(pieces.entries.first().groups, e.groups);
+    }
+
+    void playlistRules()
+    {
+        const QByteArray text = "#EXTM3U url-tvg=\"http://g/1.xml, http://g/2.xml\" tvg-shift=\"+2\"\n"
+                                "#EXTINF:-1,No Address\n"
+                                "#EXTINF:-1,Dup\nhttp://h/dup\n"
+                                "#EXTINF:-1,Dup\nhttp://h/dup\n"
+                                "#EXTINF:-1,Local\nfile:///etc/passwd\n"
+                                "#EXTINF:-1,Path\n/etc/hosts\n"
+                                "#EXTINF:-1,Multicast\nudp://@239.0.0.1:1234\n";
+        const M3uPlaylist web = M3uParser::parse(text, QUrl(QStringLiteral("https://origin/list.m3u")));
+        QCOMPARE(web.guideUrls, (QStringList{"http://g/1.xml", "http://g/2.xml"}));
+        QCOMPARE(web.tvgShift, QStringLiteral("+2"));
+        QCOMPARE(web.withoutAddress, 1);
+        QCOMPARE(web.refusedLocal, 2);
+        QCOMPARE(web.entries.size(), 3); // duplicates kept, network schemes kept
+        QCOMPARE(web.entries.at(2).url, QStringLiteral("udp://@239.0.0.1:1234"));
+
+        const M3uPlaylist local = M3uParser::parse(text + "#EXTINF:-1,Beside\nclips/a.mp4\n",
+                                                   QUrl::fromLocalFile(QStringLiteral("/media/lists/my.m3u")));
+        QCOMPARE(local.refusedLocal, 0);
+        QCOMPARE(local.entries.at(2).url, QStringLiteral("/etc/passwd"));
+        QCOMPARE(local.entries.last().url, QStringLiteral("/media/lists/clips/a.mp4"));
+
+        QVERIFY(!M3uParser::parse("<!DOCTYPE html><html><body>Not found</body></html>").isPlaylist);
+        QVERIFY(!M3uParser::parse("").isPlaylist);
+    }
+
+    void sorting_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("season");
+        QTest::addColumn<qint64>("episode");
+
+        QTest::newRow("live stream") << "#EXTINF:-1 group-title=\"News\",CNN" << "http://h/cnn.m3u8" << "live" << "CNN" << 0LL << 0LL;
+        QTest::newRow("video file") << "#EXTINF:-1 group-title=\"Stuff\",Big Film" << "http://h/v/1.mkv" << "movie" << "Big Film" << 0LL << 0LL;
+        QTest::newRow("group says movies") << "#EXTINF:-1 group-title=\"VOD | Movies\",Other Film" << "http://h/v/2" << "movie" << "Other Film" << 0LL << 0LL;
+        QTest::newRow("S01E02") << "#EXTINF:-1 group-title=\"Shows\",The Show S01E02" << "http://h/s/3.mp4" << "series" << "The Show" << 1LL << 2LL;
+        QTest::newRow("S01 E02") << "#EXTINF:-1 group-title=\"Shows\",The Show - S01 E03" << "http://h/s/4.mp4" << "series" << "The Show" << 1LL << 3LL;
+        QTest::newRow("1x02") << "#EXTINF:-1 group-title=\"Series\",Other 2x10" << "http://h/s/5" << "series" << "Other" << 2LL << 10LL;
+        QTest::newRow("resolution is no episode") << "#EXTINF:-1,Clip 1920x1080" << "http://h/c.mp4" << "movie" << "Clip 1920x1080" << 0LL << 0LL;
+        QTest::newRow("live name with mark stays live") << "#EXTINF:-1 group-title=\"News\",News S01E01" << "http://h/n.m3u8" << "live" << "News S01E01" << 0LL << 0LL;
+    }
+
+    void sorting()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, url);
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        const M3uCatalog c = m3u::buildCatalog(M3uParser::parse(("#EXTM3U\n" + line + "\n" + url + "\n").toUtf8()));
+        QCOMPARE(c.channels.size(), kind == QLatin1String("live") ? 1 : 0);
+        QCOMPARE(c.movies.size(), kind == QLatin1String("movie") ? 1 : 0);
+        QCOMPARE(c.series.size(), kind == QLatin1String("series") ? 1 : 0);
+        if (kind == QLatin1String("live"))
+            QCOMPARE(c.channels.first().name, name);
+        if (kind == QLatin1String("movie"))
+            QCOMPARE(c.movies.first().name, name);
+        if (kind == QLatin1String("series")) {
+            QCOMPARE(c.series.first().name, name);
+            const Episode &e = c.seasons.first().first().second.first();
+            QTEST(e.season, "season");
+            QTEST(e.episodeNumber, "episode");
+            QCOMPARE(e.cmd, url);
+        }
+    }
+
+    void groupsNumbersAndSeries()
+    {
+        const QByteArray text = "#EXTM3U\n"
+                                "#EXTINF:-1 group-title=\"News;Sport\" tvg-chno=\"101\",A\nhttp://h/a\n"
+                                "#EXTINF:-1 group-title=\"Sport\",B\nhttp://h/b\n"
+                                "#EXTINF:-1,C\nhttp://h/c\n"
+                                "#EXTINF:-1 group-title=\"Shows\",Show S02E01\nhttp://h/s21.mp4\n"
+                                "#EXTINF:-1 group-title=\"Shows\",Show S01E01\nhttp://h/s11.mp4\n"
+                                "#EXTINF:-1 group-title=\"Shows\",Show S01E02\nhttp://h/s12.mp4\n";
+        const M3uCatalog c = m3u::buildCatalog(M3uParser::parse(text));
+        QCOMPARE(c.liveCategories.size(), 2);
+        QCOMPARE(c.liveCategories.at(0).name, QStringLiteral("News"));
+        QCOMPARE(c.liveCategories.at(1).name, QStringLiteral("Sport"));
+        QCOMPARE(c.channels.size(), 3);
+        QCOMPARE(c.channels.at(0).number, 101);
+        QCOMPARE(c.channels.at(1).number, 2); // position
+        QCOMPARE(c.channels.at(2).number, 3);
+        QVERIFY(c.channels.at(0).inCategory(c.liveCategories.at(1).id));
+        QVERIFY(c.channels.at(1).inCategory(c.liveCategories.at(1).id));
+        QVERIFY(!c.channels.at(1).inCategory(c.liveCategories.at(0).id));
+        QCOMPARE(c.channelInfo.at(2).guideId, QStringLiteral("C")); // no tvg-id: the name
+        QCOMPARE(c.series.size(), 1);
+        QCOMPARE(c.series.first().seasons, (QList<qint64>{2, 1}));
+        QCOMPARE(c.seasons.first().at(1).second.size(), 2);
+    }
+
+    void xmltvTimes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("utc") << "20220110000000 +0000" << 1641772800LL << true;
+        QTest::newRow("plus three") << "20220110030000 +0300" << 1641772800LL << true;
+        QTest::newRow("minus") << "20220109190000 -0500" << 1641772800LL << true;
+        QTest::newRow("no zone is utc") << "20220110000000" << 1641772800LL << true;
+        QTest::newRow("no seconds") << "202201100000" << 1641772800LL << true;
+        QTest::newRow("named zone") << "20220110010000 BST" << 1641772800LL << true;
+        QTest::newRow("month only") << "202201" << 1640995200LL << true;
+        QTest::newRow("empty") << "" << 0LL << false;
+        QTest::newRow("garbage") << "tomorrow" << 0LL << false;
+        QTest::newRow("bad month") << "20221310000000" << 0LL << false;
+    }
+
+    void xmltvTimes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        const std::optional<qint64> got = parseXmltvTime(text);
+        QCOMPARE(got.has_value(), valid);
+        if (valid)
+            QTEST(*got, "seconds");
+    }
+
+    void catchupModes_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("live");
+        QTest::addColumn<QString>("expected");
+        // Programme 2022-01-10 00:00–01:00 UTC, now 02:00.
+        QTest::newRow("default")
+            << "default" << "http://a/ch/video-{utc}-{duration}.m3u8?l={lutc}&o={offset:60}" << "http://l/ch/index.m3u8"
+            << "http://a/ch/video-1641772800-3600.m3u8?l=1641780000&o=120";
+        QTest::newRow("default date parts")
+            << "default" << "http://a/{Y}-{m}-{d}/{H}{M}{S}?s=${start}&e=${end}&m={duration:60}" << "http://l/x"
+            << "http://a/2022-01-10/000000?s=1641772800&e=1641776400&m=60";
+        QTest::newRow("default formats")
+            << "default" << "http://a/x?b={utc:YmdHMS}&e={utcend:Ymd-H-M}&j=${(b)yyyyMMddHHmmss:utc}" << "http://l/x"
+            << "http://a/x?b=20220110000000&e=20220110-01-00&j=20220110000000";
+        QTest::newRow("append") << "append" << "?playseek={utc}-{utcend}" << "http://l/ch.m3u8"
+                                << "http://l/ch.m3u8?playseek=1641772800-1641776400";
+        QTest::newRow("shift") << "shift" << "" << "http://l/ch.m3u8" << "http://l/ch.m3u8?utc=1641772800&lutc=1641780000";
+        QTest::newRow("shift with query") << "shift" << "" << "http://l/ch.m3u8?token=1"
+                                          << "http://l/ch.m3u8?token=1&utc=1641772800&lutc=1641780000";
+        QTest::newRow("flussonic hls") << "flussonic" << "" << "http://f:80/ch1/index.m3u8?token=t"
+                                       << "http://f:80/ch1/index-1641772800-3600.m3u8?token=t";
+        QTest::newRow("fs mpegts") << "fs" << "" << "http://f/ch1/mpegts" << "http://f/ch1/timeshift_abs/1641772800";
+        QTest::newRow("xc") << "xc" << "" << "http://x:8080/live/u/p/42.ts"
+                            << "http://x:8080/timeshift/u/p/60/%1/42.ts";
+        QTest::newRow("unknown mode") << "vod" << "" << "http://l/x" << "";
+    }
+
+    void catchupModes()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, source);
+        QFETCH(QString, live);
+        QFETCH(QString, expected);
+        CatchupRule rule;
+        rule.mode = mode;
+        rule.source = source;
+        if (mode == QLatin1String("xc"))
+            expected = expected.arg(QDateTime::fromSecsSinceEpoch(1641772800).toString(QStringLiteral("yyyy-MM-dd:HH-mm")));
+        QCOMPARE(m3u::catchupUrl(rule, live, 1641772800, 1641776400, 1641780000), expected);
+    }
+
+    void serviceWithGuide()
+    {
+        FakeClock clock; // now = kNow
+        const QByteArray playlist =
+            "#EXTM3U catchup=\"shift\" catchup-days=\"1\"\n"
+            "#EXTINF:-1 tvg-id=\"one.id\" tvg-logo=\"http://h/1.png\" group-title=\"News\","
+            "One\n#EXTVLCOPT:http-user-agent=UA One\n#EXTVLCOPT:http-referrer=http://ref/\nhttp://h/one.m3u8\n"
+            "#EXTINF:-1 tvg-shift=\"-1\" catchup=\"none\",Two HD\nhttp://h/two.m3u8\n"
+            "#EXTINF:-1 group-title=\"Films\",Film\nhttp://h/film.mp4\n";
+        QByteArray guide = "<?xml version=\"1.0\"?><tv>"
+                           "<channel id=\"one.id\"><display-name>One</display-name></channel>"
+                           "<channel id=\"other\"><display-name>TWO</display-name></channel>"
+                           "<channel id=\"unused\"><display-name>Nobody</display-name></channel>";
+        auto programme = [&](const char *channel, qint64 start, qint64 stop, const char *title) {
+            guide += "<programme start=\"" + xmltvTime(start, "+0100").replace(' ', ' ') + "\" stop=\""
+                + xmltvTime(stop, "+0100") + "\" channel=\"" + channel + "\"><title>" + title
+                + "</title><desc>x</desc></programme>";
+        };
+        // Written with +0100, so one hour must be taken off each written time.
+        programme("one.id", kNow + 3600 - 2 * 86400, kNow + 3600 - 2 * 86400 + 1800, "Too old for the archive");
+        programme("one.id", kNow + 3600 - 3 * 3600, kNow + 3600 - 2 * 3600, "Earlier");
+        programme("one.id", kNow + 3600 - 1800, kNow + 3600 + 1800, "Now On One");
+        programme("one.id", kNow + 3600 + 1800, kNow + 3600 + 3600, "Next On One");
+        programme("one.id", kNow + 3600 + 10 * 86400, kNow + 3600 + 10 * 86400 + 60, "Too far ahead");
+        programme("other", kNow + 3600 + 1800, kNow + 3600 + 7200, "Two By Name");
+        programme("unused", kNow + 3600 - 600, kNow + 3600 + 600, "Not kept");
+        guide += "</tv>";
+        const QString listPath = write(QStringLiteral("service.m3u"), playlist);
+        const QString guidePath = write(QStringLiteral("service.xml.gz"), gzip(guide));
+
+        auto api = apiFor(listPath, guidePath);
+        const AccountInfo account = run(api->login());
+        QCOMPARE(account.username, QStringLiteral("Test"));
+        const QList<LiveChannel> channels = run(api->liveChannels());
+        QCOMPARE(channels.size(), 2);
+        QVERIFY(channels.at(0).hasArchive);
+        QVERIFY(!channels.at(1).hasArchive);
+        QCOMPARE(channels.at(0).logoUrl.value_or(QString()), QStringLiteral("http://h/1.png"));
+        QCOMPARE(run(api->liveCategories()).size(), 1);
+        QCOMPARE(run(api->vodCategories()).first().name, QStringLiteral("Films"));
+
+        // By id, zone offset applied.
+        const QList<EpgEntry> now = run(api->shortEpg(channels.at(0).id, 2));
+        QCOMPARE(now.size(), 2);
+        QCOMPARE(now.at(0).title, QStringLiteral("Now On One"));
+        QCOMPARE(*now.at(0).startSeconds, kNow - 1800);
+        QCOMPARE(*now.at(0).stopSeconds, kNow + 1800);
+        QCOMPARE(now.at(1).title, QStringLiteral("Next On One"));
+
+        // By normalised name ("Two HD" meets "TWO"), moved by tvg-shift -1.
+        const QList<EpgEntry> two = run(api->shortEpg(channels.at(1).id, 5));
+        QCOMPARE(two.size(), 1);
+        QCOMPARE(two.first().title, QStringLiteral("Two By Name"));
+        QCOMPARE(*two.first().startSeconds, kNow + 1800 - 3600);
+
+        // The archive: past programmes within catchup-days only are recorded.
+        const QList<EpgEntry> archive = run(api->archiveEpg(channels.at(0).id));
+        QStringList recorded;
+        for (const EpgEntry &e : archive) {
+            if (e.hasArchive)
+                recorded << e.title;
+        }
+        QCOMPARE(recorded, (QStringList{"Earlier", "Now On One"}));
+        QCOMPARE(archive.first().title, QStringLiteral("Too old for the archive"));
+
+        // Stream headers follow the address handed out.
+        QCOMPARE(run(api->liveUrl(channels.at(0))), QStringLiteral("http://h/one.m3u8"));
+        QCOMPARE(api->streamHeaders().value(QStringLiteral("User-Agent")), QStringLiteral("UA One"));
+        QCOMPARE(api->streamHeaders().value(QStringLiteral("Referer")), QStringLiteral("http://ref/"));
+        const QString catchup = run(api->catchupUrl(channels.at(0), archive.at(1)));
+        QCOMPARE(catchup, QStringLiteral("http://h/one.m3u8?utc=%1&lutc=%2").arg(kNow - 3 * 3600).arg(kNow));
+        QCOMPARE(api->streamHeaders().value(QStringLiteral("User-Agent")), QStringLiteral("UA One"));
+        QCOMPARE(run(api->liveUrl(channels.at(1))), QStringLiteral("http://h/two.m3u8"));
+        QVERIFY(api->streamHeaders().isEmpty());
+        QCOMPARE(failureOf(api->catchupUrl(channels.at(1), two.first())),
+                 QStringLiteral("This channel has no recorded programmes."));
+
+        const PagedResult<Movie> movies = run(api->moviesPaged(MoviesQuery{}));
+        QCOMPARE(movies.items.size(), 1);
+        QCOMPARE(run(api->movieUrl(movies.items.first())), QStringLiteral("http://h/film.mp4"));
+        api->dispose();
+    }
+
+    void guideFromHeaderAndBrokenGuide()
+    {
+        const QString broken = write(QStringLiteral("broken.xml"), "<tv><channel id=\"a\"><display-name>A</tv>");
+        const QString list = write(QStringLiteral("header.m3u"),
+                                   "#EXTM3U x-tvg-url=\"" + QUrl::fromLocalFile(broken).toString().toUtf8()
+                                       + "\"\n#EXTINF:-1 tvg-id=\"a\",A\nhttp://h/a\n");
+        auto api = apiFor(list);
+        run(api->login());
+        const QList<LiveChannel> channels = run(api->liveChannels());
+        QCOMPARE(channels.size(), 1); // the playlist still works
+        QVERIFY(run(api->shortEpg(channels.first().id)).isEmpty());
+        QVERIFY(api->guideFailure().startsWith(QStringLiteral("The guide could not be read")));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("html page") << 200 << QByteArray("<html><body>Hello</body></html>")
+                                   << "This address did not return an M3U playlist.";
+        QTest::newRow("not found") << 404 << QByteArray("nope") << "The playlist address returned HTTP 404.";
+        QTest::newRow("no entries") << 200 << QByteArray("#EXTM3U\n#EXTINF:-1,No address\n")
+                                    << "The playlist has no channels or videos.";
+        QTest::newRow("gzip bomb") << 200 << gzip(QByteArray(8 * 1024 * 1024, 'A'))
+                                   << "The playlist is too large to open (more than 1 MB).";
+        QTest::newRow("too large download") << 200 << QByteArray(3 * 1024 * 1024, '#')
+                                            << "The playlist is too large to download (more than 1 MB).";
+    }
+
+    void failures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        FakeHttpServer server;
+        server.route("/list", FakeResponse::text(body, status));
+        auto api = apiFor(server.baseUrl() + QStringLiteral("/list"), QString(),
+                          m_dir.filePath(QStringLiteral("cache-") + QTest::currentDataTag()));
+        api->setLimits(1024 * 1024, 1024 * 1024);
+        QTEST(failureOf(api->login()), "sentence");
+        // Nothing half-written is left behind.
+        const QStringList left = QDir(m_dir.filePath(QStringLiteral("cache-") + QTest::currentDataTag()))
+                                     .entryList(QStringList{QStringLiteral("*.part")}, QDir::Files);
+        QVERIFY(left.isEmpty());
+    }
+
+    void unreachableAndMissing()
+    {
+        quint16 port = 0;
+        {
+            FakeHttpServer gone;
+            port = gone.port();
+        }
+        auto api = apiFor(QStringLiteral("http://127.0.0.1:%1/list.m3u").arg(port));
+        QCOMPARE(failureOf(api->login()),
+                 QStringLiteral("The playlist could not be downloaded. Check the address and your connection."));
+        auto missing = apiFor(m_dir.filePath(QStringLiteral("nothing-here.m3u")));
+        QCOMPARE(failureOf(missing->login()), QStringLiteral("The playlist file could not be found."));
+    }
+
+    void cacheReuse()
+    {
+        FakeClock clock;
+        FakeHttpServer server;
+        const QByteArray body = "#EXTM3U\n#EXTINF:-1,Cached\nhttp://h/c\n";
+        server.setHandler([&](const FakeRequest &r) {
+            if (r.header("If-None-Match") == "\"v1\"")
+                return FakeResponse::text("", 304);
+            FakeResponse ok = FakeResponse::text(body);
+            ok.headers.append(std::make_pair(QByteArray("ETag"), QByteArray("\"v1\"")));
+            return ok;
+        });
+        const QString cache = m_dir.filePath(QStringLiteral("cache-reuse"));
+        const QString address = server.baseUrl() + QStringLiteral("/list.m3u");
+        {
+            auto api = apiFor(address, QString(), cache);
+            run(api->login());
+            QCOMPARE(run(api->liveChannels()).first().name, QStringLiteral("Cached"));
+        }
+        QCOMPARE(server.requests.size(), 1);
+        {
+            // Within 12 hours: no request at all.
+            clock.advance(11 * 3600 * 1000LL);
+            auto api = apiFor(address, QString(), cache);
+            run(api->login());
+            QCOMPARE(server.requests.size(), 1);
+        }
+        {
+            // Later: asked again with the validator, answered 304, read from disk.
+            clock.advance(2 * 3600 * 1000LL);
+            auto api = apiFor(address, QString(), cache);
+            run(api->login());
+            QCOMPARE(server.requests.size(), 2);
+            QCOMPARE(server.requests.last().header("If-None-Match"), QByteArray("\"v1\""));
+            QCOMPARE(run(api->liveChannels()).first().name, QStringLiteral("Cached"));
+        }
+        {
+            // The 304 renewed the copy: no request within 12 hours of it.
+            clock.advance(3600 * 1000LL);
+            auto api = apiFor(address, QString(), cache);
+            run(api->login());
+            QCOMPARE(server.requests.size(), 2);
+        }
+    }
+
+    void inflatingDevice()
+    {
+        const QByteArray plain = QByteArray("hello ") .repeated(1000);
+        QBuffer packed;
+        packed.setData(gzip(plain));
+        packed.open(QIODevice::ReadOnly);
+        InflatingDevice in(&packed, 1 << 20);
+        QCOMPARE(in.readAll(), plain);
+        QVERIFY(!in.tooLarge());
+
+        QBuffer raw;
+        raw.setData(plain);
+        raw.open(QIODevice::ReadOnly);
+        InflatingDevice through(&raw, 100);
+        through.readAll();
+        QVERIFY(through.tooLarge());
+    }
+
+    void realPlaylists()
+    {
+        const QDir dir(fixtures() + QStringLiteral("/playlists"));
+        if (!dir.exists())
+            QSKIP("the real playlists are not on this machine");
+        const QStringList files = dir.entryList(QStringList{QStringLiteral("*.m3u")}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString &name : files) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            const M3uPlaylist p = M3uParser::parse(text, QUrl::fromLocalFile(dir.filePath(name)));
+            QVERIFY2(p.isPlaylist, qPrintable(name));
+            // Every #EXTINF is an entry or counted as one without an address.
+            QCOMPARE(p.entries.size() + p.withoutAddress, text.count("#EXTINF"));
+            for (const M3uEntry &e : p.entries)
+                QVERIFY2(!e.title.isEmpty() && !e.url.isEmpty(), qPrintable(name));
+        }
+    }
+
+    void realPlaylistDetails()
+    {
+        const QString dir = fixtures() + QStringLiteral("/playlists/");
+        if (!QFile::exists(dir + QStringLiteral("suxuang-aptv-xtvgurl-multi-catchup-append.m3u")))
+            QSKIP("the real playlists are not on this machine");
+        auto read = [&](const char *name) {
+            QFile f(dir + QString::fromLatin1(name));
+            f.open(QIODevice::ReadOnly);
+            return M3uParser::parse(f.readAll(), QUrl::fromLocalFile(f.fileName()));
+        };
+        const M3uPlaylist sux = read("suxuang-aptv-xtvgurl-multi-catchup-append.m3u");
+        QCOMPARE(sux.guideUrls, (QStringList{"https://epg.aptv.app/pp.xml.gz", "https://epg.aptv.app/xml"}));
+        QCOMPARE(sux.catchup, QStringLiteral("append"));
+        const M3uCatalog suxCatalog = m3u::buildCatalog(sux);
+        QVERIFY(!suxCatalog.channels.isEmpty());
+        QVERIFY(suxCatalog.channels.first().hasArchive);
+        const QString url = m3u::catchupUrl(suxCatalog.channelInfo.front().catchup, suxCatalog.channelInfo.front().url,
+                                            1641772800, 1641776400, 1641780000);
+        QVERIFY2(url.startsWith(suxCatalog.channelInfo.front().url + QStringLiteral("?playseek=")), qPrintable(url));
+        QVERIFY(!url.contains(QLatin1Char('$')));
+
+        const M3uPlaylist bom = read("smolnp-film_d-tv-bom-crlf.m3u");
+        QVERIFY(!bom.entries.first().title.endsWith(QLatin1Char('\r')));
+        QVERIFY(!bom.entries.first().url.endsWith(QLatin1Char('\r')));
+        QVERIFY(!bom.entries.first().groups.isEmpty());
+
+        const M3uCatalog zz = m3u::buildCatalog(read("zzzz0317-bj-unicom-iptv-rtsp-catchup-default.m3u"));
+        QCOMPARE(zz.channels.first().number, 54); // channel-number
+        bool anyDefault = false;
+        for (const M3uChannelInfo &info : zz.channelInfo) {
+            if (info.catchup.mode != QLatin1String("default") || info.catchup.source.isEmpty())
+                continue;
+            anyDefault = true;
+            const QString archive = m3u::catchupUrl(info.catchup, info.url, 1641772800, 1641776400, 1641780000);
+            QVERIFY2(archive.contains(QStringLiteral("/TVOD/")) && archive.contains(QStringLiteral("playseek=")),
+                     qPrintable(archive));
+            QVERIFY(!archive.contains(QLatin1Char('{')));
+        }
+        QVERIFY(anyDefault);
+    }
+
+    void realGuides()
+    {
+        const QString path = fixtures() + QStringLiteral("/guides/iptv-org-epg_tests_expected_guides_epg.xml");
+        if (!QFile::exists(path))
+            QSKIP("the real guides are not on this machine");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        XmltvGuide::Wanted wanted;
+        wanted.names.insert(QStringLiteral("cnnint")); // a second display name
+        const XmltvGuide guide = XmltvGuide::read(&file, wanted, 0, 4'000'000'000LL);
+        QVERIFY(guide.error().isEmpty());
+        const QList<GuideProgramme> cnn = guide.programmes(QStringLiteral("none"), QStringLiteral("cnnint"));
+        QVERIFY(!cnn.isEmpty());
+        QCOMPARE(cnn.first().title, QStringLiteral("CNN Newsroom Sunday"));
+        QCOMPARE(cnn.first().start, 1641772800);
+        QCOMPARE(guide.channelCount(), 1); // M-Net was not asked for
+
+        QFile test(fixtures() + QStringLiteral("/guides/xmltv-project_t-data_test.xml"));
+        QVERIFY(test.open(QIODevice::ReadOnly));
+        XmltvGuide::Wanted byId;
+        byId.ids.insert(QStringLiteral("3sat.de"));
+        const XmltvGuide sat = XmltvGuide::read(&test, byId, 0, 4'000'000'000LL);
+        QVERIFY(sat.error().isEmpty());
+        const QList<GuideProgramme> list = sat.programmes(QStringLiteral("3sat.de"), QString());
+        QVERIFY(!list.isEmpty());
+        QCOMPARE(list.first().title, QStringLiteral("blah"));
+        QCOMPARE(list.first().start, *parseXmltvTime(u"20000603163300"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestM3u)
+#include "test_m3u.moc"
