@@ -74,3 +74,16 @@ QCoro::Task<R> decodeAndMapOffUi(QByteArray utf8, std::function<R(const QJsonVal
     R result = co_await jsondecode::runOnWorker<R>(std::move(work));
     co_return result;
 }
+
+// Builds records straight from the body (see record_lists.h): small bodies
+// right here, large ones on the worker.
+template <typename R>
+QCoro::Task<R> buildOffUi(QByteArray utf8, std::function<R(const QByteArray &)> build)
+{
+    if (!jsondecode::needsWorker(utf8))
+        co_return build(utf8);
+    // Named first: g++ 12 destroys lambda temporaries inside a co_await expression twice.
+    std::function<R()> work = [utf8, build]() { return build(utf8); };
+    R result = co_await jsondecode::runOnWorker<R>(std::move(work));
+    co_return result;
+}
