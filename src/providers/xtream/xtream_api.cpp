@@ -449,12 +449,10 @@ QCoro::Task<QByteArray> XtreamApi::_fetch(Params params)
 template <typename R>
 QCoro::Task<R> XtreamApi::_getMapped(Params params, std::function<R(const QJsonValue &)> map)
 {
-    const QByteArray body = co_await _fetch(std::move(params));
-    try {
-        co_return co_await decodeAndMapOffUi<R>(body, std::move(map));
-    } catch (const JsonDecodeError &) {
-        throw XtreamException(kUnexpected);
-    }
+    std::function<R(const QByteArray &)> build = [map](const QByteArray &body) {
+        return map(jsondecode::decodeNow(body));
+    };
+    co_return co_await _getBuilt<R>(std::move(params), std::move(build));
 }
 
 template <typename R>
