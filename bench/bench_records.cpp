@@ -1,9 +1,18 @@
-// Building a whole Xtream channel list: decode + records, and how long the UI
-// thread is blocked meanwhile; sorting 100,000 movies; memory of the built list.
+// Building whole Xtream lists (100,000 channels, 300,000 movies) from the
+// body: our time against node's JSON.parse of the same body in the same run,
+// the longest stall of the UI thread meanwhile, and the memory of the built
+// list; the generic tree path beside it; sorting 100,000 movies.
 #include "domain/records.h"
 #include "domain/sort.h"
 #include "net/json_decode.h"
+#include "net/record_lists.h"
 #include "support/wait_for.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,8 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <vector>
 
 namespace {
 
@@ -43,6 +54,34 @@ QByteArray syntheticLiveStreams(int count)
         out += ",\"custom_sid\":null,\"tv_archive\":" + QByteArray(rng.bounded(5) ? "0" : "1");
         out += ",\"direct_source\":\"\",\"tv_archive_duration\":" + QByteArray(stringy ? "\"3\"" : "0");
         out += ",\"thumbnail\":\"\"}";
+    }
+    out += ']';
+    return out;
+}
+
+QByteArray syntheticVodStreams(int count)
+{
+    QRandomGenerator rng(43);
+    static const char *const extensions[] = {"mp4", "mkv", "avi", "mp4", "mp4"};
+    QByteArray out;
+    out.reserve(count * 330);
+    out += '[';
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out += ',';
+        const bool stringy = rng.bounded(3) == 0;
+        const QByteArray id = QByteArray::number(200000 + i);
+        const QByteArray rating = QByteArray::number(rng.bounded(100) / 10.0, 'f', 1);
+        out += "{\"num\":" + QByteArray::number(i + 1);
+        out += ",\"name\":\"Movie " + id + " (" + QByteArray::number(1950 + rng.bounded(75)) + ") \\u00e9\"";
+        out += ",\"stream_type\":\"movie\",\"stream_id\":" + (stringy ? "\"" + id + "\"" : id);
+        out += ",\"stream_icon\":\"https:\\/\\/image.example.org\\/t\\/p\\/w600\\/" + id + "abcdef.jpg\"";
+        out += ",\"rating\":" + (stringy ? "\"" + rating + "\"" : rating);
+        out += ",\"rating_5based\":" + QByteArray::number(rng.bounded(50) / 10.0, 'f', 1);
+        out += ",\"added\":\"" + QByteArray::number(1500000000 + i * 60) + "\"";
+        out += ",\"category_id\":\"" + QByteArray::number(1 + rng.bounded(120)) + "\"";
+        out += ",\"container_extension\":\"" + QByteArray(extensions[rng.bounded(5)]) + "\"";
+        out += ",\"custom_sid\":" + QByteArray(rng.bounded(2) ? "null" : "\"\"") + ",\"direct_source\":\"\"}";
     }
     out += ']';
     return out;
@@ -96,39 +135,121 @@ long rssKb()
     return resident * 4;
 }
 
-void BM_LiveStreamsDecodeAndBuild(benchmark::State &state)
+// Milliseconds node's JSON.parse takes for the body (median of five parses in
+// one process, reading the file excluded); negative when node is absent.
+double nodeParseMs(const QByteArray &body, QString *note)
 {
-    const QByteArray body = syntheticLiveStreams(100'000);
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty()) {
+        *note = QStringLiteral("node not found: no comparison");
+        return -1;
+    }
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("body.json")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size())
+        return -1;
+    file.close();
+    const QString script = QStringLiteral(
+        "const fs=require('fs');const text=fs.readFileSync(process.argv[1],'utf8');const t=[];let n=0;"
+        "for(let i=0;i<5;i++){const s=process.hrtime.bigint();const v=JSON.parse(text);"
+        "t.push(Number(process.hrtime.bigint()-s)/1e6);n=v.length;}"
+        "t.sort((a,b)=>a-b);console.log(t[2]+' '+n);");
+    QProcess process;
+    process.start(node, {QStringLiteral("-e"), script, file.fileName()});
+    if (!process.waitForFinished(300'000) || process.exitCode() != 0) {
+        *note = QStringLiteral("node failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
+        return -1;
+    }
+    const QList<QByteArray> words = process.readAllStandardOutput().trimmed().split(' ');
+    *note = QStringLiteral("node ") + QString::fromLocal8Bit(words.value(1)) + QStringLiteral(" items");
+    return words.value(0).toDouble();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Builds the list from `body` once per iteration, through the worker as the
+// clients do, and reports time, UI stall and the memory the first list holds.
+template <typename T>
+void measureBuild(benchmark::State &state, const QByteArray &body, qsizetype expected,
+                  std::function<QList<T>(const QByteArray &)> build, bool compareWithNode)
+{
     state.counters["body_MB"] = double(body.size()) / 1e6;
     qint64 worstStall = 0;
     bool first = true;
-    QList<LiveChannel> kept; // the first list stays alive, so later runs cannot reuse its memory
+    std::vector<double> times;
+    QList<T> kept; // the first list stays alive, so later runs cannot reuse its memory
     for (auto _ : state) {
         state.PauseTiming();
         malloc_trim(0);
         const long before = rssKb();
         state.ResumeTiming();
+        QElapsedTimer elapsed;
+        elapsed.start();
         StallProbe probe;
-        QList<LiveChannel> channels =
-            waitFor(decodeAndMapOffUi<QList<LiveChannel>>(body, buildChannels), 120'000);
+        QList<T> list = waitFor(buildOffUi<QList<T>>(body, build), 300'000);
+        times.push_back(double(elapsed.nsecsElapsed()) / 1e6);
         worstStall = qMax(worstStall, probe.finish());
         state.PauseTiming();
         if (first) {
             // Growth of the resident set from the first build, once the heap has handed
-            // back what the decoded document used: what the list itself holds.
+            // back what the decoding used: what the list itself holds.
             malloc_trim(0);
             state.counters["list_RSS_MB"] = double(rssKb() - before) / 1024.0;
-            kept = channels;
+            kept = list;
             first = false;
         }
         state.ResumeTiming();
-        benchmark::DoNotOptimize(channels.size());
-        if (channels.size() != 100'000)
-            state.SkipWithError("wrong channel count");
+        benchmark::DoNotOptimize(list.size());
+        if (list.size() != expected)
+            state.SkipWithError("wrong record count");
     }
     state.counters["ui_stall_ms"] = double(worstStall);
+    const double ours = median(times);
+    state.counters["ours_median_ms"] = ours;
+    if (!compareWithNode)
+        return;
+    QString note;
+    const double node = nodeParseMs(body, &note);
+    state.SetLabel(note.toStdString());
+    if (node > 0) {
+        state.counters["node_parse_ms"] = node;
+        state.counters["ours_per_node"] = ours / node;
+    }
 }
-BENCHMARK(BM_LiveStreamsDecodeAndBuild)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_LiveStreamsFastPath(benchmark::State &state)
+{
+    static const QByteArray body = syntheticLiveStreams(100'000);
+    measureBuild<LiveChannel>(state, body, 100'000, &recordlists::xtreamChannels, true);
+}
+BENCHMARK(BM_LiveStreamsFastPath)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_LiveStreamsTreePath(benchmark::State &state)
+{
+    static const QByteArray body = syntheticLiveStreams(100'000);
+    measureBuild<LiveChannel>(
+        state, body, 100'000,
+        [](const QByteArray &b) { return buildChannels(jsondecode::decodeNow(b)); }, false);
+}
+BENCHMARK(BM_LiveStreamsTreePath)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_VodStreamsFastPath(benchmark::State &state)
+{
+    static const QByteArray body = syntheticVodStreams(300'000);
+    measureBuild<Movie>(state, body, 300'000, &recordlists::xtreamMovies, true);
+}
+BENCHMARK(BM_VodStreamsFastPath)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_VodStreamsTreePath(benchmark::State &state)
+{
+    static const QByteArray body = syntheticVodStreams(300'000);
+    measureBuild<Movie>(state, body, 300'000, [](const QByteArray &b) { return recordlists::tree::xtreamMovies(jsondecode::decodeNow(b)); }, false);
+}
+BENCHMARK(BM_VodStreamsTreePath)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_SortMoviesByName(benchmark::State &state)
 {

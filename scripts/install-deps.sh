@@ -17,6 +17,8 @@ PACKAGES=(
   ffmpeg mpv xvfb xauth xdotool imagemagick ccache
   # the demo server draws channel names with this face
   fonts-dejavu-core
+  # SIMD JSON parser for the big catalogue lists
+  libsimdjson-dev
 )
 
 missing=()

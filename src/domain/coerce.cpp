@@ -1,8 +1,7 @@
 #include "domain/coerce.h"
 
 #include <QDateTime>
-#include <QJsonArray>
-#include <QVariant>
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -18,19 +17,18 @@ bool parseInteger(const QString &text, qint64 *out)
     return ok;
 }
 
-QString scalarText(const QJsonValue &value)
+QString scalarText(const FieldValue &value)
 {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        // QJsonValue keeps integers exact; only real fractions print as such.
-        const QVariant v = value.toVariant();
-        if (v.typeId() == QMetaType::LongLong)
-            return QString::number(v.toLongLong());
-        const double d = value.toDouble();
+    switch (value.kind) {
+    case FieldValue::String:
+        return value.text;
+    case FieldValue::Bool:
+        return value.boolean ? QStringLiteral("true") : QStringLiteral("false");
+    case FieldValue::Integer:
+        return QString::number(value.integer);
+    case FieldValue::Double: {
+        // Only real fractions print as such.
+        const double d = value.number;
         if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
             return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
@@ -40,44 +38,56 @@ QString scalarText(const QJsonValue &value)
     }
 }
 
-namespace detail {
-
-QString _asString(const QJsonValue &value, const QString &fallback)
+QString scalarText(const QJsonValue &value)
 {
-    if (value.isUndefined() || value.isNull())
-        return fallback;
-    if (value.isArray() || value.isObject())
-        return fallback;
-    return scalarText(value);
+    return scalarText(FieldValue::of(value));
 }
 
-qint64 _asInt(const QJsonValue &value, qint64 fallback)
+namespace detail {
+
+QString _asString(const FieldValue &value, const QString &fallback)
 {
-    if (value.isUndefined() || value.isNull())
+    switch (value.kind) {
+    case FieldValue::Absent:
+    case FieldValue::Null:
+    case FieldValue::Array:
+    case FieldValue::Object:
         return fallback;
-    if (value.isDouble()) {
-        const QVariant v = value.toVariant();
-        if (v.typeId() == QMetaType::LongLong)
-            return v.toLongLong();
-        const double d = value.toDouble();
+    default:
+        return scalarText(value);
+    }
+}
+
+qint64 _asInt(const FieldValue &value, qint64 fallback)
+{
+    switch (value.kind) {
+    case FieldValue::Absent:
+    case FieldValue::Null:
+        return fallback;
+    case FieldValue::Integer:
+        return value.integer;
+    case FieldValue::Double: {
+        const double d = value.number;
         if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
             return fallback;
         return static_cast<qint64>(std::trunc(d));
     }
-    qint64 out = 0;
-    if (parseInteger(scalarText(value), &out))
-        return out;
-    return fallback;
+    default: {
+        qint64 out = 0;
+        if (parseInteger(scalarText(value), &out))
+            return out;
+        return fallback;
+    }
+    }
 }
 
-QList<qint64> _asIntList(const QJsonValue &value)
+QList<qint64> _asIntList(const FieldValue &value)
 {
     QList<qint64> result;
-    if (!value.isArray())
+    if (value.kind != FieldValue::Array)
         return result;
-    const QJsonArray array = value.toArray();
-    result.reserve(array.size());
-    for (const QJsonValue &element : array) {
+    result.reserve(value.items.size());
+    for (const FieldValue &element : value.items) {
         qint64 out = 0;
         if (parseInteger(scalarText(element), &out))
             result.append(out);
@@ -85,17 +95,18 @@ QList<qint64> _asIntList(const QJsonValue &value)
     return result;
 }
 
-bool _asCensored(const QJsonValue &value)
+bool _asCensored(const FieldValue &value)
 {
-    if (value.isBool())
-        return value.toBool();
-    if (value.isDouble()) {
-        const QVariant v = value.toVariant();
-        return v.typeId() == QMetaType::LongLong && v.toLongLong() == 1;
+    switch (value.kind) {
+    case FieldValue::Bool:
+        return value.boolean;
+    case FieldValue::Integer:
+        return value.integer == 1;
+    case FieldValue::String:
+        return value.text.trimmed() == QLatin1String("1");
+    default:
+        return false;
     }
-    if (value.isString())
-        return value.toString().trimmed() == QLatin1String("1");
-    return false;
 }
 
 static qint64 secondsOrMillis(qint64 v)
@@ -103,11 +114,11 @@ static qint64 secondsOrMillis(qint64 v)
     return v > 100'000'000'000LL ? v / 1000 : v;
 }
 
-qint64 _asAdded(const QJsonValue &value)
+qint64 _asAdded(const FieldValue &value)
 {
-    if (value.isUndefined() || value.isNull())
+    if (value.kind == FieldValue::Absent || value.kind == FieldValue::Null)
         return 0;
-    if (value.isDouble())
+    if (value.kind == FieldValue::Integer || value.kind == FieldValue::Double)
         return secondsOrMillis(_asInt(value, 0));
     const QString text = scalarText(value).trimmed();
     if (text.isEmpty() || text == QLatin1String("0"))
@@ -126,6 +137,31 @@ qint64 _asAdded(const QJsonValue &value)
     if (!parsed.isValid())
         return 0;
     return parsed.toMSecsSinceEpoch() / 1000;
+}
+
+QString _asString(const QJsonValue &value, const QString &fallback)
+{
+    return _asString(FieldValue::of(value), fallback);
+}
+
+qint64 _asInt(const QJsonValue &value, qint64 fallback)
+{
+    return _asInt(FieldValue::of(value), fallback);
+}
+
+QList<qint64> _asIntList(const QJsonValue &value)
+{
+    return _asIntList(FieldValue::of(value));
+}
+
+bool _asCensored(const QJsonValue &value)
+{
+    return _asCensored(FieldValue::of(value));
+}
+
+qint64 _asAdded(const QJsonValue &value)
+{
+    return _asAdded(FieldValue::of(value));
 }
 
 QString _firstNonEmpty(const QStringList &texts)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "domain/field_value.h"
+
 // Tolerant readers for service JSON: a wrongly typed field gives a fallback,
 // never a failure, so one bad row cannot break a whole list.
 namespace coerce {
@@ -26,11 +28,19 @@ QString _firstNonEmpty(const QStringList &texts);
 // Absolute picture address on a Stalker portal; empty when there is none.
 QString _stalkerImage(const QString &path, const QString &origin);
 
+// The same readers over a value from any parser; the ones above delegate here.
+QString _asString(const FieldValue &value, const QString &fallback = QString());
+qint64 _asInt(const FieldValue &value, qint64 fallback = 0);
+QList<qint64> _asIntList(const FieldValue &value);
+bool _asCensored(const FieldValue &value);
+qint64 _asAdded(const FieldValue &value);
+
 } // namespace detail
 
 // Parses a whole decimal integer (surrounding spaces allowed); false when it is not one.
 bool parseInteger(const QString &text, qint64 *out);
 // A JSON value's text when it is a scalar, else empty.
 QString scalarText(const QJsonValue &value);
+QString scalarText(const FieldValue &value);
 
 } // namespace coerce

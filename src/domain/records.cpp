@@ -1,6 +1,7 @@
 #include "domain/records.h"
 
 #include "domain/coerce.h"
+#include "domain/record_fields.h"
 
 #include <QJsonArray>
 #include <QStringDecoder>
@@ -45,29 +46,37 @@ QString stalkerPicture(const QJsonObject &json, const QString &origin)
 
 LiveChannel LiveChannel::fromJson(const QJsonObject &json)
 {
+    return fromFields(fieldsOf(json, kXtreamChannelKeys));
+}
+
+LiveChannel LiveChannel::fromFields(const XtreamChannelFields &f)
+{
     LiveChannel c;
-    c.id = _asInt(json.value(QLatin1String("stream_id")));
-    c.name = _asString(json.value(QLatin1String("name")), QStringLiteral("Channel"));
-    c.logoUrl = nonEmpty(_asString(json.value(QLatin1String("stream_icon"))));
-    c.categoryId = _asString(json.value(QLatin1String("category_id")));
-    const QJsonValue ids = json.value(QLatin1String("category_ids"));
-    if (ids.isArray()) {
-        const QJsonArray array = ids.toArray();
-        c.categoryIdList.reserve(array.size());
-        for (const QJsonValue &v : array)
+    c.id = _asInt(f.streamId);
+    c.name = _asString(f.name, QStringLiteral("Channel"));
+    c.logoUrl = nonEmpty(_asString(f.streamIcon));
+    c.categoryId = _asString(f.categoryId);
+    if (f.categoryIds.kind == FieldValue::Array) {
+        c.categoryIdList.reserve(f.categoryIds.items.size());
+        for (const FieldValue &v : f.categoryIds.items)
             c.categoryIdList.append(_asInt(v));
     }
-    c.number = _asInt(json.value(QLatin1String("num")));
-    c.hasArchive = _asInt(json.value(QLatin1String("tv_archive"))) == 1;
+    c.number = _asInt(f.num);
+    c.hasArchive = _asInt(f.tvArchive) == 1;
     return c;
 }
 
 LiveChannel LiveChannel::fromStalker(const QJsonObject &json, const QString &origin)
 {
+    return fromFields(fieldsOf(json, kStalkerChannelKeys), origin);
+}
+
+LiveChannel LiveChannel::fromFields(const StalkerChannelFields &f, const QString &origin)
+{
     LiveChannel c;
-    c.id = _asInt(json.value(QLatin1String("id")));
-    c.name = _asString(json.value(QLatin1String("name")), QStringLiteral("Channel"));
-    const QString logo = _asString(json.value(QLatin1String("logo")));
+    c.id = _asInt(f.id);
+    c.name = _asString(f.name, QStringLiteral("Channel"));
+    const QString logo = _asString(f.logo);
     if (!logo.isEmpty()) {
         if (logo.startsWith(QLatin1String("http")))
             c.logoUrl = logo;
@@ -76,13 +85,11 @@ LiveChannel LiveChannel::fromStalker(const QJsonObject &json, const QString &ori
         else
             c.logoUrl = origin + QLatin1String("/stalker_portal/misc/logos/320/") + logo;
     }
-    c.categoryId = _asString(json.value(QLatin1String("tv_genre_id")));
-    c.number = _asInt(json.value(QLatin1String("number")));
-    c.hasArchive = _asInt(json.value(QLatin1String("enable_tv_archive"))) == 1
-        || _asInt(json.value(QLatin1String("archive"))) == 1
-        || _asInt(json.value(QLatin1String("tv_archive"))) == 1;
-    c.cmd = _asString(json.value(QLatin1String("cmd")));
-    c.censored = _asCensored(json.value(QLatin1String("censored")));
+    c.categoryId = _asString(f.genreId);
+    c.number = _asInt(f.number);
+    c.hasArchive = _asInt(f.enableTvArchive) == 1 || _asInt(f.archive) == 1 || _asInt(f.tvArchive) == 1;
+    c.cmd = _asString(f.cmd);
+    c.censored = _asCensored(f.censored);
     return c;
 }
 
@@ -135,14 +142,19 @@ Category Category::fromStalker(const QJsonObject &json)
 
 Movie Movie::fromJson(const QJsonObject &json)
 {
+    return fromFields(fieldsOf(json, kXtreamMovieKeys));
+}
+
+Movie Movie::fromFields(const XtreamMovieFields &f)
+{
     Movie m;
-    m.id = _asInt(json.value(QLatin1String("stream_id")));
-    m.name = _asString(json.value(QLatin1String("name")), QStringLiteral("Movie"));
-    m.posterUrl = nonEmpty(_asString(json.value(QLatin1String("stream_icon"))));
-    m.categoryId = _asString(json.value(QLatin1String("category_id")));
-    m.extension = _asString(json.value(QLatin1String("container_extension")), QStringLiteral("mp4"));
-    m.rating = _asString(json.value(QLatin1String("rating")));
-    m.added = _asAdded(json.value(QLatin1String("added")));
+    m.id = _asInt(f.streamId);
+    m.name = _asString(f.name, QStringLiteral("Movie"));
+    m.posterUrl = nonEmpty(_asString(f.streamIcon));
+    m.categoryId = _asString(f.categoryId);
+    m.extension = _asString(f.extension, QStringLiteral("mp4"));
+    m.rating = _asString(f.rating);
+    m.added = _asAdded(f.added);
     return m;
 }
 
@@ -202,13 +214,18 @@ Series Movie::asSeries() const
 
 Series Series::fromJson(const QJsonObject &json)
 {
+    return fromFields(fieldsOf(json, kXtreamSeriesKeys));
+}
+
+Series Series::fromFields(const XtreamSeriesFields &f)
+{
     Series s;
-    s.id = _asInt(json.value(QLatin1String("series_id")));
-    s.name = _asString(json.value(QLatin1String("name")), QStringLiteral("Series"));
-    s.coverUrl = nonEmpty(_asString(json.value(QLatin1String("cover"))));
-    s.categoryId = _asString(json.value(QLatin1String("category_id")));
-    s.plot = _asString(json.value(QLatin1String("plot")));
-    s.rating = _asString(json.value(QLatin1String("rating")));
+    s.id = _asInt(f.seriesId);
+    s.name = _asString(f.name, QStringLiteral("Series"));
+    s.coverUrl = nonEmpty(_asString(f.cover));
+    s.categoryId = _asString(f.categoryId);
+    s.plot = _asString(f.plot);
+    s.rating = _asString(f.rating);
     return s;
 }
 

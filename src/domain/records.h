@@ -13,6 +13,11 @@
 // Catalogue records shared by both service clients, the store and the screens.
 // Plain immutable-by-convention values, safe to build on a worker thread.
 
+struct XtreamChannelFields;
+struct StalkerChannelFields;
+struct XtreamMovieFields;
+struct XtreamSeriesFields;
+
 struct LiveChannel
 {
     qint64 id = 0;
@@ -27,6 +32,8 @@ struct LiveChannel
 
     static LiveChannel fromJson(const QJsonObject &json);
     static LiveChannel fromStalker(const QJsonObject &json, const QString &origin);
+    static LiveChannel fromFields(const XtreamChannelFields &fields);
+    static LiveChannel fromFields(const StalkerChannelFields &fields, const QString &origin);
 
     QString displayName() const;
     bool inCategory(const QString &id) const;
@@ -58,6 +65,7 @@ struct Movie
     qint64 added = 0;
 
     static Movie fromJson(const QJsonObject &json);
+    static Movie fromFields(const XtreamMovieFields &fields);
     static Movie fromStalker(const QJsonObject &json, const QString &origin);
     static Movie fromStored(const QJsonObject &json);
     OrderedJson toJson() const;
@@ -76,6 +84,7 @@ struct Series
     QList<qint64> seasons;
 
     static Series fromJson(const QJsonObject &json);
+    static Series fromFields(const XtreamSeriesFields &fields);
     static Series fromStalker(const QJsonObject &json, const QString &origin);
     static Series fromStored(const QJsonObject &json);
     OrderedJson toJson() const;

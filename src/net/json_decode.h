@@ -61,16 +61,29 @@ QCoro::Task<R> runOnWorker(std::function<R()> work)
 // Decodes one JSON document: small ones right here, large ones on the worker.
 QCoro::Task<QJsonValue> decodeJsonOffUi(QByteArray utf8);
 
+// Builds records straight from the body (see record_lists.h): small bodies
+// right here, large ones on the worker, so building a huge list never stalls
+// the UI. `build` must be safe to run on another thread.
+template <typename R>
+QCoro::Task<R> buildOffUi(QByteArray utf8, std::function<R(const QByteArray &)> build)
+{
+    if (!jsondecode::needsWorker(utf8))
+        co_return build(utf8);
+    // Named first: g++ 12 destroys lambda temporaries inside a co_await expression twice.
+    std::function<R()> work = [utf8, build]() { return build(utf8); };
+    R result = co_await jsondecode::runOnWorker<R>(std::move(work));
+    co_return result;
+}
+
 // Decodes and turns the value into records in one step; for large documents
-// both happen on the worker, so building a huge list never stalls the UI.
-// `map` must be safe to run on another thread (it only reads its argument).
+// both happen on the worker. `map` must be safe to run on another thread (it
+// only reads its argument).
 template <typename R>
 QCoro::Task<R> decodeAndMapOffUi(QByteArray utf8, std::function<R(const QJsonValue &)> map)
 {
-    if (!jsondecode::needsWorker(utf8))
-        co_return map(jsondecode::decodeNow(utf8));
-    // Named first: g++ 12 destroys lambda temporaries inside a co_await expression twice.
-    std::function<R()> work = [utf8, map]() { return map(jsondecode::decodeNow(utf8)); };
-    R result = co_await jsondecode::runOnWorker<R>(std::move(work));
+    std::function<R(const QByteArray &)> build = [map](const QByteArray &body) {
+        return map(jsondecode::decodeNow(body));
+    };
+    R result = co_await buildOffUi<R>(std::move(utf8), std::move(build));
     co_return result;
 }

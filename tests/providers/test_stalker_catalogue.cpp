@@ -74,6 +74,7 @@ private slots:
     void categories_data();
     void categories();
     void liveChannelsCachedAndFiltered();
+    void hugeChannelListRefused();
     void shortEpg_data();
     void shortEpg();
     void pager_data();
@@ -174,6 +175,20 @@ void TestStalkerCatalogue::liveChannelsCachedAndFiltered()
     QCOMPARE(run(api->liveCategories()).size(), 1); // the cache survives handing out copies
     QCOMPARE(run(api->liveChannels(QString())).size(), 3);
     QCOMPARE(portal.count("itv", "get_genres"), 0);
+}
+
+void TestStalkerCatalogue::hugeChannelListRefused()
+{
+    FakePortal portal;
+    FakeResponse huge = FakeResponse::json(QByteArray(4096, ' '));
+    huge.headers.append({"Content-Length", QByteArray::number(300LL * 1024 * 1024)});
+    huge.stall = true;
+    huge.stallAfterBytes = 4096;
+    portal.on("itv", "get_all_channels", huge);
+    auto api = loggedIn(portal);
+    const std::optional<StalkerException> failure = failureOf(api->liveChannels(QString()));
+    QVERIFY(failure);
+    QCOMPARE(failure->message(), QStringLiteral("The portal's answer is too large to load."));
 }
 
 void TestStalkerCatalogue::shortEpg_data()

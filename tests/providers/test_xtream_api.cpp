@@ -99,6 +99,7 @@ private slots:
     void failures_data();
     void failures();
     void timeoutUsesInjectedLimit();
+    void refusesHugeAnswer();
     void followsRedirects();
     void connectionRefusedIsSanitised();
     void sanitize_data();
@@ -265,6 +266,25 @@ void TestXtreamApi::followsRedirects()
     // Five hops are allowed (Qt's own default is 50); Qt may resend a request on a
     // reused connection, so allow a few more than six for the loop.
     QVERIFY2(server.requests.size() - before <= 12, QByteArray::number(server.requests.size() - before).constData());
+}
+
+void TestXtreamApi::refusesHugeAnswer()
+{
+    // A 300 MB list is announced; the client gives up at once instead of
+    // waiting to hold it all.
+    FakeHttpServer server;
+    server.setHandler([&](const FakeRequest &) {
+        FakeResponse r = FakeResponse::json(QByteArray(4096, ' '));
+        r.headers.append({"Content-Length", QByteArray::number(300LL * 1024 * 1024)});
+        r.stall = true;
+        r.stallAfterBytes = 4096;
+        return r;
+    });
+    XtreamApi api(profileFor(server.baseUrl()));
+    QCOMPARE(failureOf(api.liveChannels()), QStringLiteral("The server's answer is too large to load."));
+    MoviesQuery query;
+    query.limit = 10;
+    QCOMPARE(failureOf(api.moviesPaged(query)), QStringLiteral("The server's answer is too large to load."));
 }
 
 void TestXtreamApi::timeoutUsesInjectedLimit()

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "domain/coerce.h"
 #include "net/json_decode.h"
+#include "net/record_lists.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -283,27 +284,6 @@ QCoro::Task<QList<Category>> StalkerApi::seriesCategories()
     co_return co_await _categories(QStringLiteral("series"));
 }
 
-// Decodes a get_all_channels answer into records; runs on the worker for big answers.
-static QList<LiveChannel> channelsFromAnswer(const QJsonValue &decoded, const QString &origin)
-{
-    QJsonValue answer = decoded;
-    if (decoded.isObject() && decoded.toObject().contains(QLatin1String("js")))
-        answer = decoded.toObject().value(QLatin1String("js"));
-    QList<LiveChannel> out;
-    if (!answer.isObject())
-        return out;
-    const QJsonValue data = answer.toObject().value(QLatin1String("data"));
-    if (!data.isArray())
-        return out;
-    const QJsonArray array = data.toArray();
-    out.reserve(array.size());
-    for (const QJsonValue &v : array) {
-        if (v.isObject())
-            out.append(LiveChannel::fromStalker(v.toObject(), origin));
-    }
-    return out;
-}
-
 QCoro::Task<QList<LiveChannel>> StalkerApi::_fetchChannels()
 {
     _checkAlive();
@@ -315,13 +295,13 @@ QCoro::Task<QList<LiveChannel>> StalkerApi::_fetchChannels()
     const QByteArray body = co_await _rawBody(url, params, true, m_timing.requestTimeout);
     // Tens of thousands of channels: decode and build them on the worker.
     const QString origin = portalOrigin();
-    std::function<QList<LiveChannel>(const QJsonValue &)> map = [origin](const QJsonValue &decoded) {
-        return channelsFromAnswer(decoded, origin);
+    std::function<QList<LiveChannel>(const QByteArray &)> build = [origin](const QByteArray &answer) {
+        return recordlists::stalkerChannels(answer, origin);
     };
     QList<LiveChannel> channels;
     bool notJson = false;
     try {
-        channels = co_await decodeAndMapOffUi<QList<LiveChannel>>(body, map);
+        channels = co_await buildOffUi<QList<LiveChannel>>(body, build);
     } catch (const JsonDecodeError &) {
         notJson = true;
     }

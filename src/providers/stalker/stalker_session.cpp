@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "domain/coerce.h"
 #include "net/json_decode.h"
+#include "net/record_lists.h"
 
 #include <QCryptographicHash>
 #include <algorithm>
@@ -63,6 +64,7 @@ struct ReplyOutcome
 {
     bool timedOut = false;
     bool cancelled = false;
+    bool tooLarge = false;
     int status = 0; // 0: no HTTP answer
     QString errorText;
     QByteArray body;
@@ -227,13 +229,31 @@ QCoro::Task<ReplyOutcome> exchange(QNetworkAccessManager *http, QList<QPointer<Q
     // Take the body as it arrives: one readAll of a 10 MB answer at the end
     // would hold the UI thread for tens of milliseconds.
     auto body = std::make_shared<QByteArray>();
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, body]() {
+    // An answer beyond the size any list can reach is dropped as it arrives,
+    // before it can take all the memory.
+    auto tooLarge = std::make_shared<bool>(false);
+    const auto refuse = [reply, body, tooLarge]() {
+        *tooLarge = true;
+        *body = QByteArray();
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, body, refuse]() {
         bool ok = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-        if (ok && length > 0)
+        if (ok && length > recordlists::kMaxBodyBytes)
+            refuse();
+        else if (ok && length > 0)
             body->reserve(qsizetype(std::min<qint64>(length, kMaxReserve)));
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body]() { body->append(reply->readAll()); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, tooLarge, refuse]() {
+        if (*tooLarge) {
+            reply->skip(reply->bytesAvailable());
+            return;
+        }
+        body->append(reply->readAll());
+        if (body->size() > recordlists::kMaxBodyBytes)
+            refuse();
+    });
     auto timedOut = std::make_shared<bool>(false);
     QTimer timer;
     timer.setSingleShot(true);
@@ -253,12 +273,13 @@ QCoro::Task<ReplyOutcome> exchange(QNetworkAccessManager *http, QList<QPointer<Q
     }
     inFlight->removeAll(QPointer<QNetworkReply>(reply));
     out.timedOut = *timedOut;
+    out.tooLarge = *tooLarge;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!out.timedOut && status.isValid())
         out.status = status.toInt();
     out.cancelled = reply->error() == QNetworkReply::OperationCanceledError && !out.timedOut;
     out.errorText = reply->errorString();
-    if (reply->isOpen())
+    if (reply->isOpen() && !*tooLarge)
         body->append(reply->readAll());
     out.body = std::move(*body);
     out.location = reply->rawHeader("Location");
@@ -375,6 +396,8 @@ QCoro::Task<QByteArray> StalkerApi::_rawBody(QString url, Params params, bool re
         ReplyOutcome r = co_await exchange(m_http, &m_inFlight, alive, request, timeout, false);
         if (r.timedOut)
             throw StalkerUnreachable(QStringLiteral("Portal did not respond. Check the URL."), true);
+        if (r.tooLarge)
+            throw StalkerException(QStringLiteral("The portal's answer is too large to load."));
         if (r.cancelled)
             throw StalkerClosed();
         if (r.status == 0)

@@ -2,6 +2,7 @@
 
 #include "domain/coerce.h"
 #include "net/json_decode.h"
+#include "net/record_lists.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +26,7 @@ const QString kNoResponse = QStringLiteral("Server did not respond. Check your c
 const QString kEmpty = QStringLiteral("Empty response from server.");
 const QString kUnexpected = QStringLiteral("Unexpected response from server.");
 const QString kInvalidResponse = QStringLiteral("Invalid server response.");
+const QString kTooLarge = QStringLiteral("The server's answer is too large to load.");
 const QString kBadCredentials = QStringLiteral("Invalid username or password.");
 // Only seen by a caller still awaiting a client that was destroyed.
 const QString kClosed = QStringLiteral("The connection to the server was closed.");
@@ -399,10 +401,31 @@ QCoro::Task<QByteArray> XtreamApi::_fetch(Params params)
         QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
     });
 
+    // An answer beyond the size any list can reach is dropped before it can
+    // take all the memory.
+    auto tooLarge = std::make_shared<bool>(false);
+    const auto refuse = [raw, tooLarge](qint64 bytes) {
+        if (bytes <= recordlists::kMaxBodyBytes || *tooLarge)
+            return;
+        *tooLarge = true;
+        QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuse]() {
+        bool ok = false;
+        const qint64 length = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (ok)
+            refuse(length);
+    });
+    QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [refuse](qint64 received, qint64) { refuse(received); });
+
     co_await raw;
 
     if (!*alive)
         throw XtreamException(kClosed);
+    if (*tooLarge) {
+        qCWarning(lcXtream) << "answer too large for" << action;
+        throw XtreamException(kTooLarge);
+    }
     if (*timedOut) {
         qCWarning(lcXtream) << "no complete answer in" << m_responseLimit.count() << "ms for" << action;
         throw XtreamException(kNoResponse);
@@ -426,9 +449,18 @@ QCoro::Task<QByteArray> XtreamApi::_fetch(Params params)
 template <typename R>
 QCoro::Task<R> XtreamApi::_getMapped(Params params, std::function<R(const QJsonValue &)> map)
 {
+    std::function<R(const QByteArray &)> build = [map](const QByteArray &body) {
+        return map(jsondecode::decodeNow(body));
+    };
+    co_return co_await _getBuilt<R>(std::move(params), std::move(build));
+}
+
+template <typename R>
+QCoro::Task<R> XtreamApi::_getBuilt(Params params, std::function<R(const QByteArray &)> build)
+{
     const QByteArray body = co_await _fetch(std::move(params));
     try {
-        co_return co_await decodeAndMapOffUi<R>(body, std::move(map));
+        co_return co_await buildOffUi<R>(body, std::move(build));
     } catch (const JsonDecodeError &) {
         throw XtreamException(kUnexpected);
     }
@@ -487,9 +519,8 @@ QCoro::Task<QList<LiveChannel>> XtreamApi::liveChannels(const QString &categoryI
     const QString wanted = categoryId; // the caller's text may not outlive the first suspension
     if (m_channels.isEmpty()) {
         const auto alive = m_alive;
-        QList<LiveChannel> channels = co_await _getMapped<QList<LiveChannel>>(
-            actionParams("get_live_streams"),
-            [](const QJsonValue &v) { return recordsOf<LiveChannel>(v, &LiveChannel::fromJson); });
+        QList<LiveChannel> channels =
+            co_await _getBuilt<QList<LiveChannel>>(actionParams("get_live_streams"), &recordlists::xtreamChannels);
         if (!*alive)
             throw XtreamException(kClosed);
         m_channels = std::move(channels);
@@ -516,9 +547,9 @@ QCoro::Task<PagedResult<Movie>> XtreamApi::moviesPaged(const MoviesQuery &queryI
         Params params = actionParams("get_vod_streams");
         if (!query.categoryId.isNull())
             params.append({QStringLiteral("category_id"), query.categoryId});
-        catalog = co_await _getMapped<std::shared_ptr<const MovieCatalog>>(params, [](const QJsonValue &v) {
+        catalog = co_await _getBuilt<std::shared_ptr<const MovieCatalog>>(params, [](const QByteArray &body) {
             auto built = std::make_shared<MovieCatalog>();
-            built->movies = recordsOf<Movie>(v, &Movie::fromJson);
+            built->movies = recordlists::xtreamMovies(body);
             built->lowerNames.reserve(built->movies.size());
             for (const Movie &movie : std::as_const(built->movies))
                 built->lowerNames.append(movie.name.toLower());
@@ -567,8 +598,7 @@ QCoro::Task<QList<Series>> XtreamApi::series(const QString &categoryId, const QS
     Params params = actionParams("get_series");
     if (!categoryId.isNull())
         params.append({QStringLiteral("category_id"), categoryId});
-    const QList<Series> all = co_await _getMapped<QList<Series>>(
-        params, [](const QJsonValue &v) { return recordsOf<Series>(v, &Series::fromJson); });
+    const QList<Series> all = co_await _getBuilt<QList<Series>>(params, &recordlists::xtreamSeries);
     co_return _filter(all, wanted, [](const Series &s) { return s.name; });
 }
 

@@ -119,6 +119,9 @@ private:
     QCoro::Task<QJsonValue> _get(Params params);
     template <typename R>
     QCoro::Task<R> _getMapped(Params params, std::function<R(const QJsonValue &)> map);
+    // The big lists: records built straight from the body.
+    template <typename R>
+    QCoro::Task<R> _getBuilt(Params params, std::function<R(const QByteArray &)> build);
     QCoro::Task<QList<EpgEntry>> _epg(Params params);
     QString streamBase(const QString &kind) const;
 
