@@ -5,7 +5,8 @@
 //
 // Counters: ui_max_block_ms is the longest time the event loop did not turn
 // while the playlist was read; peak_extra_mb is the most resident memory above
-// the level before the guide was loaded.
+// the level before the guide was loaded; heap_extra_mb is the heap still in use
+// after it was loaded, above the level before.
 #include "core/clock.h"
 #include "providers/m3u/inflating_device.h"
 #include "providers/m3u/m3u_api.h"
@@ -178,6 +179,15 @@ long residentKb()
     return 0;
 }
 
+// Bytes the allocator has handed out and not had back, in every arena. Unlike
+// the resident size it also counts allocations placed in heap pages that were
+// already resident (freed, but not returned to the system, before loading).
+size_t liveHeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void BM_PlaylistPelicore(benchmark::State &state)
 {
     QTemporaryDir cache;
@@ -250,6 +260,7 @@ void BM_GuidePelicore(benchmark::State &state)
         // guide's growth is not hidden by memory the allocator still holds.
         malloc_trim(0);
         const long before = residentKb();
+        const size_t heapBefore = liveHeapBytes();
         std::atomic<long> peak{before};
         std::atomic<bool> done{false};
         std::thread sampler([&]() {
@@ -274,6 +285,7 @@ void BM_GuidePelicore(benchmark::State &state)
             return;
         }
         state.counters["peak_extra_mb"] = double(peak - before) / 1024.0;
+        state.counters["heap_extra_mb"] = (double(liveHeapBytes()) - double(heapBefore)) / (1024.0 * 1024.0);
         state.counters["channels"] = double(guide.channelCount());
     }
 }
