@@ -5,7 +5,8 @@
 //
 // Counters: ui_max_block_ms is the longest time the event loop did not turn
 // while the playlist was read; peak_extra_mb is the most resident memory above
-// the level before the guide was loaded.
+// the level before the guide was loaded; heap_extra_mb is the heap still in use
+// after it was loaded, above the level before.
 #include "core/clock.h"
 #include "providers/m3u/inflating_device.h"
 #include "providers/m3u/m3u_api.h"
@@ -24,6 +25,8 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdio>
@@ -105,7 +108,10 @@ void writeGuide(const QString &path)
     out.write(chunk);
     chunk.clear();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    qint64 start = now - 10 * 86400;
+    // 200 MB over 3,000 channels is about three days of programmes. They start
+    // two days back so that all of them lie in the days the client keeps (seven
+    // back, two ahead): the guide is read and kept, not mostly skipped.
+    qint64 start = now - 2 * 86400;
     start -= start % 1800;
     qint64 written = 0;
     for (qint64 slot = start; written < kGuideBytes; slot += 1800) {
@@ -173,6 +179,15 @@ long residentKb()
     return 0;
 }
 
+// Bytes the allocator has handed out and not had back, in every arena. Unlike
+// the resident size it also counts allocations placed in heap pages that were
+// already resident (freed, but not returned to the system, before loading).
+size_t liveHeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void BM_PlaylistPelicore(benchmark::State &state)
 {
     QTemporaryDir cache;
@@ -234,11 +249,18 @@ void BM_GuidePelicore(benchmark::State &state)
     XmltvGuide::Wanted wanted;
     for (const M3uChannelInfo &info : catalog.channelInfo) {
         wanted.ids.insert(info.guideId);
-        wanted.names.insert(info.nameKey);
+        if (!info.nameKey.isEmpty())
+            wanted.names.insert(info.nameKey);
+        if (!info.nameKey2.isEmpty())
+            wanted.names.insert(info.nameKey2);
     }
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (auto _ : state) {
+        // Hands freed heap (the playlist read above) back to the system, so the
+        // guide's growth is not hidden by memory the allocator still holds.
+        malloc_trim(0);
         const long before = residentKb();
+        const size_t heapBefore = liveHeapBytes();
         std::atomic<long> peak{before};
         std::atomic<bool> done{false};
         std::thread sampler([&]() {
@@ -257,7 +279,13 @@ void BM_GuidePelicore(benchmark::State &state)
         done = true;
         sampler.join();
         peak = std::max(peak.load(), residentKb());
+        if (!guide.error().isEmpty() || guide.channelCount() == 0) {
+            const std::string why = ("the guide was not read: " + guide.error()).toStdString();
+            state.SkipWithError(why.c_str());
+            return;
+        }
         state.counters["peak_extra_mb"] = double(peak - before) / 1024.0;
+        state.counters["heap_extra_mb"] = (double(liveHeapBytes()) - double(heapBefore)) / (1024.0 * 1024.0);
         state.counters["channels"] = double(guide.channelCount());
     }
 }
@@ -298,8 +326,8 @@ int main(int argc, char **argv)
     QDir().mkpath(g_dir);
     if (!QFile::exists(dataPath("playlist.m3u")))
         writePlaylist(dataPath("playlist.m3u"));
-    if (!QFile::exists(dataPath("guide.xml")))
-        writeGuide(dataPath("guide.xml"));
+    // Written on every run: its programmes are placed relative to the current time.
+    writeGuide(dataPath("guide.xml"));
     if (!ensureNodePackages()) {
         std::fprintf(stderr, "npm could not install the reference packages\n");
         return 1;
