@@ -3,6 +3,7 @@
 // screen, then shows as a card on the saved downloads screen. Screenshots are
 // left in the build tree.
 
+#include "core/keep_awake.h"
 #include "downloads/download_library.h"
 #include "screens/downloads/download_controller.h"
 #include "screens/downloads/downloads_controller.h"
@@ -277,6 +278,10 @@ private slots:
         QTRY_COMPARE(grid->property("count").toInt(), 1);
         QVERIFY(!QFileInfo::exists(other));
     }
+
+    // The screen lets the display sleep again after a short delay; wait for
+    // it so that no pending wait is left when the program ends.
+    void cleanupTestCase() { QTRY_VERIFY_WITH_TIMEOUT(!KeepAwake::instance().releasePending(), 10000); }
 
 private:
     QTemporaryDir m_data;
