@@ -1,6 +1,6 @@
 // The movie catalogue scrolled with Page Down held, in one run:
 //
-//  - the Movies screen (MoviesScreen.qml, wide layout, 1600x900 window) over
+//  - the Movies screen (MoviesScreen.qml, wide Gold layout, 1600x900 window) over
 //    100,000 films answered at once by a client in this process, paged as
 //    the real service is (more pages as the scroll reaches the end)
 //  - every film has its own poster address on a small HTTP server on
@@ -364,6 +364,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The wide Gold layout: the category list beside a visible grid. (The
+    // classic layout shows the category page until a category is opened.)
+    state->setClassicUi(false);
+
     QQmlEngine qml;
     qml.setNetworkAccessManagerFactory(&images);
     qml.addImportPath(QStringLiteral("qrc:/"));
@@ -403,12 +407,14 @@ int main(int argc, char **argv)
     };
     if (controller && grid && spinUntil([&] { return grid->property("count").toInt() > 0; })
         && !spinUntil([&] { return focusedIndex() == 0; }, 3000)) {
-        // The focus is on the category list: Right moves into the grid, as a user would.
-        std::fprintf(stderr, "note: the focus starts in the category list; Right moves it into the grid\n");
-        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), false);
-        QGuiApplication::sendEvent(&window, &right);
-        QKeyEvent rightUp(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), false);
-        QGuiApplication::sendEvent(&window, &rightUp);
+        // The focus stayed in the category list (the grid filled after the
+        // list took it): move it to the first tile as the grid test does.
+        auto *scaffold = item->findChild<QQuickItem *>(QStringLiteral("catalogScaffold"));
+        bool invoked = scaffold && QMetaObject::invokeMethod(scaffold, "focusTile", Q_ARG(QVariant, QVariant(0)));
+        if (!invoked && scaffold)
+            invoked = QMetaObject::invokeMethod(scaffold, "focusTile", Q_ARG(int, 0));
+        std::fprintf(stderr, "note: the focus started in the category list; focusTile(0) called on the scaffold: %s\n",
+                     invoked ? "yes" : "no");
     }
     if (!controller || !grid
         || !spinUntil([&] { return grid->property("count").toInt() > 0 && focusedIndex() == 0; })) {
@@ -485,6 +491,10 @@ int main(int argc, char **argv)
     std::printf("bench_catalog_scroll: Movies screen, 1600x900, %d columns, %d films, Page Down held "
                 "(auto-repeat every %d ms)\n",
                 columns, kFilms, kRepeatMs);
+    std::printf("grid %.0fx%.0f px (visible: %s), cells %.0fx%.0f px, screen item %.0fx%.0f px\n", grid->width(),
+                grid->height(), grid->isVisible() ? "yes" : "no",
+                grid->property("cellWidth").toDouble(), grid->property("cellHeight").toDouble(), item->width(),
+                item->height());
     std::printf("idle   frames %zu  median %.2f ms  p99 %.2f ms  max %.2f ms\n", idle.size(), idleMedian, idleP99,
                 maxOf(idle));
     std::printf("scroll frames %zu  median %.2f ms  p99 %.2f ms  max %.2f ms  over 100 ms: %d  over 50 ms: %d\n",
