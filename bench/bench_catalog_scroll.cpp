@@ -466,7 +466,11 @@ int main(int argc, char **argv)
         ++presses;
     });
     repeat.start();
-    spinUntil([&] { return reachedEnd; }, kHoldLimitMs);
+    // PELICORE_BENCH_HOLD_S shortens the hold (for a quick look, e.g. with QSG_RENDER_TIMING).
+    const qint64 holdLimitMs = qEnvironmentVariableIsSet("PELICORE_BENCH_HOLD_S")
+                                   ? qEnvironmentVariableIntValue("PELICORE_BENCH_HOLD_S") * 1000LL
+                                   : kHoldLimitMs;
+    spinUntil([&] { return reachedEnd; }, holdLimitMs);
     repeat.stop();
     {
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier, QString(), false);
