@@ -8,8 +8,8 @@ status=0
 for exe in "$build"/bench/bench_*; do
   [ -x "$exe" ] || continue
   echo "== $(basename "$exe")"
-  if [ "$(basename "$exe")" = bench_player ]; then
-    # Draws video: needs an X server with OpenGL.
+  if [ "$(basename "$exe")" = bench_player ] || [ "$(basename "$exe")" = bench_catalog_scroll ]; then
+    # Draws video or the catalogue: needs an X server with OpenGL.
     xvfb-run -a -s "-screen 0 1600x900x24" env QT_QPA_PLATFORM=xcb "$exe" || status=1
     continue
   fi
