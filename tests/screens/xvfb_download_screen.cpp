@@ -160,7 +160,10 @@ private slots:
         QCOMPARE(dialogTitle->property("text").toString(), QStringLiteral("Stop this download?"));
         QTest::qWait(300);
         QVERIFY(window.grabWindow().save(shotPath(QStringLiteral("download_stop_question.png"))));
-        QTest::keyClick(&window, Qt::Key_Return); // "Keep downloading" has the focus
+        // "Keep downloading" takes the focus once the dialog has finished opening.
+        QQuickItem *keep = nullptr;
+        QTRY_VERIFY((keep = findItem(window.contentItem(), QStringLiteral("confirmNo"))) && keep->hasActiveFocus());
+        QTest::keyClick(&window, Qt::Key_Return);
         QVERIFY(!controller->confirmingStop());
 
         QTRY_COMPARE_WITH_TIMEOUT(controller->phase(), QStringLiteral("done"), 60'000);
