@@ -17,25 +17,6 @@ namespace recordlists {
 
 namespace tree {
 
-namespace {
-
-template <typename T, typename Build>
-QList<T> objectsOf(const QJsonValue &value, Build build)
-{
-    QList<T> out;
-    if (!value.isArray())
-        return out;
-    const QJsonArray array = value.toArray();
-    out.reserve(array.size());
-    for (const QJsonValue &element : array) {
-        if (element.isObject())
-            out.append(build(element.toObject()));
-    }
-    return out;
-}
-
-} // namespace
-
 QList<LiveChannel> xtreamChannels(const QJsonValue &decoded)
 {
     return objectsOf<LiveChannel>(decoded, &LiveChannel::fromJson);

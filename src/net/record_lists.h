@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -15,6 +17,23 @@
 // the tree-based builders below give; a body the fast reader will not take
 // goes through those builders instead. Safe to run on a worker thread.
 namespace recordlists {
+
+// The objects of a JSON list built into records; anything else in the
+// list is skipped, and a value that is not a list gives an empty one.
+template <typename T, typename Build>
+QList<T> objectsOf(const QJsonValue &value, Build build)
+{
+    QList<T> out;
+    if (!value.isArray())
+        return out;
+    const QJsonArray array = value.toArray();
+    out.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (element.isObject())
+            out.append(build(element.toObject()));
+    }
+    return out;
+}
 
 // Larger answers are refused before they are read into memory.
 constexpr qint64 kMaxBodyBytes = 256LL * 1024 * 1024;

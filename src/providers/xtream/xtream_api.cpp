@@ -55,20 +55,6 @@ bool isBlank(const QByteArray &body)
     });
 }
 
-template <typename T>
-QList<T> recordsOf(const QJsonValue &value, T (*fromJson)(const QJsonObject &))
-{
-    QList<T> out;
-    if (!value.isArray())
-        return out;
-    const QJsonArray array = value.toArray();
-    out.reserve(array.size());
-    for (const QJsonValue &element : array) {
-        if (element.isObject())
-            out.append(fromJson(element.toObject()));
-    }
-    return out;
-}
 
 // Parameters built outside co_await expressions: g++ 12 miscompiles brace
 // lists of temporaries inside them.
@@ -88,7 +74,7 @@ QList<EpgEntry> epgListings(const QJsonValue &value)
 {
     if (!value.isObject())
         return {};
-    return recordsOf<EpgEntry>(value.toObject().value(QLatin1String("epg_listings")), &EpgEntry::fromJson);
+    return recordlists::objectsOf<EpgEntry>(value.toObject().value(QLatin1String("epg_listings")), &EpgEntry::fromJson);
 }
 
 // Reads the member names of one object in document order, which QJsonObject
@@ -497,21 +483,21 @@ QCoro::Task<QList<Category>> XtreamApi::liveCategories()
 {
     co_return co_await _getMapped<QList<Category>>(
         actionParams("get_live_categories"),
-        [](const QJsonValue &v) { return recordsOf<Category>(v, &Category::fromJson); });
+        [](const QJsonValue &v) { return recordlists::objectsOf<Category>(v, &Category::fromJson); });
 }
 
 QCoro::Task<QList<Category>> XtreamApi::vodCategories()
 {
     co_return co_await _getMapped<QList<Category>>(
         actionParams("get_vod_categories"),
-        [](const QJsonValue &v) { return recordsOf<Category>(v, &Category::fromJson); });
+        [](const QJsonValue &v) { return recordlists::objectsOf<Category>(v, &Category::fromJson); });
 }
 
 QCoro::Task<QList<Category>> XtreamApi::seriesCategories()
 {
     co_return co_await _getMapped<QList<Category>>(
         actionParams("get_series_categories"),
-        [](const QJsonValue &v) { return recordsOf<Category>(v, &Category::fromJson); });
+        [](const QJsonValue &v) { return recordlists::objectsOf<Category>(v, &Category::fromJson); });
 }
 
 QCoro::Task<QList<LiveChannel>> XtreamApi::liveChannels(const QString &categoryId)
