@@ -2,7 +2,7 @@
 
 #include "domain/records.h"
 #include "player/video_engine.h"
-#include "screens/player/clock_timer.h"
+#include "core/clock_timer.h"
 #include "state/app_state.h"
 #include "ui/player_request.h"
 

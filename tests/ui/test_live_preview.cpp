@@ -1,0 +1,189 @@
+// The live preview shared by the Live TV screen and the Home tab, against a
+// scripted service, a fake engine and a clock the test moves by hand.
+
+#include "core/keep_awake.h"
+#include "ui/video/live_preview.h"
+#include "support/fake_backend.h"
+#include "support/fake_engine.h"
+#include "support/manual_clock.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+LiveChannel channel(qint64 id)
+{
+    LiveChannel c;
+    c.id = id;
+    c.name = QStringLiteral("Channel %1").arg(id);
+    return c;
+}
+
+QString urlOf(qint64 id)
+{
+    return QStringLiteral("http://tv.example.com/live/%1.ts").arg(id);
+}
+
+} // namespace
+
+class TestLivePreview : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ManualClock> clock;
+    std::shared_ptr<FakeBackendScript> script;
+    std::shared_ptr<FakeEngine::Log> log;
+    std::unique_ptr<AppState> state;
+    FakeEngine *engine = nullptr;
+    int engines = 0;
+
+    bool holdsPreview() const { return KeepAwake::instance().holders().contains(QStringLiteral("preview")); }
+    QStringList opened() const
+    {
+        QStringList urls;
+        for (const auto &open : log->opens)
+            urls << open.url;
+        return urls;
+    }
+    std::unique_ptr<LivePreview> makePreview(bool active = true)
+    {
+        auto preview = std::make_unique<LivePreview>();
+        preview->setAppState(state.get());
+        preview->setActive(active);
+        return preview;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        clock = std::make_unique<ManualClock>();
+        script = std::make_shared<FakeBackendScript>();
+        for (qint64 id = 1; id <= 9; ++id)
+            script->liveUrls.insert(id, urlOf(id));
+        log = std::make_shared<FakeEngine::Log>();
+        engines = 0;
+        LivePreview::setEngineFactory([this](QObject *parent) {
+            ++engines;
+            engine = new FakeEngine(log, parent);
+            return engine;
+        });
+        KeepAwake::instance().resetForTesting();
+        KeepAwake::instance().setSwitchForTesting([](bool) {});
+        state = connectedState(dir->path(), script);
+        QVERIFY(state);
+    }
+    void cleanup()
+    {
+        state.reset();
+        LivePreview::setEngineFactory({});
+        KeepAwake::instance().setSwitchForTesting({});
+        KeepAwake::instance().resetForTesting();
+        clock.reset();
+    }
+
+    // Focus crossing five channels faster than the rest plays only the last,
+    // with one engine, and holds the display awake while it plays.
+    void onlyTheChannelFocusRestsOnPlays()
+    {
+        auto preview = makePreview();
+        for (qint64 id = 1; id <= 5; ++id) {
+            preview->schedule(channel(id));
+            clock->advance(150);
+        }
+        QCOMPARE(script->liveUrlCalls, 0);
+        clock->advance(550);
+        QTRY_COMPARE(opened(), QStringList{urlOf(5)});
+        QCOMPARE(preview->previewedId(), 5);
+        QCOMPARE(engines, 1);
+        QVERIFY(holdsPreview());
+
+        preview->stop();
+        QCOMPARE(preview->previewedId(), -1);
+        QVERIFY(!holdsPreview());
+        // Scheduled again after a stop, the same channel plays again.
+        preview->schedule(channel(5));
+        clock->advance(700);
+        QTRY_COMPARE(opened().size(), 2);
+        QCOMPARE(engines, 1);
+    }
+
+    // No preview starts while the screen is hidden, with the setting off, or
+    // for the channel already previewed; turning the setting off stops it.
+    void previewsOnlyWhenWanted()
+    {
+        auto hidden = makePreview(false);
+        hidden->schedule(channel(1));
+        clock->advance(700);
+        QCoreApplication::processEvents();
+        QCOMPARE(script->liveUrlCalls, 0);
+
+        auto preview = makePreview();
+        preview->preview(channel(2));
+        QTRY_COMPARE(opened(), QStringList{urlOf(2)});
+        preview->preview(channel(2));
+        QCoreApplication::processEvents();
+        QCOMPARE(script->liveUrlCalls, 1);
+
+        state->setHomePreview(false);
+        QCOMPARE(preview->previewedId(), -1);
+        QVERIFY(!holdsPreview());
+        preview->schedule(channel(3));
+        clock->advance(700);
+        QCoreApplication::processEvents();
+        QCOMPARE(script->liveUrlCalls, 1);
+    }
+
+    // A link that arrives after another channel was chosen, or after the
+    // screen was hidden, is dropped; a failed link is silent and not retried
+    // for the same channel.
+    void staleAndFailedLinks()
+    {
+        auto preview = makePreview();
+        script->holdLiveUrl = true;
+        preview->preview(channel(1));
+        preview->preview(channel(2));
+        script->holdLiveUrl = false;
+        emit script->gate.opened();
+        QTRY_COMPARE(opened(), QStringList{urlOf(2)});
+
+        script->holdLiveUrl = true;
+        preview->preview(channel(3));
+        preview->setActive(false);
+        script->holdLiveUrl = false;
+        emit script->gate.opened();
+        QCoreApplication::processEvents();
+        QCOMPARE(opened(), QStringList{urlOf(2)});
+
+        preview->setActive(true);
+        script->liveUrls.remove(4);
+        const int calls = script->liveUrlCalls;
+        preview->preview(channel(4));
+        preview->preview(channel(4));
+        QTRY_COMPARE(script->liveUrlCalls, calls + 1);
+        QCOMPARE(opened(), QStringList{urlOf(2)});
+    }
+
+    void showsPictureFollowsTheEngine()
+    {
+        auto preview = makePreview();
+        QSignalSpy pictures(preview.get(), &LivePreview::showsPictureChanged);
+        preview->preview(channel(1));
+        QTRY_VERIFY(engine);
+        QVERIFY(!preview->showsPicture());
+        engine->reportPicture();
+        QVERIFY(preview->showsPicture());
+        engine->reportError(QStringLiteral("broken"));
+        QVERIFY(!preview->showsPicture());
+        QCOMPARE(pictures.count(), 2);
+        preview.reset();
+        QVERIFY(log->disposed);
+        QVERIFY(!holdsPreview());
+    }
+};
+
+QTEST_MAIN(TestLivePreview)
+#include "test_live_preview.moc"
