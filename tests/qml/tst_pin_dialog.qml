@@ -50,7 +50,10 @@ Item {
             compare(first.request.length, 0)
             keyClick(Qt.Key_Backspace) // nothing left to delete
             compare(first.request.length, 0)
-            typeDigits("13579") // the fifth digit is ignored
+            // Only four: a fifth typed at once may already reach the
+            // confirmation once the fourth dot is on screen (the request's own
+            // test covers that a fifth digit is ignored).
+            typeDigits("1357")
             // Submitted by itself once drawn: the confirmation follows.
             tryVerify(() => host.current !== first && host.current !== null && host.current.opened)
             const second = host.current
