@@ -1,7 +1,9 @@
 // Building whole Xtream lists (100,000 channels, 300,000 movies) from the
 // body: our time against node's JSON.parse of the same body in the same run,
 // the longest stall of the UI thread meanwhile, and the memory of the built
-// list; the generic tree path beside it; sorting 100,000 movies.
+// list; the generic tree path beside it; the UI stall beside a worker that
+// only spins, as a reference for what the machine's load alone costs; sorting
+// 100,000 movies.
 #include "domain/records.h"
 #include "domain/sort.h"
 #include "net/json_decode.h"
@@ -250,6 +252,29 @@ void BM_VodStreamsTreePath(benchmark::State &state)
     measureBuild<Movie>(state, body, 300'000, [](const QByteArray &b) { return recordlists::tree::xtreamMovies(jsondecode::decodeNow(b)); }, false);
 }
 BENCHMARK(BM_VodStreamsTreePath)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The UI stall while a worker only spins for as long as the channel list
+// takes to build: the part of ui_stall_ms the machine's load causes alone.
+void BM_StallBesideSpinningWorker(benchmark::State &state)
+{
+    const qint64 spinMs = state.range(0);
+    qint64 worstStall = 0;
+    for (auto _ : state) {
+        StallProbe probe;
+        std::function<int()> spin = [spinMs] {
+            QElapsedTimer clock;
+            clock.start();
+            int rounds = 0;
+            while (clock.elapsed() < spinMs)
+                ++rounds;
+            return rounds;
+        };
+        benchmark::DoNotOptimize(waitFor(jsondecode::runOnWorker<int>(std::move(spin)), 300'000));
+        worstStall = qMax(worstStall, probe.finish());
+    }
+    state.counters["ui_stall_ms"] = double(worstStall);
+}
+BENCHMARK(BM_StallBesideSpinningWorker)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_SortMoviesByName(benchmark::State &state)
 {

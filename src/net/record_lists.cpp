@@ -158,16 +158,16 @@ Fields rowFields(od::value &row, const FieldKey<Fields> (&keys)[N])
     return fields;
 }
 
-// The object rows of one list; other elements are checked and skipped.
+// The object rows of one list; other elements are checked and skipped. The
+// list's room is taken at once: counting is a quick walk over the parsed
+// structure, and growing a list of records step by step moves every record
+// several times.
 template <typename T, typename Fields, std::size_t N, typename Build>
-QList<T> rowsOf(od::value &list, const FieldKey<Fields> (&keys)[N], Build build)
+QList<T> rowsOfArray(od::array &rows, const FieldKey<Fields> (&keys)[N], Build build)
 {
     QList<T> out;
-    if (list.type().value() != od::json_type::array) {
-        readValue(list, false);
-        return out;
-    }
-    for (auto element : list.get_array()) {
+    out.reserve(qsizetype(rows.count_elements().value()));
+    for (auto element : rows) {
         od::value row = std::move(element).value();
         if (row.type().value() == od::json_type::object)
             out.append(build(rowFields(row, keys)));
@@ -175,6 +175,17 @@ QList<T> rowsOf(od::value &list, const FieldKey<Fields> (&keys)[N], Build build)
             readValue(row, false);
     }
     return out;
+}
+
+template <typename T, typename Fields, std::size_t N, typename Build>
+QList<T> rowsOf(od::value &list, const FieldKey<Fields> (&keys)[N], Build build)
+{
+    if (list.type().value() != od::json_type::array) {
+        readValue(list, false);
+        return {};
+    }
+    od::array rows = list.get_array().value();
+    return rowsOfArray<T>(rows, keys, build);
 }
 
 template <typename T, typename Fields, std::size_t N, typename Build>
@@ -182,17 +193,9 @@ QList<T> topLevelRows(od::document &doc, const FieldKey<Fields> (&keys)[N], Buil
 {
     if (doc.type().value() != od::json_type::array)
         throw NotHandled();
-    QList<T> out;
-    for (auto element : doc.get_array()) {
-        od::value row = std::move(element).value();
-        if (row.type().value() == od::json_type::object)
-            out.append(build(rowFields(row, keys)));
-        else
-            readValue(row, false);
-    }
-    return out;
+    od::array rows = doc.get_array().value();
+    return rowsOfArray<T>(rows, keys, build);
 }
-
 
 QList<LiveChannel> xtreamChannelsOf(od::document &doc)
 {
