@@ -149,9 +149,9 @@ private slots:
             type(window, QStringLiteral("s3cret"));
             QTest::keyClick(&window, Qt::Key_Return); // Enter in the password field submits
             QTRY_COMPARE(app.status(), AppState::AuthStatus::LoggedIn);
-            QQuickItem *heading = nullptr;
-            QTRY_VERIFY((heading = findItem(window.contentItem(), QStringLiteral("placeholderHeading"))));
-            QCOMPARE(heading->property("text").toString(), QStringLiteral("Connected"));
+            // A window 1000 wide shows the wide home.
+            QTRY_VERIFY(findItem(window.contentItem(), QStringLiteral("showcaseHome")));
+            QVERIFY(!findItem(window.contentItem(), QStringLiteral("phoneShell")));
             app.shutdown();
         }
         {

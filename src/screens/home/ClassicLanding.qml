@@ -9,20 +9,20 @@ FocusScope {
     property bool hasSeries: true
     signal tabChosen(int tab)
     // The cards shown, in order.
-    readonly property var cards: [
-        { label: "Favorite Channels", icon: "★", tab: 0 },
-        { label: "Live TV", icon: "◉", tab: 1 },
-        { label: "Movies", icon: "🎬", tab: 2 },
-        { label: "Series", icon: "▦", tab: 3 },
-        { label: "Downloads", icon: "⤓", tab: -1 }
-    ].filter(card => card.tab !== 3 || root.hasSeries)
+    readonly property var cards: hasSeries ? [favourites, live, movies, series, downloads]
+                                           : [favourites, live, movies, downloads]
+    readonly property var favourites: ({ label: "Favorite Channels", icon: "★", tab: 0 })
+    readonly property var live: ({ label: "Live TV", icon: "◉", tab: 1 })
+    readonly property var movies: ({ label: "Movies", icon: "🎬", tab: 2 })
+    readonly property var series: ({ label: "Series", icon: "▦", tab: 3 })
+    readonly property var downloads: ({ label: "Downloads", icon: "⤓", tab: -1 })
 
     function focusFirst() {
         const first = cardRow.itemAt(0)
         if (first)
             first.forceActiveFocus()
     }
-    Component.onCompleted: Qt.callLater(root.focusFirst)
+    Component.onCompleted: Qt.callLater(root.focusFirst) // qmllint disable
 
     Column {
         anchors.left: parent.left
@@ -44,6 +44,7 @@ FocusScope {
             Repeater {
                 id: cardRow
                 model: root.cards
+                // qmllint disable unqualified
                 delegate: LandingCard {
                     required property int index
                     required property var modelData
@@ -61,6 +62,7 @@ FocusScope {
                             Navigation.openDownloads()
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }

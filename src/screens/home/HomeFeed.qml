@@ -17,7 +17,7 @@ FocusScope {
         id: feed
         appState: root.appState
         active: root.active
-        onFocusPlayRequested: Qt.callLater(root.focusPlay)
+        onFocusPlayRequested: Qt.callLater(root.focusPlay) // qmllint disable
     }
     Component.onCompleted: feed.load()
 
@@ -53,7 +53,7 @@ FocusScope {
         anchors.centerIn: parent
         spacing: 14
         visible: !feed.loading && feed.error === "" && feed.count === 0
-        onVisibleChanged: if (visible) Qt.callLater(root.focusPlay)
+        onVisibleChanged: if (visible && root.activeFocus) Qt.callLater(root.focusPlay) // qmllint disable
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "☆"
@@ -89,6 +89,8 @@ FocusScope {
         id: content
         anchors.fill: parent
         visible: !feed.loading && feed.error === "" && feed.count > 0
+        // The keys were given to the feed while it loaded: Play takes them.
+        onVisibleChanged: if (visible && root.activeFocus) Qt.callLater(root.focusPlay) // qmllint disable
 
         Rectangle {
             anchors.fill: parent

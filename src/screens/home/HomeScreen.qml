@@ -17,10 +17,12 @@ FocusScope {
         active: root.wide
         visible: root.wide
         focus: root.wide
+        // qmllint disable unqualified
         sourceComponent: ShowcaseHome {
             objectName: "showcaseHome"
             appState: root.appState
         }
+        // qmllint enable unqualified
     }
     Loader {
         id: phone
@@ -30,16 +32,23 @@ FocusScope {
         active: made
         visible: !root.wide
         focus: !root.wide
+        // qmllint disable unqualified
         sourceComponent: PhoneShell {
             objectName: "phoneShell"
             appState: root.appState
-            shown: !root.wide // qmllint disable unqualified
+            shown: !root.wide
         }
+        // qmllint enable unqualified
+    }
+    // The keys follow to the form on show, unless a page above has them.
+    function takeFocus() {
+        if (root.visible)
+            root.forceActiveFocus()
     }
     onWideChanged: {
         if (!wide)
             phone.made = true
-        Qt.callLater(root.forceActiveFocus)
+        Qt.callLater(root.takeFocus) // qmllint disable
     }
     Component.onCompleted: if (!wide) phone.made = true
 }

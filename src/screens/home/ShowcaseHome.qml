@@ -20,7 +20,7 @@ FocusScope {
         id: home
         appState: root.appState
         page: root
-        onFocusTabRequested: (tab) => Qt.callLater(root.focusTab, tab)
+        onFocusTabRequested: (tab) => Qt.callLater(root.focusTab, tab) // qmllint disable
     }
 
     // The tab's button (gold), else the tab's screen (classic).
@@ -60,11 +60,14 @@ FocusScope {
             if (yes)
                 home.shutDown()
             else
-                Qt.callLater(root.focusBar)
+                Qt.callLater(root.focusBar) // qmllint disable
         })
         dialog.closed.connect(() => dialog.destroy())
         dialog.open()
     }
+
+    // The first screen's focus, in case its request came before this view was complete.
+    Component.onCompleted: Qt.callLater(root.focusTab, home.currentTab) // qmllint disable
 
     // Up that nothing inside used goes to the top bar.
     Keys.onUpPressed: root.focusBar()
@@ -119,10 +122,12 @@ FocusScope {
             anchors.fill: parent
             active: root.onLanding
             focus: root.onLanding
+            // qmllint disable unqualified
             sourceComponent: ClassicLanding {
                 hasSeries: home.hasSeries
                 onTabChosen: (tab) => home.goTo(tab)
             }
+            // qmllint enable unqualified
         }
 
         // The four tab screens, built together and kept while the tabs are
