@@ -1,6 +1,5 @@
 import QtQuick
 import Pelicore.Ui
-import Pelicore.Screens.Catalog
 import Pelicore.Screens.Home
 
 // "Favorite Channels": a horizontal row of the feed's rail.

@@ -36,8 +36,10 @@ BarScope {
                 objectName: "navTab" + index
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 label: modelData
+                // qmllint disable unqualified
                 current: root.currentTab === index
                 onTap: root.tabChosen(index)
+                // qmllint enable unqualified
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "clock_ticker.h"
 
 #include <QLocale>
+#include <QTimeZone>
 
 ClockTicker::ClockTicker(QObject *parent) : QObject(parent)
 {

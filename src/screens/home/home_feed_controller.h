@@ -9,7 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QtQml/qqmlregistration.h>
 
-class AppState;
+#include "state/app_state.h"
 
 // The Home tab: the favourite channels of the connected service, one of them
 // large (the hero) with its live preview behind it, the first 40 in a rail.
@@ -29,7 +29,7 @@ class HomeFeedController : public QObject
     Q_PROPERTY(bool logoTiles READ logoTiles NOTIFY channelsChanged)
     Q_PROPERTY(bool hasHero READ hasHero NOTIFY heroChanged)
     Q_PROPERTY(QString heroName READ heroName NOTIFY heroChanged)
-    Q_PROPERTY(qint64 heroNumber READ heroNumber NOTIFY heroChanged)
+    Q_PROPERTY(int heroNumber READ heroNumber NOTIFY heroChanged)
     Q_PROPERTY(QString heroLogo READ heroLogo NOTIFY heroChanged)
     Q_PROPERTY(LivePreview *preview READ preview CONSTANT)
 public:
@@ -49,7 +49,7 @@ public:
     bool logoTiles() const { return m_logoTiles; }
     bool hasHero() const { return m_hero.has_value(); }
     QString heroName() const;
-    qint64 heroNumber() const { return m_hero ? m_hero->number : 0; }
+    int heroNumber() const { return m_hero ? int(m_hero->number) : 0; }
     QString heroLogo() const;
     LivePreview *preview() const { return m_preview; }
     const QList<LiveChannel> &channels() const { return m_channels; }

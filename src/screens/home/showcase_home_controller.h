@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-class AppState;
+#include "state/app_state.h"
 class QQuickWindow;
 
 // The wide home: which tab is on show, Back between the tabs, the keys that
