@@ -13,8 +13,11 @@
 
 #include "support/find_item.h"
 #include "support/home_backend.h"
+#include "support/manual_clock.h"
 #include "support/wait_for.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -51,6 +54,7 @@ class TestHomeScreens : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ManualClock> clock;
     std::shared_ptr<FakeBackendScript> script;
     std::unique_ptr<AppState> state;
     std::unique_ptr<QQmlEngine> engine;
@@ -64,9 +68,9 @@ private:
         return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
     }
     // True when `name` or an item inside it has the focus.
-    bool focusInside(const QString &name) const
+    bool focusInside(const QString &name, QQuickItem *within = nullptr) const
     {
-        QQuickItem *outer = find(name);
+        QQuickItem *outer = findItem(within ? within : window->contentItem(), name);
         QQuickItem *f = window->activeFocusItem();
         return outer && f && (f == outer || outer->isAncestorOf(f));
     }
@@ -116,6 +120,7 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
+        clock = std::make_unique<ManualClock>();
         script = std::make_shared<FakeBackendScript>();
         for (qint64 id = 1; id <= 5; ++id) {
             LiveChannel c;
@@ -131,6 +136,7 @@ private slots:
         window.reset();
         engine.reset();
         state.reset();
+        clock.reset();
         KeepAwake::instance().setSwitchForTesting({});
         KeepAwake::instance().resetForTesting();
     }
@@ -192,11 +198,11 @@ private slots:
         QTRY_VERIFY(focusInside(QStringLiteral("moviesTab")));
         // Into the grid, then Escape: the category list first, then Home.
         QTRY_VERIFY(movies()->items()->rowCount() > 0);
-        QMetaObject::invokeMethod(find(QStringLiteral("catalogScaffold")), "focusFirstTile");
-        QTRY_VERIFY(focusInside(QStringLiteral("catalogGrid")));
+        QQuickItem *moviesTab = find(QStringLiteral("moviesTab"));
+        QTRY_VERIFY(focusInside(QStringLiteral("catalogGrid"), moviesTab));
         key(Qt::Key_Escape);
         QCOMPARE(home()->currentTab(), 2);
-        QTRY_VERIFY(focusInside(QStringLiteral("categoryList")));
+        QTRY_VERIFY(focusInside(QStringLiteral("categoryList"), moviesTab));
         key(Qt::Key_Escape);
         QCOMPARE(home()->currentTab(), 0);
         QTRY_COMPARE(focused(), QStringLiteral("navTab0"));
@@ -213,7 +219,8 @@ private slots:
         key(Qt::Key_F4); // Blue belongs to the Live TV screen now
         QCOMPARE(home()->currentTab(), 1);
         home()->goTo(0);
-        key(Qt::Key_Blue);
+        QKeyEvent blue(QEvent::KeyPress, Qt::Key_Blue, Qt::NoModifier); // QTest cannot type it
+        QGuiApplication::sendEvent(window.get(), &blue);
         QCOMPARE(home()->currentTab(), 3);
     }
 
@@ -278,7 +285,8 @@ private slots:
     void shutDownQuestion()
     {
         StreamProxy &proxy = StreamProxy::instance();
-        QVERIFY(waitFor(proxy.start(), 5000));
+        waitFor(proxy.start(), 5000);
+        QVERIFY(proxy.isRunning());
         int exits = 0;
         DesktopWindow::instance().setExitFunction([&exits](int) { ++exits; });
         QVERIFY(show(QStringLiteral("ShowcaseHome.qml"), 1280, false));

@@ -8,6 +8,7 @@
 #include "core/keep_awake.h"
 #include "support/find_item.h"
 #include "support/home_backend.h"
+#include "support/manual_clock.h"
 #include "support/media_clips.h"
 
 #include <dlfcn.h>
@@ -74,6 +75,7 @@ private slots:
         if (!media_clips::haveFfmpeg())
             QSKIP("ffmpeg is needed for the preview clip");
         QTemporaryDir dir;
+        ManualClock clock;
         const QString clip = media_clips::makeClip(dir.path(), QStringLiteral("clip.mp4"), 20, 640, 360);
         QVERIFY(!clip.isEmpty());
         KeepAwake::instance().setSwitchForTesting([](bool) {});
@@ -135,6 +137,7 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Right);
         QCOMPARE(window.activeFocusItem()->objectName(), QStringLiteral("railCard1"));
         QCOMPARE(feed->heroName(), QStringLiteral("Alpine Sport"));
+        clock.advance(700);
         QTRY_VERIFY_WITH_TIMEOUT(feed->preview()->showsPicture(), 20000);
         QCOMPARE(feed->preview()->previewedId(), 2);
         const QImage home = grab(&window, QStringLiteral("home_gold.png"));

@@ -55,15 +55,7 @@ FocusScope {
         }
     }
     function askShutDown() {
-        const dialog = shutDownDialog.createObject(root)
-        dialog.answer.connect((yes) => {
-            if (yes)
-                home.shutDown()
-            else
-                Qt.callLater(root.focusBar) // qmllint disable
-        })
-        dialog.closed.connect(() => dialog.destroy())
-        dialog.open()
+        shutDownDialog.open()
     }
 
     // The first screen's focus, in case its request came before this view was complete.
@@ -196,15 +188,17 @@ FocusScope {
             registerBack: (handler) => home.registerBack(3, handler)
         }
     }
-    Component {
-        id: shutDownDialog
-        ConfirmDialog {
-            objectName: "shutDownDialog"
-            title: "Shut down Pelicore?"
-            text: "This will close the app."
-            noLabel: "Cancel"
-            yesLabel: "Shut Down"
-        }
-    }
     // qmllint enable unqualified
+
+    // "Cancel", Escape or a click outside answer no.
+    ConfirmDialog {
+        id: shutDownDialog
+        objectName: "shutDownDialog"
+        title: "Shut down Pelicore?"
+        text: "This will close the app."
+        noLabel: "Cancel"
+        yesLabel: "Shut Down"
+        onAnswer: (yes) => { if (yes) home.shutDown() }
+        onClosed: Qt.callLater(root.focusBar) // qmllint disable
+    }
 }

@@ -6,8 +6,6 @@
 #include "ui/navigation.h"
 #include "ui/player_request.h"
 
-#include <QCoro/QCoroSignal>
-
 HomeFeedController::HomeFeedController(QObject *parent)
     : QObject(parent), m_rail(new CatalogItemListModel(this)), m_preview(new LivePreview(this))
 {
@@ -185,12 +183,10 @@ QCoro::Task<void> HomeFeedController::runOpen(LiveChannel channel)
     request->m_title = channel.displayName();
     request->channel = channel;
     request->channels = m_channels;
-    QPointer<PlayerRequest> open(request);
+    // Once the player closes (and destroys the request), the hero previews again.
+    connect(request, &QObject::destroyed, this, [this] {
+        if (m_active && m_hero)
+            m_preview->schedule(*m_hero);
+    });
     nav.openPlayer(request);
-    if (open)
-        co_await qCoro(open.data(), &QObject::destroyed);
-    if (!self)
-        co_return;
-    if (m_active && m_hero)
-        m_preview->schedule(*m_hero);
 }
