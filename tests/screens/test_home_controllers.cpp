@@ -481,14 +481,15 @@ private slots:
         clock->setNow(start);
         clock->sleeps.clear();
         ClockTicker ticker;
-        QCOMPARE(ticker.text(), QLocale::system().toString(now, QLocale::ShortFormat));
+        QCOMPARE(ticker.text(), QLocale::system().toString(now, ClockTicker::hoursAndMinutes()));
+        QVERIFY(!ClockTicker::hoursAndMinutes().contains(u's'));
         QCOMPARE(clock->sleeps, QList<qint64>{wait});
         QSignalSpy changed(&ticker, &ClockTicker::textChanged);
         clock->advance(wait);
         QTRY_COMPARE(clock->sleeps.size(), 2);
         QCOMPARE(clock->sleeps.at(1), 60'000);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(ticker.text(), QLocale::system().toString(start.addMSecs(wait).time(), QLocale::ShortFormat));
+        QCOMPARE(ticker.text(), QLocale::system().toString(start.addMSecs(wait).time(), ClockTicker::hoursAndMinutes()));
     }
 };
 

@@ -141,6 +141,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(feed->preview()->showsPicture(), 20000);
         QCOMPARE(feed->preview()->previewedId(), 2);
         const QImage home = grab(&window, QStringLiteral("home_gold.png"));
+
         // The preview fills the right of the screen behind the gradients: not the plain background.
         const QColor right = home.pixelColor(home.width() * 3 / 4, home.height() / 3);
         qInfo("right of the hero: %s", qPrintable(right.name()));
@@ -150,6 +151,7 @@ private slots:
         state->setClassicUi(true);
         QTRY_VERIFY(findItem(screen, QStringLiteral("landingCard0")));
         QTRY_VERIFY(!findItem(screen, QStringLiteral("homeFeed")));
+        QTRY_COMPARE(findItem(screen, QStringLiteral("landingBackdrop"))->property("status").toInt(), 1); // Ready
         grab(&window, QStringLiteral("home_classic_landing.png"));
 
         // The phone shell at 600 wide.

@@ -13,7 +13,7 @@ FocusScope {
                                            : [favourites, live, movies, downloads]
     readonly property var favourites: ({ label: "Favorite Channels", icon: "★", tab: 0 })
     readonly property var live: ({ label: "Live TV", icon: "◉", tab: 1 })
-    readonly property var movies: ({ label: "Movies", icon: "🎬", tab: 2 })
+    readonly property var movies: ({ label: "Movies", icon: "▶", tab: 2 })
     readonly property var series: ({ label: "Series", icon: "▦", tab: 3 })
     readonly property var downloads: ({ label: "Downloads", icon: "⤓", tab: -1 })
 

@@ -96,17 +96,24 @@ FocusScope {
             anchors.fill: parent
             color: PelicorePalette.bgDeep
         }
+        // The video draws all the time (it must, to get its first picture);
+        // until it shows one, the hero's blurred logo or the dark fill covers it.
+        VideoView {
+            objectName: "homePreviewVideo"
+            anchors.fill: parent
+            visible: feed.preview.engine !== null
+            engine: feed.preview.engine
+            fit: VideoView.Cover
+        }
+        Rectangle {
+            anchors.fill: parent
+            visible: !feed.preview.showsPicture
+            color: PelicorePalette.bgDeep
+        }
         BlurredLogo {
             anchors.fill: parent
             visible: !feed.preview.showsPicture && source !== ""
             source: feed.heroLogo
-        }
-        VideoView {
-            objectName: "homePreviewVideo"
-            anchors.fill: parent
-            visible: feed.preview.showsPicture
-            engine: feed.preview.engine
-            fit: VideoView.Cover
         }
         Rectangle {
             anchors.fill: parent

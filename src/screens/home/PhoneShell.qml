@@ -13,7 +13,7 @@ FocusScope {
     property int current: 0
     readonly property var items: [
         { label: "Live TV", icon: "◉" },
-        { label: "Movies", icon: "🎬" },
+        { label: "Movies", icon: "▶" },
         { label: "Series", icon: "▦" },
         { label: "Settings", icon: "⚙" }
     ]

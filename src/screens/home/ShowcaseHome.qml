@@ -66,6 +66,7 @@ FocusScope {
 
     // Behind everything: the landing's picture, then the veil.
     Image {
+        objectName: "landingBackdrop"
         anchors.fill: parent
         visible: root.onLanding
         source: visible ? "qrc:/img/home-bg.jpg" : ""

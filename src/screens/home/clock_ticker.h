@@ -20,6 +20,8 @@ public:
 
     // The wait from `now` to the start of the next minute.
     static std::chrono::milliseconds untilNextMinute(const QDateTime &now);
+    // The time format shown: the user's short format, hours and minutes only.
+    static QString hoursAndMinutes();
 
 signals:
     void textChanged();
