@@ -21,6 +21,22 @@ FocusScope {
     }
     Component.onCompleted: feed.load()
 
+    // The keys are in the feed, or still above it (they were given to the
+    // tab while the feed loaded and had nothing to take them).
+    function keysHereOrAbove(): bool {
+        const f = root.Window.activeFocusItem
+        if (!f)
+            return true
+        for (let up = f; up; up = up.parent) {
+            if (up === root)
+                return true
+        }
+        for (let up = root.parent; up; up = up.parent) {
+            if (up === f)
+                return true
+        }
+        return false
+    }
     function focusPlay() {
         if (root.active && play.visible)
             play.forceActiveFocus()
@@ -53,7 +69,7 @@ FocusScope {
         anchors.centerIn: parent
         spacing: 14
         visible: !feed.loading && feed.error === "" && feed.count === 0
-        onVisibleChanged: if (visible && root.activeFocus) Qt.callLater(root.focusPlay) // qmllint disable
+        onVisibleChanged: if (visible && root.keysHereOrAbove()) Qt.callLater(root.focusPlay) // qmllint disable
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "☆"
@@ -90,7 +106,7 @@ FocusScope {
         anchors.fill: parent
         visible: !feed.loading && feed.error === "" && feed.count > 0
         // The keys were given to the feed while it loaded: Play takes them.
-        onVisibleChanged: if (visible && root.activeFocus) Qt.callLater(root.focusPlay) // qmllint disable
+        onVisibleChanged: if (visible && root.keysHereOrAbove()) Qt.callLater(root.focusPlay) // qmllint disable
 
         Rectangle {
             anchors.fill: parent

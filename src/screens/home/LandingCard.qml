@@ -34,6 +34,9 @@ FocusableCard {
         Text {
             id: caption
             anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            elide: Text.ElideRight
             anchors.bottom: parent.bottom
             anchors.leftMargin: 22
             anchors.bottomMargin: 20
