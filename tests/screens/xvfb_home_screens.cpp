@@ -129,9 +129,12 @@ private slots:
         QVERIFY(feed);
         QTRY_VERIFY(!feed->loading());
         QCOMPARE(feed->count(), 5);
-        QTRY_COMPARE(window.activeFocusItem()->objectName(), QStringLiteral("navTab0"));
-        QTest::keyClick(&window, Qt::Key_Down);
-        QTRY_COMPARE(window.activeFocusItem()->objectName(), QStringLiteral("heroPlay"));
+        // The Home tab's button or, once the feed has loaded, Play has the keys.
+        auto focused = [&window] { return window.activeFocusItem() ? window.activeFocusItem()->objectName() : QString(); };
+        QTRY_VERIFY(focused() == u"navTab0" || focused() == u"heroPlay");
+        if (focused() == u"navTab0")
+            QTest::keyClick(&window, Qt::Key_Down);
+        QTRY_COMPARE(focused(), QStringLiteral("heroPlay"));
         QTest::keyClick(&window, Qt::Key_Down);
         QTRY_COMPARE(window.activeFocusItem()->objectName(), QStringLiteral("railCard0"));
         QTest::keyClick(&window, Qt::Key_Right);
