@@ -1,5 +1,7 @@
 #include "domain/parental.h"
 
+#include "domain/records.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -32,4 +34,25 @@ bool isAdultName(const QString &name)
 bool isAdultEntry(const QString &name, bool censored)
 {
     return censored || isAdultName(name);
+}
+
+QSet<QString> adultCategoryIds(const QList<Category> &categories)
+{
+    QSet<QString> ids;
+    for (const Category &c : categories)
+        if (!c.id.isEmpty() && isAdultEntry(c.name, c.censored))
+            ids.insert(c.id);
+    return ids;
+}
+
+bool isAdultChannel(const LiveChannel &channel, const QSet<QString> &adultCategoryIds)
+{
+    if (channel.censored)
+        return true;
+    if (channel.categoryId.isEmpty() && channel.categoryIdList.isEmpty() && isAdultName(channel.name))
+        return true;
+    for (const QString &id : adultCategoryIds)
+        if (channel.inCategory(id))
+            return true;
+    return false;
 }

@@ -7,11 +7,11 @@ import Pelicore.Screens.Series
 import Pelicore.Screens.Services
 import Pelicore.Screens.Settings
 import Pelicore.Screens.Downloads
+import Pelicore.Screens.Home
 
 // The base screen follows the state's status: the splash while unknown, the
 // home screen when connected, otherwise the login screen when no service is
-// saved or the services screen. The home screen is stood in for by a plain
-// page until it exists. Every screen is a declared component (so
+// saved or the services screen. Every screen is a declared component (so
 // a screen with a QML error fails the build's lint or a test) and gets the
 // state as a property when it is made.
 FocusScope {
@@ -69,7 +69,7 @@ FocusScope {
             base = servicesScreen.createObject(root, { appState: appState })
             break
         default:
-            base = placeholder.createObject(root, { screen: screenName, appState: appState })
+            base = homeScreen.createObject(root, { appState: appState })
         }
         base.objectName = screenName
         base.focus = true
@@ -164,7 +164,7 @@ FocusScope {
         DownloadsScreen { anchors.fill: parent }
     }
     Component {
-        id: placeholder
-        PlaceholderPage { anchors.fill: parent }
+        id: homeScreen
+        HomeScreen { anchors.fill: parent }
     }
 }

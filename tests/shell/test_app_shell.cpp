@@ -31,6 +31,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_HomePlugin)
 
 // Types the text into the window's focused item, one key at a time.
 static void type(QQuickWindow &window, const QString &text)
@@ -148,9 +149,9 @@ private slots:
             type(window, QStringLiteral("s3cret"));
             QTest::keyClick(&window, Qt::Key_Return); // Enter in the password field submits
             QTRY_COMPARE(app.status(), AppState::AuthStatus::LoggedIn);
-            QQuickItem *heading = nullptr;
-            QTRY_VERIFY((heading = findItem(window.contentItem(), QStringLiteral("placeholderHeading"))));
-            QCOMPARE(heading->property("text").toString(), QStringLiteral("Connected"));
+            // A window 1000 wide shows the wide home.
+            QTRY_VERIFY(findItem(window.contentItem(), QStringLiteral("showcaseHome")));
+            QVERIFY(!findItem(window.contentItem(), QStringLiteral("phoneShell")));
             app.shutdown();
         }
         {

@@ -1,0 +1,69 @@
+import QtQuick
+import Pelicore.Ui
+
+// The classic home: the logo over a row of large cards, each opening one
+// screen. Without a series catalogue (Stalker portals) the Series card
+// leaves an empty place, so the cards keep their width.
+FocusScope {
+    id: root
+    property bool hasSeries: true
+    signal tabChosen(int tab)
+    // The cards shown, in order.
+    readonly property var cards: hasSeries ? [favourites, live, movies, series, downloads]
+                                           : [favourites, live, movies, downloads]
+    readonly property var favourites: ({ label: "Favorite Channels", icon: "★", tab: 0 })
+    readonly property var live: ({ label: "Live TV", icon: "◉", tab: 1 })
+    readonly property var movies: ({ label: "Movies", icon: "▶", tab: 2 })
+    readonly property var series: ({ label: "Series", icon: "▦", tab: 3 })
+    readonly property var downloads: ({ label: "Downloads", icon: "⤓", tab: -1 })
+
+    function focusFirst() {
+        const first = cardRow.itemAt(0)
+        if (first)
+            first.forceActiveFocus()
+    }
+    Component.onCompleted: Qt.callLater(root.focusFirst) // qmllint disable
+
+    Column {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 56
+        anchors.rightMargin: 56
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 26
+        PelicoreLogo {
+            size: 24
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        Row {
+            id: row
+            width: parent.width
+            height: 180
+            spacing: 20
+            readonly property real cardWidth: (width - spacing * 4) / 5
+            Repeater {
+                id: cardRow
+                model: root.cards
+                // qmllint disable unqualified
+                delegate: LandingCard {
+                    required property int index
+                    required property var modelData
+                    objectName: "landingCard" + index
+                    width: row.cardWidth
+                    height: row.height
+                    label: modelData.label
+                    icon: modelData.icon
+                    KeyNavigation.right: cardRow.itemAt(index + 1)
+                    KeyNavigation.left: cardRow.itemAt(index - 1)
+                    onTap: {
+                        if (modelData.tab >= 0)
+                            root.tabChosen(modelData.tab)
+                        else
+                            Navigation.openDownloads()
+                    }
+                }
+                // qmllint enable unqualified
+            }
+        }
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import Pelicore.Ui
+
+// A large card of the classic landing: its icon and label at the bottom left
+// of a softly lit panel.
+FocusableCard {
+    id: root
+    property string icon: ""
+    property string label: ""
+
+    radius: 20
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+
+    Rectangle {
+        width: root.width
+        height: root.height
+        radius: root.radius
+        gradient: Gradient {
+            GradientStop { position: 0; color: root.focused ? Qt.rgba(0.16, 0.91, 1, 0.22) : Qt.rgba(1, 1, 1, 0.10) }
+            GradientStop { position: 1; color: Qt.rgba(0.05, 0.07, 0.13, 0.85) }
+        }
+        border.width: 1
+        border.color: root.focused ? PelicorePalette.alpha(PelicorePalette.cyan, 0.7) : Qt.rgba(1, 1, 1, 0.12)
+        Text {
+            anchors.left: parent.left
+            anchors.bottom: caption.top
+            anchors.leftMargin: 22
+            anchors.bottomMargin: 6
+            text: root.icon
+            color: root.focused ? PelicorePalette.cyan : "white"
+            font.pixelSize: 40
+        }
+        Text {
+            id: caption
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            elide: Text.ElideRight
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 22
+            anchors.bottomMargin: 20
+            text: root.label
+            color: "white"
+            font.pixelSize: 19
+            font.weight: Font.Bold
+        }
+    }
+}

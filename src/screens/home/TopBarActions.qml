@@ -1,0 +1,56 @@
+import QtQuick
+import Pelicore.Ui
+
+// The four actions at the right of both top bars.
+Row {
+    id: root
+    signal shutDownAsked()
+    readonly property Item first: downloads
+    spacing: 8
+    IconAction {
+        id: downloads
+        objectName: "actionDownloads"
+        icon: "⤓"
+        label: "Downloads"
+        onTap: Navigation.openDownloads()
+    }
+    IconAction {
+        objectName: "actionSwitchService"
+        icon: "⇄"
+        label: "Switch service"
+        onTap: Navigation.openSwitcher()
+    }
+    IconAction {
+        objectName: "actionSettings"
+        icon: "☰"
+        label: "Settings"
+        onTap: Navigation.openSettings()
+    }
+    IconAction {
+        objectName: "actionShutDown"
+        label: "Shut down"
+        danger: true
+        // A power sign: an open ring with a bar through its gap.
+        Canvas {
+            x: 9
+            y: 9
+            width: 18
+            height: 18
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                ctx.strokeStyle = PelicorePalette.red
+                ctx.lineWidth = 2
+                ctx.lineCap = "round"
+                ctx.beginPath()
+                ctx.arc(9, 10, 6.5, -Math.PI / 2 + 0.7, 3 * Math.PI / 2 - 0.7)
+                ctx.stroke()
+                ctx.beginPath()
+                ctx.moveTo(9, 1.5)
+                ctx.lineTo(9, 9)
+                ctx.stroke()
+            }
+        }
+        onTap: root.shutDownAsked()
+    }
+}

@@ -1,0 +1,192 @@
+#include "home_feed_controller.h"
+
+#include "domain/parental.h"
+#include "proxy/stream_proxy.h"
+#include "state/app_state.h"
+#include "ui/navigation.h"
+#include "ui/player_request.h"
+
+HomeFeedController::HomeFeedController(QObject *parent)
+    : QObject(parent), m_rail(new CatalogItemListModel(this)), m_preview(new LivePreview(this))
+{
+}
+
+HomeFeedController::~HomeFeedController() = default;
+
+void HomeFeedController::setAppState(AppState *state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    m_preview->setAppState(state);
+    emit appStateChanged();
+}
+
+void HomeFeedController::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    m_preview->setActive(active);
+    if (active) {
+        if (m_hero)
+            m_preview->schedule(*m_hero);
+        emit focusPlayRequested();
+    } else {
+        leave();
+    }
+    emit activeChanged();
+}
+
+// Leaving the tab frees the stream for the next screen: a service that allows
+// one connection would otherwise refuse it.
+void HomeFeedController::leave()
+{
+    m_preview->stop();
+    StreamProxy::instance().dropConnections();
+}
+
+QString HomeFeedController::heroName() const
+{
+    return m_hero ? m_hero->displayName() : QStringLiteral("Pelicore");
+}
+
+QString HomeFeedController::heroLogo() const
+{
+    return m_hero ? m_hero->logoUrl.value_or(QString()) : QString();
+}
+
+void HomeFeedController::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void HomeFeedController::setError(const QString &error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    emit errorChanged();
+}
+
+void HomeFeedController::setHero(const std::optional<LiveChannel> &hero)
+{
+    if (!m_hero && !hero)
+        return;
+    if (m_hero && hero && m_hero->id == hero->id)
+        return;
+    m_hero = hero;
+    emit heroChanged();
+}
+
+void HomeFeedController::load()
+{
+    runLoad();
+}
+
+QCoro::Task<void> HomeFeedController::runLoad()
+{
+    QPointer<HomeFeedController> self(this);
+    const quint64 generation = ++m_loadGeneration;
+    setLoading(true);
+    setError(QString());
+    QList<LiveChannel> kept;
+    try {
+        if (!m_state)
+            throw ApiNotReady();
+        QPointer<AppState> state = m_state;
+        const QList<LiveChannel> all = co_await state->api().liveChannels();
+        if (!self || generation != m_loadGeneration)
+            co_return;
+        if (!state)
+            throw ApiNotReady();
+        for (const LiveChannel &c : all)
+            if (state->favoriteChannelIds().contains(c.id))
+                kept.append(c);
+        if (state->adultLock() && !state->adultUnlocked()) {
+            const QList<Category> categories = co_await state->api().liveCategories();
+            if (!self || generation != m_loadGeneration)
+                co_return;
+            const QSet<QString> adult = adultCategoryIds(categories);
+            kept.removeIf([&adult](const LiveChannel &c) { return isAdultChannel(c, adult); });
+        }
+    } catch (const std::exception &e) {
+        if (!self || generation != m_loadGeneration)
+            co_return;
+        setError(QString::fromUtf8(e.what()));
+        setLoading(false);
+        co_return;
+    }
+    m_channels = kept;
+    QList<CatalogItem> tiles;
+    bool anyLogo = false;
+    for (const LiveChannel &c : kept.mid(0, kRailLimit)) {
+        tiles.append(CatalogItem::fromChannel(c));
+        anyLogo = anyLogo || (c.logoUrl && !c.logoUrl->isEmpty());
+    }
+    m_logoTiles = anyLogo;
+    m_rail->show(tiles);
+    emit channelsChanged();
+    setHero(kept.isEmpty() ? std::nullopt : std::optional<LiveChannel>(kept.first()));
+    setLoading(false);
+    if (m_hero)
+        m_preview->schedule(*m_hero);
+}
+
+void HomeFeedController::onChannelFocused(int row)
+{
+    const CatalogItem *item = m_rail->at(row);
+    const LiveChannel *channel = item ? item->channel() : nullptr;
+    if (!channel)
+        return;
+    setHero(*channel);
+    m_preview->schedule(*channel);
+}
+
+void HomeFeedController::openChannel(int row)
+{
+    const CatalogItem *item = m_rail->at(row);
+    if (const LiveChannel *channel = item ? item->channel() : nullptr)
+        runOpen(*channel);
+}
+
+void HomeFeedController::openHero()
+{
+    if (m_hero)
+        runOpen(*m_hero);
+}
+
+QCoro::Task<void> HomeFeedController::runOpen(LiveChannel channel)
+{
+    QPointer<HomeFeedController> self(this);
+    // The preview's stream goes first: the service may allow one connection.
+    m_preview->stop();
+    StreamProxy::instance().dropConnections();
+    Navigation &nav = Navigation::instance();
+    QString url;
+    try {
+        if (!m_state)
+            throw ApiNotReady();
+        url = co_await m_state->api().liveUrl(channel);
+    } catch (const std::exception &e) {
+        if (self)
+            nav.showMessage(QString::fromUtf8(e.what()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    auto *request = new PlayerRequest(&nav);
+    request->m_url = url;
+    request->m_title = channel.displayName();
+    request->channel = channel;
+    request->channels = m_channels;
+    // Once the player closes (and destroys the request), the hero previews again.
+    connect(request, &QObject::destroyed, this, [this] {
+        if (m_active && m_hero)
+            m_preview->schedule(*m_hero);
+    });
+    nav.openPlayer(request);
+}
