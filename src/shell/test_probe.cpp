@@ -86,12 +86,35 @@ QJsonValue toJson(const QVariant &value)
     if (value.canConvert<QVariantList>() && value.typeId() != QMetaType::QString
         && value.typeId() != QMetaType::QByteArray)
         return QJsonValue::fromVariant(value);
+    if (value.metaType().flags() & QMetaType::IsEnumeration) {
+        const QString key = value.toString();
+        return key.isEmpty() ? QJsonValue(value.toInt()) : QJsonValue(key);
+    }
     if (value.typeId() == QMetaType::QUrl)
         return value.toUrl().toString();
     const QJsonValue json = QJsonValue::fromVariant(value);
     if (json.isNull() && value.isValid())
         return value.toString();
     return json;
+}
+
+// Follows a dotted path of properties: "controller.items.count".
+QVariant readPath(QObject *object, const QString &path, QString *error)
+{
+    QVariant value;
+    for (const QString &step : path.split(u'.')) {
+        if (!object) {
+            *error = QStringLiteral("null on the way to %1").arg(path);
+            return {};
+        }
+        value = object->property(step.toUtf8().constData());
+        if (!value.isValid()) {
+            *error = QStringLiteral("no property %1").arg(step);
+            return {};
+        }
+        object = value.value<QObject *>();
+    }
+    return value;
 }
 
 QByteArray reply(const QJsonObject &object)
@@ -197,16 +220,10 @@ QByteArray TestProbe::answer(const QByteArray &line) const
         if (!object)
             return reply({{QStringLiteral("found"), false}});
         const bool visible = shown(object);
-        QVariant value;
-        const QStringList steps = parts.at(1).split(u'.');
-        for (int i = 0; i < steps.size(); ++i) {
-            if (!object)
-                return failure(QStringLiteral("null on the way to %1").arg(parts.at(1)));
-            value = object->property(steps.at(i).toUtf8().constData());
-            if (!value.isValid())
-                return failure(QStringLiteral("no property %1").arg(steps.at(i)));
-            object = value.value<QObject *>();
-        }
+        QString error;
+        const QVariant value = readPath(object, parts.at(1), &error);
+        if (!error.isEmpty())
+            return failure(error);
         return reply({{QStringLiteral("found"), true}, {QStringLiteral("visible"), visible},
                       {QStringLiteral("value"), toJson(value)}});
     }
@@ -228,9 +245,16 @@ QByteArray TestProbe::answer(const QByteArray &line) const
         if (!root)
             return failure(QStringLiteral("no root"));
         auto *current = root->property("current").value<QObject *>();
-        return reply({{QStringLiteral("screen"), current ? current->objectName() : QString()},
-                      {QStringLiteral("type"), current ? typeName(current) : QString()},
-                      {QStringLiteral("base"), root->property("screenName").toString()}});
+        QJsonObject answer{{QStringLiteral("screen"), current ? current->objectName() : QString()},
+                           {QStringLiteral("type"), current ? typeName(current) : QString()},
+                           {QStringLiteral("base"), root->property("screenName").toString()}};
+        if (current && !rest.isEmpty()) {
+            QString error;
+            answer.insert(QStringLiteral("value"), toJson(readPath(current, rest, &error)));
+            if (!error.isEmpty())
+                answer.insert(QStringLiteral("error"), error);
+        }
+        return reply(answer);
     }
     if (command == QLatin1String("window")) {
         return reply({{QStringLiteral("id"), QString::number(m_window->winId())},

@@ -16,7 +16,8 @@ class QQuickWindow;
 //                          text, and the objectNames of its ancestors
 //   get NAME PATH          a property (PATH may be dotted: controller.loading)
 //                          of the visible object named NAME
-//   top                    the screen on show (the root's current screen)
+//   top [PATH]             the screen on show (the root's current screen),
+//                          and a property of it when PATH is given
 //   window                 the window's system id and whether it has the keys
 //   shot FILE              saves a picture of the window to FILE
 class TestProbe : public QObject

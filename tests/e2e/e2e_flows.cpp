@@ -5,6 +5,7 @@
 #include "e2e/e2e_driver.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -105,6 +106,51 @@ class E2eFlows : public QObject
             qWarning("No screenshot for %s", qPrintable(path));
     }
 
+    QString screenType() { return m_app->ask("top").value(QStringLiteral("type")).toString(); }
+    QJsonValue screenValue(const QString &path) { return m_app->ask("top " + path.toUtf8()).value(QStringLiteral("value")); }
+    QString focusType() { return focus().value(QStringLiteral("type")).toString(); }
+    int count(const QString &object) { return value(object, QStringLiteral("count")).toInt(-1); }
+
+    // Presses `key` until the focused item's accessible name is `name`, at most `limit` times.
+    bool stepTo(const QString &key, const QString &name, int limit = 30)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (focusLabel() == name)
+                return true;
+            if (!m_app->keys({key}))
+                return false;
+            // The focus moves on the program's own loop: wait for it to leave.
+            const QJsonObject before = focus();
+            waitFor([&] { return focus() != before; }, QStringLiteral("focus moves"), 5'000);
+        }
+        return focusLabel() == name;
+    }
+    // Types a search into the catalogue on show and steps into its results.
+    void search(const QString &text, const QString &title)
+    {
+        E2E_KEYS(QStringLiteral("F4"));
+        E2E_WAIT(focusInside(QStringLiteral("searchField")), "the focus in the search field");
+        QVERIFY(m_app->typeText(text));
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) >= 1
+                     && value(QStringLiteral("catalogScaffold"), QStringLiteral("controller.searchText")).toString() == text
+                     && value(QStringLiteral("catalogScaffold"), QStringLiteral("controller.itemsState")).toString() == QLatin1String("Grid"),
+                 "the search results");
+        shot(QStringLiteral("searched"));
+        E2E_KEYS(QStringLiteral("Down"));
+        E2E_WAIT(focusType() == QLatin1String("PosterTile"), "the focus on a result");
+        QVERIFY2(stepTo(QStringLiteral("Right"), title, 10), qPrintable(failure(title)));
+    }
+    // The player is on top and shows moving pictures.
+    void waitPlaying(const QString &title)
+    {
+        E2E_WAIT(screenType() == QLatin1String("PlayerScreen"), "the player");
+        E2E_WAIT(screenValue(QStringLiteral("controller.title")).toString() == title, "the title in the player");
+        E2E_WAIT(screenValue(QStringLiteral("controller.playing")).toBool()
+                     && screenValue(QStringLiteral("controller.position")).toDouble() > 0.5,
+                 "the video playing");
+        QCOMPARE(screenValue(QStringLiteral("controller.error")).toString(), QString());
+    }
+
     // ---- the way to the home screen's parts (the only place that knows it) ----
     // The connected screen is on show with nothing over it.
     bool atHome() { return screen() == QLatin1String("HomeScreen") && !shown(QStringLiteral("pinContent")); }
@@ -180,6 +226,212 @@ private slots:
                      QStringLiteral("127.0.0.1")),
                  "the service's name on show");
         shot(QStringLiteral("connected"));
+    }
+
+    // Movies: search, open a title, play it, come back to it.
+    void moviesSearchPlayAndBack()
+    {
+        backToHome();
+        openTab(QStringLiteral("Movies"));
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the movies grid");
+        shot(QStringLiteral("movies"));
+        search(QStringLiteral("Paper Lantern"), QStringLiteral("The Paper Lantern"));
+        shot(QStringLiteral("result-focused"));
+        E2E_KEYS(QStringLiteral("Return"));
+        waitPlaying(QStringLiteral("The Paper Lantern"));
+        shot(QStringLiteral("playing"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the player");
+        E2E_WAIT(focusLabel() == QLatin1String("The Paper Lantern"), "the focus back on the title");
+        shot(QStringLiteral("back"));
+    }
+
+    // Series: a title opens its seasons; an episode plays.
+    void seriesOpensSeasonsAndPlaysEpisode()
+    {
+        backToHome();
+        openTab(QStringLiteral("Series"));
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the series grid");
+        search(QStringLiteral("Harlow Point"), QStringLiteral("Harlow Point"));
+        shot(QStringLiteral("series"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screenType() == QLatin1String("SeriesDetailScreen"), "the series detail");
+        E2E_WAIT(shown(QStringLiteral("episodeRow_0")), "the episodes");
+        E2E_WAIT(value(QStringLiteral("seasonTabs"), QStringLiteral("count")).toInt() >= 1, "the seasons");
+        shot(QStringLiteral("detail"));
+        for (int i = 0; i < 6 && focusType() != QLatin1String("EpisodeRow"); ++i)
+            E2E_KEYS(QStringLiteral("Down"));
+        E2E_WAIT(focusType() == QLatin1String("EpisodeRow"), "the focus on an episode");
+        const QString episode = focusLabel();
+        QVERIFY(!episode.isEmpty());
+        shot(QStringLiteral("episode-focused"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screenType() == QLatin1String("PlayerScreen"), "the player");
+        E2E_WAIT(screenValue(QStringLiteral("controller.playing")).toBool()
+                     && screenValue(QStringLiteral("controller.position")).toDouble() > 0.5,
+                 "the episode playing");
+        shot(QStringLiteral("playing"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screenType() == QLatin1String("SeriesDetailScreen"), "back on the series detail");
+        E2E_WAIT(focusLabel() == episode, "the focus back on the episode");
+        shot(QStringLiteral("back"));
+    }
+
+    // The adult category asks for the PIN; a wrong one is refused, the right one opens it.
+    void adultCategoryAsksPin()
+    {
+        backToHome();
+        openTab(QStringLiteral("Live TV"));
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the channels");
+        E2E_KEYS(QStringLiteral("F2"));
+        E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
+        QVERIFY2(stepTo(QStringLiteral("Down"), QStringLiteral("Adult 18+")), qPrintable(failure("the adult row")));
+        shot(QStringLiteral("adult-row"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(shown(QStringLiteral("pinContent")), "the PIN dialog");
+        shot(QStringLiteral("pin-asked"));
+        E2E_KEYS(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
+        E2E_WAIT(value(QStringLiteral("pinError"), QStringLiteral("text")).toString()
+                     == QLatin1String("Wrong PIN. Try again."),
+                 "the wrong PIN refused");
+        shot(QStringLiteral("pin-wrong"));
+        QStringList digits;
+        for (const QChar c : QString::fromLatin1(kPin))
+            digits << QString(c);
+        QVERIFY(m_app->keys(digits));
+        E2E_WAIT(!shown(QStringLiteral("pinContent")), "the PIN dialog closed");
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) == 4, "the adult channels");
+        shot(QStringLiteral("opened"));
+    }
+
+    // A movie saved from an AES-128 HLS stream plays with the service gone, then is deleted.
+    void downloadPlaysOfflineAndDeletes()
+    {
+        backToHome();
+        openTab(QStringLiteral("Movies"));
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the movies grid");
+        search(QStringLiteral("Tangled Signal"), QStringLiteral("The Tangled Signal"));
+        E2E_KEYS(QStringLiteral("d"));
+        E2E_WAIT(screenType() == QLatin1String("DownloadScreen"), "the download screen");
+        shot(QStringLiteral("downloading"));
+        E2E_WAIT(screenValue(QStringLiteral("controller.phase")).toString() == QLatin1String("done"), "the download done");
+        E2E_WAIT(screenValue(QStringLiteral("controller.recorded")).toBool(), "the download recorded");
+        QCOMPARE(screenValue(QStringLiteral("controller.stateLabel")).toString().toLower(), QStringLiteral("saved"));
+        shot(QStringLiteral("saved"));
+        QStringList all;
+        for (QDirIterator it(downloadDir(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            all << it.next();
+        QCOMPARE(all.size(), 1);
+        QVERIFY2(!all.first().endsWith(QLatin1String(".part")), qPrintable(all.first()));
+        QVERIFY(QFileInfo(all.first()).size() > 10'000);
+
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the download screen");
+        openDownloads();
+        E2E_WAIT(screenType() == QLatin1String("DownloadsScreen"), "the saved downloads");
+        E2E_WAIT(focusLabel() == QLatin1String("The Tangled Signal"), "the focus on the saved title");
+        shot(QStringLiteral("downloads"));
+
+        // No service from here on: the file alone must play.
+        m_demo->stop();
+        E2E_KEYS(QStringLiteral("Return"));
+        waitPlaying(QStringLiteral("The Tangled Signal"));
+        shot(QStringLiteral("playing-offline"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screenType() == QLatin1String("DownloadsScreen"), "back on the saved downloads");
+        E2E_WAIT(focusLabel() == QLatin1String("The Tangled Signal"), "the focus back on the saved title");
+
+        QVERIFY2(stepTo(QStringLiteral("Down"), QStringLiteral("Delete"), 6)
+                     || stepTo(QStringLiteral("Right"), QStringLiteral("Delete"), 6),
+                 qPrintable(failure(QStringLiteral("the focus on Delete"))));
+        shot(QStringLiteral("delete-focused"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(shown(QStringLiteral("deleteDialog")), "the delete question");
+        QVERIFY2(stepTo(QStringLiteral("Right"), QStringLiteral("Delete"), 3)
+                     && focusInside(QStringLiteral("confirmYes")),
+                 qPrintable(failure(QStringLiteral("the focus on the confirming button"))));
+        shot(QStringLiteral("delete-asked"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(shown(QStringLiteral("downloadsEmpty")), "the empty list");
+        shot(QStringLiteral("deleted"));
+        QVERIFY(!QFileInfo::exists(all.first()));
+
+        QVERIFY2(m_demo->start(m_demo->port(), m_demo->password()), qPrintable(m_demo->output()));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the saved downloads");
+    }
+
+    // A Stalker portal added from the switcher, with a generated MAC; its
+    // movie catalogue has titles that open their seasons.
+    void stalkerAddedFromSwitcher()
+    {
+        backToHome();
+        openSwitcher();
+        E2E_WAIT(shown(QStringLiteral("switcherAdd")), "the switcher");
+        shot(QStringLiteral("switcher"));
+        QVERIFY2(stepTo(QStringLiteral("Down"), QStringLiteral("ADD SERVICE"), 8),
+                 qPrintable(failure(QStringLiteral("the focus on adding a service"))));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screenType() == QLatin1String("LoginScreen"), "the login form");
+        E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the first field");
+        E2E_KEYS(QStringLiteral("Up"));
+        E2E_WAIT(focusName().startsWith(QLatin1String("tab_")), "the focus on the kinds");
+        QVERIFY2(stepTo(QStringLiteral("Right"), QStringLiteral("Portal / MAC"), 3),
+                 qPrintable(failure(QStringLiteral("the Stalker kind"))));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(shown(QStringLiteral("field_portalUrl")), "the portal fields");
+        E2E_KEYS(QStringLiteral("Down"));
+        E2E_WAIT(focusLabel() == QLatin1String("Portal URL"), "the focus on the portal field");
+        QVERIFY(m_app->typeText(m_demo->portalUrl()));
+        QVERIFY2(stepTo(QStringLiteral("Down"), QStringLiteral("MAC Address"), 3), qPrintable(failure("MAC field")));
+        QVERIFY2(stepTo(QStringLiteral("Right"), QStringLiteral("Generate MAC"), 3)
+                     || stepTo(QStringLiteral("Tab"), QStringLiteral("Generate MAC"), 3),
+                 qPrintable(failure(QStringLiteral("the Generate MAC button"))));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screenValue(QStringLiteral("controller.mac")).toString().startsWith(QLatin1String("00:1A:79:")),
+                 "a generated MAC");
+        shot(QStringLiteral("stalker-form"));
+        QVERIFY2(stepTo(QStringLiteral("Down"), QStringLiteral("CONNECT"), 8),
+                 qPrintable(failure(QStringLiteral("the connect button"))));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
+        E2E_WAIT(value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().contains(
+                     QStringLiteral("stalker_portal")) || value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().contains(
+                     QStringLiteral("00:1A:79")),
+                 "the portal in use");
+        shot(QStringLiteral("connected"));
+
+        openTab(QStringLiteral("Movies"));
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the portal's movies");
+        search(QStringLiteral("Crooked Mirror"), QStringLiteral("The Crooked Mirror"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screenType() == QLatin1String("SeriesDetailScreen"), "the title's seasons");
+        E2E_WAIT(shown(QStringLiteral("episodeRow_0")), "the episodes");
+        shot(QStringLiteral("seasons"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the seasons");
+    }
+
+    // Started again, the program reconnects the last service without asking.
+    void restartReconnectsSilently()
+    {
+        QVERIFY(m_app);
+        const QString label = value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString();
+        QVERIFY(!label.isEmpty());
+        QVERIFY2(startProgram(), "the program did not start again");
+        QStringList seen;
+        E2E_WAIT(([&] {
+                     const QString now = screen();
+                     if (!now.isEmpty() && (seen.isEmpty() || seen.last() != now))
+                         seen << now;
+                     return now == QLatin1String("HomeScreen");
+                 }()),
+                 "the connected screen");
+        for (const QString &s : seen)
+            QVERIFY2(s == QLatin1String("SplashScreen") || s == QLatin1String("HomeScreen"), qPrintable(seen.join(u',')));
+        E2E_WAIT(value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString() == label,
+                 "the same service");
+        shot(QStringLiteral("reconnected"));
     }
 };
 
