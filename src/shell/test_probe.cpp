@@ -201,9 +201,10 @@ QByteArray TestProbe::answer(const QByteArray &line) const
         if (!item)
             return reply({{QStringLiteral("type"), QString()}, {QStringLiteral("windowActive"), m_window->isActive()}});
         QJsonArray path;
-        for (QObject *o = item->parent(); o; o = o->parent()) {
-            if (!o->objectName().isEmpty())
-                path.append(o->objectName());
+        // Up the visual parents: a view's delegates have no object parent.
+        for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+            if (!up->objectName().isEmpty())
+                path.append(up->objectName());
         }
         return reply({{QStringLiteral("type"), typeName(item)},
                       {QStringLiteral("objectName"), item->objectName()},

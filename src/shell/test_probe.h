@@ -22,7 +22,6 @@ class QQuickWindow;
 //   shot FILE              saves a picture of the window to FILE
 class TestProbe : public QObject
 {
-    Q_OBJECT
 public:
     // Starts the probe when the variable is set; otherwise returns nullptr.
     static TestProbe *startFromEnvironment(QQuickWindow *window, QObject *parent);

@@ -32,6 +32,14 @@ QString compact(const QJsonObject &o)
             QFAIL(qPrintable(failure(what)));                                                                           \
     } while (false)
 
+// Runs a step helper and ends the test when it failed inside.
+#define E2E_DO(call)                                                                                                    \
+    do {                                                                                                                \
+        call;                                                                                                           \
+        if (QTest::currentTestFailed())                                                                                 \
+            return;                                                                                                     \
+    } while (false)
+
 #define E2E_KEYS(...) QVERIFY2(m_app->keys({__VA_ARGS__}), "xdotool could not send the keys")
 
 class E2eFlows : public QObject
@@ -136,9 +144,23 @@ class E2eFlows : public QObject
                      && value(QStringLiteral("catalogScaffold"), QStringLiteral("controller.itemsState")).toString() == QLatin1String("Grid"),
                  "the search results");
         shot(QStringLiteral("searched"));
-        E2E_KEYS(QStringLiteral("Down"));
+        // No arrow key leaves the search field; a keyboard's Tab does.
+        for (int i = 0; i < 10 && focusType() != QLatin1String("PosterTile"); ++i)
+            E2E_KEYS(QStringLiteral("Tab"));
         E2E_WAIT(focusType() == QLatin1String("PosterTile"), "the focus on a result");
         QVERIFY2(stepTo(QStringLiteral("Right"), title, 10), qPrintable(failure(title)));
+    }
+    // The catalogue's first page lists categories; the first (All) opens the grid.
+    void openFirstCategory()
+    {
+        E2E_WAIT(focusType() == QLatin1String("CategoryRow") || focusType() == QLatin1String("PosterTile")
+                     || focusType() == QLatin1String("LogoTile"),
+                 "the focus in the catalogue");
+        if (focusType() == QLatin1String("CategoryRow")) {
+            shot(QStringLiteral("categories"));
+            E2E_KEYS(QStringLiteral("Return"));
+        }
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0 && focusType().endsWith(QLatin1String("Tile")), "the grid");
     }
     // The player is on top and shows moving pictures.
     void waitPlaying(const QString &title)
@@ -231,14 +253,14 @@ private slots:
     // Movies: search, open a title, play it, come back to it.
     void moviesSearchPlayAndBack()
     {
-        backToHome();
-        openTab(QStringLiteral("Movies"));
-        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the movies grid");
+        E2E_DO(backToHome());
+        E2E_DO(openTab(QStringLiteral("Movies")));
+        E2E_DO(openFirstCategory());
         shot(QStringLiteral("movies"));
-        search(QStringLiteral("Paper Lantern"), QStringLiteral("The Paper Lantern"));
+        E2E_DO(search(QStringLiteral("Paper Lantern"), QStringLiteral("The Paper Lantern")));
         shot(QStringLiteral("result-focused"));
         E2E_KEYS(QStringLiteral("Return"));
-        waitPlaying(QStringLiteral("The Paper Lantern"));
+        E2E_DO(waitPlaying(QStringLiteral("The Paper Lantern")));
         shot(QStringLiteral("playing"));
         E2E_KEYS(QStringLiteral("Escape"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the player");
@@ -249,10 +271,10 @@ private slots:
     // Series: a title opens its seasons; an episode plays.
     void seriesOpensSeasonsAndPlaysEpisode()
     {
-        backToHome();
-        openTab(QStringLiteral("Series"));
-        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the series grid");
-        search(QStringLiteral("Harlow Point"), QStringLiteral("Harlow Point"));
+        E2E_DO(backToHome());
+        E2E_DO(openTab(QStringLiteral("Series")));
+        E2E_DO(openFirstCategory());
+        E2E_DO(search(QStringLiteral("Harlow Point"), QStringLiteral("Harlow Point")));
         shot(QStringLiteral("series"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screenType() == QLatin1String("SeriesDetailScreen"), "the series detail");
@@ -280,8 +302,8 @@ private slots:
     // The adult category asks for the PIN; a wrong one is refused, the right one opens it.
     void adultCategoryAsksPin()
     {
-        backToHome();
-        openTab(QStringLiteral("Live TV"));
+        E2E_DO(backToHome());
+        E2E_DO(openTab(QStringLiteral("Live TV")));
         E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the channels");
         E2E_KEYS(QStringLiteral("F2"));
         E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
@@ -307,10 +329,10 @@ private slots:
     // A movie saved from an AES-128 HLS stream plays with the service gone, then is deleted.
     void downloadPlaysOfflineAndDeletes()
     {
-        backToHome();
-        openTab(QStringLiteral("Movies"));
-        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the movies grid");
-        search(QStringLiteral("Tangled Signal"), QStringLiteral("The Tangled Signal"));
+        E2E_DO(backToHome());
+        E2E_DO(openTab(QStringLiteral("Movies")));
+        E2E_DO(openFirstCategory());
+        E2E_DO(search(QStringLiteral("Tangled Signal"), QStringLiteral("The Tangled Signal")));
         E2E_KEYS(QStringLiteral("d"));
         E2E_WAIT(screenType() == QLatin1String("DownloadScreen"), "the download screen");
         shot(QStringLiteral("downloading"));
@@ -327,7 +349,7 @@ private slots:
 
         E2E_KEYS(QStringLiteral("Escape"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the download screen");
-        openDownloads();
+        E2E_DO(openDownloads());
         E2E_WAIT(screenType() == QLatin1String("DownloadsScreen"), "the saved downloads");
         E2E_WAIT(focusLabel() == QLatin1String("The Tangled Signal"), "the focus on the saved title");
         shot(QStringLiteral("downloads"));
@@ -335,7 +357,7 @@ private slots:
         // No service from here on: the file alone must play.
         m_demo->stop();
         E2E_KEYS(QStringLiteral("Return"));
-        waitPlaying(QStringLiteral("The Tangled Signal"));
+        E2E_DO(waitPlaying(QStringLiteral("The Tangled Signal")));
         shot(QStringLiteral("playing-offline"));
         E2E_KEYS(QStringLiteral("Escape"));
         E2E_WAIT(screenType() == QLatin1String("DownloadsScreen"), "back on the saved downloads");
@@ -365,8 +387,8 @@ private slots:
     // movie catalogue has titles that open their seasons.
     void stalkerAddedFromSwitcher()
     {
-        backToHome();
-        openSwitcher();
+        E2E_DO(backToHome());
+        E2E_DO(openSwitcher());
         E2E_WAIT(shown(QStringLiteral("switcherAdd")), "the switcher");
         shot(QStringLiteral("switcher"));
         QVERIFY2(stepTo(QStringLiteral("Down"), QStringLiteral("ADD SERVICE"), 8),
@@ -401,9 +423,9 @@ private slots:
                  "the portal in use");
         shot(QStringLiteral("connected"));
 
-        openTab(QStringLiteral("Movies"));
-        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the portal's movies");
-        search(QStringLiteral("Crooked Mirror"), QStringLiteral("The Crooked Mirror"));
+        E2E_DO(openTab(QStringLiteral("Movies")));
+        E2E_DO(openFirstCategory());
+        E2E_DO(search(QStringLiteral("Crooked Mirror"), QStringLiteral("The Crooked Mirror")));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screenType() == QLatin1String("SeriesDetailScreen"), "the title's seasons");
         E2E_WAIT(shown(QStringLiteral("episodeRow_0")), "the episodes");
