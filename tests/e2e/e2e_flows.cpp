@@ -32,6 +32,13 @@ QString compact(const QJsonObject &o)
             QFAIL(qPrintable(failure(what)));                                                                           \
     } while (false)
 
+// A check whose failure message (with a screenshot) is made only when it fails.
+#define E2E_CHECK(condition, what)                                                                                      \
+    do {                                                                                                                \
+        if (!(condition))                                                                                               \
+            QFAIL(qPrintable(failure(what)));                                                                           \
+    } while (false)
+
 // Runs a step helper and ends the test when it failed inside.
 #define E2E_DO(call)                                                                                                    \
     do {                                                                                                                \
@@ -40,7 +47,7 @@ QString compact(const QJsonObject &o)
             return;                                                                                                     \
     } while (false)
 
-#define E2E_KEYS(...) QVERIFY2(m_app->keys({__VA_ARGS__}), "xdotool could not send the keys")
+#define E2E_KEYS(...) E2E_CHECK(m_app->keys({__VA_ARGS__}), QStringLiteral("xdotool sending the keys"))
 
 class E2eFlows : public QObject
 {
@@ -119,19 +126,24 @@ class E2eFlows : public QObject
     QString focusType() { return focus().value(QStringLiteral("type")).toString(); }
     int count(const QString &object) { return value(object, QStringLiteral("count")).toInt(-1); }
 
-    // Presses `key` until the focused item's accessible name is `name`, at most `limit` times.
-    bool stepTo(const QString &key, const QString &name, int limit = 30)
+    // Presses `key` until the focus is where `arrived` says, at most `limit` times.
+    bool stepUntil(const QString &key, const std::function<bool()> &arrived, int limit)
     {
         for (int i = 0; i < limit; ++i) {
-            if (focusLabel() == name)
+            const QJsonObject before = focus();
+            if (arrived())
                 return true;
             if (!m_app->keys({key}))
                 return false;
             // The focus moves on the program's own loop: wait for it to leave.
-            const QJsonObject before = focus();
             waitFor([&] { return focus() != before; }, QStringLiteral("focus moves"), 5'000);
         }
-        return focusLabel() == name;
+        return arrived();
+    }
+    // ... until the focused item's accessible name is `name`.
+    bool stepTo(const QString &key, const QString &name, int limit = 30)
+    {
+        return stepUntil(key, [&] { return focusLabel() == name; }, limit);
     }
     // Types a search into the catalogue on show and steps into its results.
     void search(const QString &text, const QString &title)
@@ -145,10 +157,9 @@ class E2eFlows : public QObject
                  "the search results");
         shot(QStringLiteral("searched"));
         // No arrow key leaves the search field; a keyboard's Tab does.
-        for (int i = 0; i < 10 && focusType() != QLatin1String("PosterTile"); ++i)
-            E2E_KEYS(QStringLiteral("Tab"));
-        E2E_WAIT(focusType() == QLatin1String("PosterTile"), "the focus on a result");
-        QVERIFY2(stepTo(QStringLiteral("Right"), title, 10), qPrintable(failure(title)));
+        E2E_CHECK(stepUntil(QStringLiteral("Tab"), [&] { return focusType() == QLatin1String("PosterTile"); }, 10),
+                  QStringLiteral("the focus on a result"));
+        E2E_CHECK(stepTo(QStringLiteral("Right"), title, 10), title);
     }
     // The catalogue's first page lists categories; the first (All) opens the grid.
     void openFirstCategory()
@@ -183,15 +194,13 @@ class E2eFlows : public QObject
             m_app->keys({QStringLiteral("Escape")});
             waitFor([&] { return atHome(); }, QStringLiteral("home"), 3'000);
         }
-        QVERIFY2(atHome(), qPrintable(failure(QStringLiteral("back to home"))));
+        E2E_CHECK(atHome(), QStringLiteral("back to home"));
     }
     // Moves the focus to a control of the top bar by stepping through the
     // focus chain, then activates it.
     void activateBarControl(const QString &objectName)
     {
-        for (int i = 0; i < 40 && focusName() != objectName; ++i)
-            E2E_KEYS(QStringLiteral("Tab"));
-        QCOMPARE(focusName(), objectName);
+        E2E_CHECK(stepUntil(QStringLiteral("Tab"), [&] { return focusName() == objectName; }, 40), objectName);
         E2E_KEYS(QStringLiteral("Return"));
     }
     void openTab(const QString &name)
@@ -279,11 +288,10 @@ private slots:
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screenType() == QLatin1String("SeriesDetailScreen"), "the series detail");
         E2E_WAIT(shown(QStringLiteral("episodeRow_0")), "the episodes");
-        E2E_WAIT(value(QStringLiteral("seasonTabs"), QStringLiteral("count")).toInt() >= 1, "the seasons");
+        E2E_WAIT(shown(QStringLiteral("seasonTab_0")) && shown(QStringLiteral("seasonTab_1")), "the season tabs");
         shot(QStringLiteral("detail"));
-        for (int i = 0; i < 6 && focusType() != QLatin1String("EpisodeRow"); ++i)
-            E2E_KEYS(QStringLiteral("Down"));
-        E2E_WAIT(focusType() == QLatin1String("EpisodeRow"), "the focus on an episode");
+        E2E_CHECK(stepUntil(QStringLiteral("Down"), [&] { return focusType() == QLatin1String("EpisodeRow"); }, 8),
+                  QStringLiteral("the focus on an episode"));
         const QString episode = focusLabel();
         QVERIFY(!episode.isEmpty());
         shot(QStringLiteral("episode-focused"));
@@ -307,7 +315,7 @@ private slots:
         E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the channels");
         E2E_KEYS(QStringLiteral("F2"));
         E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
-        QVERIFY2(stepTo(QStringLiteral("Down"), QStringLiteral("Adult 18+")), qPrintable(failure("the adult row")));
+        E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("Adult 18+")), QStringLiteral("the adult row"));
         shot(QStringLiteral("adult-row"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(shown(QStringLiteral("pinContent")), "the PIN dialog");
@@ -338,7 +346,7 @@ private slots:
         shot(QStringLiteral("downloading"));
         E2E_WAIT(screenValue(QStringLiteral("controller.phase")).toString() == QLatin1String("done"), "the download done");
         E2E_WAIT(screenValue(QStringLiteral("controller.recorded")).toBool(), "the download recorded");
-        QCOMPARE(screenValue(QStringLiteral("controller.stateLabel")).toString().toLower(), QStringLiteral("saved"));
+        QCOMPARE(screenValue(QStringLiteral("controller.stateLabel")).toString(), QStringLiteral("Saved — ready to watch"));
         shot(QStringLiteral("saved"));
         QStringList all;
         for (QDirIterator it(downloadDir(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
@@ -363,15 +371,13 @@ private slots:
         E2E_WAIT(screenType() == QLatin1String("DownloadsScreen"), "back on the saved downloads");
         E2E_WAIT(focusLabel() == QLatin1String("The Tangled Signal"), "the focus back on the saved title");
 
-        QVERIFY2(stepTo(QStringLiteral("Down"), QStringLiteral("Delete"), 6)
-                     || stepTo(QStringLiteral("Right"), QStringLiteral("Delete"), 6),
-                 qPrintable(failure(QStringLiteral("the focus on Delete"))));
+        E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("Delete"), 6)
+                     || stepTo(QStringLiteral("Right"), QStringLiteral("Delete"), 6), QStringLiteral("the focus on Delete"));
         shot(QStringLiteral("delete-focused"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(shown(QStringLiteral("deleteDialog")), "the delete question");
-        QVERIFY2(stepTo(QStringLiteral("Right"), QStringLiteral("Delete"), 3)
-                     && focusInside(QStringLiteral("confirmYes")),
-                 qPrintable(failure(QStringLiteral("the focus on the confirming button"))));
+        E2E_CHECK(stepTo(QStringLiteral("Right"), QStringLiteral("Delete"), 3)
+                     && focusInside(QStringLiteral("confirmYes")), QStringLiteral("the focus on the confirming button"));
         shot(QStringLiteral("delete-asked"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(shown(QStringLiteral("downloadsEmpty")), "the empty list");
@@ -391,30 +397,26 @@ private slots:
         E2E_DO(openSwitcher());
         E2E_WAIT(shown(QStringLiteral("switcherAdd")), "the switcher");
         shot(QStringLiteral("switcher"));
-        QVERIFY2(stepTo(QStringLiteral("Down"), QStringLiteral("ADD SERVICE"), 8),
-                 qPrintable(failure(QStringLiteral("the focus on adding a service"))));
+        E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("ADD SERVICE"), 8), QStringLiteral("the focus on adding a service"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screenType() == QLatin1String("LoginScreen"), "the login form");
         E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the first field");
         E2E_KEYS(QStringLiteral("Up"));
         E2E_WAIT(focusName().startsWith(QLatin1String("tab_")), "the focus on the kinds");
-        QVERIFY2(stepTo(QStringLiteral("Right"), QStringLiteral("Portal / MAC"), 3),
-                 qPrintable(failure(QStringLiteral("the Stalker kind"))));
+        E2E_CHECK(stepTo(QStringLiteral("Right"), QStringLiteral("Portal / MAC"), 3), QStringLiteral("the Stalker kind"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(shown(QStringLiteral("field_portalUrl")), "the portal fields");
         E2E_KEYS(QStringLiteral("Down"));
         E2E_WAIT(focusLabel() == QLatin1String("Portal URL"), "the focus on the portal field");
         QVERIFY(m_app->typeText(m_demo->portalUrl()));
-        QVERIFY2(stepTo(QStringLiteral("Down"), QStringLiteral("MAC Address"), 3), qPrintable(failure("MAC field")));
-        QVERIFY2(stepTo(QStringLiteral("Right"), QStringLiteral("Generate MAC"), 3)
-                     || stepTo(QStringLiteral("Tab"), QStringLiteral("Generate MAC"), 3),
-                 qPrintable(failure(QStringLiteral("the Generate MAC button"))));
+        E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("MAC Address"), 3), QStringLiteral("MAC field"));
+        E2E_CHECK(stepTo(QStringLiteral("Right"), QStringLiteral("Generate MAC"), 3)
+                     || stepTo(QStringLiteral("Tab"), QStringLiteral("Generate MAC"), 3), QStringLiteral("the Generate MAC button"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screenValue(QStringLiteral("controller.mac")).toString().startsWith(QLatin1String("00:1A:79:")),
                  "a generated MAC");
         shot(QStringLiteral("stalker-form"));
-        QVERIFY2(stepTo(QStringLiteral("Down"), QStringLiteral("CONNECT"), 8),
-                 qPrintable(failure(QStringLiteral("the connect button"))));
+        E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("CONNECT"), 8), QStringLiteral("the connect button"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
         E2E_WAIT(value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().contains(
