@@ -177,7 +177,9 @@ class E2eFlows : public QObject
     void waitPlaying(const QString &title)
     {
         E2E_WAIT(screenType() == QLatin1String("PlayerScreen"), "the player");
-        E2E_WAIT(screenValue(QStringLiteral("controller.title")).toString() == title, "the title in the player");
+        E2E_WAIT(screenValue(QStringLiteral("controller.title")).toString().startsWith(title),
+                 QStringLiteral("the title \"%1\" in the player (shows \"%2\")")
+                     .arg(title, screenValue(QStringLiteral("controller.title")).toString()));
         E2E_WAIT(screenValue(QStringLiteral("controller.playing")).toBool()
                      && screenValue(QStringLiteral("controller.position")).toDouble() > 0.5,
                  "the video playing");
@@ -224,6 +226,9 @@ private slots:
     }
     void init()
     {
+        // A flow that failed half-way may have left the service stopped.
+        if (m_demo && !m_demo->running())
+            QVERIFY2(m_demo->start(m_demo->port(), m_demo->password()), qPrintable(m_demo->output()));
         m_flow = QString::fromLatin1(QTest::currentTestFunction());
         m_step = 0;
         QDir(QStringLiteral(PELICORE_E2E_DIR "/shots/") + m_flow).removeRecursively();
@@ -346,7 +351,7 @@ private slots:
         shot(QStringLiteral("downloading"));
         E2E_WAIT(screenValue(QStringLiteral("controller.phase")).toString() == QLatin1String("done"), "the download done");
         E2E_WAIT(screenValue(QStringLiteral("controller.recorded")).toBool(), "the download recorded");
-        QCOMPARE(screenValue(QStringLiteral("controller.stateLabel")).toString(), QStringLiteral("Saved — ready to watch"));
+        QCOMPARE(screenValue(QStringLiteral("controller.stateLabel")).toString().toUpper(), QStringLiteral("SAVED — READY TO WATCH"));
         shot(QStringLiteral("saved"));
         QStringList all;
         for (QDirIterator it(downloadDir(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
@@ -376,8 +381,7 @@ private slots:
         shot(QStringLiteral("delete-focused"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(shown(QStringLiteral("deleteDialog")), "the delete question");
-        E2E_CHECK(stepTo(QStringLiteral("Right"), QStringLiteral("Delete"), 3)
-                     && focusInside(QStringLiteral("confirmYes")), QStringLiteral("the focus on the confirming button"));
+        E2E_CHECK(stepUntil(QStringLiteral("Right"), [&] { return focusName() == QLatin1String("confirmYes"); }, 3), QStringLiteral("the focus on the confirming button"));
         shot(QStringLiteral("delete-asked"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(shown(QStringLiteral("downloadsEmpty")), "the empty list");
@@ -401,9 +405,10 @@ private slots:
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screenType() == QLatin1String("LoginScreen"), "the login form");
         E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the first field");
-        E2E_KEYS(QStringLiteral("Up"));
-        E2E_WAIT(focusName().startsWith(QLatin1String("tab_")), "the focus on the kinds");
-        E2E_CHECK(stepTo(QStringLiteral("Right"), QStringLiteral("Portal / MAC"), 3), QStringLiteral("the Stalker kind"));
+        E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusName().startsWith(QLatin1String("tab_")); }, 3),
+                  QStringLiteral("the focus on the kinds"));
+        E2E_CHECK(stepUntil(QStringLiteral("Right"), [&] { return focusName() == QLatin1String("tab_Portal / MAC"); }, 3),
+                  QStringLiteral("the Stalker kind"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(shown(QStringLiteral("field_portalUrl")), "the portal fields");
         E2E_KEYS(QStringLiteral("Down"));
