@@ -407,7 +407,7 @@ private slots:
         E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the first field");
         E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusName().startsWith(QLatin1String("tab_")); }, 3),
                   QStringLiteral("the focus on the kinds"));
-        E2E_CHECK(stepUntil(QStringLiteral("Right"), [&] { return focusName() == QLatin1String("tab_Portal / MAC"); }, 3),
+        E2E_CHECK(stepUntil(QStringLiteral("Left"), [&] { return focusName() == QLatin1String("tab_Portal / MAC"); }, 3),
                   QStringLiteral("the Stalker kind"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(shown(QStringLiteral("field_portalUrl")), "the portal fields");
