@@ -164,9 +164,17 @@ class E2eFlows : public QObject
     // The catalogue's first page lists categories; the first (All) opens the grid.
     void openFirstCategory()
     {
-        E2E_WAIT(focusType() == QLatin1String("CategoryRow") || focusType() == QLatin1String("PosterTile")
-                     || focusType() == QLatin1String("LogoTile"),
-                 "the focus in the catalogue");
+        const auto inCatalogue = [&] {
+            const QString type = focusType();
+            return type == QLatin1String("CategoryRow") || type.endsWith(QLatin1String("Tile"));
+        };
+        E2E_WAIT(inCatalogue() || focusInside(QStringLiteral("catalogScaffold")), "the focus in the catalogue");
+        // The tab gives the focus back to where it last was, perhaps in the
+        // header; the chain leads on to the categories.
+        E2E_CHECK(stepUntil(QStringLiteral("Tab"), inCatalogue, 6), QStringLiteral("the focus on the categories"));
+        if (focusType() == QLatin1String("CategoryRow"))
+            E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusLabel().startsWith(QLatin1String("All ")); }, 30),
+                      QStringLiteral("the All category"));
         if (focusType() == QLatin1String("CategoryRow")) {
             shot(QStringLiteral("categories"));
             E2E_KEYS(QStringLiteral("Return"));
@@ -198,11 +206,15 @@ class E2eFlows : public QObject
         }
         E2E_CHECK(atHome(), QStringLiteral("back to home"));
     }
-    // Moves the focus to a control of the top bar by stepping through the
-    // focus chain, then activates it.
+    // Moves the focus to a control of the top bar by stepping back through
+    // the focus chain (no arrow key reaches the bar), then activates it.
     void activateBarControl(const QString &objectName)
     {
-        E2E_CHECK(stepUntil(QStringLiteral("Tab"), [&] { return focusName() == objectName; }, 40), objectName);
+        // Out of a catalogue's grid first: its tiles are a long stretch of the chain.
+        // Back leaves a drilled-in grid where the tab takes Back (the stand-in's
+        // Live TV tab does not: there the chain runs back through the tiles).
+        stepUntil(QStringLiteral("Escape"), [&] { return !focusInside(QStringLiteral("catalogGrid")); }, 2);
+        E2E_CHECK(stepUntil(QStringLiteral("shift+Tab"), [&] { return focusName() == objectName; }, 60), objectName);
         E2E_KEYS(QStringLiteral("Return"));
     }
     void openTab(const QString &name)
