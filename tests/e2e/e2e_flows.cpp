@@ -145,13 +145,15 @@ class E2eFlows : public QObject
     {
         return stepUntil(key, [&] { return focusLabel() == name; }, limit);
     }
-    // Types a search into the catalogue on show and steps into its results.
+    // Types a search that matches only `title` into the catalogue on show and
+    // steps onto the result.
     void search(const QString &text, const QString &title)
     {
         E2E_KEYS(QStringLiteral("F4"));
         E2E_WAIT(focusInside(QStringLiteral("searchField")), "the focus in the search field");
         QVERIFY(m_app->typeText(text));
-        E2E_WAIT(count(QStringLiteral("catalogGrid")) >= 1
+        // Each search here matches one title; until the search has run the grid shows the whole category.
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) == 1
                      && value(QStringLiteral("catalogScaffold"), QStringLiteral("controller.searchText")).toString() == text
                      && value(QStringLiteral("catalogScaffold"), QStringLiteral("controller.itemsState")).toString() == QLatin1String("Grid"),
                  "the search results");
@@ -220,6 +222,21 @@ class E2eFlows : public QObject
     void openTab(const QString &name)
     {
         activateBarControl(QStringLiteral("tab") + QString(name).remove(u' '));
+    }
+    // The name of the service in use, as the connected screen shows it.
+    QString serviceName()
+    {
+        return value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().section(u'·', 0, 0).trimmed();
+    }
+    // Connects the saved service called `name` through the switcher.
+    void switchTo(const QString &name)
+    {
+        E2E_DO(openSwitcher());
+        E2E_WAIT(shown(QStringLiteral("switcherAdd")) && focusType() == QLatin1String("FocusableCard"), "the switcher");
+        E2E_CHECK(stepTo(QStringLiteral("Down"), name, 6), QStringLiteral("the focus on ") + name);
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(!shown(QStringLiteral("switcherAdd")) && screen() == QLatin1String("HomeScreen") && serviceName() == name,
+                 QStringLiteral("connected to ") + name);
     }
     void openDownloads() { activateBarControl(QStringLiteral("openDownloads")); }
     void openSwitcher() { activateBarControl(QStringLiteral("openSwitcher")); }
@@ -451,6 +468,13 @@ private slots:
         shot(QStringLiteral("seasons"));
         E2E_KEYS(QStringLiteral("Escape"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the seasons");
+
+        // The switcher goes back to the Xtream service and then to the portal again.
+        const QString portalName = serviceName();
+        E2E_DO(switchTo(m_demo->username()));
+        shot(QStringLiteral("switched-to-xtream"));
+        E2E_DO(switchTo(portalName));
+        shot(QStringLiteral("switched-to-portal"));
     }
 
     // Started again, the program reconnects the last service without asking.
