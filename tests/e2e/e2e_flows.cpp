@@ -381,6 +381,8 @@ private slots:
         E2E_WAIT(screenValue(QStringLiteral("controller.phase")).toString() == QLatin1String("done"), "the download done");
         E2E_WAIT(screenValue(QStringLiteral("controller.recorded")).toBool(), "the download recorded");
         QCOMPARE(screenValue(QStringLiteral("controller.stateLabel")).toString().toUpper(), QStringLiteral("SAVED — READY TO WATCH"));
+        // The bar eases to its end.
+        E2E_WAIT(value(QStringLiteral("downloadBar"), QStringLiteral("shown")).toDouble() >= 0.999, "the bar full");
         shot(QStringLiteral("saved"));
         QStringList all;
         for (QDirIterator it(downloadDir(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
