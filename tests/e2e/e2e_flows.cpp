@@ -28,7 +28,7 @@ QString compact(const QJsonObject &o)
 
 #define E2E_WAIT(condition, what)                                                                                       \
     do {                                                                                                                \
-        if (!waitFor([&] { return bool(condition); }, what))                                                            \
+        if (!waitFor([&] { return bool(condition); }))                                                            \
             QFAIL(qPrintable(failure(what)));                                                                           \
     } while (false)
 
@@ -97,7 +97,8 @@ class E2eFlows : public QObject
     }
 
     // ---- steps ----
-    bool waitFor(const std::function<bool()> &ready, const QString &, int timeoutMs = kWaitMs)
+    // False also when the program has ended.
+    bool waitFor(const std::function<bool()> &ready, int timeoutMs = kWaitMs)
     {
         return waitUntil([&] { return !m_app || !m_app->running() || ready(); }, timeoutMs) && m_app
             && m_app->running();
@@ -136,7 +137,7 @@ class E2eFlows : public QObject
             if (!m_app->keys({key}))
                 return false;
             // The focus moves on the program's own loop: wait for it to leave.
-            waitFor([&] { return focus() != before; }, QStringLiteral("focus moves"), 5'000);
+            waitFor([&] { return focus() != before; }, 5'000);
         }
         return arrived();
     }
@@ -183,6 +184,14 @@ class E2eFlows : public QObject
         }
         E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0 && focusType().endsWith(QLatin1String("Tile")), "the grid");
     }
+    // From the connected screen: the tab, its All category, a search for `title`.
+    void findTitle(const QString &tab, const QString &text, const QString &title)
+    {
+        E2E_DO(backToHome());
+        E2E_DO(openTab(tab));
+        E2E_DO(openFirstCategory());
+        E2E_DO(search(text, title));
+    }
     // The player is on top and shows moving pictures.
     void waitPlaying(const QString &title)
     {
@@ -204,7 +213,7 @@ class E2eFlows : public QObject
     {
         for (int i = 0; i < 8 && !atHome(); ++i) {
             m_app->keys({QStringLiteral("Escape")});
-            waitFor([&] { return atHome(); }, QStringLiteral("home"), 3'000);
+            waitFor([&] { return atHome(); }, 3'000);
         }
         E2E_CHECK(atHome(), QStringLiteral("back to home"));
     }
@@ -296,11 +305,7 @@ private slots:
     // Movies: search, open a title, play it, come back to it.
     void moviesSearchPlayAndBack()
     {
-        E2E_DO(backToHome());
-        E2E_DO(openTab(QStringLiteral("Movies")));
-        E2E_DO(openFirstCategory());
-        shot(QStringLiteral("movies"));
-        E2E_DO(search(QStringLiteral("Paper Lantern"), QStringLiteral("The Paper Lantern")));
+        E2E_DO(findTitle(QStringLiteral("Movies"), QStringLiteral("Paper Lantern"), QStringLiteral("The Paper Lantern")));
         shot(QStringLiteral("result-focused"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_DO(waitPlaying(QStringLiteral("The Paper Lantern")));
@@ -314,10 +319,7 @@ private slots:
     // Series: a title opens its seasons; an episode plays.
     void seriesOpensSeasonsAndPlaysEpisode()
     {
-        E2E_DO(backToHome());
-        E2E_DO(openTab(QStringLiteral("Series")));
-        E2E_DO(openFirstCategory());
-        E2E_DO(search(QStringLiteral("Harlow Point"), QStringLiteral("Harlow Point")));
+        E2E_DO(findTitle(QStringLiteral("Series"), QStringLiteral("Harlow Point"), QStringLiteral("Harlow Point")));
         shot(QStringLiteral("series"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screenType() == QLatin1String("SeriesDetailScreen"), "the series detail");
@@ -371,10 +373,7 @@ private slots:
     // A movie saved from an AES-128 HLS stream plays with the service gone, then is deleted.
     void downloadPlaysOfflineAndDeletes()
     {
-        E2E_DO(backToHome());
-        E2E_DO(openTab(QStringLiteral("Movies")));
-        E2E_DO(openFirstCategory());
-        E2E_DO(search(QStringLiteral("Tangled Signal"), QStringLiteral("The Tangled Signal")));
+        E2E_DO(findTitle(QStringLiteral("Movies"), QStringLiteral("Tangled Signal"), QStringLiteral("The Tangled Signal")));
         E2E_KEYS(QStringLiteral("d"));
         E2E_WAIT(screenType() == QLatin1String("DownloadScreen"), "the download screen");
         shot(QStringLiteral("downloading"));
@@ -461,9 +460,7 @@ private slots:
                  "the portal in use");
         shot(QStringLiteral("connected"));
 
-        E2E_DO(openTab(QStringLiteral("Movies")));
-        E2E_DO(openFirstCategory());
-        E2E_DO(search(QStringLiteral("Crooked Mirror"), QStringLiteral("The Crooked Mirror")));
+        E2E_DO(findTitle(QStringLiteral("Movies"), QStringLiteral("Crooked Mirror"), QStringLiteral("The Crooked Mirror")));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screenType() == QLatin1String("SeriesDetailScreen"), "the title's seasons");
         E2E_WAIT(shown(QStringLiteral("episodeRow_0")), "the episodes");
