@@ -1,6 +1,7 @@
 #include "core/desktop_window.h"
 #include "shell/graphics_driver_loader.h"
 #include "shell/pelicore_app.h"
+#include "shell/test_probe.h"
 #include "ui/window/quick_window_host.h"
 #include "downloads/download_library.h"
 #include "proxy/stream_proxy.h"
@@ -187,6 +188,8 @@ int main(int argc, char *argv[])
     if (!pelicore.start(window))
         return 1;
     step("frame shown");
+    // Only for the end-to-end tests; nothing unless PELICORE_TEST_PROBE is set.
+    TestProbe::startFromEnvironment(window, &app);
     playFromArguments(pelicore.stateObject(), app.arguments());
 
     const int code = app.exec();

@@ -11,6 +11,7 @@ Focusable {
     required property bool selected
     property bool highContrast: false
 
+    Accessible.name: name
     radius: 10
     height: 44
     ring: true

@@ -11,6 +11,7 @@ FocusableCard {
     required property string badge
     property string icon: ""
 
+    Accessible.name: title
     radius: 10
 
     Rectangle {

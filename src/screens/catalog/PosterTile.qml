@@ -19,6 +19,7 @@ FocusableCard {
     signal downloadTapped()
     signal menuRequested(real x, real y)
 
+    Accessible.name: title
     radius: 10
 
     Rectangle {

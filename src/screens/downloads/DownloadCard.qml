@@ -19,6 +19,7 @@ FocusableCard {
     signal reveal()
     signal remove()
 
+    Accessible.name: title
     radius: 16
     onTap: card.play()
 

@@ -15,6 +15,7 @@ Focusable {
     signal play(int index)
     signal download(int index)
 
+    Accessible.name: title
     height: 50
     radius: 10
     onTap: row.play(row.index)

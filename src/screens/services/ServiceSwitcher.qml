@@ -65,6 +65,7 @@ Popup {
                         required property string mac
                         required property bool active
                         width: column.width // qmllint disable unqualified
+                        Accessible.name: displayName
                         height: 62
                         radius: 12
                         onTap: switcherController.switchTo(index) // qmllint disable unqualified

@@ -1,0 +1,503 @@
+// End-to-end flows: the real program against the real demo server, driven
+// only by keys sent through the X server, checked through the test probe.
+// Every step keeps a screenshot under shots/<flow>/ in the build tree.
+
+#include "e2e/e2e_driver.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Generous: under AddressSanitizer on a shared two-core machine a screen may
+// take many seconds to appear.
+constexpr int kWaitMs = 90'000;
+constexpr const char *kPin = "2468";
+
+QString compact(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+#define E2E_WAIT(condition, what)                                                                                       \
+    do {                                                                                                                \
+        if (!waitFor([&] { return bool(condition); }))                                                            \
+            QFAIL(qPrintable(failure(what)));                                                                           \
+    } while (false)
+
+// A check whose failure message (with a screenshot) is made only when it fails.
+#define E2E_CHECK(condition, what)                                                                                      \
+    do {                                                                                                                \
+        if (!(condition))                                                                                               \
+            QFAIL(qPrintable(failure(what)));                                                                           \
+    } while (false)
+
+// Runs a step helper and ends the test when it failed inside.
+#define E2E_DO(call)                                                                                                    \
+    do {                                                                                                                \
+        call;                                                                                                           \
+        if (QTest::currentTestFailed())                                                                                 \
+            return;                                                                                                     \
+    } while (false)
+
+#define E2E_KEYS(...) E2E_CHECK(m_app->keys({__VA_ARGS__}), QStringLiteral("xdotool sending the keys"))
+
+class E2eFlows : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_work;
+    std::unique_ptr<DemoServerProcess> m_demo;
+    std::unique_ptr<ProgramProcess> m_app;
+    QString m_flow;
+    int m_step = 0;
+    int m_runs = 0;
+
+    QString dataDir() const { return m_work.filePath(QStringLiteral("data")); }
+    QString downloadDir() const { return m_work.filePath(QStringLiteral("videos")); }
+
+    bool startProgram()
+    {
+        if (m_app)
+            m_app->stop();
+        const QString log = QStringLiteral(PELICORE_E2E_DIR "/logs/%1-%2.log").arg(m_flow).arg(++m_runs);
+        QDir().mkpath(QFileInfo(log).absolutePath());
+        QFile::remove(log);
+        m_app = std::make_unique<ProgramProcess>(dataDir(), downloadDir(), log);
+        return m_app->start();
+    }
+
+    // ---- what the screen shows ----
+    QJsonObject focus() { return m_app->ask("focus"); }
+    QString focusName() { return focus().value(QStringLiteral("objectName")).toString(); }
+    QString focusLabel() { return focus().value(QStringLiteral("name")).toString(); }
+    bool focusInside(const QString &objectName)
+    {
+        const QJsonObject f = focus();
+        return f.value(QStringLiteral("objectName")).toString() == objectName
+            || f.value(QStringLiteral("path")).toArray().contains(objectName);
+    }
+    QString screen() { return m_app->ask("top").value(QStringLiteral("screen")).toString(); }
+    QJsonValue value(const QString &object, const QString &path)
+    {
+        const QJsonObject answer = m_app->ask("get " + object.toUtf8() + ' ' + path.toUtf8());
+        return answer.value(QStringLiteral("value"));
+    }
+    bool shown(const QString &object)
+    {
+        const QJsonObject answer = m_app->ask("get " + object.toUtf8() + " visible");
+        return answer.value(QStringLiteral("found")).toBool() && answer.value(QStringLiteral("visible")).toBool();
+    }
+
+    // ---- steps ----
+    // False also when the program has ended.
+    bool waitFor(const std::function<bool()> &ready, int timeoutMs = kWaitMs)
+    {
+        return waitUntil([&] { return !m_app || !m_app->running() || ready(); }, timeoutMs) && m_app
+            && m_app->running();
+    }
+    QString failure(const QString &what)
+    {
+        if (!m_app)
+            return what;
+        if (m_app->running())
+            shot(QStringLiteral("FAILED"));
+        return QStringLiteral("%1 did not happen. Focus: %2. Screen: %3. Program log tail:\n%4")
+            .arg(what, compact(focus()), compact(m_app->ask("top")), m_app->logTail());
+    }
+    void shot(const QString &step)
+    {
+        const QString path = QStringLiteral(PELICORE_E2E_DIR "/shots/%1/%2-%3.png")
+                                 .arg(m_flow)
+                                 .arg(++m_step, 2, 10, QLatin1Char('0'))
+                                 .arg(step);
+        if (!m_app->screenshot(path))
+            qWarning("No screenshot for %s", qPrintable(path));
+    }
+
+    QString screenType() { return m_app->ask("top").value(QStringLiteral("type")).toString(); }
+    QJsonValue screenValue(const QString &path) { return m_app->ask("top " + path.toUtf8()).value(QStringLiteral("value")); }
+    QString focusType() { return focus().value(QStringLiteral("type")).toString(); }
+    int count(const QString &object) { return value(object, QStringLiteral("count")).toInt(-1); }
+
+    // Presses `key` until the focus is where `arrived` says, at most `limit` times.
+    bool stepUntil(const QString &key, const std::function<bool()> &arrived, int limit)
+    {
+        for (int i = 0; i < limit; ++i) {
+            const QJsonObject before = focus();
+            if (arrived())
+                return true;
+            if (!m_app->keys({key}))
+                return false;
+            // The focus moves on the program's own loop: wait for it to leave.
+            waitFor([&] { return focus() != before; }, 5'000);
+        }
+        return arrived();
+    }
+    // ... until the focused item's accessible name is `name`.
+    bool stepTo(const QString &key, const QString &name, int limit = 30)
+    {
+        return stepUntil(key, [&] { return focusLabel() == name; }, limit);
+    }
+    // Types a search that matches only `title` into the catalogue on show and
+    // steps onto the result.
+    void search(const QString &text, const QString &title)
+    {
+        E2E_KEYS(QStringLiteral("F4"));
+        E2E_WAIT(focusInside(QStringLiteral("searchField")), "the focus in the search field");
+        QVERIFY(m_app->typeText(text));
+        // Each search here matches one title; until the search has run the grid shows the whole category.
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) == 1
+                     && value(QStringLiteral("catalogScaffold"), QStringLiteral("controller.searchText")).toString() == text
+                     && value(QStringLiteral("catalogScaffold"), QStringLiteral("controller.itemsState")).toString() == QLatin1String("Grid"),
+                 "the search results");
+        shot(QStringLiteral("searched"));
+        // No arrow key leaves the search field; a keyboard's Tab does.
+        E2E_CHECK(stepUntil(QStringLiteral("Tab"), [&] { return focusType() == QLatin1String("PosterTile"); }, 10),
+                  QStringLiteral("the focus on a result"));
+        E2E_CHECK(stepTo(QStringLiteral("Right"), title, 10), title);
+    }
+    // The catalogue's first page lists categories; the first (All) opens the grid.
+    void openFirstCategory()
+    {
+        const auto inCatalogue = [&] {
+            const QString type = focusType();
+            return type == QLatin1String("CategoryRow") || type.endsWith(QLatin1String("Tile"));
+        };
+        E2E_WAIT(inCatalogue() || focusInside(QStringLiteral("catalogScaffold")), "the focus in the catalogue");
+        // The tab gives the focus back to where it last was, perhaps in the
+        // header; the chain leads on to the categories.
+        E2E_CHECK(stepUntil(QStringLiteral("Tab"), inCatalogue, 6), QStringLiteral("the focus on the categories"));
+        if (focusType() == QLatin1String("CategoryRow"))
+            E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusLabel().startsWith(QLatin1String("All ")); }, 30),
+                      QStringLiteral("the All category"));
+        if (focusType() == QLatin1String("CategoryRow")) {
+            shot(QStringLiteral("categories"));
+            E2E_KEYS(QStringLiteral("Return"));
+        }
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0 && focusType().endsWith(QLatin1String("Tile")), "the grid");
+    }
+    // From the connected screen: the tab, its All category, a search for `title`.
+    void findTitle(const QString &tab, const QString &text, const QString &title)
+    {
+        E2E_DO(backToHome());
+        E2E_DO(openTab(tab));
+        E2E_DO(openFirstCategory());
+        E2E_DO(search(text, title));
+    }
+    // The player is on top and shows moving pictures.
+    void waitPlaying(const QString &title)
+    {
+        E2E_WAIT(screenType() == QLatin1String("PlayerScreen"), "the player");
+        E2E_WAIT(screenValue(QStringLiteral("controller.title")).toString().startsWith(title),
+                 QStringLiteral("the title \"%1\" in the player (shows \"%2\")")
+                     .arg(title, screenValue(QStringLiteral("controller.title")).toString()));
+        E2E_WAIT(screenValue(QStringLiteral("controller.playing")).toBool()
+                     && screenValue(QStringLiteral("controller.position")).toDouble() > 0.5,
+                 "the video playing");
+        QCOMPARE(screenValue(QStringLiteral("controller.error")).toString(), QString());
+    }
+
+    // ---- the way to the home screen's parts (the only place that knows it) ----
+    // The connected screen is on show with nothing over it.
+    bool atHome() { return screen() == QLatin1String("HomeScreen") && !shown(QStringLiteral("pinContent")); }
+    // Back until the connected screen is on top again.
+    void backToHome()
+    {
+        for (int i = 0; i < 8 && !atHome(); ++i) {
+            m_app->keys({QStringLiteral("Escape")});
+            waitFor([&] { return atHome(); }, 3'000);
+        }
+        E2E_CHECK(atHome(), QStringLiteral("back to home"));
+    }
+    // Moves the focus to a control of the top bar by stepping back through
+    // the focus chain (no arrow key reaches the bar), then activates it.
+    void activateBarControl(const QString &objectName)
+    {
+        // Out of a catalogue's grid first: its tiles are a long stretch of the chain.
+        // Back leaves a drilled-in grid where the tab takes Back (the stand-in's
+        // Live TV tab does not: there the chain runs back through the tiles).
+        stepUntil(QStringLiteral("Escape"), [&] { return !focusInside(QStringLiteral("catalogGrid")); }, 2);
+        E2E_CHECK(stepUntil(QStringLiteral("shift+Tab"), [&] { return focusName() == objectName; }, 60), objectName);
+        E2E_KEYS(QStringLiteral("Return"));
+    }
+    void openTab(const QString &name)
+    {
+        activateBarControl(QStringLiteral("tab") + QString(name).remove(u' '));
+    }
+    // The name of the service in use, as the connected screen shows it.
+    QString serviceName()
+    {
+        return value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().section(u'·', 0, 0).trimmed();
+    }
+    // Connects the saved service called `name` through the switcher.
+    void switchTo(const QString &name)
+    {
+        E2E_DO(openSwitcher());
+        E2E_WAIT(shown(QStringLiteral("switcherAdd")) && focusType() == QLatin1String("FocusableCard"), "the switcher");
+        E2E_CHECK(stepTo(QStringLiteral("Down"), name, 6), QStringLiteral("the focus on ") + name);
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(!shown(QStringLiteral("switcherAdd")) && screen() == QLatin1String("HomeScreen") && serviceName() == name,
+                 QStringLiteral("connected to ") + name);
+    }
+    void openDownloads() { activateBarControl(QStringLiteral("openDownloads")); }
+    void openSwitcher() { activateBarControl(QStringLiteral("openSwitcher")); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_work.isValid());
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("No X server: these tests run under xvfb-run.");
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is missing: run scripts/install-deps.sh.");
+        m_demo = std::make_unique<DemoServerProcess>(QStringLiteral(PELICORE_E2E_DIR "/demo-media"));
+        QVERIFY2(m_demo->start(), qPrintable(m_demo->output()));
+        qputenv("PELICORE_DEFAULT_PIN", kPin);
+    }
+    void init()
+    {
+        // A flow that failed half-way may have left the service stopped.
+        if (m_demo && !m_demo->running())
+            QVERIFY2(m_demo->start(m_demo->port(), m_demo->password()), qPrintable(m_demo->output()));
+        m_flow = QString::fromLatin1(QTest::currentTestFunction());
+        m_step = 0;
+        QDir(QStringLiteral(PELICORE_E2E_DIR "/shots/") + m_flow).removeRecursively();
+    }
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->stop();
+        if (m_demo)
+            m_demo->stop();
+    }
+
+    // First start: no service saved, so the form to add one; typed in by keys.
+    void firstStartAddsXtream()
+    {
+        QVERIFY2(startProgram(), "the program did not start");
+        E2E_WAIT(screen() == QLatin1String("LoginScreen"), "the login screen");
+        E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the server field");
+        shot(QStringLiteral("login"));
+        QVERIFY(m_app->typeText(m_demo->baseUrl()));
+        E2E_KEYS(QStringLiteral("Down"));
+        E2E_WAIT(focusLabel() == QLatin1String("Username"), "the focus on the username field");
+        QVERIFY(m_app->typeText(m_demo->username()));
+        E2E_KEYS(QStringLiteral("Down"));
+        E2E_WAIT(focusLabel() == QLatin1String("Password"), "the focus on the password field");
+        QVERIFY(m_app->typeText(m_demo->password()));
+        shot(QStringLiteral("typed"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
+        E2E_WAIT(value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().contains(
+                     QStringLiteral("127.0.0.1")),
+                 "the service's name on show");
+        shot(QStringLiteral("connected"));
+    }
+
+    // Movies: search, open a title, play it, come back to it.
+    void moviesSearchPlayAndBack()
+    {
+        E2E_DO(findTitle(QStringLiteral("Movies"), QStringLiteral("Paper Lantern"), QStringLiteral("The Paper Lantern")));
+        shot(QStringLiteral("result-focused"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_DO(waitPlaying(QStringLiteral("The Paper Lantern")));
+        shot(QStringLiteral("playing"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the player");
+        E2E_WAIT(focusLabel() == QLatin1String("The Paper Lantern"), "the focus back on the title");
+        shot(QStringLiteral("back"));
+    }
+
+    // Series: a title opens its seasons; an episode plays.
+    void seriesOpensSeasonsAndPlaysEpisode()
+    {
+        E2E_DO(findTitle(QStringLiteral("Series"), QStringLiteral("Harlow Point"), QStringLiteral("Harlow Point")));
+        shot(QStringLiteral("series"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screenType() == QLatin1String("SeriesDetailScreen"), "the series detail");
+        E2E_WAIT(shown(QStringLiteral("episodeRow_0")), "the episodes");
+        E2E_WAIT(shown(QStringLiteral("seasonTab_0")) && shown(QStringLiteral("seasonTab_1")), "the season tabs");
+        shot(QStringLiteral("detail"));
+        E2E_CHECK(stepUntil(QStringLiteral("Down"), [&] { return focusType() == QLatin1String("EpisodeRow"); }, 8),
+                  QStringLiteral("the focus on an episode"));
+        const QString episode = focusLabel();
+        QVERIFY(!episode.isEmpty());
+        shot(QStringLiteral("episode-focused"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screenType() == QLatin1String("PlayerScreen"), "the player");
+        E2E_WAIT(screenValue(QStringLiteral("controller.playing")).toBool()
+                     && screenValue(QStringLiteral("controller.position")).toDouble() > 0.5,
+                 "the episode playing");
+        shot(QStringLiteral("playing"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screenType() == QLatin1String("SeriesDetailScreen"), "back on the series detail");
+        E2E_WAIT(focusLabel() == episode, "the focus back on the episode");
+        shot(QStringLiteral("back"));
+    }
+
+    // The adult category asks for the PIN; a wrong one is refused, the right one opens it.
+    void adultCategoryAsksPin()
+    {
+        E2E_DO(backToHome());
+        E2E_DO(openTab(QStringLiteral("Live TV")));
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the channels");
+        E2E_KEYS(QStringLiteral("F2"));
+        E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
+        E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("Adult 18+")), QStringLiteral("the adult row"));
+        shot(QStringLiteral("adult-row"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(shown(QStringLiteral("pinContent")), "the PIN dialog");
+        shot(QStringLiteral("pin-asked"));
+        E2E_KEYS(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
+        E2E_WAIT(value(QStringLiteral("pinError"), QStringLiteral("text")).toString()
+                     == QLatin1String("Wrong PIN. Try again."),
+                 "the wrong PIN refused");
+        shot(QStringLiteral("pin-wrong"));
+        QStringList digits;
+        for (const QChar c : QString::fromLatin1(kPin))
+            digits << QString(c);
+        QVERIFY(m_app->keys(digits));
+        E2E_WAIT(!shown(QStringLiteral("pinContent")), "the PIN dialog closed");
+        E2E_WAIT(count(QStringLiteral("catalogGrid")) == 4, "the adult channels");
+        shot(QStringLiteral("opened"));
+    }
+
+    // A movie saved from an AES-128 HLS stream plays with the service gone, then is deleted.
+    void downloadPlaysOfflineAndDeletes()
+    {
+        E2E_DO(findTitle(QStringLiteral("Movies"), QStringLiteral("Tangled Signal"), QStringLiteral("The Tangled Signal")));
+        E2E_KEYS(QStringLiteral("d"));
+        E2E_WAIT(screenType() == QLatin1String("DownloadScreen"), "the download screen");
+        shot(QStringLiteral("downloading"));
+        E2E_WAIT(screenValue(QStringLiteral("controller.phase")).toString() == QLatin1String("done"), "the download done");
+        E2E_WAIT(screenValue(QStringLiteral("controller.recorded")).toBool(), "the download recorded");
+        QCOMPARE(screenValue(QStringLiteral("controller.stateLabel")).toString().toUpper(), QStringLiteral("SAVED — READY TO WATCH"));
+        // The bar eases to its end.
+        E2E_WAIT(value(QStringLiteral("downloadBar"), QStringLiteral("shown")).toDouble() >= 0.999, "the bar full");
+        shot(QStringLiteral("saved"));
+        QStringList all;
+        for (QDirIterator it(downloadDir(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            all << it.next();
+        QCOMPARE(all.size(), 1);
+        QVERIFY2(!all.first().endsWith(QLatin1String(".part")), qPrintable(all.first()));
+        QVERIFY(QFileInfo(all.first()).size() > 10'000);
+
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the download screen");
+        E2E_DO(openDownloads());
+        E2E_WAIT(screenType() == QLatin1String("DownloadsScreen"), "the saved downloads");
+        E2E_WAIT(focusLabel() == QLatin1String("The Tangled Signal"), "the focus on the saved title");
+        shot(QStringLiteral("downloads"));
+
+        // No service from here on: the file alone must play.
+        m_demo->stop();
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_DO(waitPlaying(QStringLiteral("The Tangled Signal")));
+        shot(QStringLiteral("playing-offline"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screenType() == QLatin1String("DownloadsScreen"), "back on the saved downloads");
+        E2E_WAIT(focusLabel() == QLatin1String("The Tangled Signal"), "the focus back on the saved title");
+
+        E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("Delete"), 6)
+                     || stepTo(QStringLiteral("Right"), QStringLiteral("Delete"), 6), QStringLiteral("the focus on Delete"));
+        shot(QStringLiteral("delete-focused"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(shown(QStringLiteral("deleteDialog")), "the delete question");
+        E2E_CHECK(stepUntil(QStringLiteral("Right"), [&] { return focusName() == QLatin1String("confirmYes"); }, 3), QStringLiteral("the focus on the confirming button"));
+        shot(QStringLiteral("delete-asked"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(shown(QStringLiteral("downloadsEmpty")), "the empty list");
+        shot(QStringLiteral("deleted"));
+        QVERIFY(!QFileInfo::exists(all.first()));
+
+        QVERIFY2(m_demo->start(m_demo->port(), m_demo->password()), qPrintable(m_demo->output()));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the saved downloads");
+    }
+
+    // A Stalker portal added from the switcher, with a generated MAC; its
+    // movie catalogue has titles that open their seasons.
+    void stalkerAddedFromSwitcher()
+    {
+        E2E_DO(backToHome());
+        E2E_DO(openSwitcher());
+        E2E_WAIT(shown(QStringLiteral("switcherAdd")), "the switcher");
+        shot(QStringLiteral("switcher"));
+        E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("ADD SERVICE"), 8), QStringLiteral("the focus on adding a service"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screenType() == QLatin1String("LoginScreen"), "the login form");
+        E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the first field");
+        E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusName().startsWith(QLatin1String("tab_")); }, 3),
+                  QStringLiteral("the focus on the kinds"));
+        E2E_CHECK(stepUntil(QStringLiteral("Left"), [&] { return focusName() == QLatin1String("tab_Portal / MAC"); }, 3),
+                  QStringLiteral("the Stalker kind"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(shown(QStringLiteral("field_portalUrl")), "the portal fields");
+        E2E_KEYS(QStringLiteral("Down"));
+        E2E_WAIT(focusLabel() == QLatin1String("Portal URL"), "the focus on the portal field");
+        QVERIFY(m_app->typeText(m_demo->portalUrl()));
+        E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("MAC Address"), 3), QStringLiteral("MAC field"));
+        E2E_CHECK(stepTo(QStringLiteral("Right"), QStringLiteral("Generate MAC"), 3)
+                     || stepTo(QStringLiteral("Tab"), QStringLiteral("Generate MAC"), 3), QStringLiteral("the Generate MAC button"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screenValue(QStringLiteral("controller.mac")).toString().startsWith(QLatin1String("00:1A:79:")),
+                 "a generated MAC");
+        shot(QStringLiteral("stalker-form"));
+        E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("CONNECT"), 8), QStringLiteral("the connect button"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
+        E2E_WAIT(value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().contains(
+                     QStringLiteral("stalker_portal")) || value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().contains(
+                     QStringLiteral("00:1A:79")),
+                 "the portal in use");
+        shot(QStringLiteral("connected"));
+
+        E2E_DO(findTitle(QStringLiteral("Movies"), QStringLiteral("Crooked Mirror"), QStringLiteral("The Crooked Mirror")));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screenType() == QLatin1String("SeriesDetailScreen"), "the title's seasons");
+        E2E_WAIT(shown(QStringLiteral("episodeRow_0")), "the episodes");
+        shot(QStringLiteral("seasons"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the seasons");
+
+        // The switcher goes back to the Xtream service and then to the portal again.
+        const QString portalName = serviceName();
+        E2E_DO(switchTo(m_demo->username()));
+        shot(QStringLiteral("switched-to-xtream"));
+        E2E_DO(switchTo(portalName));
+        shot(QStringLiteral("switched-to-portal"));
+    }
+
+    // Started again, the program reconnects the last service without asking.
+    void restartReconnectsSilently()
+    {
+        QVERIFY(m_app);
+        const QString label = value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString();
+        QVERIFY(!label.isEmpty());
+        QVERIFY2(startProgram(), "the program did not start again");
+        QStringList seen;
+        E2E_WAIT(([&] {
+                     const QString now = screen();
+                     if (!now.isEmpty() && (seen.isEmpty() || seen.last() != now))
+                         seen << now;
+                     return now == QLatin1String("HomeScreen");
+                 }()),
+                 "the connected screen");
+        for (const QString &s : seen)
+            QVERIFY2(s == QLatin1String("SplashScreen") || s == QLatin1String("HomeScreen"), qPrintable(seen.join(u',')));
+        E2E_WAIT(value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString() == label,
+                 "the same service");
+        shot(QStringLiteral("reconnected"));
+    }
+};
+
+QTEST_GUILESS_MAIN(E2eFlows)
+#include "e2e_flows.moc"
