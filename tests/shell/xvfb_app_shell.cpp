@@ -31,6 +31,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LiveTvPlugin)
 
 namespace {
 
