@@ -4,6 +4,7 @@
 // The pictures are saved beside the test.
 #include "screens/livetv/live_tv_wide_controller.h"
 
+#include "core/keep_awake.h"
 #include "player/mpv_engine.h"
 
 #include "support/fake_http_server.h"
@@ -169,8 +170,11 @@ private slots:
         press(Qt::Key_Right);
         QTRY_COMPARE(focusedName(), QStringLiteral("channelCard_0"));
         QCOMPARE(controller->selectedRow(), 2);
+        // "News & Weather": Harbour News and Jazz FM TV.
         QCOMPARE(controller->channels()->rowCount(), 2);
-        QTRY_COMPARE(controller->focusedChannelId(), 2);
+        QCOMPARE(controller->focusedChannelId(), 1);
+        press(Qt::Key_Down);
+        QTRY_COMPARE(controller->focusedChannelId(), 7);
 
         // The preview plays behind the list once focus rests.
         QTRY_VERIFY_WITH_TIMEOUT(controller->preview()->showsPicture(), 20'000);
@@ -241,6 +245,8 @@ private slots:
         object.reset();
         window = nullptr;
         LivePreview::setEngineFactory({});
+        // The display is let go 2 s after the preview stopped.
+        QTRY_VERIFY_WITH_TIMEOUT(!KeepAwake::instance().isOn(), 5000);
     }
 };
 

@@ -59,7 +59,6 @@ FocusableCard {
             color: badge.highContrast ? "#FFFFFF" : PelicorePalette.cyan
             font.pixelSize: 12
             font.weight: Font.Bold
-            font.features: { "tnum": 1 }
         }
     }
 

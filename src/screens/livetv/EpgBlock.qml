@@ -38,7 +38,6 @@ Item {
                     text: line.start
                     color: line.onAir ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.5)
                     font.pixelSize: block.compact ? 13 : 15
-                    font.features: { "tnum": 1 }
                 }
                 Text {
                     width: line.width - (block.compact ? 64 : 78)

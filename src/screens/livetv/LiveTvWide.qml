@@ -23,11 +23,15 @@ FocusScope {
     readonly property bool showChannels: !categoryPage
     readonly property bool hasPicture: controller.preview.showsPicture
     readonly property var channelView: asList ? channelList : channelRail
+    // The first card should take the focus as soon as it can (it may not be
+    // built yet when asked).
+    property bool cardFocusWanted: false
 
     function handleBack(): bool {
         return controller.handleBack(categoryList.activeFocus)
     }
     function focusSelectedRow() {
+        root.cardFocusWanted = false
         const row = controller.selectedRow
         if (row < 0 || !root.showCategoryList)
             return
@@ -54,8 +58,16 @@ FocusScope {
     function focusFirstCard() {
         if (!root.active)
             return
-        if (!root.focusCard(0) && root.categoryPage)
+        if (root.focusCard(0))
+            root.cardFocusWanted = false
+        else if (root.categoryPage)
             root.focusSelectedRow()
+        else
+            root.cardFocusWanted = true
+    }
+    function retryCardFocus() {
+        if (root.cardFocusWanted)
+            Qt.callLater(root.focusFirstCard) // qmllint disable
     }
     function restoreCategoryList() {
         const max = Math.max(0, categoryList.contentHeight - categoryList.height)
@@ -84,6 +96,9 @@ FocusScope {
         controller.active = root.active
         if (typeof root.registerBack === "function")
             root.registerBack(root.handleBack) // qmllint disable
+        // Channels that were in before the view was built.
+        if (!root.controller.loading && root.active)
+            Qt.callLater(root.focusFirstCard) // qmllint disable
     }
 
     LiveTvWideController {
@@ -332,6 +347,8 @@ FocusScope {
                     clip: true
                     focus: true
                     keyNavigationEnabled: true
+                    onCountChanged: root.retryCardFocus()
+                    onHeightChanged: root.retryCardFocus()
                     delegate: ChannelNameCard {
                         objectName: "channelCard_" + index
                         // qmllint disable unqualified
@@ -342,6 +359,7 @@ FocusScope {
                         highContrast: root.highContrast
                         leftAction: function() { root.focusSelectedRow() }
                         onFocusGained: {
+                            root.cardFocusWanted = false
                             channelList.currentIndex = index
                             root.controller.onChannelFocused(index)
                         }
@@ -433,6 +451,8 @@ FocusScope {
                     clip: true
                     focus: true
                     keyNavigationEnabled: true
+                    onCountChanged: root.retryCardFocus()
+                    onWidthChanged: root.retryCardFocus()
                     delegate: ChannelNameCard {
                         objectName: "railCard_" + index
                         // qmllint disable unqualified
@@ -443,6 +463,7 @@ FocusScope {
                         highContrast: root.highContrast
                         leftAction: index === 0 ? function() { root.focusSelectedRow() } : null
                         onFocusGained: {
+                            root.cardFocusWanted = false
                             channelRail.currentIndex = index
                             root.controller.onChannelFocused(index)
                         }
