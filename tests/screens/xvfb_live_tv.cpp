@@ -177,16 +177,21 @@ private slots:
         QTRY_COMPARE(controller->focusedChannelId(), 7);
 
         // The preview plays behind the list once focus rests.
+        QTRY_COMPARE_WITH_TIMEOUT(controller->preview()->previewedId(), 7, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(controller->preview()->showsPicture(), 20'000);
         QTRY_COMPARE_WITH_TIMEOUT(controller->epg()->rowCount(), 6, 5000);
-        auto *backdrop = findItem(screen, QStringLiteral("previewBackdrop"));
-        QVERIFY(backdrop && backdrop->isVisible());
-        QTest::qWait(1500); // a few frames of the clip
-        QImage shot = view.grabWindow();
-        QVERIFY(shot.save(shotPath(QStringLiteral("live_tv_list_preview.png"))));
+        auto *video = findItem(screen, QStringLiteral("previewVideo"));
+        QVERIFY(video);
+        QTRY_VERIFY(video->isVisible());
+        QCOMPARE(video->width(), 1600.0);
         // The picture shows through at the right, where the gradient is light.
-        const QColor right = shot.pixelColor(shot.width() - 200, shot.height() / 2);
-        QVERIFY2(right.red() + right.green() + right.blue() > 120, qPrintable(right.name()));
+        const auto brightAt = [&view](QPointF scenePoint) {
+            const QImage image = view.grabWindow();
+            const QColor c = image.pixelColor((scenePoint * image.devicePixelRatio()).toPoint());
+            return c.red() + c.green() + c.blue() > 120;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(brightAt(QPointF(1400, 450)), 10'000);
+        QVERIFY(view.grabWindow().save(shotPath(QStringLiteral("live_tv_list_preview.png"))));
 
         // Rail mode with the preview in a window.
         state->setChannelsAsList(false);
@@ -214,7 +219,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(controller->preview()->previewedId(), 3, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(controller->preview()->showsPicture(), 20'000);
         QTRY_COMPARE_WITH_TIMEOUT(controller->epgOwner(), 3, 5000);
-        QTest::qWait(1500);
+        // One picture, now inside the frame above the rail.
+        QTRY_VERIFY(video->isVisible() && video->width() < 1200 && video->width() > 400);
+        const QPointF centre = video->mapToScene(QPointF(video->width() / 2, video->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(brightAt(centre), 10'000);
         QVERIFY(view.grabWindow().save(shotPath(QStringLiteral("live_tv_rail_window.png"))));
 
         // The classic category page over its backdrop; Yellow selects

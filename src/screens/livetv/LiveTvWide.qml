@@ -23,6 +23,8 @@ FocusScope {
     readonly property bool showChannels: !categoryPage
     readonly property bool hasPicture: controller.preview.showsPicture
     readonly property var channelView: asList ? channelList : channelRail
+    // The framed window the picture goes to, when the preview is in a window.
+    property Item videoSlot: null
     // The first card should take the focus as soon as it can (it may not be
     // built yet when asked).
     property bool cardFocusWanted: false
@@ -91,6 +93,32 @@ FocusScope {
         })
     }
 
+    function claimSlot(frame: Item, shown: bool) {
+        if (shown)
+            root.videoSlot = frame
+        else if (root.videoSlot === frame)
+            root.videoSlot = null
+        root.placeVideo()
+    }
+    function placeVideo() {
+        const slot = root.videoSlot
+        if (root.inWindow && slot) {
+            const p = slot.mapToItem(root, 1, 1)
+            previewVideo.x = p.x
+            previewVideo.y = p.y
+            previewVideo.width = slot.width - 2
+            previewVideo.height = slot.height - 2
+        } else {
+            previewVideo.x = 0
+            previewVideo.y = 0
+            previewVideo.width = root.width
+            previewVideo.height = root.height
+        }
+    }
+
+    onWidthChanged: placeVideo()
+    onHeightChanged: placeVideo()
+    onInWindowChanged: placeVideo()
     onActiveChanged: controller.active = active
     Component.onCompleted: {
         controller.active = root.active
@@ -142,11 +170,14 @@ FocusScope {
         anchors.fill: parent
         color: PelicorePalette.bgDeep
     }
+    // The one picture of the preview engine (libmpv draws one surface per
+    // engine): full-bleed behind everything, or over the frame's area.
     Loader {
-        objectName: "previewBackdrop"
-        anchors.fill: parent
-        active: !root.categoryPage && !root.inWindow && root.controller.preview.engine !== null
-        visible: root.hasPicture
+        id: previewVideo
+        objectName: "previewVideo"
+        active: root.controller.preview.engine !== null
+        visible: root.hasPicture && !root.categoryPage && (!root.inWindow || root.videoSlot !== null)
+        z: root.inWindow ? 1 : 0
         sourceComponent: VideoView {
             engine: root.controller.preview.engine // qmllint disable unqualified
             fit: VideoView.Cover
@@ -370,6 +401,7 @@ FocusScope {
             }
             Flickable {
                 objectName: "listInfo"
+                onContentYChanged: root.placeVideo()
                 visible: root.asList && channelList.count > 0
                 x: listLoop.width + 24
                 width: parent.width - x
@@ -543,20 +575,17 @@ FocusScope {
         id: frame
         height: width * 9 / 16
         radius: 12
-        color: "#05070D"
+        color: root.hasPicture ? "transparent" : "#05070D"
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.18)
-        clip: true
-        Loader {
-            anchors.fill: parent
-            anchors.margins: 1
-            active: root.controller.preview.engine !== null
-            visible: root.hasPicture
-            sourceComponent: VideoView {
-                engine: root.controller.preview.engine // qmllint disable unqualified
-                fit: VideoView.Cover
-            }
-        }
+        z: 2
+        onVisibleChanged: root.claimSlot(frame, visible)
+        onXChanged: root.placeVideo()
+        onYChanged: root.placeVideo()
+        onWidthChanged: root.placeVideo()
+        onHeightChanged: root.placeVideo()
+        Component.onCompleted: root.claimSlot(frame, visible)
+        Component.onDestruction: root.claimSlot(frame, false)
         Text {
             anchors.centerIn: parent
             visible: !root.hasPicture

@@ -1,6 +1,7 @@
 #include "epg_entry_list_model.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 EpgEntryListModel::EpgEntryListModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -17,7 +18,11 @@ QString EpgEntryListModel::startText(const EpgEntry &entry)
 {
     if (!entry.start || !entry.start->isValid())
         return {};
-    return QLocale().toString(entry.start->toLocalTime().time(), QLocale::ShortFormat);
+    // The user's short time format, without seconds where it has them.
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return entry.start->toLocalTime().time().toString(format.trimmed());
 }
 
 int EpgEntryListModel::rowCount(const QModelIndex &parent) const
