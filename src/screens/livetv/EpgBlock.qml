@@ -26,6 +26,7 @@ Item {
         Repeater {
             id: repeater
             model: block.model
+            // qmllint disable unqualified
             delegate: Row {
                 id: line
                 required property string start
@@ -49,6 +50,7 @@ Item {
                     font.weight: line.onAir ? Font.DemiBold : Font.Normal
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

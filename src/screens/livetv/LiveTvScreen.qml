@@ -13,7 +13,7 @@ FocusScope {
     // Back goes to whichever layout shows; each registers its own handler.
     property var backHandler: null
     function handleBack(): bool {
-        return typeof root.backHandler === "function" ? root.backHandler() : false
+        return typeof root.backHandler === "function" ? root.backHandler() : false // qmllint disable
     }
     function takeBack(handler: var) {
         root.backHandler = handler

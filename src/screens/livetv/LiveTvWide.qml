@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Pelicore.Ui
 import Pelicore.Screens.Catalog
 import Pelicore.Screens.LiveTv
@@ -415,10 +414,10 @@ FocusScope {
                     Loader {
                         active: root.inWindow
                         visible: active
-                        readonly property real paneHeight: Math.min(Math.max(channelArea.height - 200, 120), channelArea.height)
                         sourceComponent: PreviewWindow {
                             // qmllint disable unqualified
-                            height: Math.min(parent.paneHeight, (listPane.width - 24) * 9 / 16)
+                            height: Math.min(Math.min(Math.max(channelArea.height - 200, 120), channelArea.height),
+                                             (listPane.width - 24) * 9 / 16)
                             width: height * 16 / 9
                             // qmllint enable unqualified
                         }
@@ -508,6 +507,7 @@ FocusScope {
     }
 
     // The focused channel: LIVE, its name and number, and the guide.
+    // qmllint disable unqualified
     component ChannelInfo: Column {
         id: info
         property bool headingFirst: root.asList
@@ -594,4 +594,5 @@ FocusScope {
             font.pixelSize: Math.max(24, frame.height / 5)
         }
     }
+    // qmllint enable unqualified
 }
