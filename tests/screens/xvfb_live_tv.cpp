@@ -245,10 +245,22 @@ private slots:
         press(Qt::Key_Return);
         QTRY_VERIFY(controller->drilledIn());
         QTRY_COMPARE(focusedName(), QStringLiteral("railCard_0"));
+        // The channel page in the default high-contrast chips, as a list.
+        state->setReadableChips(true);
+        state->setChannelsAsList(true);
+        QMetaObject::invokeMethod(screen, "focusFirstCard");
+        QTRY_COMPARE(focusedName(), QStringLiteral("channelCard_0"));
+        QTRY_COMPARE_WITH_TIMEOUT(controller->preview()->previewedId(), 2, 5000);
+        // The framed preview beside the list, the guide in three columns under it.
+        QTRY_VERIFY(video->isVisible() && video->width() < 1200 && video->width() > 300);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            brightAt(video->mapToScene(QPointF(video->width() / 2, video->height() / 2))), 10'000);
+        QVERIFY(view.grabWindow().save(shotPath(QStringLiteral("live_tv_classic_channels.png"))));
         bool consumed = false;
         QMetaObject::invokeMethod(screen, "handleBack", Q_RETURN_ARG(bool, consumed));
         QVERIFY(consumed);
         QTRY_COMPARE(focusedName(), QStringLiteral("categoryRow_1"));
+        QCOMPARE(controller->preview()->previewedId(), -1);
 
         object.reset();
         window = nullptr;

@@ -159,8 +159,10 @@ FocusScope {
             root.controller.openFavorites()
         else if (RemoteKeys.isBlue(key))
             search.beginEditing()
-        else
+        else {
+            event.accepted = false
             return
+        }
         event.accepted = true
     }
 
@@ -339,11 +341,9 @@ FocusScope {
                 anchors.centerIn: parent
                 spacing: 14
                 visible: channelList.count === 0
-                Text {
+                TvIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "📺"
-                    opacity: 0.4
-                    font.pixelSize: 44
+                    off: true
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -586,12 +586,11 @@ FocusScope {
         onHeightChanged: root.placeVideo()
         Component.onCompleted: root.claimSlot(frame, visible)
         Component.onDestruction: root.claimSlot(frame, false)
-        Text {
+        TvIcon {
             anchors.centerIn: parent
             visible: !root.hasPicture
-            text: "📺"
-            opacity: 0.35
-            font.pixelSize: Math.max(24, frame.height / 5)
+            width: Math.max(32, frame.width / 8)
+            height: width * 0.83
         }
     }
     // qmllint enable unqualified
