@@ -32,6 +32,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LiveTvPlugin)
 
 // Start-up timings; enable with QT_LOGGING_RULES="pelicore.startup.debug=true".
 Q_LOGGING_CATEGORY(lcStartup, "pelicore.startup", QtInfoMsg)

@@ -23,6 +23,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LiveTvPlugin)
 
 // Key events QML's TestCase cannot make: a key held down (auto-repeat).
 class KeySender : public QObject

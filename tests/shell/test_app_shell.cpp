@@ -32,6 +32,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LiveTvPlugin)
 
 // Types the text into the window's focused item, one key at a time.
 static void type(QQuickWindow &window, const QString &text)

@@ -32,6 +32,7 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LiveTvPlugin)
 
 namespace {
 

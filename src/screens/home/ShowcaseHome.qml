@@ -2,6 +2,7 @@ import QtQuick
 import Pelicore.Ui
 import Pelicore.Screens.Catalog
 import Pelicore.Screens.Downloads
+import Pelicore.Screens.LiveTv
 import Pelicore.Screens.Home
 
 // The wide home: a top bar over four tabs — Home, Live TV, Movies, Series —
@@ -164,7 +165,7 @@ FocusScope {
     // The Live TV tab.
     Component {
         id: liveTab
-        LiveCatalogScreen {
+        LiveTvScreen {
             objectName: "liveTab"
             appState: root.appState
             active: root.shown && root.currentTab === 1
