@@ -183,10 +183,7 @@ QCoro::Task<void> LiveTvWideController::runLoad()
                                {kFavoritesId, QStringLiteral("★ Favorites"), false}};
     categories += loaded;
     m_categoryModel.setCategories(categories);
-    m_adultIds.clear();
-    for (const Category &c : std::as_const(categories))
-        if (!c.id.isEmpty() && isAdultEntry(c.name, c.censored))
-            m_adultIds.insert(c.id);
+    m_adultIds = adultCategoryIds(categories);
     m_selected = -1;
     setSelectedRow(0);
     recompute();
@@ -229,20 +226,8 @@ QList<LiveChannel> LiveTvWideController::hideAdultIn(const Category &category, c
 {
     if (!adultHidden() || isAdultEntry(category.name, category.censored))
         return channels;
-    QList<LiveChannel> kept;
-    kept.reserve(channels.size());
-    for (const LiveChannel &c : channels) {
-        if (c.censored)
-            continue;
-        if (c.categoryId.isEmpty() && c.categoryIdList.isEmpty()) {
-            if (isAdultName(c.name))
-                continue;
-        } else if (std::any_of(m_adultIds.cbegin(), m_adultIds.cend(),
-                               [&c](const QString &id) { return c.inCategory(id); })) {
-            continue;
-        }
-        kept.append(c);
-    }
+    QList<LiveChannel> kept = channels;
+    kept.removeIf([this](const LiveChannel &c) { return isAdultChannel(c, m_adultIds); });
     return kept;
 }
 
