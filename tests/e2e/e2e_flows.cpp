@@ -206,9 +206,15 @@ class E2eFlows : public QObject
     }
 
     // ---- the way to the home screen's parts (the only place that knows it) ----
-    // The connected screen is on show with nothing over it.
-    bool atHome() { return screen() == QLatin1String("HomeScreen") && !shown(QStringLiteral("pinContent")); }
-    // Back until the connected screen is on top again.
+    // The landing's cards open the tabs and the saved downloads; the top bar
+    // above them holds the switcher.
+    bool onLanding() { return value(QStringLiteral("showcaseHome"), QStringLiteral("onLanding")).toBool(); }
+    // The home's landing is on show with nothing over it.
+    bool atHome()
+    {
+        return screen() == QLatin1String("HomeScreen") && !shown(QStringLiteral("pinContent")) && onLanding();
+    }
+    // Back until the landing is on top again.
     void backToHome()
     {
         for (int i = 0; i < 8 && !atHome(); ++i) {
@@ -216,27 +222,23 @@ class E2eFlows : public QObject
             waitFor([&] { return atHome(); }, 3'000);
         }
         E2E_CHECK(atHome(), QStringLiteral("back to home"));
+        E2E_WAIT(focusName().startsWith(QLatin1String("landingCard")), "the focus on the landing's cards");
     }
-    // Moves the focus to a control of the top bar by stepping back through
-    // the focus chain (no arrow key reaches the bar), then activates it.
-    void activateBarControl(const QString &objectName)
-    {
-        // Out of a catalogue's grid first: its tiles are a long stretch of the chain.
-        // Back leaves a drilled-in grid where the tab takes Back (the stand-in's
-        // Live TV tab does not: there the chain runs back through the tiles).
-        stepUntil(QStringLiteral("Escape"), [&] { return !focusInside(QStringLiteral("catalogGrid")); }, 2);
-        E2E_CHECK(stepUntil(QStringLiteral("shift+Tab"), [&] { return focusName() == objectName; }, 60), objectName);
-        E2E_KEYS(QStringLiteral("Return"));
-    }
+    // Opens the landing card called `name` ("Live TV", "Movies", "Downloads").
     void openTab(const QString &name)
     {
-        activateBarControl(QStringLiteral("tab") + QString(name).remove(u' '));
+        E2E_DO(backToHome());
+        E2E_CHECK(stepUntil(QStringLiteral("Left"), [&] { return focusName() == QLatin1String("landingCard0"); }, 6),
+                  QStringLiteral("the first card"));
+        E2E_CHECK(stepTo(QStringLiteral("Right"), name, 6), QStringLiteral("the card ") + name);
+        shot(QStringLiteral("card-") + QString(name).remove(u' '));
+        E2E_KEYS(QStringLiteral("Return"));
+        if (name != QLatin1String("Downloads"))
+            E2E_WAIT(!onLanding(), QStringLiteral("the tab ") + name);
     }
-    // The name of the service in use, as the connected screen shows it.
-    QString serviceName()
-    {
-        return value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().section(u'·', 0, 0).trimmed();
-    }
+    // The name of the service in use, as the home shows it.
+    QString serviceLabel() { return value(QStringLiteral("showcaseHome"), QStringLiteral("appState.serviceLabel")).toString(); }
+    QString serviceName() { return serviceLabel().section(u'·', 0, 0).trimmed(); }
     // Connects the saved service called `name` through the switcher.
     void switchTo(const QString &name)
     {
@@ -247,8 +249,17 @@ class E2eFlows : public QObject
         E2E_WAIT(!shown(QStringLiteral("switcherAdd")) && screen() == QLatin1String("HomeScreen") && serviceName() == name,
                  QStringLiteral("connected to ") + name);
     }
-    void openDownloads() { activateBarControl(QStringLiteral("openDownloads")); }
-    void openSwitcher() { activateBarControl(QStringLiteral("openSwitcher")); }
+    void openDownloads() { openTab(QStringLiteral("Downloads")); }
+    // Up from the landing reaches the top bar's actions.
+    void openSwitcher()
+    {
+        E2E_DO(backToHome());
+        E2E_KEYS(QStringLiteral("Up"));
+        E2E_WAIT(focusInside(QStringLiteral("classicTopBar")), "the focus in the top bar");
+        E2E_CHECK(stepUntil(QStringLiteral("Right"), [&] { return focusName() == QLatin1String("actionSwitchService"); }, 6),
+                  QStringLiteral("the switcher's button"));
+        E2E_KEYS(QStringLiteral("Return"));
+    }
 
 private slots:
     void initTestCase()
@@ -296,8 +307,7 @@ private slots:
         shot(QStringLiteral("typed"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
-        E2E_WAIT(value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().contains(
-                     QStringLiteral("127.0.0.1")),
+        E2E_WAIT(serviceLabel().contains(QStringLiteral("127.0.0.1")),
                  "the service's name on show");
         shot(QStringLiteral("connected"));
     }
@@ -348,8 +358,7 @@ private slots:
     {
         E2E_DO(backToHome());
         E2E_DO(openTab(QStringLiteral("Live TV")));
-        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the channels");
-        E2E_KEYS(QStringLiteral("F2"));
+        // The classic Live TV tab opens on its category page.
         E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
         E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("Adult 18+")), QStringLiteral("the adult row"));
         shot(QStringLiteral("adult-row"));
@@ -366,7 +375,7 @@ private slots:
             digits << QString(c);
         QVERIFY(m_app->keys(digits));
         E2E_WAIT(!shown(QStringLiteral("pinContent")), "the PIN dialog closed");
-        E2E_WAIT(count(QStringLiteral("catalogGrid")) == 4, "the adult channels");
+        E2E_WAIT(count(QStringLiteral("channelList")) == 4, "the adult channels");
         shot(QStringLiteral("opened"));
     }
 
@@ -454,9 +463,7 @@ private slots:
         E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("CONNECT"), 8), QStringLiteral("the connect button"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
-        E2E_WAIT(value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().contains(
-                     QStringLiteral("stalker_portal")) || value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().contains(
-                     QStringLiteral("00:1A:79")),
+        E2E_WAIT(serviceLabel().contains(QStringLiteral("stalker_portal")) || serviceLabel().contains(QStringLiteral("00:1A:79")),
                  "the portal in use");
         shot(QStringLiteral("connected"));
 
@@ -480,7 +487,7 @@ private slots:
     void restartReconnectsSilently()
     {
         QVERIFY(m_app);
-        const QString label = value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString();
+        const QString label = serviceLabel();
         QVERIFY(!label.isEmpty());
         QVERIFY2(startProgram(), "the program did not start again");
         QStringList seen;
@@ -493,7 +500,7 @@ private slots:
                  "the connected screen");
         for (const QString &s : seen)
             QVERIFY2(s == QLatin1String("SplashScreen") || s == QLatin1String("HomeScreen"), qPrintable(seen.join(u',')));
-        E2E_WAIT(value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString() == label,
+        E2E_WAIT(serviceLabel() == label,
                  "the same service");
         shot(QStringLiteral("reconnected"));
     }
