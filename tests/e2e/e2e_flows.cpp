@@ -312,6 +312,51 @@ private slots:
         shot(QStringLiteral("connected"));
     }
 
+    // Live TV: the preview follows the focus; Enter plays full screen, the
+    // player zaps and takes a number; Escape comes back to the channel.
+    void liveTvPreviewZapAndNumber()
+    {
+        const auto live = [&](const QString &path) {
+            return value(QStringLiteral("liveTvWideLoader"), QStringLiteral("item.controller.") + path);
+        };
+        E2E_DO(openTab(QStringLiteral("Live TV")));
+        E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
+        E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusLabel().startsWith(QLatin1String("All")); }, 30),
+                  QStringLiteral("the All category"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(live(QStringLiteral("drilledIn")).toBool() && focusName() == QLatin1String("channelCard_0"),
+                 "the first channel focused");
+        E2E_CHECK(stepUntil(QStringLiteral("Down"), [&] { return focusName() == QLatin1String("channelCard_2"); }, 4),
+                  QStringLiteral("the third channel"));
+        const QString third = live(QStringLiteral("focusedName")).toString();
+        E2E_WAIT(live(QStringLiteral("preview.previewedId")).toDouble() == live(QStringLiteral("focusedChannelId")).toDouble()
+                     && live(QStringLiteral("preview.showsPicture")).toBool(),
+                 QStringLiteral("the preview of ") + third);
+        shot(QStringLiteral("preview"));
+        const QString fifth = value(QStringLiteral("channelCard_4"), QStringLiteral("displayName")).toString();
+        const int fifthNumber = value(QStringLiteral("channelCard_4"), QStringLiteral("number")).toInt();
+        QVERIFY(!fifth.isEmpty() && fifthNumber > 0);
+
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_DO(waitPlaying(third));
+        shot(QStringLiteral("playing"));
+        E2E_KEYS(QStringLiteral("Prior"));
+        E2E_WAIT(!screenValue(QStringLiteral("controller.title")).toString().startsWith(third), "the zap");
+        shot(QStringLiteral("zapped"));
+        QStringList digits;
+        for (const QChar c : QString::number(fifthNumber))
+            digits << QString(c);
+        digits << QStringLiteral("Return");
+        QVERIFY(m_app->keys(digits));
+        E2E_DO(waitPlaying(fifth));
+        shot(QStringLiteral("by-number"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen") && focusName() == QLatin1String("channelCard_4"),
+                 QStringLiteral("the focus back on ") + fifth);
+        QCOMPARE(live(QStringLiteral("focusedName")).toString(), fifth);
+        shot(QStringLiteral("back"));
+    }
+
     // Movies: search, open a title, play it, come back to it.
     void moviesSearchPlayAndBack()
     {
