@@ -357,6 +357,40 @@ private slots:
         shot(QStringLiteral("back"));
     }
 
+    // Red marks two channels as favourites; the home's feed shows them and plays one.
+    void favouritesOnHomeFeed()
+    {
+        E2E_DO(openTab(QStringLiteral("Live TV")));
+        E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
+        E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusLabel().startsWith(QLatin1String("All")); }, 30),
+                  QStringLiteral("the All category"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(focusName() == QLatin1String("channelCard_0"), "the first channel focused");
+        QStringList names;
+        for (const QString card : {QStringLiteral("channelCard_0"), QStringLiteral("channelCard_1")}) {
+            E2E_CHECK(stepUntil(QStringLiteral("Down"), [&] { return focusName() == card; }, 2), card);
+            QVERIFY(!value(card, QStringLiteral("favorite")).toBool());
+            E2E_KEYS(QStringLiteral("F1"));
+            E2E_WAIT(value(card, QStringLiteral("favorite")).toBool(), QStringLiteral("the mark on ") + card);
+            names << value(card, QStringLiteral("displayName")).toString();
+        }
+        shot(QStringLiteral("marked"));
+
+        E2E_DO(openTab(QStringLiteral("Favorite Channels")));
+        const auto feed = [&](const QString &path) { return value(QStringLiteral("homeFeed"), QStringLiteral("controller.") + path); };
+        E2E_WAIT(feed(QStringLiteral("count")).toInt() == 2 && names.contains(feed(QStringLiteral("heroName")).toString()),
+                 QStringLiteral("the two favourites on the feed"));
+        E2E_WAIT(focusName() == QLatin1String("heroPlay"), "the focus on the hero's play button");
+        const QString hero = feed(QStringLiteral("heroName")).toString();
+        shot(QStringLiteral("feed"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_DO(waitPlaying(hero));
+        shot(QStringLiteral("playing"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen") && focusInside(QStringLiteral("homeFeed")), "back on the feed");
+        shot(QStringLiteral("back"));
+    }
+
     // Movies: search, open a title, play it, come back to it.
     void moviesSearchPlayAndBack()
     {
