@@ -206,9 +206,15 @@ class E2eFlows : public QObject
     }
 
     // ---- the way to the home screen's parts (the only place that knows it) ----
-    // The connected screen is on show with nothing over it.
-    bool atHome() { return screen() == QLatin1String("HomeScreen") && !shown(QStringLiteral("pinContent")); }
-    // Back until the connected screen is on top again.
+    // The landing's cards open the tabs and the saved downloads; the top bar
+    // above them holds the switcher.
+    bool onLanding() { return value(QStringLiteral("showcaseHome"), QStringLiteral("onLanding")).toBool(); }
+    // The home's landing is on show with nothing over it.
+    bool atHome()
+    {
+        return screen() == QLatin1String("HomeScreen") && !shown(QStringLiteral("pinContent")) && onLanding();
+    }
+    // Back until the landing is on top again.
     void backToHome()
     {
         for (int i = 0; i < 8 && !atHome(); ++i) {
@@ -216,27 +222,23 @@ class E2eFlows : public QObject
             waitFor([&] { return atHome(); }, 3'000);
         }
         E2E_CHECK(atHome(), QStringLiteral("back to home"));
+        E2E_WAIT(focusName().startsWith(QLatin1String("landingCard")), "the focus on the landing's cards");
     }
-    // Moves the focus to a control of the top bar by stepping back through
-    // the focus chain (no arrow key reaches the bar), then activates it.
-    void activateBarControl(const QString &objectName)
-    {
-        // Out of a catalogue's grid first: its tiles are a long stretch of the chain.
-        // Back leaves a drilled-in grid where the tab takes Back (the stand-in's
-        // Live TV tab does not: there the chain runs back through the tiles).
-        stepUntil(QStringLiteral("Escape"), [&] { return !focusInside(QStringLiteral("catalogGrid")); }, 2);
-        E2E_CHECK(stepUntil(QStringLiteral("shift+Tab"), [&] { return focusName() == objectName; }, 60), objectName);
-        E2E_KEYS(QStringLiteral("Return"));
-    }
+    // Opens the landing card called `name` ("Live TV", "Movies", "Downloads").
     void openTab(const QString &name)
     {
-        activateBarControl(QStringLiteral("tab") + QString(name).remove(u' '));
+        E2E_DO(backToHome());
+        E2E_CHECK(stepUntil(QStringLiteral("Left"), [&] { return focusName() == QLatin1String("landingCard0"); }, 6),
+                  QStringLiteral("the first card"));
+        E2E_CHECK(stepTo(QStringLiteral("Right"), name, 6), QStringLiteral("the card ") + name);
+        shot(QStringLiteral("card-") + QString(name).remove(u' '));
+        E2E_KEYS(QStringLiteral("Return"));
+        if (name != QLatin1String("Downloads"))
+            E2E_WAIT(!onLanding(), QStringLiteral("the tab ") + name);
     }
-    // The name of the service in use, as the connected screen shows it.
-    QString serviceName()
-    {
-        return value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().section(u'·', 0, 0).trimmed();
-    }
+    // The name of the service in use, as the home shows it.
+    QString serviceLabel() { return value(QStringLiteral("showcaseHome"), QStringLiteral("appState.serviceLabel")).toString(); }
+    QString serviceName() { return serviceLabel().section(u'·', 0, 0).trimmed(); }
     // Connects the saved service called `name` through the switcher.
     void switchTo(const QString &name)
     {
@@ -247,8 +249,17 @@ class E2eFlows : public QObject
         E2E_WAIT(!shown(QStringLiteral("switcherAdd")) && screen() == QLatin1String("HomeScreen") && serviceName() == name,
                  QStringLiteral("connected to ") + name);
     }
-    void openDownloads() { activateBarControl(QStringLiteral("openDownloads")); }
-    void openSwitcher() { activateBarControl(QStringLiteral("openSwitcher")); }
+    void openDownloads() { openTab(QStringLiteral("Downloads")); }
+    // Up from the landing reaches the top bar's actions.
+    void openSwitcher()
+    {
+        E2E_DO(backToHome());
+        E2E_KEYS(QStringLiteral("Up"));
+        E2E_WAIT(focusInside(QStringLiteral("classicTopBar")), "the focus in the top bar");
+        E2E_CHECK(stepUntil(QStringLiteral("Right"), [&] { return focusName() == QLatin1String("actionSwitchService"); }, 6),
+                  QStringLiteral("the switcher's button"));
+        E2E_KEYS(QStringLiteral("Return"));
+    }
 
 private slots:
     void initTestCase()
@@ -296,10 +307,88 @@ private slots:
         shot(QStringLiteral("typed"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
-        E2E_WAIT(value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().contains(
-                     QStringLiteral("127.0.0.1")),
+        E2E_WAIT(serviceLabel().contains(QStringLiteral("127.0.0.1")),
                  "the service's name on show");
         shot(QStringLiteral("connected"));
+    }
+
+    // Live TV: the preview follows the focus; Enter plays full screen, the
+    // player zaps and takes a number; Escape comes back to the channel.
+    void liveTvPreviewZapAndNumber()
+    {
+        const auto live = [&](const QString &path) {
+            return value(QStringLiteral("liveTvWideLoader"), QStringLiteral("item.controller.") + path);
+        };
+        E2E_DO(openTab(QStringLiteral("Live TV")));
+        E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
+        E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusLabel().startsWith(QLatin1String("All")); }, 30),
+                  QStringLiteral("the All category"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(live(QStringLiteral("drilledIn")).toBool() && focusName() == QLatin1String("channelCard_0"),
+                 "the first channel focused");
+        E2E_CHECK(stepUntil(QStringLiteral("Down"), [&] { return focusName() == QLatin1String("channelCard_2"); }, 4),
+                  QStringLiteral("the third channel"));
+        const QString third = live(QStringLiteral("focusedName")).toString();
+        E2E_WAIT(live(QStringLiteral("preview.previewedId")).toDouble() == live(QStringLiteral("focusedChannelId")).toDouble()
+                     && live(QStringLiteral("preview.showsPicture")).toBool(),
+                 QStringLiteral("the preview of ") + third);
+        shot(QStringLiteral("preview"));
+        const QString fifth = value(QStringLiteral("channelCard_4"), QStringLiteral("displayName")).toString();
+        const int fifthNumber = value(QStringLiteral("channelCard_4"), QStringLiteral("number")).toInt();
+        QVERIFY(!fifth.isEmpty() && fifthNumber > 0);
+
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_DO(waitPlaying(third));
+        shot(QStringLiteral("playing"));
+        E2E_KEYS(QStringLiteral("Prior"));
+        E2E_WAIT(!screenValue(QStringLiteral("controller.title")).toString().startsWith(third), "the zap");
+        shot(QStringLiteral("zapped"));
+        QStringList digits;
+        for (const QChar c : QString::number(fifthNumber))
+            digits << QString(c);
+        digits << QStringLiteral("Return");
+        QVERIFY(m_app->keys(digits));
+        E2E_DO(waitPlaying(fifth));
+        shot(QStringLiteral("by-number"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen") && focusName() == QLatin1String("channelCard_4"),
+                 QStringLiteral("the focus back on ") + fifth);
+        QCOMPARE(live(QStringLiteral("focusedName")).toString(), fifth);
+        shot(QStringLiteral("back"));
+    }
+
+    // Red marks two channels as favourites; the home's feed shows them and plays one.
+    void favouritesOnHomeFeed()
+    {
+        E2E_DO(openTab(QStringLiteral("Live TV")));
+        E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
+        E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusLabel().startsWith(QLatin1String("All")); }, 30),
+                  QStringLiteral("the All category"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(focusName() == QLatin1String("channelCard_0"), "the first channel focused");
+        QStringList names;
+        for (const QString card : {QStringLiteral("channelCard_0"), QStringLiteral("channelCard_1")}) {
+            E2E_CHECK(stepUntil(QStringLiteral("Down"), [&] { return focusName() == card; }, 2), card);
+            QVERIFY(!value(card, QStringLiteral("favorite")).toBool());
+            E2E_KEYS(QStringLiteral("F1"));
+            E2E_WAIT(value(card, QStringLiteral("favorite")).toBool(), QStringLiteral("the mark on ") + card);
+            names << value(card, QStringLiteral("displayName")).toString();
+        }
+        shot(QStringLiteral("marked"));
+
+        E2E_DO(openTab(QStringLiteral("Favorite Channels")));
+        const auto feed = [&](const QString &path) { return value(QStringLiteral("homeFeed"), QStringLiteral("controller.") + path); };
+        E2E_WAIT(feed(QStringLiteral("count")).toInt() == 2 && names.contains(feed(QStringLiteral("heroName")).toString()),
+                 QStringLiteral("the two favourites on the feed"));
+        E2E_WAIT(focusName() == QLatin1String("heroPlay"), "the focus on the hero's play button");
+        const QString hero = feed(QStringLiteral("heroName")).toString();
+        shot(QStringLiteral("feed"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_DO(waitPlaying(hero));
+        shot(QStringLiteral("playing"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen") && focusInside(QStringLiteral("homeFeed")), "back on the feed");
+        shot(QStringLiteral("back"));
     }
 
     // Movies: search, open a title, play it, come back to it.
@@ -348,8 +437,7 @@ private slots:
     {
         E2E_DO(backToHome());
         E2E_DO(openTab(QStringLiteral("Live TV")));
-        E2E_WAIT(count(QStringLiteral("catalogGrid")) > 0, "the channels");
-        E2E_KEYS(QStringLiteral("F2"));
+        // The classic Live TV tab opens on its category page.
         E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
         E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("Adult 18+")), QStringLiteral("the adult row"));
         shot(QStringLiteral("adult-row"));
@@ -366,7 +454,7 @@ private slots:
             digits << QString(c);
         QVERIFY(m_app->keys(digits));
         E2E_WAIT(!shown(QStringLiteral("pinContent")), "the PIN dialog closed");
-        E2E_WAIT(count(QStringLiteral("catalogGrid")) == 4, "the adult channels");
+        E2E_WAIT(count(QStringLiteral("channelList")) == 4, "the adult channels");
         shot(QStringLiteral("opened"));
     }
 
@@ -454,9 +542,7 @@ private slots:
         E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("CONNECT"), 8), QStringLiteral("the connect button"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
-        E2E_WAIT(value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().contains(
-                     QStringLiteral("stalker_portal")) || value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString().contains(
-                     QStringLiteral("00:1A:79")),
+        E2E_WAIT(serviceLabel().contains(QStringLiteral("stalker_portal")) || serviceLabel().contains(QStringLiteral("00:1A:79")),
                  "the portal in use");
         shot(QStringLiteral("connected"));
 
@@ -480,7 +566,7 @@ private slots:
     void restartReconnectsSilently()
     {
         QVERIFY(m_app);
-        const QString label = value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString();
+        const QString label = serviceLabel();
         QVERIFY(!label.isEmpty());
         QVERIFY2(startProgram(), "the program did not start again");
         QStringList seen;
@@ -493,7 +579,7 @@ private slots:
                  "the connected screen");
         for (const QString &s : seen)
             QVERIFY2(s == QLatin1String("SplashScreen") || s == QLatin1String("HomeScreen"), qPrintable(seen.join(u',')));
-        E2E_WAIT(value(QStringLiteral("placeholderService"), QStringLiteral("text")).toString() == label,
+        E2E_WAIT(serviceLabel() == label,
                  "the same service");
         shot(QStringLiteral("reconnected"));
     }
