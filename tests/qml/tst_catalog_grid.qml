@@ -146,6 +146,15 @@ Item {
             tryVerify(() => focusedTile() === 0)
         }
 
+        function test_downLeavesTheSearchField() {
+            make(10, false)
+            const field = findChild(scaffold, "searchField")
+            field.forceActiveFocus()
+            tryVerify(() => field.activeFocus)
+            keyClick(Qt.Key_Down)
+            tryVerify(() => focusedTile() === 0)
+        }
+
         function test_classicRowDrillsInAndBackComesBack() {
             const controller = make(10, true)
             verify(!controller.drilledIn)

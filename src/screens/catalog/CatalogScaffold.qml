@@ -257,6 +257,8 @@ FocusScope {
                 leadingIcon: "⌕"
                 hint: root.controller.searchHint
                 onTextChanged: root.controller.searchText = text
+                // A remote has no Tab: Down goes on to the results.
+                Keys.onDownPressed: root.focusContent()
             }
             Focusable {
                 objectName: "searchToggle"
@@ -290,6 +292,7 @@ FocusScope {
         leadingIcon: "⌕"
         hint: root.controller.searchHint
         onTextChanged: root.controller.searchText = text
+        Keys.onDownPressed: root.focusContent()
     }
     ListView {
         id: chips
