@@ -144,14 +144,21 @@ void MpvPlayer::drainEvents()
         case MPV_EVENT_START_FILE:
             m_fileActive = true;
             m_eof = false;
+            m_hadVideo = false;
             updatePlaying();
             break;
         case MPV_EVENT_END_FILE: {
             const auto *end = static_cast<mpv_event_end_file *>(event->data);
-            if (end->reason == MPV_END_FILE_REASON_ERROR) {
+            // Without a sound device libmpv plays the picture alone but still
+            // ends the file with the audio output's error: that is a normal end.
+            const bool silentEnd = end->reason == MPV_END_FILE_REASON_ERROR
+                && end->error == MPV_ERROR_AO_INIT_FAILED && m_hadVideo;
+            if (silentEnd)
+                qCDebug(lcMpv) << "played without sound: no audio output";
+            if (end->reason == MPV_END_FILE_REASON_ERROR && !silentEnd) {
                 // Playing and position keep their last values.
                 emit errorReported(QString::fromUtf8(mpv_error_string(end->error)));
-            } else if (end->reason == MPV_END_FILE_REASON_EOF || end->reason == MPV_END_FILE_REASON_STOP
+            } else if (silentEnd || end->reason == MPV_END_FILE_REASON_EOF || end->reason == MPV_END_FILE_REASON_STOP
                        || end->reason == MPV_END_FILE_REASON_QUIT) {
                 m_fileActive = false;
                 updatePlaying();
@@ -182,6 +189,8 @@ void MpvPlayer::drainEvents()
                 emit bufferingChanged(has && *static_cast<int *>(prop->data));
                 break;
             case kWidth:
+                if (has && *static_cast<int64_t *>(prop->data) > 0)
+                    m_hadVideo = true;
                 emit videoWidthChanged(has ? *static_cast<int64_t *>(prop->data) : 0);
                 break;
             default:

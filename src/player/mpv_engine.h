@@ -74,6 +74,7 @@ private:
     bool m_fileActive = false;
     bool m_paused = false;
     bool m_eof = false;
+    bool m_hadVideo = false;
     bool m_playing = false;
 };
 

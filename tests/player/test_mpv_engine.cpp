@@ -5,6 +5,7 @@
 #include "support/media_clips.h"
 #include "support/fake_http_server.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,6 +149,22 @@ private slots:
         engine.open(clip);
         QVERIFY(!engine.state().error.has_value());
         QTRY_VERIFY_WITH_TIMEOUT(engine.state().playing, 20000);
+    }
+
+    // With no sound device the picture plays on; its end is a normal end, not
+    // an error (libmpv still ends such a file with the audio output's failure).
+    void failedAudioOutputEndsNormally()
+    {
+        MpvEngine::Options options = headless();
+        options.audioOutput = "pcm";
+        MpvEngine engine(options);
+        // A file the audio output cannot create: its start fails every time.
+        QVERIFY(engine.player()->setPropertyString("ao-pcm-file", QFile::encodeName(dir.filePath("missing/out.wav"))));
+        engine.open(clip);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.state().playing, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.state().playing, 30000);
+        QVERIFY2(!engine.state().error.has_value(), qPrintable(engine.state().error.value_or(QString())));
+        QVERIFY(engine.state().position > 3s);
     }
 
     void errorKeepsPlayingAndPosition()
