@@ -27,7 +27,9 @@ Popup {
 
     onOpened: keyRepeater.itemAt(0).forceActiveFocus()
     onClosed: {
-        dialog.request.cancel()
+        // The request may already be gone when the closing ends.
+        if (dialog.request)
+            dialog.request.cancel()
         dialog.destroy()
     }
 
@@ -95,7 +97,7 @@ Popup {
                 LockIcon { size: 20; color: PelicorePalette.cyan; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     objectName: "pinTitle"
-                    text: dialog.request.title
+                    text: dialog.request?.title ?? ""
                     color: "white"
                     font.pixelSize: 19
                     font.weight: Font.DemiBold
@@ -104,7 +106,7 @@ Popup {
             Item { width: 1; height: 14 }
             Text {
                 width: parent.width
-                text: dialog.request.message
+                text: dialog.request?.message ?? ""
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 13
                 horizontalAlignment: Text.AlignHCenter
@@ -122,9 +124,9 @@ Popup {
                         width: 16
                         height: 16
                         radius: 8
-                        color: index < dialog.request.length ? PelicorePalette.cyan : "transparent" // qmllint disable unqualified
+                        color: index < (dialog.request?.length ?? 0) ? PelicorePalette.cyan : "transparent" // qmllint disable unqualified
                         border.width: 1.5
-                        border.color: index < dialog.request.length ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.35) // qmllint disable unqualified
+                        border.color: index < (dialog.request?.length ?? 0) ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.35) // qmllint disable unqualified
                     }
                 }
             }
@@ -134,7 +136,7 @@ Popup {
                 Text {
                     objectName: "pinError"
                     anchors.centerIn: parent
-                    text: dialog.request.error
+                    text: dialog.request?.error ?? ""
                     color: PelicorePalette.errorText
                     font.pixelSize: 12
                 }
