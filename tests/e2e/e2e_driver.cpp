@@ -120,6 +120,9 @@ bool ProgramProcess::start()
     env.insert(QStringLiteral("PELICORE_DOWNLOAD_DIR"), m_downloadDir);
     env.insert(QStringLiteral("PELICORE_TEST_PROBE"), socketPath);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // No sound device here: SDL, libmpv's last audio choice, otherwise talks
+    // to D-Bus and has been seen to hang the program under the sanitizers.
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     // Pictures are cached under the user's cache folder; keep them with the run.
     env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dataDir + QStringLiteral("/cache"));
     m_process.setProcessEnvironment(env);
@@ -158,8 +161,15 @@ QJsonObject ProgramProcess::ask(const QByteArray &command)
     m_socket.flush();
     QDeadlineTimer deadline(30'000);
     while (!m_socket.canReadLine()) {
-        if (deadline.hasExpired() || m_socket.state() != QLocalSocket::ConnectedState)
+        if (m_socket.state() != QLocalSocket::ConnectedState)
             return {};
+        if (deadline.hasExpired()) {
+            // Its event loop is stuck: end it, so every later wait fails at
+            // once instead of each waiting out its own limit.
+            qWarning("The program did not answer \"%s\" in 30 s; stopping it.", command.constData());
+            stop();
+            return {};
+        }
         m_socket.waitForReadyRead(100);
     }
     return QJsonDocument::fromJson(m_socket.readLine()).object();

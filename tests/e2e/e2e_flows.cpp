@@ -159,8 +159,8 @@ class E2eFlows : public QObject
                      && value(QStringLiteral("catalogScaffold"), QStringLiteral("controller.itemsState")).toString() == QLatin1String("Grid"),
                  "the search results");
         shot(QStringLiteral("searched"));
-        // No arrow key leaves the search field; a keyboard's Tab does.
-        E2E_CHECK(stepUntil(QStringLiteral("Tab"), [&] { return focusType() == QLatin1String("PosterTile"); }, 10),
+        // Down leaves the search field for the results, as a remote would.
+        E2E_CHECK(stepUntil(QStringLiteral("Down"), [&] { return focusType() == QLatin1String("PosterTile"); }, 4),
                   QStringLiteral("the focus on a result"));
         E2E_CHECK(stepTo(QStringLiteral("Right"), title, 10), title);
     }
@@ -203,6 +203,23 @@ class E2eFlows : public QObject
                      && screenValue(QStringLiteral("controller.position")).toDouble() > 0.5,
                  "the video playing");
         QCOMPARE(screenValue(QStringLiteral("controller.error")).toString(), QString());
+    }
+
+    // Live TV's All category opened, its first channel focused.
+    void openAllChannels()
+    {
+        E2E_DO(openTab(QStringLiteral("Live TV")));
+        // The classic Live TV tab opens on its category page.
+        E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
+        E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusLabel().startsWith(QLatin1String("All")); }, 30),
+                  QStringLiteral("the All category"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(liveTv(QStringLiteral("drilledIn")).toBool() && focusName() == QLatin1String("channelCard_0"),
+                 "the first channel focused");
+    }
+    QJsonValue liveTv(const QString &path)
+    {
+        return value(QStringLiteral("liveTvWideLoader"), QStringLiteral("item.controller.") + path);
     }
 
     // ---- the way to the home screen's parts (the only place that knows it) ----
@@ -281,6 +298,10 @@ private slots:
         m_flow = QString::fromLatin1(QTest::currentTestFunction());
         m_step = 0;
         QDir(QStringLiteral(PELICORE_E2E_DIR "/shots/") + m_flow).removeRecursively();
+        // ... or the program ended (or was ended for not answering): the
+        // next flow starts it again on the same data, as a user would.
+        if (m_app && !m_app->running())
+            QVERIFY2(startProgram(), "the program did not start again");
     }
     void cleanupTestCase()
     {
@@ -316,21 +337,12 @@ private slots:
     // player zaps and takes a number; Escape comes back to the channel.
     void liveTvPreviewZapAndNumber()
     {
-        const auto live = [&](const QString &path) {
-            return value(QStringLiteral("liveTvWideLoader"), QStringLiteral("item.controller.") + path);
-        };
-        E2E_DO(openTab(QStringLiteral("Live TV")));
-        E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
-        E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusLabel().startsWith(QLatin1String("All")); }, 30),
-                  QStringLiteral("the All category"));
-        E2E_KEYS(QStringLiteral("Return"));
-        E2E_WAIT(live(QStringLiteral("drilledIn")).toBool() && focusName() == QLatin1String("channelCard_0"),
-                 "the first channel focused");
+        E2E_DO(openAllChannels());
         E2E_CHECK(stepUntil(QStringLiteral("Down"), [&] { return focusName() == QLatin1String("channelCard_2"); }, 4),
                   QStringLiteral("the third channel"));
-        const QString third = live(QStringLiteral("focusedName")).toString();
-        E2E_WAIT(live(QStringLiteral("preview.previewedId")).toDouble() == live(QStringLiteral("focusedChannelId")).toDouble()
-                     && live(QStringLiteral("preview.showsPicture")).toBool(),
+        const QString third = liveTv(QStringLiteral("focusedName")).toString();
+        E2E_WAIT(liveTv(QStringLiteral("preview.previewedId")).toDouble() == liveTv(QStringLiteral("focusedChannelId")).toDouble()
+                     && liveTv(QStringLiteral("preview.showsPicture")).toBool(),
                  QStringLiteral("the preview of ") + third);
         shot(QStringLiteral("preview"));
         const QString fifth = value(QStringLiteral("channelCard_4"), QStringLiteral("displayName")).toString();
@@ -353,19 +365,14 @@ private slots:
         E2E_KEYS(QStringLiteral("Escape"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen") && focusName() == QLatin1String("channelCard_4"),
                  QStringLiteral("the focus back on ") + fifth);
-        QCOMPARE(live(QStringLiteral("focusedName")).toString(), fifth);
+        QCOMPARE(liveTv(QStringLiteral("focusedName")).toString(), fifth);
         shot(QStringLiteral("back"));
     }
 
     // Red marks two channels as favourites; the home's feed shows them and plays one.
     void favouritesOnHomeFeed()
     {
-        E2E_DO(openTab(QStringLiteral("Live TV")));
-        E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
-        E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusLabel().startsWith(QLatin1String("All")); }, 30),
-                  QStringLiteral("the All category"));
-        E2E_KEYS(QStringLiteral("Return"));
-        E2E_WAIT(focusName() == QLatin1String("channelCard_0"), "the first channel focused");
+        E2E_DO(openAllChannels());
         QStringList names;
         for (const QString card : {QStringLiteral("channelCard_0"), QStringLiteral("channelCard_1")}) {
             E2E_CHECK(stepUntil(QStringLiteral("Down"), [&] { return focusName() == card; }, 2), card);
@@ -435,9 +442,7 @@ private slots:
     // The adult category asks for the PIN; a wrong one is refused, the right one opens it.
     void adultCategoryAsksPin()
     {
-        E2E_DO(backToHome());
         E2E_DO(openTab(QStringLiteral("Live TV")));
-        // The classic Live TV tab opens on its category page.
         E2E_WAIT(focusType() == QLatin1String("CategoryRow"), "the focus in the category list");
         E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("Adult 18+")), QStringLiteral("the adult row"));
         shot(QStringLiteral("adult-row"));
@@ -523,9 +528,10 @@ private slots:
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screenType() == QLatin1String("LoginScreen"), "the login form");
         E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the first field");
-        E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusName().startsWith(QLatin1String("tab_")); }, 3),
-                  QStringLiteral("the focus on the kinds"));
-        E2E_CHECK(stepUntil(QStringLiteral("Left"), [&] { return focusName() == QLatin1String("tab_Portal / MAC"); }, 3),
+        // Up from the first field lands on the kind in use.
+        E2E_KEYS(QStringLiteral("Up"));
+        E2E_WAIT(focusName() == QLatin1String("tab_Username"), "the focus on the kind in use");
+        E2E_CHECK(stepUntil(QStringLiteral("Right"), [&] { return focusName() == QLatin1String("tab_Portal / MAC"); }, 3),
                   QStringLiteral("the Stalker kind"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(shown(QStringLiteral("field_portalUrl")), "the portal fields");
@@ -546,6 +552,25 @@ private slots:
                  "the portal in use");
         shot(QStringLiteral("connected"));
 
+        // The switcher goes back to the Xtream service and then to the portal again.
+        const QString portalName = serviceName();
+        E2E_DO(switchTo(m_demo->username()));
+        shot(QStringLiteral("switched-to-xtream"));
+        E2E_DO(switchTo(portalName));
+        shot(QStringLiteral("switched-to-portal"));
+
+        // The portal's channels play.
+        E2E_DO(openAllChannels());
+        const QString channel = liveTv(QStringLiteral("focusedName")).toString();
+        QVERIFY(!channel.isEmpty());
+        shot(QStringLiteral("channels"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_DO(waitPlaying(channel));
+        shot(QStringLiteral("channel-playing"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen") && focusName() == QLatin1String("channelCard_0"),
+                 "back on the channel");
+
         E2E_DO(findTitle(QStringLiteral("Movies"), QStringLiteral("Crooked Mirror"), QStringLiteral("The Crooked Mirror")));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(screenType() == QLatin1String("SeriesDetailScreen"), "the title's seasons");
@@ -553,13 +578,6 @@ private slots:
         shot(QStringLiteral("seasons"));
         E2E_KEYS(QStringLiteral("Escape"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the seasons");
-
-        // The switcher goes back to the Xtream service and then to the portal again.
-        const QString portalName = serviceName();
-        E2E_DO(switchTo(m_demo->username()));
-        shot(QStringLiteral("switched-to-xtream"));
-        E2E_DO(switchTo(portalName));
-        shot(QStringLiteral("switched-to-portal"));
     }
 
     // Started again, the program reconnects the last service without asking.

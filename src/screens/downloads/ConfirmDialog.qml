@@ -35,13 +35,19 @@ Popup {
         border.color: Qt.rgba(1, 1, 1, 0.10)
     }
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
-    onAboutToShow: answered = false
-    onOpened: noButton.forceActiveFocus()
+    // The first focus is set before the opening animation, so keys pressed
+    // during it are not undone when it ends.
+    onAboutToShow: {
+        answered = false
+        noButton.focus = true
+    }
+    onOpened: if (!scope.activeFocus) noButton.forceActiveFocus()
     onClosed: reply(false)
 
     contentHeight: column.implicitHeight
 
     ArrowFocusScope {
+        id: scope
         anchors.fill: parent
         focus: true
         Column {

@@ -30,12 +30,15 @@ Popup {
                 dialog.close()
         }
     }
-    onOpened: removeButton.forceActiveFocus()
+    // Focused before the opening animation, so keys pressed during it stay.
+    onAboutToShow: removeButton.focus = true
+    onOpened: if (!scope.activeFocus) removeButton.forceActiveFocus()
     onClosed: if (dialog.controller.forgetRow >= 0) dialog.controller.cancelForget()
 
     contentHeight: column.implicitHeight
 
     ArrowFocusScope {
+        id: scope
         anchors.fill: parent
         focus: true
         Column {
