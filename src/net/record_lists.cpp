@@ -206,16 +206,30 @@ FieldValue readValue(od::value &value, bool keep, int depth = 3, RecurringTexts 
 // One row: the members the builder reads are kept (a repeated member counts
 // with its last occurrence, as in the tree decoder), the others checked.
 template <typename Fields, std::size_t N>
-Fields rowFields(od::value &row, const FieldKey<Fields> (&keys)[N], RecurringTexts &recurring)
+struct RowKeys
+{
+    explicit RowKeys(const FieldKey<Fields> (&keys)[N])
+        : keys(keys)
+    {
+        // Measured once per list, not at every comparison of every row.
+        for (std::size_t i = 0; i < N; ++i)
+            names[i] = keys[i].name;
+    }
+    const FieldKey<Fields> (&keys)[N];
+    std::string_view names[N];
+};
+
+template <typename Fields, std::size_t N>
+Fields rowFields(od::value &row, const RowKeys<Fields, N> &keys, RecurringTexts &recurring)
 {
     Fields fields;
     for (auto member : row.get_object()) {
         od::field field = std::move(member);
         const std::string_view key = keyOf(field);
         const FieldKey<Fields> *known = nullptr;
-        for (const FieldKey<Fields> &k : keys) {
-            if (key == k.name) {
-                known = &k;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (key == keys.names[i]) {
+                known = &keys.keys[i];
                 break;
             }
         }
@@ -236,11 +250,12 @@ QList<T> rowsOfArray(od::array &rows, const FieldKey<Fields> (&keys)[N], Build b
 {
     QList<T> out;
     out.reserve(qsizetype(rows.count_elements().value()));
+    const RowKeys<Fields, N> rowKeys(keys);
     RecurringTexts recurring;
     for (auto element : rows) {
         od::value row = std::move(element).value();
         if (row.type().value() == od::json_type::object)
-            out.append(build(rowFields(row, keys, recurring)));
+            out.append(build(rowFields(row, rowKeys, recurring)));
         else
             readValue(row, false);
     }
