@@ -1,7 +1,8 @@
 // Building whole Xtream lists (100,000 channels, 300,000 movies) from the
 // body: our time against node's JSON.parse of the same body in the same run,
 // the longest stall of the UI thread meanwhile, and the memory of the built
-// list; the generic tree path beside it; the UI stall beside a worker that
+// list, and the page faults of the first build (fresh memory is much of the
+// cost); the generic tree path beside it; the UI stall beside a worker that
 // only spins, as a reference for what the machine's load alone costs; sorting
 // 100,000 movies.
 #include "domain/records.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -125,6 +127,14 @@ struct StallProbe
     }
 };
 
+// Page faults of the whole process so far (every thread).
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 long rssKb()
 {
     FILE *f = fopen("/proc/self/statm", "r");
@@ -189,6 +199,7 @@ void measureBuild(benchmark::State &state, const QByteArray &body, qsizetype exp
         malloc_trim(0);
         const long before = rssKb();
         state.ResumeTiming();
+        const long faultsBefore = minorFaults();
         QElapsedTimer elapsed;
         elapsed.start();
         StallProbe probe;
@@ -197,6 +208,9 @@ void measureBuild(benchmark::State &state, const QByteArray &body, qsizetype exp
         worstStall = qMax(worstStall, probe.finish());
         state.PauseTiming();
         if (first) {
+            // The first build meets a heap that has not held a list yet.
+            state.counters["first_ms"] = times.back();
+            state.counters["first_page_faults_k"] = double(minorFaults() - faultsBefore) / 1000.0;
             // Growth of the resident set from the first build, once the heap has handed
             // back what the decoding used: what the list itself holds.
             malloc_trim(0);
@@ -253,8 +267,9 @@ void BM_VodStreamsTreePath(benchmark::State &state)
 }
 BENCHMARK(BM_VodStreamsTreePath)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The UI stall while a worker only spins for as long as the channel list
-// takes to build: the part of ui_stall_ms the machine's load causes alone.
+// The UI stall while a worker only spins for about as long as the channel
+// list (800 ms) or the movie list (2000 ms) takes to build: the part of
+// ui_stall_ms the machine's load causes alone.
 void BM_StallBesideSpinningWorker(benchmark::State &state)
 {
     const qint64 spinMs = state.range(0);
@@ -274,7 +289,7 @@ void BM_StallBesideSpinningWorker(benchmark::State &state)
     }
     state.counters["ui_stall_ms"] = double(worstStall);
 }
-BENCHMARK(BM_StallBesideSpinningWorker)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StallBesideSpinningWorker)->Arg(800)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_SortMoviesByName(benchmark::State &state)
 {

@@ -15,6 +15,9 @@ struct FieldKey
 {
     const char *name;
     FieldValue Fields::*member;
+    // The same few texts recur across a whole list (category ids, extensions):
+    // a reader may hand every row one shared copy.
+    bool recurs = false;
 };
 
 // Reads the listed members of a decoded object (a missing one stays Absent).
@@ -34,7 +37,7 @@ struct XtreamChannelFields
 
 inline constexpr FieldKey<XtreamChannelFields> kXtreamChannelKeys[] = {
     {"stream_id", &XtreamChannelFields::streamId},     {"name", &XtreamChannelFields::name},
-    {"stream_icon", &XtreamChannelFields::streamIcon}, {"category_id", &XtreamChannelFields::categoryId},
+    {"stream_icon", &XtreamChannelFields::streamIcon}, {"category_id", &XtreamChannelFields::categoryId, true},
     {"category_ids", &XtreamChannelFields::categoryIds}, {"num", &XtreamChannelFields::num},
     {"tv_archive", &XtreamChannelFields::tvArchive},
 };
@@ -48,7 +51,7 @@ inline constexpr FieldKey<StalkerChannelFields> kStalkerChannelKeys[] = {
     {"id", &StalkerChannelFields::id},
     {"name", &StalkerChannelFields::name},
     {"logo", &StalkerChannelFields::logo},
-    {"tv_genre_id", &StalkerChannelFields::genreId},
+    {"tv_genre_id", &StalkerChannelFields::genreId, true},
     {"number", &StalkerChannelFields::number},
     {"enable_tv_archive", &StalkerChannelFields::enableTvArchive},
     {"archive", &StalkerChannelFields::archive},
@@ -64,8 +67,8 @@ struct XtreamMovieFields
 
 inline constexpr FieldKey<XtreamMovieFields> kXtreamMovieKeys[] = {
     {"stream_id", &XtreamMovieFields::streamId},   {"name", &XtreamMovieFields::name},
-    {"stream_icon", &XtreamMovieFields::streamIcon}, {"category_id", &XtreamMovieFields::categoryId},
-    {"container_extension", &XtreamMovieFields::extension}, {"rating", &XtreamMovieFields::rating},
+    {"stream_icon", &XtreamMovieFields::streamIcon}, {"category_id", &XtreamMovieFields::categoryId, true},
+    {"container_extension", &XtreamMovieFields::extension, true}, {"rating", &XtreamMovieFields::rating, true},
     {"added", &XtreamMovieFields::added},
 };
 
@@ -76,6 +79,6 @@ struct XtreamSeriesFields
 
 inline constexpr FieldKey<XtreamSeriesFields> kXtreamSeriesKeys[] = {
     {"series_id", &XtreamSeriesFields::seriesId}, {"name", &XtreamSeriesFields::name},
-    {"cover", &XtreamSeriesFields::cover},        {"category_id", &XtreamSeriesFields::categoryId},
-    {"plot", &XtreamSeriesFields::plot},          {"rating", &XtreamSeriesFields::rating},
+    {"cover", &XtreamSeriesFields::cover},        {"category_id", &XtreamSeriesFields::categoryId, true},
+    {"plot", &XtreamSeriesFields::plot},          {"rating", &XtreamSeriesFields::rating, true},
 };

@@ -9,7 +9,13 @@
 
 #include <simdjson.h>
 
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace od = simdjson::ondemand;
 
@@ -65,10 +71,65 @@ void fail()
 
 namespace reader {
 
+// Most strings of a list hold no escape. Their text is the body's own bytes,
+// which the parser has already checked as UTF-8, so they are taken from there
+// instead of being copied through the parser's string buffer: on a large list
+// that buffer is tens of megabytes of fresh memory. Nothing for a string that
+// needs unescaping (or a check of its escapes).
+std::optional<std::string_view> plainText(od::value &value)
+{
+    const std::string_view token = value.raw_json_token(); // the quotes, maybe trailing blanks
+    const char *start = token.data() + 1;
+    const auto *quote = static_cast<const char *>(std::memchr(start, '"', token.size() - 1));
+    if (!quote || std::memchr(start, '\\', size_t(quote - start)))
+        return std::nullopt;
+    return std::string_view(start, size_t(quote - start));
+}
+
+// A member's name, unescaped only when it holds an escape.
+std::string_view keyOf(od::field &field)
+{
+    const char *raw = field.key().raw();
+    size_t n = 0;
+    while (raw[n] != '"' && raw[n] != '\\')
+        ++n;
+    if (raw[n] == '"')
+        return std::string_view(raw, n);
+    return field.unescaped_key().value();
+}
+
+// One copy of each short text that recurs across a list (category ids,
+// extensions), handed to every row that holds it: no allocation per row, and
+// the records share it.
+class RecurringTexts
+{
+public:
+    QString text(std::string_view plain)
+    {
+        if (plain.size() > kLongest)
+            return QString::fromUtf8(plain.data(), qsizetype(plain.size()));
+        const auto it = m_texts.find(plain);
+        if (it != m_texts.end())
+            return it->second;
+        QString text = QString::fromUtf8(plain.data(), qsizetype(plain.size()));
+        // A list whose "recurring" texts are all different stops growing the table.
+        if (m_texts.size() < kMostKept)
+            m_texts.emplace(plain, text);
+        return text;
+    }
+
+private:
+    static constexpr std::size_t kLongest = 32;
+    static constexpr std::size_t kMostKept = 65'536;
+    // The views point into the body, which outlives the reading.
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+
 // Reads one value, or with `keep` false only checks it, to the end: a value
 // the tree decoder would refuse must fail here too, even where no builder
 // looks. Elements of a list are kept; anything deeper only by its kind.
-FieldValue readValue(od::value &value, bool keep, int depth = 3)
+// `recurring`, when given, supplies the text of an unescaped string.
+FieldValue readValue(od::value &value, bool keep, int depth = 3, RecurringTexts *recurring = nullptr)
 {
     // The parser does not guard its own nesting limit; deeper documents go to
     // the tree decoder, which refuses them.
@@ -105,10 +166,18 @@ FieldValue readValue(od::value &value, bool keep, int depth = 3)
         break;
     }
     case od::json_type::string: {
-        const std::string_view text = value.get_string().value();
         f.kind = FieldValue::String;
-        if (keep)
-            f.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        if (const std::optional<std::string_view> plain = plainText(value)) {
+            (void)value.get_raw_json_string().value();
+            if (keep && recurring)
+                f.text = recurring->text(*plain);
+            else if (keep)
+                f.text = QString::fromUtf8(plain->data(), qsizetype(plain->size()));
+        } else {
+            const std::string_view text = value.get_string().value();
+            if (keep)
+                f.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        }
         break;
     }
     case od::json_type::array:
@@ -126,7 +195,7 @@ FieldValue readValue(od::value &value, bool keep, int depth = 3)
         f.kind = FieldValue::Object;
         for (auto member : value.get_object()) {
             od::field field = std::move(member);
-            (void)field.unescaped_key().value();
+            (void)keyOf(field);
             readValue(field.value(), false, depth + 1);
         }
         break;
@@ -137,21 +206,35 @@ FieldValue readValue(od::value &value, bool keep, int depth = 3)
 // One row: the members the builder reads are kept (a repeated member counts
 // with its last occurrence, as in the tree decoder), the others checked.
 template <typename Fields, std::size_t N>
-Fields rowFields(od::value &row, const FieldKey<Fields> (&keys)[N])
+struct RowKeys
+{
+    explicit RowKeys(const FieldKey<Fields> (&keys)[N])
+        : keys(keys)
+    {
+        // Measured once per list, not at every comparison of every row.
+        for (std::size_t i = 0; i < N; ++i)
+            names[i] = keys[i].name;
+    }
+    const FieldKey<Fields> (&keys)[N];
+    std::string_view names[N];
+};
+
+template <typename Fields, std::size_t N>
+Fields rowFields(od::value &row, const RowKeys<Fields, N> &keys, RecurringTexts &recurring)
 {
     Fields fields;
     for (auto member : row.get_object()) {
         od::field field = std::move(member);
-        const std::string_view key = field.unescaped_key().value();
-        FieldValue *slot = nullptr;
-        for (const FieldKey<Fields> &k : keys) {
-            if (key == k.name) {
-                slot = &(fields.*(k.member));
+        const std::string_view key = keyOf(field);
+        const FieldKey<Fields> *known = nullptr;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (key == keys.names[i]) {
+                known = &keys.keys[i];
                 break;
             }
         }
-        if (slot)
-            *slot = readValue(field.value(), true);
+        if (known)
+            fields.*(known->member) = readValue(field.value(), true, 3, known->recurs ? &recurring : nullptr);
         else
             readValue(field.value(), false);
     }
@@ -167,10 +250,12 @@ QList<T> rowsOfArray(od::array &rows, const FieldKey<Fields> (&keys)[N], Build b
 {
     QList<T> out;
     out.reserve(qsizetype(rows.count_elements().value()));
+    const RowKeys<Fields, N> rowKeys(keys);
+    RecurringTexts recurring;
     for (auto element : rows) {
         od::value row = std::move(element).value();
         if (row.type().value() == od::json_type::object)
-            out.append(build(rowFields(row, keys)));
+            out.append(build(rowFields(row, rowKeys, recurring)));
         else
             readValue(row, false);
     }
@@ -227,7 +312,7 @@ QList<LiveChannel> stalkerChannelsOf(od::document &doc, const QString &origin)
         }
         for (auto member : answer.get_object()) {
             od::field field = std::move(member);
-            if (field.unescaped_key().value() == "data")
+            if (keyOf(field) == "data")
                 rows = rowsOf<LiveChannel>(field.value(), kStalkerChannelKeys, build);
             else
                 readValue(field.value(), false);
@@ -240,7 +325,7 @@ QList<LiveChannel> stalkerChannelsOf(od::document &doc, const QString &origin)
     std::optional<QList<LiveChannel>> atTop;
     for (auto member : doc.get_object()) {
         od::field field = std::move(member);
-        const std::string_view key = field.unescaped_key().value();
+        const std::string_view key = keyOf(field);
         if (key == "js")
             inEnvelope = dataOf(field.value());
         else if (key == "data")
@@ -255,7 +340,7 @@ QList<LiveChannel> stalkerChannelsOf(od::document &doc, const QString &origin)
 
 // Parses the whole body with `read`; nothing may follow the document.
 template <typename Read>
-auto readDocument(const simdjson::padded_string &body, Read read)
+auto readDocument(simdjson::padded_string_view body, Read read)
 {
     od::parser parser;
     od::document doc = parser.iterate(body).value();
@@ -265,22 +350,22 @@ auto readDocument(const simdjson::padded_string &body, Read read)
     return result;
 }
 
-QList<LiveChannel> xtreamChannels(const simdjson::padded_string &body)
+QList<LiveChannel> xtreamChannels(simdjson::padded_string_view body)
 {
     return readDocument(body, [](od::document &doc) { return xtreamChannelsOf(doc); });
 }
 
-QList<Movie> xtreamMovies(const simdjson::padded_string &body)
+QList<Movie> xtreamMovies(simdjson::padded_string_view body)
 {
     return readDocument(body, [](od::document &doc) { return xtreamMoviesOf(doc); });
 }
 
-QList<Series> xtreamSeries(const simdjson::padded_string &body)
+QList<Series> xtreamSeries(simdjson::padded_string_view body)
 {
     return readDocument(body, [](od::document &doc) { return xtreamSeriesOf(doc); });
 }
 
-QList<LiveChannel> stalkerChannels(const simdjson::padded_string &body, const QString &origin)
+QList<LiveChannel> stalkerChannels(simdjson::padded_string_view body, const QString &origin)
 {
     return readDocument(body, [&origin](od::document &doc) { return stalkerChannelsOf(doc, origin); });
 }
@@ -338,13 +423,67 @@ QList<Series> shared(QList<Series> list)
     return list;
 }
 
+// The body with the zeroed room the parser may read past its end. A big body
+// goes into memory mapped for the copy alone and advised for huge pages:
+// touching tens of megabytes 4 KiB at a time costs the kernel more than the
+// copy itself, and unmapping hands it back at once.
+class PaddedBody
+{
+public:
+    explicit PaddedBody(const QByteArray &body)
+        : m_size(size_t(body.size()))
+    {
+        const size_t needed = m_size + simdjson::SIMDJSON_PADDING;
+        if (needed >= kMappedFrom) {
+            m_mapped = (needed + kHugePage - 1) / kHugePage * kHugePage + kHugePage;
+            void *area = mmap(nullptr, m_mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (area == MAP_FAILED) {
+                m_mapped = 0;
+            } else {
+                m_area = static_cast<char *>(area);
+                // Huge pages need an aligned start; the extra page leaves room for it.
+                const auto address = reinterpret_cast<std::uintptr_t>(m_area);
+                m_data = m_area + (kHugePage - address % kHugePage) % kHugePage;
+                madvise(m_data, m_mapped - size_t(m_data - m_area), MADV_HUGEPAGE);
+                std::memcpy(m_data, body.constData(), m_size);
+                // Fresh anonymous memory is zero already: the padding needs no write.
+                return;
+            }
+        }
+        m_copy = simdjson::padded_string(body.constData(), m_size);
+        m_data = m_copy.data();
+    }
+    ~PaddedBody()
+    {
+        if (m_mapped)
+            munmap(m_area, m_mapped);
+    }
+    PaddedBody(const PaddedBody &) = delete;
+    PaddedBody &operator=(const PaddedBody &) = delete;
+
+    simdjson::padded_string_view view() const
+    {
+        return simdjson::padded_string_view(m_data, m_size, m_size + simdjson::SIMDJSON_PADDING);
+    }
+
+private:
+    static constexpr size_t kHugePage = 2 * 1024 * 1024;
+    static constexpr size_t kMappedFrom = 4 * 1024 * 1024;
+
+    size_t m_size = 0;
+    size_t m_mapped = 0;
+    char *m_area = nullptr;
+    char *m_data = nullptr;
+    simdjson::padded_string m_copy;
+};
+
 // Runs the reader over the body; nothing when it declines the body.
 template <typename R, typename Read>
 std::optional<R> tryRead(const QByteArray &body, Read read)
 {
     try {
-        const simdjson::padded_string padded(body.constData(), size_t(body.size()));
-        return read(padded);
+        const PaddedBody padded(body);
+        return read(padded.view());
     } catch (const simdjson::simdjson_error &) {
     } catch (const NotHandled &) {
     }
@@ -357,23 +496,23 @@ namespace simd {
 
 std::optional<QList<LiveChannel>> xtreamChannels(const QByteArray &body)
 {
-    return tryRead<QList<LiveChannel>>(body, [](const simdjson::padded_string &p) { return reader::xtreamChannels(p); });
+    return tryRead<QList<LiveChannel>>(body, [](simdjson::padded_string_view p) { return reader::xtreamChannels(p); });
 }
 
 std::optional<QList<Movie>> xtreamMovies(const QByteArray &body)
 {
-    return tryRead<QList<Movie>>(body, [](const simdjson::padded_string &p) { return reader::xtreamMovies(p); });
+    return tryRead<QList<Movie>>(body, [](simdjson::padded_string_view p) { return reader::xtreamMovies(p); });
 }
 
 std::optional<QList<Series>> xtreamSeries(const QByteArray &body)
 {
-    return tryRead<QList<Series>>(body, [](const simdjson::padded_string &p) { return reader::xtreamSeries(p); });
+    return tryRead<QList<Series>>(body, [](simdjson::padded_string_view p) { return reader::xtreamSeries(p); });
 }
 
 std::optional<QList<LiveChannel>> stalkerChannels(const QByteArray &body, const QString &origin)
 {
     return tryRead<QList<LiveChannel>>(
-        body, [&origin](const simdjson::padded_string &p) { return reader::stalkerChannels(p, origin); });
+        body, [&origin](simdjson::padded_string_view p) { return reader::stalkerChannels(p, origin); });
 }
 
 } // namespace simd

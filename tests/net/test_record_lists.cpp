@@ -310,8 +310,44 @@ private slots:
         addBodyRows(QStringLiteral("bare number"), "42");
         addBodyRows(QStringLiteral("bare string"), "\"[]\"");
         addBodyRows(QStringLiteral("spaces around"), " \r\n\t[{\"stream_id\":1}] \n");
+        addBodyRows(QStringLiteral("recurring text plain and escaped"),
+                    "[{\"category_id\":\"12\",\"container_extension\":\"mkv\",\"tv_genre_id\":\"9\"},"
+                    "{\"category_id\":\"1\\u0032\",\"container_extension\":\"m\\u006bv\",\"tv_genre_id\":\"\\u0039\"},"
+                    "{\"category_id\":\"12\",\"container_extension\":\"mkv\",\"tv_genre_id\":\"9\"}]");
     }
     void oddShapes()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(qsizetype, kind);
+        compareBothWays(kinds().at(kind), body);
+    }
+
+    // Bodies of several megabytes are copied for the parser differently from
+    // small ones; the odd rows, repeated past that size, read the same both
+    // ways, and cut in the middle they are refused both ways.
+    void largeBodies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qsizetype>("kind");
+        QByteArray rows;
+        for (const QByteArray &value : oddValueTexts()) {
+            if (value == "18446744073709551616" || value == "123456789012345678901234567890")
+                continue; // integers beyond 64 bits: the SIMD reader leaves those bodies to the tree
+            for (qsizetype i = 0; i < plainRow().size(); ++i) {
+                auto odd = plainRow();
+                odd[i].second = value;
+                rows += (rows.isEmpty() ? "" : ",") + object(odd);
+            }
+        }
+        QByteArray list = "[" + rows;
+        while (list.size() < 9 * 512 * 1024)
+            list += ',' + rows;
+        list += ']';
+        addBodyRows(QStringLiteral("odd rows, %1 bytes").arg(list.size()), list);
+        addBodyRows(QStringLiteral("odd rows cut"), list.left(list.size() / 2));
+        addBodyRows(QStringLiteral("odd rows in envelope"), "{\"js\":{\"data\":" + list + "}}");
+    }
+    void largeBodies()
     {
         QFETCH(QByteArray, body);
         QFETCH(qsizetype, kind);
