@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
@@ -15,11 +16,11 @@
 
 namespace {
 
-bool runTool(const QString &program, const QStringList &args, QByteArray *out = nullptr)
+bool runTool(const QString &program, const QStringList &args, QByteArray *out = nullptr, int timeoutMs = 20'000)
 {
     QProcess tool;
     tool.start(program, args);
-    if (!tool.waitForFinished(20'000)) {
+    if (!tool.waitForFinished(timeoutMs)) {
         tool.kill();
         tool.waitForFinished();
         return false;
@@ -120,9 +121,15 @@ bool ProgramProcess::start()
     env.insert(QStringLiteral("PELICORE_DOWNLOAD_DIR"), m_downloadDir);
     env.insert(QStringLiteral("PELICORE_TEST_PROBE"), socketPath);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // No sound device here: SDL, libmpv's last audio choice, otherwise talks
-    // to D-Bus and has been seen to hang the program under the sanitizers.
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    // No sound device here: libmpv would try one audio system after another
+    // (JACK, SDL over D-Bus), and such a probe has hung the program under the
+    // sanitizers. ALSA's own silent device ends the search at ALSA.
+    const QString alsa = m_probeDir.filePath(QStringLiteral("asound.conf"));
+    QFile alsaConfig(alsa);
+    if (!alsaConfig.open(QIODevice::WriteOnly) || alsaConfig.write("pcm.!default {\n  type null\n}\n") < 0)
+        return false;
+    alsaConfig.close();
+    env.insert(QStringLiteral("ALSA_CONFIG_PATH"), alsa);
     // Pictures are cached under the user's cache folder; keep them with the run.
     env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dataDir + QStringLiteral("/cache"));
     m_process.setProcessEnvironment(env);
@@ -167,6 +174,7 @@ QJsonObject ProgramProcess::ask(const QByteArray &command)
             // Its event loop is stuck: end it, so every later wait fails at
             // once instead of each waiting out its own limit.
             qWarning("The program did not answer \"%s\" in 30 s; stopping it.", command.constData());
+            logStacks();
             stop();
             return {};
         }
@@ -204,6 +212,21 @@ bool ProgramProcess::typeText(const QString &text)
 bool ProgramProcess::screenshot(const QString &path)
 {
     return ask("shot " + path.toUtf8()).value(QStringLiteral("saved")).toBool();
+}
+
+void ProgramProcess::logStacks()
+{
+    // Where each thread of the stuck program is, for its log.
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty() || m_process.state() != QProcess::Running)
+        return;
+    QByteArray stacks;
+    runTool(gdb, {QStringLiteral("-p"), QString::number(m_process.processId()), QStringLiteral("-batch"),
+                  QStringLiteral("-ex"), QStringLiteral("thread apply all bt 30")},
+            &stacks, 120'000);
+    QFile log(m_logPath);
+    if (log.open(QIODevice::Append))
+        log.write("\n---- stacks of the stuck program ----\n" + stacks);
 }
 
 QString ProgramProcess::logTail() const

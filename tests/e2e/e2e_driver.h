@@ -68,6 +68,8 @@ public:
     QString logTail() const;
 
 private:
+    void logStacks();
+
     QString m_dataDir;
     QString m_downloadDir;
     QString m_logPath;

@@ -578,6 +578,38 @@ private slots:
         QCOMPARE(scaffold->sortMode(), QStringLiteral("defaultOrder"));
     }
 
+    // The same titles shown again update the rows in place (a focused tile
+    // keeps its focus); longer lists add rows; others replace the list.
+    void itemModelKeepsRowsOfTheSameTitles()
+    {
+        CatalogItemListModel model;
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        const auto items = [](std::initializer_list<std::pair<qint64, const char *>> rows) {
+            QList<CatalogItem> list;
+            for (const auto &[id, name] : rows)
+                list << CatalogItem::fromMovie(movie(id, QString::fromLatin1(name)));
+            return list;
+        };
+        model.show(items({{1, "A"}, {2, "B"}}));
+        QCOMPARE(resets.size(), 1);
+        model.show(items({{1, "A"}, {2, "B renamed"}}));
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(model.at(1)->title, QStringLiteral("B renamed"));
+        model.show(items({{1, "A"}, {2, "B"}, {3, "C"}}));
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(model.rowCount(), 3);
+        model.show(items({{3, "C"}}));
+        QCOMPARE(resets.size(), 2);
+        QCOMPARE(model.rowCount(), 1);
+        model.show({});
+        QCOMPARE(resets.size(), 3);
+        QCOMPARE(model.rowCount(), 0);
+    }
+
     void modelsStayConsistent()
     {
         loaders->catalogue.insert(QString(), films(1, 100));

@@ -16,10 +16,15 @@ const CatalogItem *CatalogItemListModel::at(int row) const
 void CatalogItemListModel::show(const QList<CatalogItem> &items)
 {
     const qsizetype shown = m_items.size();
-    bool extends = shown > 0 && items.size() > shown;
-    for (qsizetype i = 0; extends && i < shown; ++i)
-        extends = m_items.at(i).sameRecord(items.at(i));
-    if (extends) {
+    bool keepsShown = shown > 0 && items.size() >= shown;
+    for (qsizetype i = 0; keepsShown && i < shown; ++i)
+        keepsShown = m_items.at(i).sameRecord(items.at(i));
+    if (keepsShown) {
+        // The rows on show stay (and the focus on them): a search answered
+        // again with the same titles must not take the focus off a tile.
+        for (qsizetype i = 0; i < shown; ++i)
+            m_items[i] = items.at(i);
+        emit dataChanged(index(0), index(int(shown) - 1));
         append(items.mid(shown));
         return;
     }
