@@ -36,6 +36,10 @@ FocusableCard {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.rightMargin: 14
+            // Two lines before eliding: "Favorite Channels" does not fit one
+            // line of a fifth of a 1200-wide window.
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             anchors.bottom: parent.bottom
             anchors.leftMargin: 22
