@@ -21,6 +21,18 @@ class PlayerRequest : public QObject
 public:
     explicit PlayerRequest(QObject *parent = nullptr) : QObject(parent) {}
 
+    // A live channel's request; the player zaps through `channels`.
+    static PlayerRequest *forChannel(const QString &url, const LiveChannel &channel,
+                                     const QList<LiveChannel> &channels, QObject *parent)
+    {
+        auto *request = new PlayerRequest(parent);
+        request->m_url = url;
+        request->m_title = channel.displayName();
+        request->channel = channel;
+        request->channels = channels;
+        return request;
+    }
+
     QString url() const { return m_url; }
     QString title() const { return m_title; }
 

@@ -77,9 +77,5 @@ QCoro::Task<void> LiveCatalogController::runOpen(LiveChannel channel)
     }
     if (!self)
         co_return;
-    auto *request = new PlayerRequest(&nav);
-    request->m_url = url;
-    request->m_title = channel.displayName();
-    request->channel = channel;
-    nav.openPlayer(request);
+    nav.openPlayer(PlayerRequest::forChannel(url, channel, {}, &nav));
 }

@@ -178,11 +178,7 @@ QCoro::Task<void> HomeFeedController::runOpen(LiveChannel channel)
     }
     if (!self)
         co_return;
-    auto *request = new PlayerRequest(&nav);
-    request->m_url = url;
-    request->m_title = channel.displayName();
-    request->channel = channel;
-    request->channels = m_channels;
+    auto *request = PlayerRequest::forChannel(url, channel, m_channels, &nav);
     // Once the player closes (and destroys the request), the hero previews again.
     connect(request, &QObject::destroyed, this, [this] {
         if (m_active && m_hero)

@@ -515,11 +515,7 @@ QCoro::Task<void> LiveTvWideController::runOpenChannel(LiveChannel channel)
     }
     if (!*alive)
         co_return;
-    auto *request = new PlayerRequest(&nav);
-    request->m_url = url;
-    request->m_title = channel.displayName();
-    request->channel = channel;
-    request->channels = zapping;
+    auto *request = PlayerRequest::forChannel(url, channel, zapping, &nav);
     request->onChannelChanged = [lastPlayed](const LiveChannel &c) { *lastPlayed = c; };
     // The player takes the request over and deletes it when it closes.
     GoneWaiter closed(request);
