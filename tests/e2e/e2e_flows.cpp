@@ -156,7 +156,9 @@ class E2eFlows : public QObject
         // Each search here matches one title; until the search has run the grid shows the whole category.
         E2E_WAIT(count(QStringLiteral("catalogGrid")) == 1
                      && value(QStringLiteral("catalogScaffold"), QStringLiteral("controller.searchText")).toString() == text
-                     && value(QStringLiteral("catalogScaffold"), QStringLiteral("controller.itemsState")).toString() == QLatin1String("Grid"),
+                     && value(QStringLiteral("catalogScaffold"), QStringLiteral("controller.itemsState")).toString() == QLatin1String("Grid")
+                     // The series search asks the service after a pause and empties the grid meanwhile.
+                     && !value(QStringLiteral("catalogScaffold"), QStringLiteral("controller.searchPending")).toBool(),
                  "the search results");
         shot(QStringLiteral("searched"));
         // Down leaves the search field for the results, as a remote would.

@@ -298,8 +298,10 @@ private slots:
         scaffold->setSearchText(QStringLiteral("abc"));
         clock->advance(449);
         QCOMPARE(loaders->pageCalls.size(), 1);
+        QVERIFY(scaffold->searchPending());
         clock->advance(1);
         QCOMPARE(loaders->pageCalls.size(), 2);
+        QVERIFY(!scaffold->searchPending());
         QCOMPARE(loaders->pageCalls.at(1).search, std::optional<QString>(QStringLiteral("abc")));
         QCOMPARE(loaders->pageCalls.at(1).offset, 0);
 

@@ -359,9 +359,11 @@ void CatalogScaffoldController::setSearchText(const QString &text)
 QCoro::Task<void> CatalogScaffoldController::debounce(int token)
 {
     auto alive = m_alive;
+    m_sleepingDebounce = token;
     co_await Clock::current().sleep(450ms);
     if (!*alive || token != m_debounce)
         co_return;
+    m_sleepingDebounce = -1;
     if (paged()) {
         loadFirstPage();
     } else if (m_config.searchLoader && !trimmedSearch().isEmpty()) {

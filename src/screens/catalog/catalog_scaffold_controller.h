@@ -58,6 +58,9 @@ class CatalogScaffoldController : public QObject
     Q_PROPERTY(bool emptyForSearch READ emptyForSearch NOTIFY emptyTextChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // Typed text not yet searched for, or its server search not yet answered:
+    // what is on show will still change. Read on demand (tools, tests).
+    Q_PROPERTY(bool searchPending READ searchPending)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
@@ -110,6 +113,11 @@ public:
     bool emptyForSearch() const { return m_shown.emptyForSearch; }
     bool hasMore() const { return m_shown.hasMore; }
     bool loading() const { return m_categoriesLoading || m_shown.state == ItemsState::Spinner; }
+    bool searchPending() const
+    {
+        return m_sleepingDebounce == m_debounce
+            || (m_serverSearchRequested && !m_serverSearch && m_serverSearchError.isEmpty());
+    }
     QString error() const { return m_categoriesError.isEmpty() ? m_shown.error : m_categoriesError; }
 
     // Rows per page request: 42, or the reveal step when larger.
@@ -242,6 +250,8 @@ private:
     SortMode m_sort = SortMode::defaultOrder;
     bool m_narrowSearchOpen = false;
     int m_debounce = 0;
+    // The token of the debounce wait now running (-1: none).
+    int m_sleepingDebounce = -1;
     QSet<QString> m_adultCategoryIds;
     bool m_lastAdultHidden = true;
     int m_favoritesRevision = 0;
