@@ -40,8 +40,8 @@ using HlsKeyPtr = std::shared_ptr<const HlsKey>;
 struct HlsSegment
 {
     QUrl uri;
-    double duration = 0;
-    qint64 sequence = 0;
+    double duration = 0; // seconds, 0 to one day (absurd values are brought into that range)
+    qint64 sequence = 0; // never negative
     HlsKeyPtr key; // null when no key line preceded it
 };
 
@@ -68,6 +68,8 @@ QByteArray ivFor(const HlsSegment &segment);
 // AES-128-CBC decryption followed by lenient PKCS#7 removal. Throws
 // DownloadException when the input is not a multiple of 16 bytes.
 QByteArray decryptAes128Cbc(const QByteArray &data, const QByteArray &key, const QByteArray &iv);
+// The same, on the bytes themselves (a large part is not held twice).
+void decryptAes128CbcInPlace(QByteArray &data, const QByteArray &key, const QByteArray &iv);
 bool looksLikePlaylist(const QString &url, const QString &contentType);
 // Extension (no dot) for a direct file, or nothing when the type is not a video.
 std::optional<QString> progressiveExtension(const QString &url, const QString &contentType);
