@@ -1008,8 +1008,12 @@ void TestDownloadJob::extremeDurations()
     playlist += "#EXT-X-ENDLIST\n";
     FakeHttpServer server;
     server.route("/list.m3u8", FakeResponse::text(playlist, 200, "application/vnd.apple.mpegurl"));
-    for (int i = 0; i < durations.size(); ++i)
-        server.route("/s" + QByteArray::number(i) + ".ts", FakeResponse::text(QByteArray(10'000, 'a' + i), 200, "video/mp2t"));
+    for (int i = 0; i < durations.size(); ++i) {
+        FakeResponse part = FakeResponse::text(QByteArray(10'000, 'a' + i), 200, "video/mp2t");
+        // Later parts come a little later, so the estimate made after the first is seen on a tick.
+        part.delayMs = i == 0 ? 0 : 60;
+        server.route("/s" + QByteArray::number(i) + ".ts", part);
+    }
     auto job = makeJob(server.baseUrl() + "/list.m3u8");
     job->setTickInterval(std::chrono::milliseconds(1));
     QList<qint64> totals;
