@@ -761,6 +761,8 @@ QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId, qint64 
                 throw errorOf(reply);
             co_return body;
         } catch (const DownloadException &) {
+            if (*alive)
+                m_bytesReceived -= added; // what a refused part brought is not counted
             throw;
         } catch (const JobGone &) {
             throw;
@@ -853,6 +855,8 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
     const HlsMedia media = parseHlsMedia(text, url);
     if (media.segments.isEmpty())
         throw DownloadException(QStringLiteral("The playlist lists no video parts."));
+    if (media.tooManySegments)
+        throw DownloadException(QStringLiteral("The playlist lists more video parts than a title has."));
     if (!media.endList)
         throw DownloadException(QStringLiteral("This is a live stream, not a file — it has no end to download to."));
     for (const HlsSegment &segment : media.segments) {

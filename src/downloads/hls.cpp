@@ -200,6 +200,8 @@ HlsMedia parseHlsMedia(const QString &text, const QUrl &playlistUrl)
             media.endList = true;
         } else if (line.startsWith(QLatin1Char('#'))) {
             // other tags and comments
+        } else if (media.segments.size() >= kMaxHlsSegments) {
+            media.tooManySegments = true;
         } else {
             HlsSegment s;
             s.uri = resolve(playlistUrl, line);

@@ -45,11 +45,16 @@ struct HlsSegment
     HlsKeyPtr key; // null when no key line preceded it
 };
 
+// More parts than any real title has (a day in one-second parts is 86,400):
+// a playlist that lists more is refused, so its list stays small in memory.
+inline constexpr qsizetype kMaxHlsSegments = 100'000;
+
 struct HlsMedia
 {
-    QList<HlsSegment> segments;
+    QList<HlsSegment> segments;   // at most kMaxHlsSegments
     std::optional<QUrl> mapUri; // initialisation section
     bool endList = false;
+    bool tooManySegments = false; // segment lines beyond kMaxHlsSegments were left out
 
     double totalDuration() const;
 };

@@ -565,6 +565,9 @@ void TestDownloadJob::refusedPlaylists_data()
     QTest::newRow("short key")
         << QByteArray("#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,URI=\"/key\"\n#EXTINF:4,\n/seg.ts\n#EXT-X-ENDLIST\n")
         << QByteArray(15, 'k') << "The encryption key the server sent is not 16 bytes.";
+    QTest::newRow("too many parts")
+        << QByteArray("#EXTM3U\n#EXTINF:1,\n") + QByteArray("/seg.ts\n").repeated(kMaxHlsSegments + 1) + "#EXT-X-ENDLIST\n"
+        << QByteArray() << "The playlist lists more video parts than a title has.";
     QTest::newRow("odd length")
         << QByteArray("#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,URI=\"/key\"\n#EXTINF:4,\n/odd.ts\n#EXT-X-ENDLIST\n")
         << QByteArray(16, 'k') << "An encrypted part had an odd length.";

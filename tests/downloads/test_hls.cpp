@@ -40,6 +40,7 @@ private Q_SLOTS:
     void mediaSequenceAndIv();
     void extremeNumbers_data();
     void extremeNumbers();
+    void segmentCountIsCapped();
     void mediaKeysSharedAndReplaced();
     void mediaMapEndListAndDurations();
     void onlyExtinfGivesNoSegments();
@@ -246,6 +247,21 @@ void TestHls::extremeNumbers()
     QCOMPARE(gotDurations, durations);
     QCOMPARE(gotSequences, sequences);
     QVERIFY(std::isfinite(media.totalDuration()));
+}
+
+void TestHls::segmentCountIsCapped()
+{
+    const QString atCap = QStringLiteral("#EXTM3U\n") + QStringLiteral("s.ts\n").repeated(kMaxHlsSegments)
+                          + QStringLiteral("#EXT-X-ENDLIST\n");
+    const HlsMedia full = parseHlsMedia(atCap, kBase);
+    QCOMPARE(full.segments.size(), kMaxHlsSegments);
+    QVERIFY(!full.tooManySegments);
+    QVERIFY(full.endList);
+
+    const HlsMedia over = parseHlsMedia(QStringLiteral("s.ts\n") + atCap, kBase);
+    QCOMPARE(over.segments.size(), kMaxHlsSegments);
+    QVERIFY(over.tooManySegments);
+    QVERIFY(over.endList); // the rest of the playlist is still read
 }
 
 void TestHls::mediaKeysSharedAndReplaced()
