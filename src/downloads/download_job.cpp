@@ -34,6 +34,8 @@ constexpr qint64 kMaxInitBytes = 16 * 1024 * 1024;
 constexpr qint64 kMaxKeyBytes = 64;
 // Qt keeps at most this much of a body that has not been read yet.
 constexpr qint64 kReadBuffer = 1024 * 1024;
+// What is read of a redirect's or an error's body before it is dropped.
+constexpr qint64 kMaxDiscardedBytes = 1024 * 1024;
 // Larger announced lengths and estimates are nonsense (a petabyte).
 constexpr qint64 kMaxTrustedLength = qint64(1) << 50;
 // A whole title lasts less than this; longer totals are nonsense.
@@ -592,9 +594,17 @@ void DownloadJob::discard(QNetworkReply *reply)
         reply->deleteLater();
         return;
     }
-    connect(reply, &QNetworkReply::readyRead, reply, [reply]() { reply->readAll(); });
+    // Reading the rest keeps the connection for the next request; a body that
+    // goes on and on is not worth it.
+    auto left = std::make_shared<qint64>(kMaxDiscardedBytes);
+    auto drain = [reply, left]() {
+        *left -= reply->readAll().size();
+        if (*left < 0)
+            stopReply(reply);
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, drain);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    reply->readAll();
+    drain();
 }
 
 QCoro::Task<DownloadJob::Opened> DownloadJob::openUrl(QUrl url, quint64 runId)

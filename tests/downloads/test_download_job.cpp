@@ -123,6 +123,7 @@ public:
     }
     qint64 sent = 0;
     int requests = 0;
+    QByteArray statusAndHeaders = "HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\n";
 
 private:
     void onRequest(QTcpSocket *socket)
@@ -131,7 +132,7 @@ private:
             return;
         socket->setProperty("answering", true);
         ++requests;
-        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nConnection: close\r\n";
+        QByteArray head = statusAndHeaders + "Connection: close\r\n";
         if (!m_announcedLength.isEmpty())
             head += "Content-Length: " + m_announcedLength + "\r\n";
         socket->write(head + "\r\n");
@@ -201,6 +202,7 @@ private Q_SLOTS:
     void extremeDurations_data();
     void extremeDurations();
     void longCjkTitleIsSaved();
+    void endlessRedirectBodyIsDropped();
 
 private:
     void serveFolder(FakeHttpServer &server);
@@ -1039,6 +1041,21 @@ void TestDownloadJob::extremeDurations()
     QVERIFY(job->log().contains(QStringLiteral("Playlist read: %1 parts%2, saving as TS.")
                                     .arg(durations.size())
                                     .arg(runtime >= 1 ? QStringLiteral(", ") + runtimeText : QString())));
+}
+
+// The body of a redirect is read only so far before the connection is dropped.
+void TestDownloadJob::endlessRedirectBodyIsDropped()
+{
+    FakeHttpServer server;
+    FakeResponse slow = FakeResponse::text(QByteArray(4000, 'v'), 200, "video/mp4");
+    slow.delayMs = 1500; // the download goes on while the redirect's body would still be read
+    server.route("/v.mp4", slow);
+    EndlessServer endless;
+    endless.statusAndHeaders = "HTTP/1.1 302 Found\r\nLocation: " + server.baseUrl().toUtf8() + "/v.mp4\r\n";
+    auto job = makeJob(endless.url(QStringLiteral("/hop")));
+    waitFor(job->start());
+    QCOMPARE(job->phase(), DownloadPhase::done);
+    QVERIFY2(endless.sent <= 32 * 1024 * 1024, qPrintable(QString::number(endless.sent)));
 }
 
 void TestDownloadJob::longCjkTitleIsSaved()
