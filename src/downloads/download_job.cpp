@@ -32,6 +32,8 @@ constexpr qint64 kProgressiveReadBuffer = 1024 * 1024;
 constexpr qint64 kMaxSegmentBytes = 256 * 1024 * 1024;
 constexpr qint64 kMaxInitBytes = 16 * 1024 * 1024;
 constexpr qint64 kMaxKeyBytes = 64;
+// What all parts on the way may hold together.
+constexpr qint64 kMaxHeldBytes = 384 * 1024 * 1024;
 // Qt keeps at most this much of a body that has not been read yet.
 constexpr qint64 kReadBuffer = 1024 * 1024;
 // What is read of a redirect's or an error's body before it is dropped.
@@ -375,6 +377,7 @@ QCoro::Task<void> DownloadJob::start()
 
     m_cancelled = false;
     m_bytesReceived = 0;
+    m_heldBytes = 0;
     m_totalBytes.reset();
     m_totalIsEstimate = false;
     m_partsDone = 0;
@@ -755,11 +758,12 @@ QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId, qint64 
                 if (reply->bytesAvailable() > 0) {
                     const QByteArray chunk = reply->read(kReadBuffer);
                     checkCancelled();
-                    if (body.size() + chunk.size() > maxBytes)
+                    if (body.size() + chunk.size() > maxBytes || m_heldBytes + chunk.size() > kMaxHeldBytes)
                         throw DownloadException(tooLarge);
                     body += chunk;
                     added += chunk.size();
                     m_bytesReceived += chunk.size();
+                    m_heldBytes += chunk.size();
                     continue;
                 }
                 if (reply->isFinished())
@@ -771,8 +775,10 @@ QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId, qint64 
                 throw errorOf(reply);
             co_return body;
         } catch (const DownloadException &) {
-            if (*alive)
+            if (*alive && m_runId == runId) {
                 m_bytesReceived -= added; // what a refused part brought is not counted
+                m_heldBytes -= added;
+            }
             throw;
         } catch (const JobGone &) {
             throw;
@@ -782,6 +788,7 @@ QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId, qint64 
             if (m_cancelled)
                 throw;
             m_bytesReceived -= added;
+            m_heldBytes -= added;
             lastError = std::current_exception();
             failed = true;
         }
@@ -797,7 +804,21 @@ QCoro::Task<QByteArray> DownloadJob::fetchSegment(HlsSegment segment, quint64 ru
 {
     auto alive = m_alive;
     QByteArray bytes = co_await fetchBytes(segment.uri, runId, kMaxSegmentBytes, kPartTooLarge);
+    const qint64 fetched = bytes.size();
     ensureCurrent(alive, runId);
+    try {
+        co_return co_await decryptedSegment(std::move(bytes), segment, runId);
+    } catch (...) {
+        // The part's bytes are gone with the error.
+        if (*alive && m_runId == runId)
+            m_heldBytes -= fetched;
+        throw;
+    }
+}
+
+QCoro::Task<QByteArray> DownloadJob::decryptedSegment(QByteArray bytes, HlsSegment segment, quint64 runId)
+{
+    auto alive = m_alive;
     if (segment.key && segment.key->method == QLatin1String("AES-128")) {
         if (!segment.key->uri)
             throw DownloadException(QStringLiteral("The playlist names no key for its encrypted parts."));
@@ -809,13 +830,16 @@ QCoro::Task<QByteArray> DownloadJob::fetchSegment(HlsSegment segment, quint64 ru
         } else {
             key = co_await fetchBytes(keyUrl, runId, kMaxKeyBytes, kBadKey);
             ensureCurrent(alive, runId);
+            m_heldBytes -= key.size();
             // Only a usable key is remembered, so "Try again" can fetch a good one.
             if (key.size() == 16)
                 m_keyCache.insert(keyUrl, key);
         }
         if (key.size() != 16)
             throw DownloadException(kBadKey);
+        const qint64 encrypted = bytes.size();
         decryptAes128CbcInPlace(bytes, key, ivFor(segment));
+        m_heldBytes -= encrypted - bytes.size();
     }
     co_return bytes;
 }
@@ -915,6 +939,7 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
             checkCancelled();
             if (file.write(init) != init.size())
                 throw FileError(file.errorString());
+            m_heldBytes -= init.size();
         }
 
         // Parts are written strictly in playlist order while up to three are on the way.
@@ -937,6 +962,7 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
                 throw DownloadException(QStringLiteral("A part failed."));
             if (file.write(*outcome.bytes) != outcome.bytes->size())
                 throw FileError(file.errorString());
+            m_heldBytes -= outcome.bytes->size();
             m_secondsDone += media.segments.at(index).duration;
             ++m_partsDone;
             if (next < total) {

@@ -90,6 +90,7 @@ private:
     // Fails with `tooLarge` (and no retry) when the body exceeds `maxBytes`.
     QCoro::Task<QByteArray> fetchBytes(QUrl url, quint64 runId, qint64 maxBytes, QString tooLarge);
     QCoro::Task<QByteArray> fetchSegment(HlsSegment segment, quint64 runId);
+    QCoro::Task<QByteArray> decryptedSegment(QByteArray bytes, HlsSegment segment, quint64 runId);
     QCoro::Task<FetchOutcome> fetchSegmentSafe(HlsSegment segment, quint64 runId);
     void finish();
 
@@ -139,6 +140,9 @@ private:
     qint64 m_sampleBytes = 0;
     qint64 m_sampleMs = 0;
     QMap<QUrl, QByteArray> m_keyCache;
+    // Bytes of fetched parts not yet written (or dropped), for the cap on all
+    // parts on the way together.
+    qint64 m_heldBytes = 0;
 
     // A run's coroutines check these after every wait: the job may be gone,
     // or the run may have ended while a detached part fetch was waiting.

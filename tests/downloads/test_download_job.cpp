@@ -100,8 +100,9 @@ QStringList segmentNames(const QByteArray &playlist)
 }
 
 // Answers every request with a 200 whose body never ends (no length, or a
-// length it never keeps to). It stops only after `safetyLimit` bytes, so that
-// a job without limits ends some day instead of hanging the test.
+// length it never keeps to). It stops only after `safetyLimit` bytes on one
+// connection, so that a job without limits ends some day instead of hanging
+// the test.
 class EndlessServer : public QObject
 {
 public:
@@ -143,11 +144,13 @@ private:
         static const QByteArray chunk(256 * 1024, 'e');
         if (!socket->property("answering").toBool() || socket->bytesToWrite() > qint64(chunk.size()))
             return;
-        if (sent >= m_safetyLimit) {
+        const qint64 sentHere = socket->property("sent").toLongLong();
+        if (sentHere >= m_safetyLimit) {
             socket->disconnectFromHost();
             return;
         }
         socket->write(chunk);
+        socket->setProperty("sent", sentHere + chunk.size());
         sent += chunk.size();
     }
 
@@ -933,20 +936,26 @@ void TestDownloadJob::endlessPartsAreCut_data()
     QTest::addColumn<QByteArray>("playlist"); // "ENDLESS" stands for the endless server's address
     QTest::addColumn<QByteArray>("announced"); // Content-Length the endless server announces
     QTest::addColumn<QString>("ending");
-    QTest::addColumn<qint64>("maxSent"); // the endless server stopped being read after about this much
+    QTest::addColumn<qint64>("maxSent");     // the endless server stopped being read after about this much
+    QTest::addColumn<qint64>("maxReceived"); // most the job counted (and so held) at any time
+    QTest::addColumn<int>("requests");       // to the endless server: nothing too large is fetched again
     const qint64 mb = 1024 * 1024;
     QTest::newRow("endless segment") << QByteArray("#EXTM3U\n#EXTINF:2,\n/s0.ts\n#EXTINF:2,\nENDLESS/s1.ts\n"
                                                    "#EXTINF:2,\n/s0.ts\n#EXT-X-ENDLIST\n")
-                                     << QByteArray() << kTooLarge << 256 * mb + 32 * mb;
+                                     << QByteArray() << kTooLarge << 256 * mb + 32 * mb << 256 * mb + 64'000 << 1;
+    QTest::newRow("three endless segments at once")
+        << QByteArray("#EXTM3U\n#EXTINF:2,\nENDLESS/s1.ts\n#EXTINF:2,\nENDLESS/s2.ts\n#EXTINF:2,\nENDLESS/s3.ts\n"
+                      "#EXT-X-ENDLIST\n")
+        << QByteArray() << kTooLarge << 3 * 256 * mb + 96 * mb << 384 * mb << 3;
     QTest::newRow("endless segment, huge length announced")
         << QByteArray("#EXTM3U\n#EXTINF:2,\nENDLESS/s1.ts\n#EXT-X-ENDLIST\n") << QByteArray("300000000000") << kTooLarge
-        << 32 * mb;
+        << 32 * mb << qint64(0) << 1;
     QTest::newRow("endless key") << QByteArray("#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,URI=\"ENDLESS/k.key\"\n"
                                                "#EXTINF:2,\n/s0.ts\n#EXT-X-ENDLIST\n")
-                                 << QByteArray() << kBadKey << 32 * mb;
+                                 << QByteArray() << kBadKey << 32 * mb << qint64(32'000 + 64) << 1;
     QTest::newRow("endless init section")
         << QByteArray("#EXTM3U\n#EXT-X-MAP:URI=\"ENDLESS/init.mp4\"\n#EXTINF:2,\n/s0.m4s\n#EXT-X-ENDLIST\n")
-        << QByteArray() << kTooLarge << 16 * mb + 32 * mb;
+        << QByteArray() << kTooLarge << 16 * mb + 32 * mb << 16 * mb << 1;
 }
 
 void TestDownloadJob::endlessPartsAreCut()
@@ -955,6 +964,8 @@ void TestDownloadJob::endlessPartsAreCut()
     QFETCH(QByteArray, announced);
     QFETCH(QString, ending);
     QFETCH(qint64, maxSent);
+    QFETCH(qint64, maxReceived);
+    QFETCH(int, requests);
     FakeClock clock;
     EndlessServer endless(announced);
     FakeHttpServer server;
@@ -975,10 +986,9 @@ void TestDownloadJob::endlessPartsAreCut()
     QCOMPARE(job->phase(), DownloadPhase::failed);
     QCOMPARE(job->status(), ending);
     QVERIFY2(endless.sent <= maxSent, qPrintable(QString::number(endless.sent)));
-    QCOMPARE(endless.requests, 1); // a part that is too large is not fetched again
+    QCOMPARE(endless.requests, requests);
     QVERIFY(clock.sleeps.isEmpty());
-    // What was counted never went past the cap of a part (and the other parts).
-    QVERIFY2(mostReceived <= 256 * 1024 * 1024 + 64'000, qPrintable(QString::number(mostReceived)));
+    QVERIFY2(mostReceived <= maxReceived, qPrintable(QString::number(mostReceived)));
     QVERIFY(isOwnPartFile(partName));
     QVERIFY(outFiles().isEmpty()); // the part file was removed
 }
