@@ -29,11 +29,11 @@ constexpr int kFetchAttempts = 3;
 constexpr qint64 kProgressiveReadBuffer = 1024 * 1024;
 // What one fetched part may hold in memory. Up to three parts are on the way
 // at once, so these bound what a download holds whatever a server sends.
-constexpr qint64 kMaxSegmentBytes = 256 * 1024 * 1024;
+constexpr qint64 kMaxSegmentBytes = 192 * 1024 * 1024;
 constexpr qint64 kMaxInitBytes = 16 * 1024 * 1024;
 constexpr qint64 kMaxKeyBytes = 64;
 // What all parts on the way may hold together.
-constexpr qint64 kMaxHeldBytes = 384 * 1024 * 1024;
+constexpr qint64 kMaxHeldBytes = 320 * 1024 * 1024;
 // Qt keeps at most this much of a body that has not been read yet.
 constexpr qint64 kReadBuffer = 1024 * 1024;
 // What is read of a redirect's or an error's body before it is dropped.

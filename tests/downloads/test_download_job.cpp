@@ -940,13 +940,15 @@ void TestDownloadJob::endlessPartsAreCut_data()
     QTest::addColumn<qint64>("maxReceived"); // most the job counted (and so held) at any time
     QTest::addColumn<int>("requests");       // to the endless server: nothing too large is fetched again
     const qint64 mb = 1024 * 1024;
+    const qint64 partCap = 192 * mb; // what one part may hold
+    const qint64 heldCap = 320 * mb; // what all parts on the way may hold together
     QTest::newRow("endless segment") << QByteArray("#EXTM3U\n#EXTINF:2,\n/s0.ts\n#EXTINF:2,\nENDLESS/s1.ts\n"
                                                    "#EXTINF:2,\n/s0.ts\n#EXT-X-ENDLIST\n")
-                                     << QByteArray() << kTooLarge << 256 * mb + 32 * mb << 256 * mb + 64'000 << 1;
+                                     << QByteArray() << kTooLarge << partCap + 32 * mb << partCap + 64'000 << 1;
     QTest::newRow("three endless segments at once")
         << QByteArray("#EXTM3U\n#EXTINF:2,\nENDLESS/s1.ts\n#EXTINF:2,\nENDLESS/s2.ts\n#EXTINF:2,\nENDLESS/s3.ts\n"
                       "#EXT-X-ENDLIST\n")
-        << QByteArray() << kTooLarge << 3 * 256 * mb + 96 * mb << 384 * mb << 3;
+        << QByteArray() << kTooLarge << 3 * partCap + 96 * mb << heldCap << 3;
     QTest::newRow("endless segment, huge length announced")
         << QByteArray("#EXTM3U\n#EXTINF:2,\nENDLESS/s1.ts\n#EXT-X-ENDLIST\n") << QByteArray("300000000000") << kTooLarge
         << 32 * mb << qint64(0) << 1;
