@@ -36,6 +36,10 @@ constexpr qint64 kMaxKeyBytes = 64;
 constexpr qint64 kMaxHeldBytes = 320 * 1024 * 1024;
 // Qt keeps at most this much of a body that has not been read yet.
 constexpr qint64 kReadBuffer = 1024 * 1024;
+// A part is kept in blocks of this size (a whole number of cipher blocks), so
+// it grows without ever being copied to a larger buffer.
+constexpr qsizetype kPartBlockBytes = 1024 * 1024;
+static_assert(kPartBlockBytes % 16 == 0);
 // What is read of a redirect's or an error's body before it is dropped.
 constexpr qint64 kMaxDiscardedBytes = 1024 * 1024;
 // Larger announced lengths and estimates are nonsense (a petabyte).
@@ -284,6 +288,37 @@ qint64 wholeSeconds(double seconds)
     return qRound64(std::min(seconds, kMaxTotalSeconds));
 }
 
+void appendToBlocks(QList<QByteArray> &blocks, QByteArrayView chunk)
+{
+    while (!chunk.isEmpty()) {
+        if (blocks.isEmpty() || blocks.last().size() == kPartBlockBytes) {
+            blocks.append(QByteArray());
+            blocks.last().reserve(kPartBlockBytes);
+        }
+        QByteArray &last = blocks.last();
+        const qsizetype take = std::min(chunk.size(), kPartBlockBytes - last.size());
+        last.append(chunk.first(take));
+        chunk = chunk.sliced(take);
+    }
+}
+
+qint64 blocksSize(const QList<QByteArray> &blocks)
+{
+    qint64 size = 0;
+    for (const QByteArray &b : blocks)
+        size += b.size();
+    return size;
+}
+
+QByteArray joined(const QList<QByteArray> &blocks)
+{
+    QByteArray out;
+    out.reserve(blocksSize(blocks));
+    for (const QByteArray &b : blocks)
+        out += b;
+    return out;
+}
+
 bool isSafeHeaderText(const QString &text)
 {
     for (const QChar c : text) {
@@ -304,7 +339,7 @@ struct DownloadJob::Opened
 
 struct DownloadJob::FetchOutcome
 {
-    std::optional<QByteArray> bytes;
+    std::optional<QList<QByteArray>> bytes;
     std::exception_ptr error;
 };
 
@@ -732,7 +767,7 @@ QCoro::Task<void> DownloadJob::progressive(Opened opened, QString contentType, q
     finish();
 }
 
-QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId, qint64 maxBytes, QString tooLarge)
+QCoro::Task<QList<QByteArray>> DownloadJob::fetchBytes(QUrl url, quint64 runId, qint64 maxBytes, QString tooLarge)
 {
     auto alive = m_alive;
     std::exception_ptr lastError;
@@ -753,14 +788,14 @@ QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId, qint64 
             // with memory) and is given up beyond the cap, without retrying.
             if (contentLength(reply) > maxBytes)
                 throw DownloadException(tooLarge);
-            QByteArray body;
+            QList<QByteArray> body;
             for (;;) {
                 if (reply->bytesAvailable() > 0) {
                     const QByteArray chunk = reply->read(kReadBuffer);
                     checkCancelled();
-                    if (body.size() + chunk.size() > maxBytes || m_heldBytes + chunk.size() > kMaxHeldBytes)
+                    if (added + chunk.size() > maxBytes || m_heldBytes + chunk.size() > kMaxHeldBytes)
                         throw DownloadException(tooLarge);
-                    body += chunk;
+                    appendToBlocks(body, chunk);
                     added += chunk.size();
                     m_bytesReceived += chunk.size();
                     m_heldBytes += chunk.size();
@@ -800,11 +835,11 @@ QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId, qint64 
     throw DownloadException(QStringLiteral("A part could not be fetched after 3 tries (%1).").arg(friendlyText(lastError)));
 }
 
-QCoro::Task<QByteArray> DownloadJob::fetchSegment(HlsSegment segment, quint64 runId)
+QCoro::Task<QList<QByteArray>> DownloadJob::fetchSegment(HlsSegment segment, quint64 runId)
 {
     auto alive = m_alive;
-    QByteArray bytes = co_await fetchBytes(segment.uri, runId, kMaxSegmentBytes, kPartTooLarge);
-    const qint64 fetched = bytes.size();
+    QList<QByteArray> bytes = co_await fetchBytes(segment.uri, runId, kMaxSegmentBytes, kPartTooLarge);
+    const qint64 fetched = blocksSize(bytes);
     ensureCurrent(alive, runId);
     try {
         co_return co_await decryptedSegment(std::move(bytes), segment, runId);
@@ -816,7 +851,8 @@ QCoro::Task<QByteArray> DownloadJob::fetchSegment(HlsSegment segment, quint64 ru
     }
 }
 
-QCoro::Task<QByteArray> DownloadJob::decryptedSegment(QByteArray bytes, HlsSegment segment, quint64 runId)
+QCoro::Task<QList<QByteArray>> DownloadJob::decryptedSegment(QList<QByteArray> bytes, HlsSegment segment,
+                                                              quint64 runId)
 {
     auto alive = m_alive;
     if (segment.key && segment.key->method == QLatin1String("AES-128")) {
@@ -828,7 +864,7 @@ QCoro::Task<QByteArray> DownloadJob::decryptedSegment(QByteArray bytes, HlsSegme
         if (cached != m_keyCache.cend()) {
             key = *cached;
         } else {
-            key = co_await fetchBytes(keyUrl, runId, kMaxKeyBytes, kBadKey);
+            key = joined(co_await fetchBytes(keyUrl, runId, kMaxKeyBytes, kBadKey));
             ensureCurrent(alive, runId);
             m_heldBytes -= key.size();
             // Only a usable key is remembered, so "Try again" can fetch a good one.
@@ -837,9 +873,9 @@ QCoro::Task<QByteArray> DownloadJob::decryptedSegment(QByteArray bytes, HlsSegme
         }
         if (key.size() != 16)
             throw DownloadException(kBadKey);
-        const qint64 encrypted = bytes.size();
+        const qint64 encrypted = blocksSize(bytes);
         decryptAes128CbcInPlace(bytes, key, ivFor(segment));
-        m_heldBytes -= encrypted - bytes.size();
+        m_heldBytes -= encrypted - blocksSize(bytes);
     }
     co_return bytes;
 }
@@ -934,12 +970,14 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
     try {
         if (media.mapUri) {
             // fetchBytes has counted these bytes as they arrived.
-            const QByteArray init = co_await fetchBytes(*media.mapUri, runId, kMaxInitBytes, kPartTooLarge);
+            const QList<QByteArray> init = co_await fetchBytes(*media.mapUri, runId, kMaxInitBytes, kPartTooLarge);
             ensureCurrent(alive, runId);
             checkCancelled();
-            if (file.write(init) != init.size())
-                throw FileError(file.errorString());
-            m_heldBytes -= init.size();
+            for (const QByteArray &block : init) {
+                if (file.write(block) != block.size())
+                    throw FileError(file.errorString());
+                m_heldBytes -= block.size();
+            }
         }
 
         // Parts are written strictly in playlist order while up to three are on the way.
@@ -960,9 +998,11 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
                 std::rethrow_exception(outcome.error);
             if (!outcome.bytes)
                 throw DownloadException(QStringLiteral("A part failed."));
-            if (file.write(*outcome.bytes) != outcome.bytes->size())
-                throw FileError(file.errorString());
-            m_heldBytes -= outcome.bytes->size();
+            for (const QByteArray &block : *outcome.bytes) {
+                if (file.write(block) != block.size())
+                    throw FileError(file.errorString());
+                m_heldBytes -= block.size();
+            }
             m_secondsDone += media.segments.at(index).duration;
             ++m_partsDone;
             if (next < total) {

@@ -88,9 +88,10 @@ private:
     QCoro::Task<void> progressive(Opened opened, QString contentType, quint64 runId);
     QCoro::Task<void> hls(QString text, QUrl url, quint64 runId);
     // Fails with `tooLarge` (and no retry) when the body exceeds `maxBytes`.
-    QCoro::Task<QByteArray> fetchBytes(QUrl url, quint64 runId, qint64 maxBytes, QString tooLarge);
-    QCoro::Task<QByteArray> fetchSegment(HlsSegment segment, quint64 runId);
-    QCoro::Task<QByteArray> decryptedSegment(QByteArray bytes, HlsSegment segment, quint64 runId);
+    // The body comes in blocks (see decryptAes128CbcInPlace).
+    QCoro::Task<QList<QByteArray>> fetchBytes(QUrl url, quint64 runId, qint64 maxBytes, QString tooLarge);
+    QCoro::Task<QList<QByteArray>> fetchSegment(HlsSegment segment, quint64 runId);
+    QCoro::Task<QList<QByteArray>> decryptedSegment(QList<QByteArray> bytes, HlsSegment segment, quint64 runId);
     QCoro::Task<FetchOutcome> fetchSegmentSafe(HlsSegment segment, quint64 runId);
     void finish();
 

@@ -230,17 +230,22 @@ QByteArray ivFor(const HlsSegment &segment)
     return iv;
 }
 
-void decryptAes128CbcInPlace(QByteArray &data, const QByteArray &key, const QByteArray &iv)
+void decryptAes128CbcInPlace(QList<QByteArray> &blocks, const QByteArray &key, const QByteArray &iv)
 {
-    if (data.size() % 16 != 0)
+    qint64 total = 0;
+    for (const QByteArray &block : std::as_const(blocks))
+        total += block.size();
+    if (total % 16 != 0)
         throw DownloadException(QStringLiteral("An encrypted part had an odd length."));
-    // The caller checks the key; a wrong size here is a programming error.
+    // The caller checks the key and lays out the blocks; anything else here is a programming error.
     if (key.size() != 16 || iv.size() != 16)
         throw std::invalid_argument("AES-128 needs a 16-byte key and IV");
-    if (data.isEmpty())
+    for (qsizetype i = 0; i + 1 < blocks.size(); ++i) {
+        if (blocks.at(i).size() % 16 != 0)
+            throw std::invalid_argument("only the last block may end inside a cipher block");
+    }
+    if (total == 0)
         return;
-    if (data.size() > std::numeric_limits<int>::max() - 16)
-        throw DownloadException(QStringLiteral("An encrypted part is unreasonably large."));
 
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx
@@ -249,20 +254,49 @@ void decryptAes128CbcInPlace(QByteArray &data, const QByteArray &key, const QByt
                               reinterpret_cast<const unsigned char *>(iv.constData())) != 1)
         throw std::runtime_error("the decryption could not start");
     // Padding is removed below, leniently, as players do. Without padding and
-    // with whole blocks, OpenSSL may decrypt in place, so a large part is not
-    // held twice.
+    // with whole cipher blocks, OpenSSL decrypts in place, so a large part is
+    // not held twice.
     EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
-    auto *bytes = reinterpret_cast<unsigned char *>(data.data());
-    int written = 0;
-    if (EVP_DecryptUpdate(ctx.get(), bytes, &written, bytes, int(data.size())) != 1)
-        throw std::runtime_error("the decryption failed");
+    for (QByteArray &block : blocks) {
+        if (block.isEmpty())
+            continue;
+        if (block.size() > std::numeric_limits<int>::max() - 16)
+            throw DownloadException(QStringLiteral("An encrypted part is unreasonably large."));
+        auto *bytes = reinterpret_cast<unsigned char *>(block.data());
+        int written = 0;
+        if (EVP_DecryptUpdate(ctx.get(), bytes, &written, bytes, int(block.size())) != 1 || written != block.size())
+            throw std::runtime_error("the decryption failed");
+    }
+    unsigned char rest[32];
     int tail = 0;
-    if (EVP_DecryptFinal_ex(ctx.get(), bytes + written, &tail) != 1)
+    if (EVP_DecryptFinal_ex(ctx.get(), rest, &tail) != 1 || tail != 0)
         throw std::runtime_error("the decryption failed");
 
-    const int pad = static_cast<unsigned char>(data.back());
-    if (pad >= 1 && pad <= 16 && pad <= data.size())
-        data.chop(pad);
+    qsizetype last = blocks.size() - 1;
+    while (blocks.at(last).isEmpty())
+        --last;
+    qint64 pad = static_cast<unsigned char>(blocks.at(last).back());
+    if (pad < 1 || pad > 16 || pad > total)
+        return;
+    for (; pad > 0 && last >= 0; --last) {
+        const qsizetype take = qsizetype(std::min<qint64>(pad, blocks.at(last).size()));
+        blocks[last].chop(take);
+        pad -= take;
+    }
+}
+
+void decryptAes128CbcInPlace(QByteArray &data, const QByteArray &key, const QByteArray &iv)
+{
+    QList<QByteArray> blocks;
+    blocks.append(std::move(data));
+    data = QByteArray();
+    try {
+        decryptAes128CbcInPlace(blocks, key, iv);
+    } catch (...) {
+        data = std::move(blocks.first());
+        throw;
+    }
+    data = std::move(blocks.first());
 }
 
 QByteArray decryptAes128Cbc(const QByteArray &data, const QByteArray &key, const QByteArray &iv)

@@ -75,6 +75,10 @@ QByteArray ivFor(const HlsSegment &segment);
 QByteArray decryptAes128Cbc(const QByteArray &data, const QByteArray &key, const QByteArray &iv);
 // The same, on the bytes themselves (a large part is not held twice).
 void decryptAes128CbcInPlace(QByteArray &data, const QByteArray &key, const QByteArray &iv);
+// The same on a part kept in blocks, one after the other. Every block but the
+// last must be a whole number of 16-byte cipher blocks (std::invalid_argument
+// otherwise); the padding is removed from the end of the last ones.
+void decryptAes128CbcInPlace(QList<QByteArray> &blocks, const QByteArray &key, const QByteArray &iv);
 bool looksLikePlaylist(const QString &url, const QString &contentType);
 // Extension (no dot) for a direct file, or nothing when the type is not a video.
 std::optional<QString> progressiveExtension(const QString &url, const QString &contentType);

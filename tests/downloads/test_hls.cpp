@@ -49,6 +49,8 @@ private Q_SLOTS:
     void decryptPadding();
     void decryptRoundTrip();
     void decryptOddLength();
+    void decryptInBlocks_data();
+    void decryptInBlocks();
     void playlistDetection_data();
     void playlistDetection();
     void extension_data();
@@ -368,6 +370,47 @@ void TestHls::decryptOddLength()
     } catch (const DownloadException &e) {
         QCOMPARE(e.message(), QStringLiteral("An encrypted part had an odd length."));
     }
+}
+
+// A large part is kept in blocks; decrypting them one after the other gives
+// what decrypting the joined bytes gives.
+void TestHls::decryptInBlocks_data()
+{
+    QTest::addColumn<QList<int>>("sizes"); // block sizes, in order
+    QTest::addColumn<int>("plainLength");
+    QTest::newRow("one block") << QList<int>{4096} << 4090;
+    QTest::newRow("several, last short") << QList<int>{1024, 2048, 1008, 16} << 4090;
+    QTest::newRow("empty blocks between") << QList<int>{0, 2048, 0, 2048, 0} << 4095;
+    QTest::newRow("whole padding block last") << QList<int>{4080, 16} << 4080;
+    QTest::newRow("cipher-block sized") << QList<int>(256, 16) << 4090;
+}
+
+void TestHls::decryptInBlocks()
+{
+    QFETCH(QList<int>, sizes);
+    QFETCH(int, plainLength);
+    const QByteArray key = QByteArray::fromHex("2b7e151628aed2a6abf7158809cf4f3c");
+    const QByteArray iv = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    QByteArray plain;
+    for (int i = 0; i < plainLength; ++i)
+        plain.append(char(i * 7 + 3));
+    const QByteArray cipher = referenceAes128CbcEncrypt(plain, key, iv, true);
+    QList<QByteArray> blocks;
+    qsizetype at = 0;
+    for (const int size : sizes) {
+        blocks.append(cipher.mid(at, size));
+        at += size;
+    }
+    QCOMPARE(at, cipher.size());
+    decryptAes128CbcInPlace(blocks, key, iv);
+    QCOMPARE(blocks.join(), plain);
+    QCOMPARE(decryptAes128Cbc(cipher, key, iv), plain);
+
+    // Only the last block may end inside a cipher block; an odd total is the odd-length sentence.
+    QList<QByteArray> uneven{cipher.left(20), cipher.mid(20)};
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, decryptAes128CbcInPlace(uneven, key, iv));
+    QList<QByteArray> odd{cipher.left(32), QByteArray(5, 'x')};
+    QVERIFY_THROWS_EXCEPTION(DownloadException, decryptAes128CbcInPlace(odd, key, iv));
 }
 
 void TestHls::playlistDetection_data()
