@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "downloads/download_exception.h"
 #include "downloads/download_library.h"
+#include "domain/address_policy.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <cmath>
 #include <coroutine>
 #include <deque>
 #include <exception>
@@ -25,10 +27,36 @@ constexpr int kMaxRequestsPerOpen = 8;
 constexpr int kSegmentsInFlight = 3;
 constexpr int kFetchAttempts = 3;
 constexpr qint64 kProgressiveReadBuffer = 1024 * 1024;
+// What one fetched part may hold in memory. Up to three parts are on the way
+// at once, so these bound what a download holds whatever a server sends.
+constexpr qint64 kMaxSegmentBytes = 192 * 1024 * 1024;
+constexpr qint64 kMaxInitBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxKeyBytes = 64;
+// What all parts on the way may hold together.
+constexpr qint64 kMaxHeldBytes = 320 * 1024 * 1024;
+// Qt keeps at most this much of a body that has not been read yet.
+constexpr qint64 kReadBuffer = 1024 * 1024;
+// A part is kept in blocks of this size (a whole number of cipher blocks), so
+// it grows without ever being copied to a larger buffer.
+constexpr qsizetype kPartBlockBytes = 1024 * 1024;
+static_assert(kPartBlockBytes % 16 == 0);
+// What is read of a redirect's or an error's body before it is dropped.
+constexpr qint64 kMaxDiscardedBytes = 1024 * 1024;
+// Larger announced lengths and estimates are nonsense (a petabyte).
+constexpr qint64 kMaxTrustedLength = qint64(1) << 50;
+// A whole title lasts less than this; longer totals are nonsense.
+constexpr double kMaxTotalSeconds = 10.0 * 365 * 24 * 60 * 60;
 const QByteArray kDefaultUserAgent = QByteArrayLiteral("VLC/3.0.20 LibVLC/3.0.20");
 const char *const kStalledProperty = "pelicoreStalled";
 
 const QString kCancelled = QStringLiteral("cancelled");
+const QString kPartTooLarge = QStringLiteral("A part of the video is unreasonably large.");
+const QString kBadKey = QStringLiteral("The encryption key the server sent is not 16 bytes.");
+const QString kLinkNotWeb = QStringLiteral("The link does not point to a web address, so it cannot be downloaded.");
+const QString kPlaylistAddressNotWeb =
+    QStringLiteral("The playlist names an address that is not a web address, so it was not opened.");
+const QString kRedirectNotWeb =
+    QStringLiteral("The server redirected to an address that is not a web address, so it was not opened.");
 
 // The job object was destroyed while a coroutine of it was waiting.
 struct JobGone
@@ -244,11 +272,51 @@ QString mediaType(QNetworkReply *reply)
     return raw.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
 }
 
+// The announced length, or -1 when there is none or it is nonsense.
 qint64 contentLength(QNetworkReply *reply)
 {
     bool ok = false;
     const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-    return ok ? length : -1;
+    return ok && length >= 0 && length <= kMaxTrustedLength ? length : -1;
+}
+
+// Seconds rounded to whole ones, for totals summed from a playlist.
+qint64 wholeSeconds(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return 0;
+    return qRound64(std::min(seconds, kMaxTotalSeconds));
+}
+
+void appendToBlocks(QList<QByteArray> &blocks, QByteArrayView chunk)
+{
+    while (!chunk.isEmpty()) {
+        if (blocks.isEmpty() || blocks.last().size() == kPartBlockBytes) {
+            blocks.append(QByteArray());
+            blocks.last().reserve(kPartBlockBytes);
+        }
+        QByteArray &last = blocks.last();
+        const qsizetype take = std::min(chunk.size(), kPartBlockBytes - last.size());
+        last.append(chunk.first(take));
+        chunk = chunk.sliced(take);
+    }
+}
+
+qint64 blocksSize(const QList<QByteArray> &blocks)
+{
+    qint64 size = 0;
+    for (const QByteArray &b : blocks)
+        size += b.size();
+    return size;
+}
+
+QByteArray joined(const QList<QByteArray> &blocks)
+{
+    QByteArray out;
+    out.reserve(blocksSize(blocks));
+    for (const QByteArray &b : blocks)
+        out += b;
+    return out;
 }
 
 bool isSafeHeaderText(const QString &text)
@@ -271,7 +339,7 @@ struct DownloadJob::Opened
 
 struct DownloadJob::FetchOutcome
 {
-    std::optional<QByteArray> bytes;
+    std::optional<QList<QByteArray>> bytes;
     std::exception_ptr error;
 };
 
@@ -344,6 +412,7 @@ QCoro::Task<void> DownloadJob::start()
 
     m_cancelled = false;
     m_bytesReceived = 0;
+    m_heldBytes = 0;
     m_totalBytes.reset();
     m_totalIsEstimate = false;
     m_partsDone = 0;
@@ -534,6 +603,7 @@ QNetworkReply *DownloadJob::get(const QUrl &url)
     request.setRawHeader("accept-encoding", "identity");
 
     QNetworkReply *reply = m_client->get(request);
+    reply->setReadBufferSize(kReadBuffer);
     m_replies.removeAll(QPointer<QNetworkReply>());
     m_replies.append(reply);
 
@@ -562,9 +632,17 @@ void DownloadJob::discard(QNetworkReply *reply)
         reply->deleteLater();
         return;
     }
-    connect(reply, &QNetworkReply::readyRead, reply, [reply]() { reply->readAll(); });
+    // Reading the rest keeps the connection for the next request; a body that
+    // goes on and on is not worth it.
+    auto left = std::make_shared<qint64>(kMaxDiscardedBytes);
+    auto drain = [reply, left]() {
+        *left -= reply->readAll().size();
+        if (*left < 0)
+            stopReply(reply);
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, drain);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    reply->readAll();
+    drain();
 }
 
 QCoro::Task<DownloadJob::Opened> DownloadJob::openUrl(QUrl url, quint64 runId)
@@ -573,10 +651,9 @@ QCoro::Task<DownloadJob::Opened> DownloadJob::openUrl(QUrl url, quint64 runId)
     for (int request = 1; request <= kMaxRequestsPerOpen; ++request) {
         if (!m_client || m_cancelled)
             throw DownloadException(kCancelled);
-        const QString scheme = url.scheme().toLower();
-        // Only web addresses: a playlist must not make us read local files.
-        if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-            throw DownloadException(QStringLiteral("The link does not point to a web address, so it cannot be downloaded."));
+        // Only web addresses: a playlist or a redirect must not make us read local files.
+        if (!address_policy::isWebUrl(url))
+            throw DownloadException(request == 1 ? kLinkNotWeb : kRedirectNotWeb);
 
         QNetworkReply *reply = get(url);
         while (!headReady(reply)) {
@@ -644,7 +721,7 @@ QCoro::Task<void> DownloadJob::progressive(Opened opened, QString contentType, q
         m_totalBytes = length;
     m_finalPath = co_await uniquePath(DownloadLibrary::ensureFolder(), m_fileStem, m_extension);
     ensureCurrent(alive, runId);
-    m_partPath = *m_finalPath + QStringLiteral(".part");
+    m_partPath = partPathFor(*m_finalPath);
     if (length > 0)
         addLog(QStringLiteral("Server answered: %1 file, %2.").arg(m_extension.toUpper(), formatBytes(double(length))));
     else
@@ -690,7 +767,7 @@ QCoro::Task<void> DownloadJob::progressive(Opened opened, QString contentType, q
     finish();
 }
 
-QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId)
+QCoro::Task<QList<QByteArray>> DownloadJob::fetchBytes(QUrl url, quint64 runId, qint64 maxBytes, QString tooLarge)
 {
     auto alive = m_alive;
     std::exception_ptr lastError;
@@ -707,17 +784,21 @@ QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId)
                 throw DownloadException(statusText(opened.status));
             if (opened.status >= 400)
                 throw RetryableStatus(opened.status);
-            QByteArray body;
-            const qint64 length = contentLength(reply);
-            if (length > 0 && length < (qint64(1) << 31))
-                body.reserve(length);
+            // The body grows as it arrives (an announced length is not trusted
+            // with memory) and is given up beyond the cap, without retrying.
+            if (contentLength(reply) > maxBytes)
+                throw DownloadException(tooLarge);
+            QList<QByteArray> body;
             for (;;) {
                 if (reply->bytesAvailable() > 0) {
-                    const QByteArray chunk = reply->readAll();
+                    const QByteArray chunk = reply->read(kReadBuffer);
                     checkCancelled();
-                    body += chunk;
+                    if (added + chunk.size() > maxBytes || m_heldBytes + chunk.size() > kMaxHeldBytes)
+                        throw DownloadException(tooLarge);
+                    appendToBlocks(body, chunk);
                     added += chunk.size();
                     m_bytesReceived += chunk.size();
+                    m_heldBytes += chunk.size();
                     continue;
                 }
                 if (reply->isFinished())
@@ -729,6 +810,10 @@ QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId)
                 throw errorOf(reply);
             co_return body;
         } catch (const DownloadException &) {
+            if (*alive && m_runId == runId) {
+                m_bytesReceived -= added; // what a refused part brought is not counted
+                m_heldBytes -= added;
+            }
             throw;
         } catch (const JobGone &) {
             throw;
@@ -738,6 +823,7 @@ QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId)
             if (m_cancelled)
                 throw;
             m_bytesReceived -= added;
+            m_heldBytes -= added;
             lastError = std::current_exception();
             failed = true;
         }
@@ -749,11 +835,26 @@ QCoro::Task<QByteArray> DownloadJob::fetchBytes(QUrl url, quint64 runId)
     throw DownloadException(QStringLiteral("A part could not be fetched after 3 tries (%1).").arg(friendlyText(lastError)));
 }
 
-QCoro::Task<QByteArray> DownloadJob::fetchSegment(HlsSegment segment, quint64 runId)
+QCoro::Task<QList<QByteArray>> DownloadJob::fetchSegment(HlsSegment segment, quint64 runId)
 {
     auto alive = m_alive;
-    QByteArray bytes = co_await fetchBytes(segment.uri, runId);
+    QList<QByteArray> bytes = co_await fetchBytes(segment.uri, runId, kMaxSegmentBytes, kPartTooLarge);
+    const qint64 fetched = blocksSize(bytes);
     ensureCurrent(alive, runId);
+    try {
+        co_return co_await decryptedSegment(std::move(bytes), segment, runId);
+    } catch (...) {
+        // The part's bytes are gone with the error.
+        if (*alive && m_runId == runId)
+            m_heldBytes -= fetched;
+        throw;
+    }
+}
+
+QCoro::Task<QList<QByteArray>> DownloadJob::decryptedSegment(QList<QByteArray> bytes, HlsSegment segment,
+                                                              quint64 runId)
+{
+    auto alive = m_alive;
     if (segment.key && segment.key->method == QLatin1String("AES-128")) {
         if (!segment.key->uri)
             throw DownloadException(QStringLiteral("The playlist names no key for its encrypted parts."));
@@ -763,15 +864,18 @@ QCoro::Task<QByteArray> DownloadJob::fetchSegment(HlsSegment segment, quint64 ru
         if (cached != m_keyCache.cend()) {
             key = *cached;
         } else {
-            key = co_await fetchBytes(keyUrl, runId);
+            key = joined(co_await fetchBytes(keyUrl, runId, kMaxKeyBytes, kBadKey));
             ensureCurrent(alive, runId);
+            m_heldBytes -= key.size();
             // Only a usable key is remembered, so "Try again" can fetch a good one.
             if (key.size() == 16)
                 m_keyCache.insert(keyUrl, key);
         }
         if (key.size() != 16)
-            throw DownloadException(QStringLiteral("The encryption key the server sent is not 16 bytes."));
-        bytes = decryptAes128Cbc(bytes, key, ivFor(segment));
+            throw DownloadException(kBadKey);
+        const qint64 encrypted = blocksSize(bytes);
+        decryptAes128CbcInPlace(bytes, key, ivFor(segment));
+        m_heldBytes -= encrypted - blocksSize(bytes);
     }
     co_return bytes;
 }
@@ -801,6 +905,8 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
         if (!best.resolution.isEmpty())
             line += QStringLiteral(" (") + best.resolution + QLatin1Char(')');
         addLog(line + QLatin1Char('.'));
+        if (!address_policy::isWebUrl(best.uri))
+            throw DownloadException(kPlaylistAddressNotWeb);
         Opened variant = co_await openUrl(best.uri, runId);
         ensureCurrent(alive, runId);
         if (m_cancelled) {
@@ -819,6 +925,8 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
     const HlsMedia media = parseHlsMedia(text, url);
     if (media.segments.isEmpty())
         throw DownloadException(QStringLiteral("The playlist lists no video parts."));
+    if (media.tooManySegments)
+        throw DownloadException(QStringLiteral("The playlist lists more video parts than a title has."));
     if (!media.endList)
         throw DownloadException(QStringLiteral("This is a live stream, not a file — it has no end to download to."));
     for (const HlsSegment &segment : media.segments) {
@@ -827,18 +935,28 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
             throw DownloadException(
                 QStringLiteral("These parts use %1 protection, which cannot be saved as a plain file.").arg(method));
     }
+    // Every address the playlist names is checked before anything is opened or written.
+    if (media.mapUri && !address_policy::isWebUrl(*media.mapUri))
+        throw DownloadException(kPlaylistAddressNotWeb);
+    for (const HlsSegment &segment : media.segments) {
+        if (!address_policy::isWebUrl(segment.uri))
+            throw DownloadException(kPlaylistAddressNotWeb);
+        if (segment.key && segment.key->method == QLatin1String("AES-128") && segment.key->uri
+            && !address_policy::isWebUrl(*segment.key->uri))
+            throw DownloadException(kPlaylistAddressNotWeb);
+    }
 
     const int total = int(media.segments.size());
     m_partsTotal = total;
     m_secondsTotal = media.totalDuration();
-    m_runtimeSeconds = qRound64(m_secondsTotal);
+    m_runtimeSeconds = wholeSeconds(m_secondsTotal);
     const QString firstPath = media.segments.first().uri.path().toLower();
     m_extension = (media.mapUri || firstPath.endsWith(QLatin1String(".m4s")) || firstPath.endsWith(QLatin1String(".mp4")))
                       ? QStringLiteral("mp4")
                       : QStringLiteral("ts");
     m_finalPath = co_await uniquePath(DownloadLibrary::ensureFolder(), m_fileStem, m_extension);
     ensureCurrent(alive, runId);
-    m_partPath = *m_finalPath + QStringLiteral(".part");
+    m_partPath = partPathFor(*m_finalPath);
 
     QString line = QStringLiteral("Playlist read: %1 parts").arg(total);
     if (m_runtimeSeconds >= 1)
@@ -852,11 +970,14 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
     try {
         if (media.mapUri) {
             // fetchBytes has counted these bytes as they arrived.
-            const QByteArray init = co_await fetchBytes(*media.mapUri, runId);
+            const QList<QByteArray> init = co_await fetchBytes(*media.mapUri, runId, kMaxInitBytes, kPartTooLarge);
             ensureCurrent(alive, runId);
             checkCancelled();
-            if (file.write(init) != init.size())
-                throw FileError(file.errorString());
+            for (const QByteArray &block : init) {
+                if (file.write(block) != block.size())
+                    throw FileError(file.errorString());
+                m_heldBytes -= block.size();
+            }
         }
 
         // Parts are written strictly in playlist order while up to three are on the way.
@@ -877,8 +998,11 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
                 std::rethrow_exception(outcome.error);
             if (!outcome.bytes)
                 throw DownloadException(QStringLiteral("A part failed."));
-            if (file.write(*outcome.bytes) != outcome.bytes->size())
-                throw FileError(file.errorString());
+            for (const QByteArray &block : *outcome.bytes) {
+                if (file.write(block) != block.size())
+                    throw FileError(file.errorString());
+                m_heldBytes -= block.size();
+            }
             m_secondsDone += media.segments.at(index).duration;
             ++m_partsDone;
             if (next < total) {
@@ -886,8 +1010,12 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
                 ++next;
             }
             if (m_secondsDone > 0 && m_secondsTotal > 0) {
-                m_totalBytes = qRound64(double(m_bytesReceived) / m_secondsDone * m_secondsTotal);
-                m_totalIsEstimate = m_partsDone < m_partsTotal;
+                // A tiny first duration makes the estimate explode; such an estimate is no estimate.
+                const double estimate = double(m_bytesReceived) / m_secondsDone * m_secondsTotal;
+                if (std::isfinite(estimate) && estimate <= double(kMaxTrustedLength)) {
+                    m_totalBytes = qRound64(estimate);
+                    m_totalIsEstimate = m_partsDone < m_partsTotal;
+                }
             }
             m_status = QStringLiteral("Downloading part %1 of %2…").arg(std::min(m_partsDone + 1, m_partsTotal)).arg(m_partsTotal);
             if (m_partsDone % 4 == 0 || m_partsDone == m_partsTotal) {
@@ -937,7 +1065,7 @@ QCoro::Task<void> DownloadJob::run(quint64 runId)
     ensureCurrent(alive, runId);
     checkCancelled();
 
-    const QUrl linkUrl(link);
+    const QUrl linkUrl(link.trimmed());
     m_host = linkUrl.isValid() ? linkUrl.host() : QString();
     enterPhase(DownloadPhase::inspecting, QStringLiteral("Contacting %1…")
                                              .arg(m_host.isEmpty() ? QStringLiteral("the video server") : m_host));

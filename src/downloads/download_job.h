@@ -27,7 +27,7 @@ bool isTerminalPhase(DownloadPhase phase);
 
 // Saves one title as a video file: asks for a fresh link, follows redirects
 // itself, then copies a direct file or fetches (and decrypts) the parts of an
-// HLS playlist into "<name>.part", renaming it when complete. Observable:
+// HLS playlist into its part file (partPathFor), renaming it when complete. Observable:
 // changed() after every log line, phase change and tick.
 class DownloadJob : public QObject
 {
@@ -87,8 +87,11 @@ private:
     QCoro::Task<QString> readText(Opened opened, quint64 runId);
     QCoro::Task<void> progressive(Opened opened, QString contentType, quint64 runId);
     QCoro::Task<void> hls(QString text, QUrl url, quint64 runId);
-    QCoro::Task<QByteArray> fetchBytes(QUrl url, quint64 runId);
-    QCoro::Task<QByteArray> fetchSegment(HlsSegment segment, quint64 runId);
+    // Fails with `tooLarge` (and no retry) when the body exceeds `maxBytes`.
+    // The body comes in blocks (see decryptAes128CbcInPlace).
+    QCoro::Task<QList<QByteArray>> fetchBytes(QUrl url, quint64 runId, qint64 maxBytes, QString tooLarge);
+    QCoro::Task<QList<QByteArray>> fetchSegment(HlsSegment segment, quint64 runId);
+    QCoro::Task<QList<QByteArray>> decryptedSegment(QList<QByteArray> bytes, HlsSegment segment, quint64 runId);
     QCoro::Task<FetchOutcome> fetchSegmentSafe(HlsSegment segment, quint64 runId);
     void finish();
 
@@ -138,6 +141,9 @@ private:
     qint64 m_sampleBytes = 0;
     qint64 m_sampleMs = 0;
     QMap<QUrl, QByteArray> m_keyCache;
+    // Bytes of fetched parts not yet written (or dropped), for the cap on all
+    // parts on the way together.
+    qint64 m_heldBytes = 0;
 
     // A run's coroutines check these after every wait: the job may be gone,
     // or the run may have ended while a detached part fetch was waiting.

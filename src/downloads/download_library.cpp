@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcLibrary, "pelicore.downloads")
@@ -17,6 +18,8 @@ Q_LOGGING_CATEGORY(lcLibrary, "pelicore.downloads")
 namespace {
 
 const QString kKey = QStringLiteral("pelicore_downloads");
+const QString kOwnPartSuffix = QStringLiteral(".pelicore.part");
+constexpr qsizetype kMaxStemCharacters = 120;
 
 QString &sharedDataDir()
 {
@@ -176,7 +179,7 @@ void DownloadLibrary::sweepPartFiles()
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(QLatin1String(".part")) && !QFile::remove(path))
+        if (isOwnPartFile(it.fileName()) && !QFile::remove(path))
             qCDebug(lcLibrary) << "could not remove a leftover part file";
     }
 }
@@ -203,9 +206,65 @@ QCoro::Task<void> DownloadLibrary::reveal(const QString &path)
     co_return;
 }
 
+namespace {
+
+// Control characters and line or paragraph separators become spaces; format
+// characters (bidi marks and overrides, zero-width characters, …) and broken
+// surrogates are dropped: a name must read as it is stored.
+QString withoutControlCharacters(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isSurrogate(c)) {
+            if (!QChar::isHighSurrogate(c) || i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate())
+                continue; // a broken pair
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            out.append(QLatin1Char(' '));
+            break;
+        case QChar::Other_Format:
+            break;
+        default:
+            out += QString::fromUcs4(&c, 1);
+        }
+    }
+    return out;
+}
+
+// The longest start of `text` of whole characters (grapheme clusters) with at
+// most `maxCharacters` code points and `maxBytes` bytes of UTF-8.
+QString cutBetweenCharacters(const QString &text, qsizetype maxCharacters, qsizetype maxBytes)
+{
+    if (text.size() <= maxCharacters && text.toUtf8().size() <= maxBytes)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype keep = 0;
+    qsizetype characters = 0;
+    qsizetype bytes = 0;
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        const QStringView cluster = QStringView(text).mid(start, end - start);
+        characters += cluster.toUcs4().size();
+        bytes += cluster.toUtf8().size();
+        if (characters > maxCharacters || bytes > maxBytes)
+            break;
+        keep = end;
+        start = end;
+    }
+    return text.left(keep);
+}
+
+} // namespace
+
 QString safeFileName(const QString &title)
 {
-    static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f]"));
     static const QRegularExpression colon(QStringLiteral("\\s*:\\s*"));
     static const QRegularExpression reserved(QStringLiteral("[<>\"/\\\\|?*]"));
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
@@ -218,15 +277,17 @@ QString safeFileName(const QString &title)
         return names;
     }();
 
-    QString s = title;
-    s.replace(control, QStringLiteral(" "));
+    QString s = withoutControlCharacters(title);
     s.replace(colon, QStringLiteral(" - "));
     s.replace(reserved, QStringLiteral(" "));
     s.replace(spaces, QStringLiteral(" "));
     s = s.trimmed();
     s.remove(trailing);
-    if (s.size() > 120) {
-        s.truncate(120);
+    const QString cut = cutBetweenCharacters(s, kMaxStemCharacters, kMaxStemBytes);
+    if (cut.size() != s.size()) {
+        s = cut;
+        // Windows drops trailing dots and spaces, so the name must not end in one.
+        s.remove(trailing);
         while (!s.isEmpty() && s.back().isSpace())
             s.chop(1);
     }
@@ -237,13 +298,25 @@ QString safeFileName(const QString &title)
     return s;
 }
 
+QString partPathFor(const QString &finalPath)
+{
+    return finalPath + kOwnPartSuffix;
+}
+
+bool isOwnPartFile(const QString &fileName)
+{
+    return fileName.size() > kOwnPartSuffix.size() && fileName.endsWith(kOwnPartSuffix);
+}
+
 QCoro::Task<QString> uniquePath(QString folder, QString stem, QString extension)
 {
     const QString base = folder + separator() + stem;
     for (int n = 1; n <= 999; ++n) {
         const QString candidate = base + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n))
                                   + QLatin1Char('.') + extension;
-        if (!QFileInfo(candidate).isFile() && !QFileInfo(candidate + QStringLiteral(".part")).isFile())
+        // Another program's "name.part" is left alone too: it may be about to become that name.
+        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(partPathFor(candidate))
+            && !QFileInfo::exists(candidate + QStringLiteral(".part")))
             co_return candidate;
     }
     co_return base + QLatin1Char(' ') + QString::number(Clock::current().now().toMSecsSinceEpoch())

@@ -34,7 +34,8 @@ public:
     // point, so callers during the first load cannot start a second one.
     QCoro::Task<void> load();
     bool isLoaded() const { return m_loaded; }
-    // Whether the first load removes leftover ".part" files (on by default).
+    // Whether the first load removes the part files our own broken downloads
+    // left behind (on by default); other programs' ".part" files are never touched.
     // Tools that may run beside the program turn it off: they must not delete
     // the part file of a download in progress.
     void setSweepOnLoad(bool on) { m_sweepOnLoad = on; }
@@ -75,8 +76,18 @@ private:
     bool m_sweepOnLoad = true;
 };
 
-// Title → file stem safe on Windows and Linux ("Mission - Impossible Part 1").
+// Title → file stem safe on Windows and Linux ("Mission - Impossible Part 1"):
+// no control or bidi/format characters, at most 120 characters and
+// kMaxStemBytes bytes of UTF-8, cut between characters.
 QString safeFileName(const QString &title);
+// Room is left in the 255-byte name limit for " (999)", the extension and the
+// part suffix.
+inline constexpr qsizetype kMaxStemBytes = 200;
+// The name a download has while it is written. Only this program makes such
+// names, so the sweep at start can tell its own leftovers from other
+// programs' ".part" files in a shared folder.
+QString partPathFor(const QString &finalPath);
+bool isOwnPartFile(const QString &fileName);
 // The first free "stem.ext", "stem (2).ext" … in `folder` (neither the name nor
-// name + ".part" exists).
+// its part files exist).
 QCoro::Task<QString> uniquePath(QString folder, QString stem, QString extension);

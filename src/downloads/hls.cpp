@@ -8,6 +8,8 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -56,6 +58,19 @@ QString pathOrText(const QString &url)
     if (!parsed.isValid())
         return url;
     return parsed.path();
+}
+
+// Numbers in a playlist come from the service: they are brought into sane
+// ranges here, before anyone does arithmetic with them.
+constexpr double kMaxSegmentSeconds = 24 * 60 * 60;
+constexpr qint64 kMaxSequence = std::numeric_limits<qint64>::max();
+constexpr qsizetype kMaxResolutionLength = 32;
+
+double saneDuration(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return 0;
+    return std::min(seconds, kMaxSegmentSeconds);
 }
 
 } // namespace
@@ -122,8 +137,9 @@ QList<HlsVariant> parseHlsMaster(const QString &text, const QUrl &playlistUrl)
         v.uri = resolve(playlistUrl, lines[j]);
         bool ok = false;
         const qint64 bw = attributes.value(QStringLiteral("BANDWIDTH")).toLongLong(&ok);
-        v.bandwidth = ok ? bw : 0;
-        v.resolution = attributes.value(QStringLiteral("RESOLUTION"));
+        v.bandwidth = ok && bw > 0 ? bw : 0;
+        const QString resolution = attributes.value(QStringLiteral("RESOLUTION"));
+        v.resolution = resolution.size() <= kMaxResolutionLength ? resolution : QString();
         variants.append(v);
         i = j;
     }
@@ -155,13 +171,13 @@ HlsMedia parseHlsMedia(const QString &text, const QUrl &playlistUrl)
         if (line.startsWith(sequenceTag)) {
             bool ok = false;
             const qint64 v = line.mid(sequenceTag.size()).trimmed().toLongLong(&ok);
-            nextSequence = ok ? v : 0;
+            nextSequence = ok && v > 0 ? v : 0;
         } else if (line.startsWith(infTag)) {
             const QStringView rest = line.mid(infTag.size());
             const qsizetype comma = rest.indexOf(QLatin1Char(','));
             bool ok = false;
             const double d = (comma < 0 ? rest : rest.left(comma)).trimmed().toDouble(&ok);
-            pendingDuration = ok ? d : 0;
+            pendingDuration = ok ? saneDuration(d) : 0;
         } else if (line.startsWith(keyTag)) {
             const auto attributes = parseHlsAttributes(line.mid(keyTag.size()).toString());
             auto next = std::make_shared<HlsKey>();
@@ -184,6 +200,8 @@ HlsMedia parseHlsMedia(const QString &text, const QUrl &playlistUrl)
             media.endList = true;
         } else if (line.startsWith(QLatin1Char('#'))) {
             // other tags and comments
+        } else if (media.segments.size() >= kMaxHlsSegments) {
+            media.tooManySegments = true;
         } else {
             HlsSegment s;
             s.uri = resolve(playlistUrl, line);
@@ -191,7 +209,8 @@ HlsMedia parseHlsMedia(const QString &text, const QUrl &playlistUrl)
             s.sequence = nextSequence;
             s.key = key;
             media.segments.append(s);
-            ++nextSequence;
+            if (nextSequence < kMaxSequence)
+                ++nextSequence;
             pendingDuration = 0;
         }
     }
@@ -211,16 +230,22 @@ QByteArray ivFor(const HlsSegment &segment)
     return iv;
 }
 
-QByteArray decryptAes128Cbc(const QByteArray &data, const QByteArray &key, const QByteArray &iv)
+void decryptAes128CbcInPlace(QList<QByteArray> &blocks, const QByteArray &key, const QByteArray &iv)
 {
-    if (data.size() % 16 != 0)
+    qint64 total = 0;
+    for (const QByteArray &block : std::as_const(blocks))
+        total += block.size();
+    if (total % 16 != 0)
         throw DownloadException(QStringLiteral("An encrypted part had an odd length."));
-    // The caller checks the key; a wrong size here is a programming error.
+    // The caller checks the key and lays out the blocks; anything else here is a programming error.
     if (key.size() != 16 || iv.size() != 16)
         throw std::invalid_argument("AES-128 needs a 16-byte key and IV");
-    QByteArray out(data.size(), Qt::Uninitialized);
-    if (data.isEmpty())
-        return out;
+    for (qsizetype i = 0; i + 1 < blocks.size(); ++i) {
+        if (blocks.at(i).size() % 16 != 0)
+            throw std::invalid_argument("only the last block may end inside a cipher block");
+    }
+    if (total == 0)
+        return;
 
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx
@@ -228,19 +253,56 @@ QByteArray decryptAes128Cbc(const QByteArray &data, const QByteArray &key, const
                               reinterpret_cast<const unsigned char *>(key.constData()),
                               reinterpret_cast<const unsigned char *>(iv.constData())) != 1)
         throw std::runtime_error("the decryption could not start");
-    // Padding is removed below, leniently, as players do.
+    // Padding is removed below, leniently, as players do. Without padding and
+    // with whole cipher blocks, OpenSSL decrypts in place, so a large part is
+    // not held twice.
     EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
-    int written = 0;
-    if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &written,
-                          reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) != 1)
-        throw std::runtime_error("the decryption failed");
+    for (QByteArray &block : blocks) {
+        if (block.isEmpty())
+            continue;
+        if (block.size() > std::numeric_limits<int>::max() - 16)
+            throw DownloadException(QStringLiteral("An encrypted part is unreasonably large."));
+        auto *bytes = reinterpret_cast<unsigned char *>(block.data());
+        int written = 0;
+        if (EVP_DecryptUpdate(ctx.get(), bytes, &written, bytes, int(block.size())) != 1 || written != block.size())
+            throw std::runtime_error("the decryption failed");
+    }
+    unsigned char rest[32];
     int tail = 0;
-    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + written, &tail) != 1)
+    if (EVP_DecryptFinal_ex(ctx.get(), rest, &tail) != 1 || tail != 0)
         throw std::runtime_error("the decryption failed");
 
-    const int pad = static_cast<unsigned char>(out.back());
-    if (pad >= 1 && pad <= 16 && pad <= out.size())
-        out.chop(pad);
+    qsizetype last = blocks.size() - 1;
+    while (blocks.at(last).isEmpty())
+        --last;
+    qint64 pad = static_cast<unsigned char>(blocks.at(last).back());
+    if (pad < 1 || pad > 16 || pad > total)
+        return;
+    for (; pad > 0 && last >= 0; --last) {
+        const qsizetype take = qsizetype(std::min<qint64>(pad, blocks.at(last).size()));
+        blocks[last].chop(take);
+        pad -= take;
+    }
+}
+
+void decryptAes128CbcInPlace(QByteArray &data, const QByteArray &key, const QByteArray &iv)
+{
+    QList<QByteArray> blocks;
+    blocks.append(std::move(data));
+    data = QByteArray();
+    try {
+        decryptAes128CbcInPlace(blocks, key, iv);
+    } catch (...) {
+        data = std::move(blocks.first());
+        throw;
+    }
+    data = std::move(blocks.first());
+}
+
+QByteArray decryptAes128Cbc(const QByteArray &data, const QByteArray &key, const QByteArray &iv)
+{
+    QByteArray out = data;
+    decryptAes128CbcInPlace(out, key, iv);
     return out;
 }
 

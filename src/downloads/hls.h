@@ -40,16 +40,21 @@ using HlsKeyPtr = std::shared_ptr<const HlsKey>;
 struct HlsSegment
 {
     QUrl uri;
-    double duration = 0;
-    qint64 sequence = 0;
+    double duration = 0; // seconds, 0 to one day (absurd values are brought into that range)
+    qint64 sequence = 0; // never negative
     HlsKeyPtr key; // null when no key line preceded it
 };
 
+// More parts than any real title has (a day in one-second parts is 86,400):
+// a playlist that lists more is refused, so its list stays small in memory.
+inline constexpr qsizetype kMaxHlsSegments = 100'000;
+
 struct HlsMedia
 {
-    QList<HlsSegment> segments;
+    QList<HlsSegment> segments;   // at most kMaxHlsSegments
     std::optional<QUrl> mapUri; // initialisation section
     bool endList = false;
+    bool tooManySegments = false; // segment lines beyond kMaxHlsSegments were left out
 
     double totalDuration() const;
 };
@@ -68,6 +73,12 @@ QByteArray ivFor(const HlsSegment &segment);
 // AES-128-CBC decryption followed by lenient PKCS#7 removal. Throws
 // DownloadException when the input is not a multiple of 16 bytes.
 QByteArray decryptAes128Cbc(const QByteArray &data, const QByteArray &key, const QByteArray &iv);
+// The same, on the bytes themselves (a large part is not held twice).
+void decryptAes128CbcInPlace(QByteArray &data, const QByteArray &key, const QByteArray &iv);
+// The same on a part kept in blocks, one after the other. Every block but the
+// last must be a whole number of 16-byte cipher blocks (std::invalid_argument
+// otherwise); the padding is removed from the end of the last ones.
+void decryptAes128CbcInPlace(QList<QByteArray> &blocks, const QByteArray &key, const QByteArray &iv);
 bool looksLikePlaylist(const QString &url, const QString &contentType);
 // Extension (no dot) for a direct file, or nothing when the type is not a video.
 std::optional<QString> progressiveExtension(const QString &url, const QString &contentType);

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void programAndToolShareTheLibrary();
     void encryptedPlaylistWithHeaders();
     void failureExitsWithSentence();
+    void absurdDurationAndLongTitle();
     void interruptCancelsCleanly();
     void usageErrors_data();
     void usageErrors();
@@ -228,6 +229,27 @@ void TestCliDownload::failureExitsWithSentence()
     QCOMPARE(run.err.trimmed(), QByteArray("The video server has no such file (HTTP 404). The title may have been removed."));
     QVERIFY(savedFiles().isEmpty());
     QCOMPARE(QJsonDocument::fromJson(runCli({"downloads"}).out).array().size(), 0);
+}
+
+// A playlist's duration of 1e30 seconds once came out as runtimeSeconds
+// -9223372036854775808, and a 100-character CJK title could not be saved.
+void TestCliDownload::absurdDurationAndLongTitle()
+{
+    FakeHttpServer server;
+    server.route("/list.m3u8", FakeResponse::text("#EXTM3U\n#EXTINF:1e30,\n/s0.ts\n#EXT-X-ENDLIST\n", 200,
+                                                  "application/vnd.apple.mpegurl"));
+    server.route("/s0.ts", FakeResponse::text(QByteArray(4096, 'a'), 200, "video/mp2t"));
+    const QString title(100, QChar(0x6620)); // 映, three bytes in UTF-8
+    const CliRun run = runCli({"download", server.baseUrl() + "/list.m3u8", "--title", title});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.json().value("runtimeSeconds").toInteger(), 24 * 60 * 60);
+    const QString stem(66, QChar(0x6620));
+    QCOMPARE(savedFiles(), QStringList{stem + QStringLiteral(".ts")});
+    QCOMPARE(run.json().value("finalPath").toString(), m_videos->path() + QLatin1Char('/') + stem + QStringLiteral(".ts"));
+    const QJsonArray entries = QJsonDocument::fromJson(runCli({"downloads"}).out).array();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().toObject().value("duration").toInteger(), 24 * 60 * 60);
+    QCOMPARE(entries.first().toObject().value("title").toString(), title);
 }
 
 void TestCliDownload::interruptCancelsCleanly()

@@ -1,6 +1,7 @@
 #include "support/aes_reference.h"
 #include "providers/backend_exception.h"
 #include "downloads/download_job.h"
+#include "downloads/download_library.h"
 #include "support/fake_clock.h"
 #include "support/fake_http_server.h"
 #include "support/wait_for.h"
@@ -10,11 +11,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <openssl/evp.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -95,6 +99,71 @@ QStringList segmentNames(const QByteArray &playlist)
     return names;
 }
 
+// Answers every request with a 200 whose body never ends (no length, or a
+// length it never keeps to). It stops only after `safetyLimit` bytes on one
+// connection, so that a job without limits ends some day instead of hanging
+// the test.
+class EndlessServer : public QObject
+{
+public:
+    explicit EndlessServer(QByteArray announcedLength = {}, qint64 safetyLimit = qint64(320) * 1024 * 1024)
+        : m_announcedLength(std::move(announcedLength)), m_safetyLimit(safetyLimit)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this]() {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() { onRequest(socket); });
+                connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket]() { feed(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+    qint64 sent = 0;
+    int requests = 0;
+    QByteArray statusAndHeaders = "HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\n";
+
+private:
+    void onRequest(QTcpSocket *socket)
+    {
+        if (socket->property("answering").toBool() || !socket->readAll().contains("\r\n\r\n"))
+            return;
+        socket->setProperty("answering", true);
+        ++requests;
+        QByteArray head = statusAndHeaders + "Connection: close\r\n";
+        if (!m_announcedLength.isEmpty())
+            head += "Content-Length: " + m_announcedLength + "\r\n";
+        socket->write(head + "\r\n");
+        feed(socket);
+    }
+    void feed(QTcpSocket *socket)
+    {
+        static const QByteArray chunk(256 * 1024, 'e');
+        if (!socket->property("answering").toBool() || socket->bytesToWrite() > qint64(chunk.size()))
+            return;
+        const qint64 sentHere = socket->property("sent").toLongLong();
+        if (sentHere >= m_safetyLimit) {
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(chunk);
+        socket->setProperty("sent", sentHere + chunk.size());
+        sent += chunk.size();
+    }
+
+    QTcpServer m_server;
+    QByteArray m_announcedLength;
+    qint64 m_safetyLimit;
+};
+
+const QString kTooLarge = QStringLiteral("Stopped: A part of the video is unreasonably large.");
+const QString kBadKey = QStringLiteral("Stopped: The encryption key the server sent is not 16 bytes.");
+const QString kPlaylistNotWeb =
+    QStringLiteral("Stopped: The playlist names an address that is not a web address, so it was not opened.");
+
 } // namespace
 
 class TestDownloadJob : public QObject
@@ -129,7 +198,14 @@ private Q_SLOTS:
     void unknownSizeHasNoProgress();
     void logKeepsTwelveLines();
     void destroyedWhileRunning();
+    void nonWebAddressRefused_data();
     void nonWebAddressRefused();
+    void endlessPartsAreCut_data();
+    void endlessPartsAreCut();
+    void extremeDurations_data();
+    void extremeDurations();
+    void longCjkTitleIsSaved();
+    void endlessRedirectBodyIsDropped();
 
 private:
     void serveFolder(FakeHttpServer &server);
@@ -494,6 +570,9 @@ void TestDownloadJob::refusedPlaylists_data()
     QTest::newRow("short key")
         << QByteArray("#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,URI=\"/key\"\n#EXTINF:4,\n/seg.ts\n#EXT-X-ENDLIST\n")
         << QByteArray(15, 'k') << "The encryption key the server sent is not 16 bytes.";
+    QTest::newRow("too many parts")
+        << QByteArray("#EXTM3U\n#EXTINF:1,\n") + QByteArray("/seg.ts\n").repeated(kMaxHlsSegments + 1) + "#EXT-X-ENDLIST\n"
+        << QByteArray() << "The playlist lists more video parts than a title has.";
     QTest::newRow("odd length")
         << QByteArray("#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,URI=\"/key\"\n#EXTINF:4,\n/odd.ts\n#EXT-X-ENDLIST\n")
         << QByteArray(16, 'k') << "An encrypted part had an odd length.";
@@ -792,16 +871,218 @@ void TestDownloadJob::destroyedWhileRunning()
     QVERIFY(outFiles().isEmpty());
 }
 
+void TestDownloadJob::nonWebAddressRefused_data()
+{
+    QTest::addColumn<QByteArray>("playlist"); // served at /list.m3u8; "" means the link itself is `link`
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("ending");
+    const QString list = QStringLiteral("/list.m3u8");
+    const QByteArray seg = "#EXTINF:2,\n/s0.ts\n";
+    QTest::newRow("file segment") << QByteArray("#EXTM3U\n" + seg + "#EXTINF:2,\nfile:///etc/hostname\n#EXT-X-ENDLIST\n")
+                                  << list << kPlaylistNotWeb;
+    QTest::newRow("file key") << QByteArray("#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,URI=\"file:///etc/passwd\"\n" + seg
+                                            + "#EXT-X-ENDLIST\n")
+                              << list << kPlaylistNotWeb;
+    QTest::newRow("upper-case FILE key, later in the list")
+        << QByteArray("#EXTM3U\n" + seg + "#EXT-X-KEY:METHOD=AES-128,URI=\"FILE:///etc/passwd\"\n#EXTINF:2,\n/s1.ts\n"
+                      "#EXT-X-ENDLIST\n")
+        << list << kPlaylistNotWeb;
+    QTest::newRow("data init section")
+        << QByteArray("#EXTM3U\n#EXT-X-MAP:URI=\"data:video/mp4;base64,AAAA\"\n" + seg + "#EXT-X-ENDLIST\n") << list
+        << kPlaylistNotWeb;
+    QTest::newRow("http without host") << QByteArray("#EXTM3U\n" + seg + "#EXTINF:2,\nhttp:///s1.ts\n#EXT-X-ENDLIST\n")
+                                       << list << kPlaylistNotWeb;
+    QTest::newRow("ftp segment") << QByteArray("#EXTM3U\n" + seg + "#EXTINF:2,\nftp://127.0.0.1/s1.ts\n#EXT-X-ENDLIST\n")
+                                 << list << kPlaylistNotWeb;
+    QTest::newRow("file variant")
+        << QByteArray("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=5000000\nfile:///etc/passwd\n"
+                      "#EXT-X-STREAM-INF:BANDWIDTH=100\n/s0.m3u8\n")
+        << list << kPlaylistNotWeb;
+    QTest::newRow("segment redirected to a file")
+        << QByteArray("#EXTM3U\n#EXTINF:2,\n/to-file.ts\n#EXT-X-ENDLIST\n") << list
+        << "Stopped: The server redirected to an address that is not a web address, so it was not opened.";
+    QTest::newRow("file link") << QByteArray() << "file:///etc/passwd"
+                               << "Stopped: The link does not point to a web address, so it cannot be downloaded.";
+}
+
 void TestDownloadJob::nonWebAddressRefused()
 {
+    QFETCH(QByteArray, playlist);
+    QFETCH(QString, link);
+    QFETCH(QString, ending);
+    FakeClock clock;
     FakeHttpServer server;
-    server.route("/list.m3u8", FakeResponse::text("#EXTM3U\n#EXTINF:2,\nfile:///etc/hostname\n#EXT-X-ENDLIST\n", 200,
-                                                  "application/vnd.apple.mpegurl"));
-    auto job = makeJob(server.baseUrl() + "/list.m3u8");
+    server.route("/list.m3u8", FakeResponse::text(playlist, 200, "application/vnd.apple.mpegurl"));
+    server.route("/s0.ts", FakeResponse::text(QByteArray(1000, 'a'), 200, "video/mp2t"));
+    server.route("/s1.ts", FakeResponse::text(QByteArray(1000, 'b'), 200, "video/mp2t"));
+    server.route("/to-file.ts", FakeResponse::redirect("file:///etc/passwd"));
+    auto job = makeJob(link.startsWith(QLatin1Char('/')) ? server.baseUrl() + link : link);
     waitFor(job->start());
     QCOMPARE(job->phase(), DownloadPhase::failed);
-    QCOMPARE(job->status(), QStringLiteral("Stopped: The link does not point to a web address, so it cannot be downloaded."));
+    QCOMPARE(job->status(), ending);
+    QVERIFY(clock.sleeps.isEmpty()); // refused, not retried
+    // Refused before any part was fetched: nothing else was opened.
+    QCOMPARE(server.requestCount("/s0.ts"), 0);
+    QCOMPARE(server.requestCount("/s1.ts"), 0);
+    QCOMPARE(server.requestCount("/s0.m3u8"), 0);
     QVERIFY(outFiles().isEmpty());
+}
+
+// A server that never stops sending a part: the download ends with a
+// sentence once the part passes its cap, holding no more than that, and
+// removes its part file.
+void TestDownloadJob::endlessPartsAreCut_data()
+{
+    QTest::addColumn<QByteArray>("playlist"); // "ENDLESS" stands for the endless server's address
+    QTest::addColumn<QByteArray>("announced"); // Content-Length the endless server announces
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<qint64>("maxSent");     // the endless server stopped being read after about this much
+    QTest::addColumn<qint64>("maxReceived"); // most the job counted (and so held) at any time
+    QTest::addColumn<int>("requests");       // to the endless server: nothing too large is fetched again
+    const qint64 mb = 1024 * 1024;
+    const qint64 partCap = 192 * mb; // what one part may hold
+    const qint64 heldCap = 320 * mb; // what all parts on the way may hold together
+    QTest::newRow("endless segment") << QByteArray("#EXTM3U\n#EXTINF:2,\n/s0.ts\n#EXTINF:2,\nENDLESS/s1.ts\n"
+                                                   "#EXTINF:2,\n/s0.ts\n#EXT-X-ENDLIST\n")
+                                     << QByteArray() << kTooLarge << partCap + 32 * mb << partCap + 64'000 << 1;
+    QTest::newRow("three endless segments at once")
+        << QByteArray("#EXTM3U\n#EXTINF:2,\nENDLESS/s1.ts\n#EXTINF:2,\nENDLESS/s2.ts\n#EXTINF:2,\nENDLESS/s3.ts\n"
+                      "#EXT-X-ENDLIST\n")
+        << QByteArray() << kTooLarge << 3 * partCap + 96 * mb << heldCap << 3;
+    QTest::newRow("endless segment, huge length announced")
+        << QByteArray("#EXTM3U\n#EXTINF:2,\nENDLESS/s1.ts\n#EXT-X-ENDLIST\n") << QByteArray("300000000000") << kTooLarge
+        << 32 * mb << qint64(0) << 1;
+    QTest::newRow("endless key") << QByteArray("#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,URI=\"ENDLESS/k.key\"\n"
+                                               "#EXTINF:2,\n/s0.ts\n#EXT-X-ENDLIST\n")
+                                 << QByteArray() << kBadKey << 32 * mb << qint64(32'000 + 64) << 1;
+    QTest::newRow("endless init section")
+        << QByteArray("#EXTM3U\n#EXT-X-MAP:URI=\"ENDLESS/init.mp4\"\n#EXTINF:2,\n/s0.m4s\n#EXT-X-ENDLIST\n")
+        << QByteArray() << kTooLarge << 16 * mb + 32 * mb << 16 * mb << 1;
+}
+
+void TestDownloadJob::endlessPartsAreCut()
+{
+    QFETCH(QByteArray, playlist);
+    QFETCH(QByteArray, announced);
+    QFETCH(QString, ending);
+    QFETCH(qint64, maxSent);
+    QFETCH(qint64, maxReceived);
+    QFETCH(int, requests);
+    FakeClock clock;
+    EndlessServer endless(announced);
+    FakeHttpServer server;
+    playlist.replace("ENDLESS", endless.url(QString()).toUtf8());
+    server.route("/list.m3u8", FakeResponse::text(playlist, 200, "application/vnd.apple.mpegurl"));
+    server.route("/s0.ts", FakeResponse::text(QByteArray(32'000, 'a'), 200, "video/mp2t"));
+    server.route("/s0.m4s", FakeResponse::text(QByteArray(32'000, 'a'), 200, "video/mp4"));
+    auto job = makeJob(server.baseUrl() + "/list.m3u8");
+    job->setTickInterval(std::chrono::milliseconds(5));
+    qint64 mostReceived = 0;
+    QString partName;
+    connect(job.get(), &DownloadJob::changed, this, [&]() {
+        mostReceived = std::max(mostReceived, job->bytesReceived());
+        if (job->partPath())
+            partName = QFileInfo(*job->partPath()).fileName();
+    });
+    waitFor(job->start());
+    QCOMPARE(job->phase(), DownloadPhase::failed);
+    QCOMPARE(job->status(), ending);
+    QVERIFY2(endless.sent <= maxSent, qPrintable(QString::number(endless.sent)));
+    QCOMPARE(endless.requests, requests);
+    QVERIFY(clock.sleeps.isEmpty());
+    QVERIFY2(mostReceived <= maxReceived, qPrintable(QString::number(mostReceived)));
+    QVERIFY(isOwnPartFile(partName));
+    QVERIFY(outFiles().isEmpty()); // the part file was removed
+}
+
+// Durations in a playlist are the service's numbers: whatever they say, the
+// runtime and the size estimate stay sane.
+void TestDownloadJob::extremeDurations_data()
+{
+    QTest::addColumn<QStringList>("durations");
+    QTest::addColumn<qint64>("runtime");
+    const qint64 day = 24 * 60 * 60;
+    QTest::newRow("1e30") << QStringList{"1e30"} << day;
+    QTest::newRow("inf") << QStringList{"inf"} << qint64(0);
+    QTest::newRow("-inf") << QStringList{"-inf"} << qint64(0);
+    QTest::newRow("nan") << QStringList{"nan"} << qint64(0);
+    QTest::newRow("negative") << QStringList{"-5", "3"} << qint64(3);
+    QTest::newRow("largest double twice") << QStringList{"1.7976931348623157e308", "1.7976931348623157e308"}
+                                          << 2 * day;
+    QTest::newRow("near-zero first") << QStringList{"1e-300", "3", "3"} << qint64(6);
+    QTest::newRow("denormal first") << QStringList{"4.9e-324", "2"} << qint64(2);
+    QTest::newRow("9.3e18") << QStringList{"9.3e18", "1"} << day + 1;
+    QTest::newRow("ordinary") << QStringList{"2.5", "2.5", "1"} << qint64(6);
+}
+
+void TestDownloadJob::extremeDurations()
+{
+    QFETCH(QStringList, durations);
+    QFETCH(qint64, runtime);
+    QByteArray playlist = "#EXTM3U\n";
+    for (int i = 0; i < durations.size(); ++i)
+        playlist += "#EXTINF:" + durations.at(i).toUtf8() + ",\n/s" + QByteArray::number(i) + ".ts\n";
+    playlist += "#EXT-X-ENDLIST\n";
+    FakeHttpServer server;
+    server.route("/list.m3u8", FakeResponse::text(playlist, 200, "application/vnd.apple.mpegurl"));
+    for (int i = 0; i < durations.size(); ++i) {
+        FakeResponse part = FakeResponse::text(QByteArray(10'000, 'a' + i), 200, "video/mp2t");
+        // Later parts come a little later, so the estimate made after the first is seen on a tick.
+        part.delayMs = i == 0 ? 0 : 60;
+        server.route("/s" + QByteArray::number(i) + ".ts", part);
+    }
+    auto job = makeJob(server.baseUrl() + "/list.m3u8");
+    job->setTickInterval(std::chrono::milliseconds(1));
+    QList<qint64> totals;
+    QList<double> progresses;
+    connect(job.get(), &DownloadJob::changed, this, [&]() {
+        if (job->totalBytes())
+            totals << *job->totalBytes();
+        if (job->progress())
+            progresses << *job->progress();
+    });
+    waitFor(job->start());
+    QCOMPARE(job->phase(), DownloadPhase::done);
+    QCOMPARE(job->runtimeSeconds(), runtime);
+    QCOMPARE(job->bytesReceived(), qint64(durations.size()) * 10'000);
+    for (const qint64 total : totals)
+        QVERIFY2(total >= 0 && total <= (qint64(1) << 50), qPrintable(QString::number(total)));
+    for (const double p : progresses)
+        QVERIFY(p >= 0 && p <= 1);
+    const QString runtimeText = formatRuntime(runtime);
+    QVERIFY(job->log().contains(QStringLiteral("Playlist read: %1 parts%2, saving as TS.")
+                                    .arg(durations.size())
+                                    .arg(runtime >= 1 ? QStringLiteral(", ") + runtimeText : QString())));
+}
+
+// The body of a redirect is read only so far before the connection is dropped.
+void TestDownloadJob::endlessRedirectBodyIsDropped()
+{
+    FakeHttpServer server;
+    FakeResponse slow = FakeResponse::text(QByteArray(4000, 'v'), 200, "video/mp4");
+    slow.delayMs = 1500; // the download goes on while the redirect's body would still be read
+    server.route("/v.mp4", slow);
+    EndlessServer endless;
+    endless.statusAndHeaders = "HTTP/1.1 302 Found\r\nLocation: " + server.baseUrl().toUtf8() + "/v.mp4\r\n";
+    auto job = makeJob(endless.url(QStringLiteral("/hop")));
+    waitFor(job->start());
+    QCOMPARE(job->phase(), DownloadPhase::done);
+    QVERIFY2(endless.sent <= 32 * 1024 * 1024, qPrintable(QString::number(endless.sent)));
+}
+
+void TestDownloadJob::longCjkTitleIsSaved()
+{
+    DownloadRequest request;
+    request.title = QString(100, QChar(0x96FB)); // 電, three bytes in UTF-8
+    const QString stem = request.fileStem();
+    FakeHttpServer server;
+    server.route("/v.mp4", FakeResponse::text(QByteArray(4000, 'v'), 200, "video/mp4"));
+    DownloadJob job(stem, {}, [&server]() -> QCoro::Task<QString> { co_return server.baseUrl() + "/v.mp4"; });
+    waitFor(job.start());
+    QCOMPARE(job.status(), QStringLiteral("Saved: 3.9 KB."));
+    QCOMPARE(outFiles(), QStringList{stem + QStringLiteral(".mp4")});
+    QVERIFY(stem.startsWith(QString(60, QChar(0x96FB))));
+    QCOMPARE(readFile(*job.finalPath()), QByteArray(4000, 'v'));
 }
 
 QTEST_GUILESS_MAIN(TestDownloadJob)

@@ -46,6 +46,8 @@ private Q_SLOTS:
 
     void safeFileNames_data();
     void safeFileNames();
+    void longNamesFitTheNameLimit_data();
+    void longNamesFitTheNameLimit();
     void formatBytesTable_data();
     void formatBytesTable();
     void formatRuntimeTable_data();
@@ -60,6 +62,7 @@ private Q_SLOTS:
 
     void loadDropsVanishedFilesAndRewrites();
     void loadSweepsPartFilesOnce();
+    void sweepRemovesOnlyOwnPartFiles();
     void sameTitleTwiceKeepsOneEntryAndTwoFiles();
     void removeDeletesFileAndStores();
     void writesMergeWithTheStore();
@@ -100,6 +103,15 @@ void TestDownloadLibrary::safeFileNames_data()
     QTest::newRow("130 characters")
         << QString(119, QLatin1Char('a')) + QLatin1Char(' ') + QString(10, QLatin1Char('b')) << QString(119, QLatin1Char('a'));
     QTest::newRow("unicode kept") << "Amélie — 2001" << "Amélie — 2001";
+    // A right-to-left override would show "Holiday exe.mp4" as "Holiday 4pm.exe".
+    QTest::newRow("right-to-left override") << QStringLiteral("Holiday \u202Eexe.mp4") << "Holiday exe.mp4";
+    QTest::newRow("bidi marks and isolates")
+        << QStringLiteral("\u200EA\u200F\u202AB\u202BC\u202CD\u202DE\u2066F\u2067G\u2068H\u2069") << "ABCDEFGH";
+    QTest::newRow("zero-width and byte-order marks") << QStringLiteral("\uFEFFSe\u200Bcret\u2060") << "Secret";
+    QTest::newRow("C1 controls and delete") << QStringLiteral("a\u0085b\u009Bc\u007Fd") << "a b c d";
+    QTest::newRow("line separators") << QStringLiteral("one\u2028two\u2029three") << "one two three";
+    QTest::newRow("broken surrogate dropped") << QString(QChar(0xD800)) + QStringLiteral("ok") << "ok";
+    QTest::newRow("only format characters") << QStringLiteral("\u202E\u200B") << "Untitled";
 }
 
 void TestDownloadLibrary::safeFileNames()
@@ -108,6 +120,36 @@ void TestDownloadLibrary::safeFileNames()
     QFETCH(QString, stem);
     QCOMPARE(safeFileName(title), stem);
     QVERIFY(safeFileName(title).size() <= 120 + 8);
+}
+
+void TestDownloadLibrary::longNamesFitTheNameLimit_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("stem");
+    const QString cjk = QString(100, QChar(0x6F22)); // 100 × 漢, 3 bytes each in UTF-8
+    QTest::newRow("100 CJK characters") << cjk << QString(66, QChar(0x6F22));
+    QTest::newRow("emoji are not split") << QString(60, QChar(0x2764)).replace(QChar(0x2764), QStringLiteral("\U0001F600"))
+                                         << QString(50, QChar(0x2764)).replace(QChar(0x2764), QStringLiteral("\U0001F600"));
+    // e + combining acute: each character is 2 code points and 3 bytes.
+    QTest::newRow("combining marks stay with their letter")
+        << QString(80, QChar(0x2764)).replace(QChar(0x2764), QStringLiteral("e\u0301"))
+        << QString(60, QChar(0x2764)).replace(QChar(0x2764), QStringLiteral("e\u0301"));
+    QTest::newRow("no trailing dot after the cut")
+        << QString(65, QChar(0x6F22)) + QStringLiteral(".. ") + QString(10, QChar(0x6F22)) << QString(65, QChar(0x6F22));
+}
+
+void TestDownloadLibrary::longNamesFitTheNameLimit()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, stem);
+    const QString got = safeFileName(title);
+    QCOMPARE(got, stem);
+    QVERIFY(got.toUtf8().size() <= kMaxStemBytes);
+    // The longest name the program gives a file still fits in 255 bytes.
+    const QString longest = partPathFor(got + QStringLiteral(" (999).mpeg"));
+    QVERIFY2(longest.toUtf8().size() <= 255, qPrintable(QString::number(longest.toUtf8().size())));
+    const QString fallback = partPathFor(got + QStringLiteral(" 1767225600000.mpeg"));
+    QVERIFY(fallback.toUtf8().size() <= 255);
 }
 
 void TestDownloadLibrary::formatBytesTable_data()
@@ -302,26 +344,46 @@ void TestDownloadLibrary::loadDropsVanishedFilesAndRewrites()
 void TestDownloadLibrary::loadSweepsPartFilesOnce()
 {
     const QString folder = m_videos->path();
-    touch(folder + "/Broken.ts.part");
+    const QString broken = partPathFor(folder + "/Broken.ts");
+    const QString later = partPathFor(folder + "/Later.mp4");
+    touch(broken);
     touch(folder + "/Film.mp4");
-    touch(folder + "/sub/deep.part");
+    touch(partPathFor(folder + "/sub/deep.mp4"));
     DownloadLibrary library(m_data->path());
     waitFor(library.load());
-    QTRY_VERIFY(!QFileInfo::exists(folder + "/Broken.ts.part"));
+    QTRY_VERIFY(!QFileInfo::exists(broken));
     QVERIFY(QFileInfo::exists(folder + "/Film.mp4"));
-    QVERIFY(QFileInfo::exists(folder + "/sub/deep.part")); // not recursive
+    QVERIFY(QFileInfo::exists(partPathFor(folder + "/sub/deep.mp4"))); // not recursive
 
-    touch(folder + "/Later.mp4.part"); // a download in progress after start-up
+    touch(later); // a download in progress after start-up
     waitFor(library.load());
     QTest::qWait(20);
-    QVERIFY(QFileInfo::exists(folder + "/Later.mp4.part"));
+    QVERIFY(QFileInfo::exists(later));
 
     // A tool running beside the program leaves part files alone.
     DownloadLibrary tool(m_data->path());
     tool.setSweepOnLoad(false);
     waitFor(tool.load());
     QTest::qWait(20);
-    QVERIFY(QFileInfo::exists(folder + "/Later.mp4.part"));
+    QVERIFY(QFileInfo::exists(later));
+}
+
+// The folder may be shared with other programs: their partial files are theirs.
+void TestDownloadLibrary::sweepRemovesOnlyOwnPartFiles()
+{
+    const QString folder = m_videos->path();
+    const QStringList foreign{"/report.pdf.part", "/Film.mp4.part", "/.part", "/notes.pelicore.part.txt"};
+    for (const QString &name : foreign)
+        touch(folder + name);
+    const QString ours = partPathFor(folder + "/Broken (2).ts");
+    touch(ours);
+    DownloadLibrary library(m_data->path());
+    waitFor(library.load());
+    QTRY_VERIFY(!QFileInfo::exists(ours));
+    for (const QString &name : foreign)
+        QVERIFY2(QFileInfo::exists(folder + name), qPrintable(name));
+    QVERIFY(isOwnPartFile(QFileInfo(ours).fileName()));
+    QVERIFY(!isOwnPartFile(QStringLiteral("report.pdf.part")));
 }
 
 void TestDownloadLibrary::sameTitleTwiceKeepsOneEntryAndTwoFiles()
@@ -420,8 +482,9 @@ void TestDownloadLibrary::uniquePathSkipsPartFiles()
     const QString folder = m_videos->path();
     touch(folder + "/A.ts");
     touch(folder + "/A (2).ts.part");
-    touch(folder + "/A (3).mp4");
-    QCOMPARE(waitFor(uniquePath(folder, QStringLiteral("A"), QStringLiteral("ts"))), folder + "/A (3).ts");
+    touch(partPathFor(folder + "/A (3).ts"));
+    touch(folder + "/A (4).mp4");
+    QCOMPARE(waitFor(uniquePath(folder, QStringLiteral("A"), QStringLiteral("ts"))), folder + "/A (4).ts");
 }
 
 void TestDownloadLibrary::folderFromEnvironment()

@@ -7,6 +7,9 @@
 
 #include <openssl/evp.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 QString fixture(const QString &name)
@@ -35,6 +38,9 @@ private Q_SLOTS:
     void bestVariant();
     void mediaSequenceAndIv_data();
     void mediaSequenceAndIv();
+    void extremeNumbers_data();
+    void extremeNumbers();
+    void segmentCountIsCapped();
     void mediaKeysSharedAndReplaced();
     void mediaMapEndListAndDurations();
     void onlyExtinfGivesNoSegments();
@@ -43,6 +49,8 @@ private Q_SLOTS:
     void decryptPadding();
     void decryptRoundTrip();
     void decryptOddLength();
+    void decryptInBlocks_data();
+    void decryptInBlocks();
     void playlistDetection_data();
     void playlistDetection();
     void extension_data();
@@ -127,6 +135,10 @@ void TestHls::master_data()
     QTest::newRow("last tag without uri ends the list")
         << QStringLiteral("#EXT-X-STREAM-INF:BANDWIDTH=2\na.m3u8\n#EXT-X-STREAM-INF:BANDWIDTH=3\n# nothing\n")
         << QStringList{"http://media.example.com/vod/list/a.m3u8|2|"};
+    QTest::newRow("negative bandwidth is 0, absurd resolution dropped")
+        << QStringLiteral("#EXT-X-STREAM-INF:BANDWIDTH=-9223372036854775808,RESOLUTION=%1\nv.m3u8\n")
+               .arg(QString(5000, QLatin1Char('9')))
+        << QStringList{"http://media.example.com/vod/list/v.m3u8|0|"};
     QTest::newRow("media playlist is not a master")
         << QStringLiteral("#EXTM3U\n#EXTINF:4,\nseg0.ts\n#EXT-X-ENDLIST\n") << QStringList{};
 }
@@ -192,6 +204,66 @@ void TestHls::mediaSequenceAndIv()
     if (media.segments.size() > 1 && media.segments.first().key && media.segments.first().key->iv
         && media.segments.first().key->iv->size() == 16)
         QCOMPARE(ivFor(media.segments.at(1)), firstIv);
+}
+
+// Numbers from a playlist are brought into sane ranges: durations to 0 … one
+// day, sequence numbers never negative and never past the largest integer.
+void TestHls::extremeNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<double>>("durations");
+    QTest::addColumn<QList<qint64>>("sequences");
+    constexpr double day = 24 * 60 * 60;
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    QTest::newRow("1e30") << QStringLiteral("#EXTINF:1e30,\na.ts\n") << QList<double>{day} << QList<qint64>{0};
+    QTest::newRow("inf and nan") << QStringLiteral("#EXTINF:inf,\na.ts\n#EXTINF:nan,\nb.ts\n#EXTINF:-inf,\nc.ts\n")
+                                 << QList<double>{0, 0, 0} << QList<qint64>{0, 1, 2};
+    QTest::newRow("negative") << QStringLiteral("#EXTINF:-4.5,\na.ts\n") << QList<double>{0} << QList<qint64>{0};
+    QTest::newRow("near zero kept") << QStringLiteral("#EXTINF:1e-300,\na.ts\n") << QList<double>{1e-300}
+                                    << QList<qint64>{0};
+    QTest::newRow("largest sequence saturates")
+        << QStringLiteral("#EXT-X-MEDIA-SEQUENCE:9223372036854775807\na.ts\nb.ts\n") << QList<double>{0, 0}
+        << QList<qint64>{top, top};
+    QTest::newRow("sequence just below the largest")
+        << QStringLiteral("#EXT-X-MEDIA-SEQUENCE:9223372036854775806\na.ts\nb.ts\nc.ts\n") << QList<double>{0, 0, 0}
+        << QList<qint64>{top - 1, top, top};
+    QTest::newRow("negative sequence") << QStringLiteral("#EXT-X-MEDIA-SEQUENCE:-7\na.ts\n") << QList<double>{0}
+                                       << QList<qint64>{0};
+    QTest::newRow("sequence past 64 bits") << QStringLiteral("#EXT-X-MEDIA-SEQUENCE:99999999999999999999\na.ts\n")
+                                           << QList<double>{0} << QList<qint64>{0};
+}
+
+void TestHls::extremeNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<double>, durations);
+    QFETCH(QList<qint64>, sequences);
+    const HlsMedia media = parseHlsMedia(text, kBase);
+    QList<double> gotDurations;
+    QList<qint64> gotSequences;
+    for (const HlsSegment &s : media.segments) {
+        gotDurations << s.duration;
+        gotSequences << s.sequence;
+        QCOMPARE(ivFor(s).size(), 16);
+    }
+    QCOMPARE(gotDurations, durations);
+    QCOMPARE(gotSequences, sequences);
+    QVERIFY(std::isfinite(media.totalDuration()));
+}
+
+void TestHls::segmentCountIsCapped()
+{
+    const QString atCap = QStringLiteral("#EXTM3U\n") + QStringLiteral("s.ts\n").repeated(kMaxHlsSegments)
+                          + QStringLiteral("#EXT-X-ENDLIST\n");
+    const HlsMedia full = parseHlsMedia(atCap, kBase);
+    QCOMPARE(full.segments.size(), kMaxHlsSegments);
+    QVERIFY(!full.tooManySegments);
+    QVERIFY(full.endList);
+
+    const HlsMedia over = parseHlsMedia(QStringLiteral("s.ts\n") + atCap, kBase);
+    QCOMPARE(over.segments.size(), kMaxHlsSegments);
+    QVERIFY(over.tooManySegments);
+    QVERIFY(over.endList); // the rest of the playlist is still read
 }
 
 void TestHls::mediaKeysSharedAndReplaced()
@@ -284,6 +356,9 @@ void TestHls::decryptRoundTrip()
         plain.append(char(i * 31));
     QCOMPARE(decryptAes128Cbc(referenceAes128CbcEncrypt(plain, key, iv, true), key, iv), plain);
     QCOMPARE(decryptAes128Cbc(QByteArray(), key, iv), QByteArray());
+    QByteArray inPlace = referenceAes128CbcEncrypt(plain, key, iv, true);
+    decryptAes128CbcInPlace(inPlace, key, iv);
+    QCOMPARE(inPlace, plain);
 }
 
 void TestHls::decryptOddLength()
@@ -295,6 +370,47 @@ void TestHls::decryptOddLength()
     } catch (const DownloadException &e) {
         QCOMPARE(e.message(), QStringLiteral("An encrypted part had an odd length."));
     }
+}
+
+// A large part is kept in blocks; decrypting them one after the other gives
+// what decrypting the joined bytes gives.
+void TestHls::decryptInBlocks_data()
+{
+    QTest::addColumn<QList<int>>("sizes"); // block sizes, in order
+    QTest::addColumn<int>("plainLength");
+    QTest::newRow("one block") << QList<int>{4096} << 4090;
+    QTest::newRow("several, last short") << QList<int>{1024, 2048, 1008, 16} << 4090;
+    QTest::newRow("empty blocks between") << QList<int>{0, 2048, 0, 2048, 0} << 4095;
+    QTest::newRow("whole padding block last") << QList<int>{4080, 16} << 4080;
+    QTest::newRow("cipher-block sized") << QList<int>(256, 16) << 4090;
+}
+
+void TestHls::decryptInBlocks()
+{
+    QFETCH(QList<int>, sizes);
+    QFETCH(int, plainLength);
+    const QByteArray key = QByteArray::fromHex("2b7e151628aed2a6abf7158809cf4f3c");
+    const QByteArray iv = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    QByteArray plain;
+    for (int i = 0; i < plainLength; ++i)
+        plain.append(char(i * 7 + 3));
+    const QByteArray cipher = referenceAes128CbcEncrypt(plain, key, iv, true);
+    QList<QByteArray> blocks;
+    qsizetype at = 0;
+    for (const int size : sizes) {
+        blocks.append(cipher.mid(at, size));
+        at += size;
+    }
+    QCOMPARE(at, cipher.size());
+    decryptAes128CbcInPlace(blocks, key, iv);
+    QCOMPARE(blocks.join(), plain);
+    QCOMPARE(decryptAes128Cbc(cipher, key, iv), plain);
+
+    // Only the last block may end inside a cipher block; an odd total is the odd-length sentence.
+    QList<QByteArray> uneven{cipher.left(20), cipher.mid(20)};
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, decryptAes128CbcInPlace(uneven, key, iv));
+    QList<QByteArray> odd{cipher.left(32), QByteArray(5, 'x')};
+    QVERIFY_THROWS_EXCEPTION(DownloadException, decryptAes128CbcInPlace(odd, key, iv));
 }
 
 void TestHls::playlistDetection_data()
