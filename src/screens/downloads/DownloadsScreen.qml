@@ -209,6 +209,8 @@ ArrowFocusScope {
         noLabel: "Keep"
         yesLabel: "Delete"
         onAnswer: (yes) => downloadsController.answerDelete(yes)
-        onClosed: root.focusFirst()
+        // The dialog lets go of the keys when it starts to fade out, not when
+        // it has gone: take them back at once, or Back pressed meanwhile is lost.
+        onAboutToHide: root.focusFirst()
     }
 }
