@@ -85,6 +85,7 @@ private:
     qint64 m_playlistLimit = kPlaylistLimit;
     qint64 m_guideLimit = kGuideLimit;
     bool m_forceRefresh = false;
+    bool m_remotePlaylist = false;
     bool m_disposed = false;
     bool m_guideDone = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -1,5 +1,7 @@
 #include "providers/m3u/m3u_parser.h"
 
+#include "domain/address_policy.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -255,23 +257,25 @@ void M3uParser::takeUrl(QByteArrayView url)
         }
     }
 
-    if (isLocalAddress(url)) {
-        if (!m_localBase) {
+    if (!m_localBase || !isLocalAddress(url)) {
+        // What a remote playlist names, and any address with a scheme other
+        // than file: in a local one, must be a network stream: av:, edl:,
+        // lavfi, memory: … can read or write files.
+        const std::optional<QString> address = address_policy::streamAddress(text(url));
+        if (!address) {
             ++m_out.refusedLocal;
             return;
         }
-        if (!startsWithNoCase(url, "file:")) {
-            // A path beside a local playlist.
-            const QString path = text(url);
-            if (QDir::isAbsolutePath(path) || !m_base.isLocalFile())
-                e.url = path;
-            else
-                e.url = QDir(QFileInfo(m_base.toLocalFile()).absolutePath()).filePath(path);
-        } else {
-            e.url = QUrl(text(url)).toLocalFile();
-        }
+        e.url = *address;
+    } else if (!startsWithNoCase(url, "file:")) {
+        // A path beside a local playlist.
+        const QString path = text(url);
+        if (QDir::isAbsolutePath(path) || !m_base.isLocalFile())
+            e.url = path;
+        else
+            e.url = QDir(QFileInfo(m_base.toLocalFile()).absolutePath()).filePath(path);
     } else {
-        e.url = text(url);
+        e.url = QUrl(text(url)).toLocalFile();
     }
     if (e.title.isEmpty())
         e.title = e.url.mid(e.url.lastIndexOf(QLatin1Char('/')) + 1);

@@ -38,6 +38,9 @@ struct M3uPlaylist
     QString tvgShift;
     QList<M3uEntry> entries;
     qint64 withoutAddress = 0;
+    // Entries left out because their address may not be opened: a local file
+    // in a playlist that came from the network, or anything that is not a
+    // network stream (av:, edl:, lavfi, memory: …) in any playlist.
     qint64 refusedLocal = 0;
 };
 
@@ -46,8 +49,9 @@ struct M3uPlaylist
 class M3uParser
 {
 public:
-    // `base` is where the playlist came from: relative entry addresses are
-    // resolved against it. Only a local playlist may name local files.
+    // `base` is where the playlist came from. Only a local playlist may name
+    // local files, and only as plain paths (relative ones are resolved
+    // against it) or file: addresses.
     explicit M3uParser(const QUrl &base = QUrl());
 
     void feed(QByteArrayView chunk);
