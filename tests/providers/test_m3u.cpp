@@ -685,6 +685,84 @@ private slots:
                  QStringLiteral("get.php?*** · http://***@127.0.0.1:%1/get.php?***").arg(server.port()));
     }
 
+    void playlistMemoryCaps()
+    {
+        // Many tiny entries: each costs far more in memory than its bytes.
+        QByteArray tiny = "#EXTM3U\n";
+        tiny += QByteArray("#EXTINF:-1,a\nhttp://h/1\n").repeated(M3uParser::kMaxEntries + 1);
+        const QString many = write(QStringLiteral("many.m3u.gz"), gzip(tiny));
+        QCOMPARE(failureOf(apiFor(many)->login()),
+                 QStringLiteral("The playlist is too large to open (more than 250,000 entries)."));
+        tiny.chop(int(qstrlen("#EXTINF:-1,a\nhttp://h/1\n")));
+        QCOMPARE(M3uParser::parse(tiny).entries.size(), M3uParser::kMaxEntries); // the largest accepted
+
+        // An endless line is left out without being kept, fed whole or in pieces.
+        const QByteArray text = "#EXTM3U\n#EXTINF:-1 tvg-logo=\"" + QByteArray(M3uParser::kMaxLine, 'A')
+            + "\",Long\nhttp://h/long\n#EXTINF:-1,Next\nhttp://h/next\n";
+        for (qsizetype piece : {text.size(), qsizetype(1000)}) {
+            M3uParser parser(QUrl(QStringLiteral("http://origin/list.m3u")));
+            for (qsizetype at = 0; at < text.size(); at += piece)
+                parser.feed(QByteArrayView(text).sliced(at, std::min(piece, text.size() - at)));
+            const M3uPlaylist p = parser.finish();
+            QCOMPARE(p.longLines, 1);
+            QCOMPARE(p.entries.size(), 2);
+            QCOMPARE(p.entries.at(0).url, QStringLiteral("http://h/long"));
+            QVERIFY(p.entries.at(0).logo.isEmpty());
+            QCOMPARE(p.entries.at(1).title, QStringLiteral("Next"));
+        }
+
+        // Long values are cut, never inside a character.
+        const QByteArray longTitle = QString(3000, QChar(0xE9)).toUtf8();
+        const M3uPlaylist cut = M3uParser::parse("#EXTM3U\n#EXTINF:-1 group-title=\"" + longTitle + "\"," + longTitle
+                                                 + "\nhttp://h/1\n");
+        QCOMPARE(cut.entries.first().title, QString(M3uParser::kMaxValue / 2, QChar(0xE9)));
+        QCOMPARE(cut.entries.first().groups, QString(M3uParser::kMaxValue / 2, QChar(0xE9)));
+    }
+
+    void guideMemoryCaps_data()
+    {
+        QTest::addColumn<QByteArray>("guide");
+        QTest::addColumn<QString>("failure");
+        const QByteArray head = "<tv><programme start=\"" + xmltvTime(kNow - 600) + "\" stop=\"" + xmltvTime(kNow + 600)
+            + "\" channel=\"a\"";
+        QTest::newRow("endless title") << head + "><title>" + QByteArray(XmltvGuide::kMaxRun + 1, 'x')
+                + "</title></programme></tv>"
+                                       << "The guide is too large to read (a text or tag longer than 1 MB).";
+        QByteArray attributes;
+        for (int i = 0; attributes.size() <= XmltvGuide::kMaxRun; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"\"";
+        QTest::newRow("endless attribute list") << head + attributes + "/></tv>"
+                                                << "The guide is too large to read (a text or tag longer than 1 MB).";
+        QByteArray crowded = "<tv>";
+        const QByteArray one = "<programme start=\"" + xmltvTime(kNow - 600) + "\" stop=\"" + xmltvTime(kNow + 600)
+            + "\" channel=\"a\"><title>Same</title></programme>";
+        crowded += one.repeated(XmltvGuide::kMaxPerChannel + 50) + "</tv>";
+        QTest::newRow("crowded channel") << crowded << "";
+    }
+
+    void guideMemoryCaps()
+    {
+        QFETCH(QByteArray, guide);
+        QFETCH(QString, failure);
+        FakeClock clock;
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString list = write(tag + QStringLiteral(".m3u"), "#EXTM3U\n#EXTINF:-1 tvg-id=\"a\",A\nhttp://h/a\n");
+        const QString guidePath = write(tag + QStringLiteral(".xml.gz"), gzip(guide));
+        auto api = apiFor(list, guidePath);
+        run(api->login());
+        run(api->guideLoaded());
+        QCOMPARE(api->guideFailure(), failure);
+        if (failure.isEmpty()) {
+            QFile file(guidePath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            InflatingDevice in(&file, 64 << 20);
+            XmltvGuide::Wanted wanted;
+            wanted.ids.insert(QStringLiteral("a"));
+            QCOMPARE(XmltvGuide::read(&in, wanted, 0, 4'000'000'000LL).programmes(QStringLiteral("a"), QString()).size(),
+                     XmltvGuide::kMaxPerChannel);
+        }
+    }
+
     void inflatingDevice()
     {
         const QByteArray plain = QByteArray("hello ") .repeated(1000);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -90,6 +91,11 @@ std::shared_ptr<const M3uCatalog> readPlaylist(const QString &path, const QUrl &
     M3uPlaylist playlist = parser.finish();
     if (!playlist.isPlaylist)
         throw BackendException(kNotPlaylist);
+    if (playlist.tooManyEntries)
+        throw BackendException(QStringLiteral("The playlist is too large to open (more than %1 entries).")
+                                   .arg(QLocale(QLocale::English).toString(qint64(M3uParser::kMaxEntries))));
+    if (playlist.longLines > 0)
+        qCWarning(lcM3u) << playlist.longLines << "playlist lines are too long to be real entries; they were left out.";
     return std::make_shared<const M3uCatalog>(m3u::buildCatalog(std::move(playlist)));
 }
 
@@ -320,7 +326,8 @@ QCoro::Task<AccountInfo> M3uApi::login()
         qCInfo(lcM3u) << catalog->withoutAddress << "playlist entries have no address and were left out.";
     if (catalog->refusedLocal > 0)
         qCWarning(lcM3u) << catalog->refusedLocal
-                         << "entries name local files, which only a playlist on this computer may do; they were left out.";
+                         << "entries name local files, which only a playlist on this computer may do, or addresses "
+                            "that are not network streams; they were left out.";
     m_catalog = std::move(catalog);
     loadGuide();
     AccountInfo account;
@@ -384,6 +391,8 @@ QCoro::Task<void> M3uApi::loadGuide()
             if (input.tooLarge())
                 throw BackendException(
                     QStringLiteral("The guide is too large to read (more than %1 MB).").arg(limit / (1024 * 1024)));
+            if (!read->tooLarge().isEmpty())
+                throw BackendException(QStringLiteral("The guide is too large to read (%1).").arg(read->tooLarge()));
             if (!read->error().isEmpty())
                 throw BackendException(QStringLiteral("The guide could not be read: %1.").arg(read->error()));
             return std::shared_ptr<const XmltvGuide>(std::move(read));

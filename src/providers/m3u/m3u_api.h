@@ -21,7 +21,9 @@ class M3uApi : public QObject, public IptvBackend
     Q_OBJECT
 public:
     static constexpr qint64 kRefreshAfterSeconds = 12 * 3600;
-    static constexpr qint64 kPlaylistLimit = 512LL * 1024 * 1024;
+    // What the largest playlist may unpack to: with the parser's own caps
+    // this keeps the memory it takes within a few hundred MB.
+    static constexpr qint64 kPlaylistLimit = 128LL * 1024 * 1024;
     static constexpr qint64 kGuideLimit = 2048LL * 1024 * 1024;
 
     // `cacheDir` empty: the user's cache folder.

@@ -42,6 +42,10 @@ struct M3uPlaylist
     // in a playlist that came from the network, or anything that is not a
     // network stream (av:, edl:, lavfi, memory: …) in any playlist.
     qint64 refusedLocal = 0;
+    // Lines longer than M3uParser::kMaxLine, left out.
+    qint64 longLines = 0;
+    // More than M3uParser::kMaxEntries entries: the rest was not read.
+    bool tooManyEntries = false;
 };
 
 // Reads a playlist fed in chunks of any size (lines may be split across
@@ -49,6 +53,13 @@ struct M3uPlaylist
 class M3uParser
 {
 public:
+    // What one playlist may cost in memory: entries kept, the length of a
+    // line, and of each value kept from it (longer values are cut).
+    static constexpr qsizetype kMaxEntries = 250'000;
+    static constexpr qsizetype kMaxLine = 64 * 1024;
+    static constexpr qsizetype kMaxValue = 2 * 1024;
+    static constexpr qsizetype kMaxAddressValue = 8 * 1024;
+
     // `base` is where the playlist came from. Only a local playlist may name
     // local files, and only as plain paths (relative ones are resolved
     // against it) or file: addresses.
@@ -73,6 +84,7 @@ private:
     bool m_localBase = false;
     bool m_first = true;
     bool m_pending = false;
+    bool m_skipLine = false;
     QByteArray m_carry;
     M3uEntry m_entry;
     M3uPlaylist m_out;
