@@ -696,6 +696,15 @@ private slots:
         tiny.chop(int(qstrlen("#EXTINF:-1,a\nhttp://h/1\n")));
         QCOMPARE(M3uParser::parse(tiny).entries.size(), M3uParser::kMaxEntries); // the largest accepted
 
+        // Fewer entries, each with long values: what they keep in all is what counts.
+        const QByteArray fat = "#EXTINF:-1 tvg-logo=\"http://h/" + QByteArray(M3uParser::kMaxAddressValue - 9, 'l')
+            + ".png\"," + QByteArray(M3uParser::kMaxValue, 't') + "\nhttp://h/1\n";
+        const QString heavy = write(QStringLiteral("heavy.m3u.gz"),
+                                    gzip("#EXTM3U\n" + fat.repeated(int(M3uParser::kMaxText / (fat.size() - 100)) + 1)));
+        QCOMPARE(failureOf(apiFor(heavy)->login()),
+                 QStringLiteral("The playlist is too large to open (more than 56 million characters of names and "
+                                "addresses)."));
+
         // An endless line is left out without being kept, fed whole or in pieces.
         const QByteArray text = "#EXTM3U\n#EXTINF:-1 tvg-logo=\"" + QByteArray(M3uParser::kMaxLine, 'A')
             + "\",Long\nhttp://h/long\n#EXTINF:-1,Next\nhttp://h/next\n";

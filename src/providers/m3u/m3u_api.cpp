@@ -91,9 +91,13 @@ std::shared_ptr<const M3uCatalog> readPlaylist(const QString &path, const QUrl &
     M3uPlaylist playlist = parser.finish();
     if (!playlist.isPlaylist)
         throw BackendException(kNotPlaylist);
-    if (playlist.tooManyEntries)
+    if (playlist.tooLarge && playlist.entries.size() >= M3uParser::kMaxEntries)
         throw BackendException(QStringLiteral("The playlist is too large to open (more than %1 entries).")
                                    .arg(QLocale(QLocale::English).toString(qint64(M3uParser::kMaxEntries))));
+    if (playlist.tooLarge)
+        throw BackendException(QStringLiteral("The playlist is too large to open (more than %1 million characters "
+                                              "of names and addresses).")
+                                   .arg(M3uParser::kMaxText / (1024 * 1024)));
     if (playlist.longLines > 0)
         qCWarning(lcM3u) << playlist.longLines << "playlist lines are too long to be real entries; they were left out.";
     return std::make_shared<const M3uCatalog>(m3u::buildCatalog(std::move(playlist)));

@@ -160,7 +160,7 @@ void M3uParser::line(QByteArrayView raw)
         m_first = false;
         m_out.isPlaylist = startsWithNoCase(l, "#EXTM3U") || startsWithNoCase(l, "#EXTINF");
     }
-    if (!m_out.isPlaylist || m_out.tooManyEntries)
+    if (!m_out.isPlaylist || m_out.tooLarge)
         return;
     if (l.front() != '#') {
         takeUrl(l);
@@ -247,7 +247,7 @@ void M3uParser::line(QByteArrayView raw)
 void M3uParser::takeUrl(QByteArrayView url)
 {
     if (m_out.entries.size() >= kMaxEntries) {
-        m_out.tooManyEntries = true;
+        m_out.tooLarge = true;
         return;
     }
     M3uEntry e = m_pending ? std::move(m_entry) : M3uEntry();
@@ -299,5 +299,12 @@ void M3uParser::takeUrl(QByteArrayView url)
     }
     if (e.title.isEmpty())
         e.title = e.url.mid(e.url.lastIndexOf(QLatin1Char('/')) + 1);
+    m_text += e.title.size() + e.url.size() + e.tvgId.size() + e.tvgName.size() + e.logo.size() + e.number.size()
+        + e.groups.size() + e.userAgent.size() + e.referrer.size() + e.catchup.size() + e.catchupSource.size()
+        + e.catchupDays.size() + e.tvgShift.size();
+    if (m_text > kMaxText) {
+        m_out.tooLarge = true;
+        return;
+    }
     m_out.entries.append(std::move(e));
 }

@@ -44,8 +44,9 @@ struct M3uPlaylist
     qint64 refusedLocal = 0;
     // Lines longer than M3uParser::kMaxLine, left out.
     qint64 longLines = 0;
-    // More than M3uParser::kMaxEntries entries: the rest was not read.
-    bool tooManyEntries = false;
+    // More than M3uParser::kMaxEntries entries, or more than kMaxText
+    // characters in them: the rest was not read.
+    bool tooLarge = false;
 };
 
 // Reads a playlist fed in chunks of any size (lines may be split across
@@ -53,9 +54,12 @@ struct M3uPlaylist
 class M3uParser
 {
 public:
-    // What one playlist may cost in memory: entries kept, the length of a
-    // line, and of each value kept from it (longer values are cut).
+    // What one playlist may cost in memory: entries kept, characters kept in
+    // all of them (the catalogue built from them takes about 8 bytes of
+    // memory for each), the length of a line, and of each value kept from it
+    // (longer values are cut).
     static constexpr qsizetype kMaxEntries = 250'000;
+    static constexpr qint64 kMaxText = 56LL * 1024 * 1024;
     static constexpr qsizetype kMaxLine = 64 * 1024;
     static constexpr qsizetype kMaxValue = 2 * 1024;
     static constexpr qsizetype kMaxAddressValue = 8 * 1024;
@@ -85,6 +89,7 @@ private:
     bool m_first = true;
     bool m_pending = false;
     bool m_skipLine = false;
+    qint64 m_text = 0;
     QByteArray m_carry;
     M3uEntry m_entry;
     M3uPlaylist m_out;
