@@ -1,7 +1,6 @@
 #include "cli/cli_json.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -153,24 +152,6 @@ QByteArray stream(const QString &url, const QMap<QString, QString> &headers)
     QByteArray out = o.toJsonText();
     out.chop(1);
     out += ",\"headers\":" + headerObject.toJsonText() + '}';
-    return out;
-}
-
-QString redact(const QString &text, const QList<std::pair<QString, QString>> &replacements)
-{
-    QString out = text;
-    auto ordered = replacements;
-    // Longer pieces first, so one that contains another is masked whole.
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
-    for (const auto &[piece, standIn] : std::as_const(ordered)) {
-        if (!piece.isEmpty())
-            out.replace(piece, standIn);
-    }
-    static const QRegularExpression credentialParams(
-        QStringLiteral("([?&;](?:password|passwd|pass|token|play_token|auth|key|sn)=)[^&\\s]*"),
-        QRegularExpression::CaseInsensitiveOption);
-    out.replace(credentialParams, QStringLiteral("\\1***"));
     return out;
 }
 

@@ -59,9 +59,4 @@ QByteArray seasons(const SeasonList &seasons);
 // {"url": …, "headers": {…}}
 QByteArray stream(const QString &url, const QMap<QString, QString> &headers);
 
-// The text with each given piece replaced by its stand-in (longest pieces
-// first), and the values of query parameters that carry credentials or
-// tokens masked as "***".
-QString redact(const QString &text, const QList<std::pair<QString, QString>> &replacements);
-
 } // namespace clijson

@@ -6,9 +6,11 @@
 #include "cli/cli_json.h"
 
 #include "domain/profiles.h"
+#include "domain/redaction.h"
 #include "domain/sort.h"
 #include "providers/iptv_backend.h"
 #include "providers/backend_factory.h"
+#include "providers/m3u/m3u_api.h"
 #include "providers/stalker/stalker_api.h"
 
 #include <QLoggingCategory>
@@ -118,6 +120,12 @@ QList<std::pair<QString, QString>> secretsOf(const ServiceProfile &profile)
         out.append({QLatin1Char('/') + xtream->username + QLatin1Char('/') + xtream->password + QLatin1Char('/'),
                     QStringLiteral("/***/***/")});
     }
+    if (const auto *m3u = dynamic_cast<const M3uProfile *>(&profile)) {
+        // Stream addresses of such playlists carry the credentials of the
+        // playlist's own address.
+        out += redaction::addressSecrets(m3u->playlist);
+        out += redaction::addressSecrets(m3u->guide);
+    }
     return out;
 }
 
@@ -129,9 +137,21 @@ QMap<QString, QString> redactedHeaders(const QMap<QString, QString> &headers,
         if (it.key().compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0)
             out.insert(it.key(), QStringLiteral("***"));
         else
-            out.insert(it.key(), clijson::redact(it.value(), secrets));
+            out.insert(it.key(), redaction::redacted(it.value(), secrets));
     }
     return out;
+}
+
+// A playlist's records carry their stream addresses in `cmd`: masked like
+// the printed stream URLs. Other services' `cmd` are printed as they are.
+template <typename T>
+QList<T> maskedCommands(QList<T> items, const IptvBackend &api, const QList<std::pair<QString, QString>> &secrets)
+{
+    if (!dynamic_cast<const M3uApi *>(&api))
+        return items;
+    for (T &item : items)
+        item.cmd = redaction::redacted(item.cmd, secrets);
+    return items;
 }
 
 struct CommandLine
@@ -276,7 +296,8 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, co
     if (c == QLatin1String("series-categories"))
         co_return clijson::list(co_await api.seriesCategories());
     if (c == QLatin1String("live-channels"))
-        co_return clijson::list(co_await api.liveChannels(optionalOption(line, QStringLiteral("--category"))));
+        co_return clijson::list(
+            maskedCommands(co_await api.liveChannels(optionalOption(line, QStringLiteral("--category"))), api, secrets));
     if (c == QLatin1String("short-epg")) {
         const qint64 id = wholeNumber(p.at(0), QStringLiteral("CHANNEL_ID"));
         const qint64 limit = optionNumber(line, QStringLiteral("--limit"), 2);
@@ -293,14 +314,21 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, co
         query.sort = sortOption(line);
         if (query.offset < 0 || query.limit <= 0)
             throw CliFailure(QStringLiteral("--offset must be 0 or more and --limit more than 0."));
-        co_return clijson::paged(co_await api.moviesPaged(query));
+        PagedResult<Movie> page = co_await api.moviesPaged(query);
+        page.items = maskedCommands(std::move(page.items), api, secrets);
+        co_return clijson::paged(page);
     }
     if (c == QLatin1String("series")) {
-        co_return clijson::list(co_await api.series(optionalOption(line, QStringLiteral("--category")),
-                                                    line.options.value(QStringLiteral("--search"))));
+        co_return clijson::list(maskedCommands(co_await api.series(optionalOption(line, QStringLiteral("--category")),
+                                                                   line.options.value(QStringLiteral("--search"))),
+                                               api, secrets));
     }
-    if (c == QLatin1String("episodes"))
-        co_return clijson::seasons(co_await api.seriesEpisodes(wholeNumber(p.at(0), QStringLiteral("SERIES_ID"))));
+    if (c == QLatin1String("episodes")) {
+        SeasonList seasons = co_await api.seriesEpisodes(wholeNumber(p.at(0), QStringLiteral("SERIES_ID")));
+        for (auto &season : seasons)
+            season.second = maskedCommands(std::move(season.second), api, secrets);
+        co_return clijson::seasons(seasons);
+    }
 
     QString url;
     if (c == QLatin1String("live-url")) {
@@ -358,7 +386,7 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, co
                 QStringLiteral("No episode %1 in season %2 of series %3.").arg(wanted).arg(season).arg(seriesId));
         url = co_await api.episodeUrl(*found);
     }
-    co_return clijson::stream(clijson::redact(url, secrets), redactedHeaders(api.streamHeaders(), secrets));
+    co_return clijson::stream(redaction::redacted(url, secrets), redactedHeaders(api.streamHeaders(), secrets));
 }
 
 } // namespace

@@ -17,13 +17,15 @@ bool hasControlCharacters(const QString &text)
     return false;
 }
 
-// The address parsed strictly, or an invalid URL.
+// The address parsed, or an invalid URL.
 QUrl parsed(const QString &address)
 {
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > kMaxAddressLength || hasControlCharacters(trimmed))
         return {};
-    QUrl url(trimmed, QUrl::StrictMode);
+    // Tolerant: real playlists carry stray % and spaces; the scheme is read
+    // the same way either way.
+    QUrl url(trimmed, QUrl::TolerantMode);
     if (!url.isValid() || url.isRelative())
         return {};
     return url;

@@ -1,5 +1,7 @@
 #include "domain/profiles.h"
 
+#include "domain/redaction.h"
+
 #include <QCryptographicHash>
 #include <QJsonValue>
 #include <QStringList>
@@ -102,13 +104,14 @@ QString M3uProfile::displayName() const
 {
     if (!name.trimmed().isEmpty())
         return name.trimmed();
-    const QString address = playlist.trimmed();
+    // The address usually carries the credentials: shown masked.
+    const QString address = redaction::maskedAddress(playlist);
     return address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString M3uProfile::subtitle() const
 {
-    return playlist.trimmed();
+    return redaction::maskedAddress(playlist);
 }
 
 OrderedJson M3uProfile::toJson() const

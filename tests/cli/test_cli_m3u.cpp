@@ -1,4 +1,5 @@
 #include "support/cli_runner.h"
+#include "support/fake_http_server.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -50,6 +51,49 @@ private slots:
         QCOMPARE(stream.value(QLatin1String("url")).toString(), QStringLiteral("http://h/one.m3u8"));
         QCOMPARE(stream.value(QLatin1String("headers")).toObject().value(QLatin1String("User-Agent")).toString(),
                  QStringLiteral("Box/1"));
+    }
+
+    void streamAddressesMasked()
+    {
+        QTemporaryDir dir;
+        // The downloaded playlist is saved in the cache folder: keep it in the test's own.
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+        FakeHttpServer server;
+        server.setHandler([](const FakeRequest &) {
+            return FakeResponse::text("#EXTM3U\n"
+                                      "#EXTINF:-1,Path\nhttp://h:8080/live/alice/s3cret/1.ts\n"
+                                      "#EXTINF:-1,User Info\nhttp://alice:s3cret@h/2.m3u8\n"
+                                      "#EXTINF:-1 group-title=\"Films\",Film\nhttp://h:8080/movie/alice/s3cret/3.mkv\n");
+        });
+        const QStringList service{
+            QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--m3u"),
+            server.baseUrl() + QStringLiteral("/get.php?username=alice&password=s3cret&type=m3u_plus")};
+        auto noSecret = [](const CliRun &run) {
+            return !run.out.contains("s3cret") && !run.out.contains("alice") && !run.err.contains("s3cret");
+        };
+
+        const CliRun first = runCliProcess(service + QStringList{QStringLiteral("live-url"), QStringLiteral("1")});
+        QCOMPARE(first.exitCode, 0);
+        QVERIFY2(noSecret(first), first.out.constData());
+        QCOMPARE(QJsonDocument::fromJson(first.out).object().value(QLatin1String("url")).toString(),
+                 QStringLiteral("http://h:8080/live/***/***/1.ts"));
+        const CliRun second = runCliProcess(service + QStringList{QStringLiteral("live-url"), QStringLiteral("2")});
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(second.out).object().value(QLatin1String("url")).toString(),
+                 QStringLiteral("http://***@h/2.m3u8"));
+
+        // The lists carry the same addresses.
+        const CliRun channels = runCliProcess(service + QStringList{QStringLiteral("live-channels")});
+        QCOMPARE(channels.exitCode, 0);
+        QVERIFY2(noSecret(channels), channels.out.constData());
+        QCOMPARE(QJsonDocument::fromJson(channels.out).array().first().toObject().value(QLatin1String("cmd")).toString(),
+                 QStringLiteral("http://h:8080/live/***/***/1.ts"));
+        const CliRun movies = runCliProcess(service + QStringList{QStringLiteral("movies")});
+        QCOMPARE(movies.exitCode, 0);
+        QVERIFY2(noSecret(movies), movies.out.constData());
+        QCOMPARE(QJsonDocument::fromJson(movies.out).object().value(QLatin1String("items")).toArray().first().toObject()
+                     .value(QLatin1String("cmd")).toString(),
+                 QStringLiteral("http://h:8080/movie/***/***/3.mkv"));
     }
 
     void notAPlaylist()

@@ -3,6 +3,7 @@
 #include "providers/m3u/m3u_catchup.h"
 #include "providers/m3u/m3u_parser.h"
 #include "providers/m3u/xmltv_guide.h"
+#include "state/app_state.h"
 
 #include "support/fake_clock.h"
 #include "support/fake_http_server.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 namespace {
@@ -182,6 +184,99 @@ private slots:
         QVERIFY(!M3uParser::parse("").isPlaylist);
     }
 
+    void hostileEntries_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<bool>("remoteKeeps");
+        QTest::addColumn<bool>("localKeeps");
+        QTest::addColumn<QString>("localUrl");
+        QTest::newRow("lavfi writing a file") << QByteArray("av://lavfi:nullsrc,metadata=mode=print:file=/tmp/x")
+                                              << false << false << "";
+        QTest::newRow("lavfi reading a file") << QByteArray("av://lavfi:movie=/etc/passwd") << false << false << "";
+        QTest::newRow("upper case AV") << QByteArray("AV://LAVFI:movie=/etc/passwd") << false << false << "";
+        QTest::newRow("padded edl") << QByteArray(" \t EDL:///etc/passwd \t") << false << false << "";
+        QTest::newRow("edl") << QByteArray("edl:///etc/passwd") << false << false << "";
+        QTest::newRow("lavfi scheme") << QByteArray("lavfi://nullsrc") << false << false << "";
+        QTest::newRow("memory") << QByteArray("memory://#EXTM3U") << false << false << "";
+        QTest::newRow("av without slashes") << QByteArray("av:lavfi:sine") << false << false << "";
+        QTest::newRow("http without host") << QByteArray("http:///etc/passwd") << false << false << "";
+        QTest::newRow("file") << QByteArray("file:///etc/passwd") << false << true << "/etc/passwd";
+        QTest::newRow("upper case FILE") << QByteArray("FILE:///etc/hosts") << false << true << "/etc/hosts";
+        QTest::newRow("bare absolute path") << QByteArray("/etc/passwd") << false << true << "/etc/passwd";
+        QTest::newRow("relative path") << QByteArray("clips/a.mp4") << false << true << "/media/lists/clips/a.mp4";
+        QTest::newRow("upper case HTTP") << QByteArray("HTTP://h/up") << true << true << "HTTP://h/up";
+        QTest::newRow("rtsp") << QByteArray("rtsp://cam/stream") << true << true << "rtsp://cam/stream";
+    }
+
+    void hostileEntries()
+    {
+        QFETCH(QByteArray, address);
+        QFETCH(bool, remoteKeeps);
+        QFETCH(bool, localKeeps);
+        QFETCH(QString, localUrl);
+        const QByteArray text = "#EXTM3U\n#EXTINF:-1,Before\nhttp://h/before\n#EXTINF:-1,Odd\n" + address
+            + "\n#EXTINF:-1,After\nhttps://h/after\n";
+        auto check = [&](const QUrl &base, bool keeps, const QString &url) {
+            const M3uPlaylist p = M3uParser::parse(text, base);
+            QStringList titles;
+            for (const M3uEntry &e : p.entries)
+                titles << e.title;
+            QCOMPARE(titles, (keeps ? QStringList{"Before", "Odd", "After"} : QStringList{"Before", "After"}));
+            QCOMPARE(p.refusedLocal, keeps ? 0 : 1);
+            if (keeps)
+                QCOMPARE(p.entries.at(1).url, url);
+        };
+        check(QUrl(QStringLiteral("https://origin/list.m3u")), remoteKeeps, localUrl);
+        if (QTest::currentTestFailed())
+            return;
+        check(QUrl::fromLocalFile(QStringLiteral("/media/lists/my.m3u")), localKeeps, localUrl);
+    }
+
+    void remotePlaylistGuide_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("webToo");
+        const QString guide = m_dir.filePath(QStringLiteral("local-guide.xml"));
+        QTest::newRow("path") << guide << false;
+        QTest::newRow("file address") << QUrl::fromLocalFile(guide).toString() << false;
+        QTest::newRow("upper case file address") << QUrl::fromLocalFile(guide).toString().replace(0, 4, "FILE") << false;
+        QTest::newRow("local first, then web") << guide << true;
+    }
+
+    void remotePlaylistGuide()
+    {
+        QFETCH(QString, named);
+        QFETCH(bool, webToo);
+        FakeClock clock;
+        // A readable guide on this computer: had it been opened, "Local" would be on now.
+        write(QStringLiteral("local-guide.xml"),
+              "<tv><programme start=\"" + xmltvTime(kNow - 600) + "\" stop=\"" + xmltvTime(kNow + 600)
+                  + "\" channel=\"a\"><title>Local</title></programme></tv>");
+        FakeHttpServer server;
+        const QByteArray webGuide = "<tv><programme start=\"" + xmltvTime(kNow - 600) + "\" stop=\""
+            + xmltvTime(kNow + 600) + "\" channel=\"a\"><title>From The Web</title></programme></tv>";
+        server.route("/guide.xml", FakeResponse::text(webGuide));
+        QByteArray guides = named.toUtf8();
+        if (webToo)
+            guides += ", " + server.baseUrl().toUtf8() + "/guide.xml";
+        server.route("/list.m3u", FakeResponse::text("#EXTM3U url-tvg=\"" + guides
+                                                     + "\"\n#EXTINF:-1 tvg-id=\"a\",A\nhttp://h/a\n"));
+        auto api = apiFor(server.baseUrl() + QStringLiteral("/list.m3u"), QString(),
+                          m_dir.filePath(QStringLiteral("cache-guide-") + QTest::currentDataTag()));
+        run(api->login());
+        const QList<LiveChannel> channels = run(api->liveChannels());
+        QCOMPARE(channels.size(), 1);
+        const QList<EpgEntry> now = run(api->shortEpg(channels.first().id));
+        if (webToo) {
+            QCOMPARE(now.size(), 1);
+            QCOMPARE(now.first().title, QStringLiteral("From The Web"));
+        } else {
+            QVERIFY(now.isEmpty());
+            QCOMPARE(api->guideFailure(),
+                     QStringLiteral("The playlist's guide address is not a web address, so it was not opened."));
+        }
+    }
+
     void sorting_data()
     {
         QTest::addColumn<QString>("line");
@@ -304,6 +399,12 @@ private slots:
         QTest::newRow("xc") << "xc" << "" << "http://x:8080/live/u/p/42.ts"
                             << "http://x:8080/timeshift/u/p/60/%1/42.ts";
         QTest::newRow("unknown mode") << "vod" << "" << "http://l/x" << "";
+        // What a template makes must still be a network stream address.
+        QTest::newRow("template makes lavfi") << "default" << "av://lavfi:movie=/etc/passwd:t={utc}" << "http://l/x" << "";
+        QTest::newRow("template makes a path") << "default" << "/home/u/.bashrc?{utc}" << "http://l/x" << "";
+        QTest::newRow("template makes edl") << "default" << " EDL:///etc/passwd?s={utc}" << "http://l/x" << "";
+        QTest::newRow("append to a local live file") << "append" << "?s={utc}" << "/media/x.ts" << "";
+        QTest::newRow("shift of a file address") << "shift" << "" << "file:///media/x.ts" << "";
     }
 
     void catchupModes()
@@ -505,6 +606,169 @@ private slots:
             auto api = apiFor(address, QString(), cache);
             run(api->login());
             QCOMPARE(server.requests.size(), 2);
+        }
+    }
+
+    void cacheFilesArePrivate()
+    {
+        FakeClock clock;
+        FakeHttpServer server;
+        server.route("/list.m3u", FakeResponse::text("#EXTM3U url-tvg=\"" + server.baseUrl().toUtf8()
+                                                     + "/guide.xml\"\n#EXTINF:-1,A\nhttp://h/a?password=p\n"));
+        server.route("/guide.xml", FakeResponse::text("<tv></tv>"));
+        const QString cache = m_dir.filePath(QStringLiteral("cache-private"));
+        // A folder an older version left open to everyone.
+        QVERIFY(QDir().mkpath(cache));
+        QVERIFY(QFile::setPermissions(cache, QFileDevice::Permissions(0x7755)));
+        auto mode = [](const QString &path) {
+            struct stat st{};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? QString::number(st.st_mode & 0777, 8)
+                                                                         : QStringLiteral("missing");
+        };
+        auto modes = [&]() {
+            QStringList out{QStringLiteral("folder ") + mode(cache)};
+            for (const QFileInfo &f : QDir(cache).entryInfoList(QDir::Files, QDir::Name))
+                out << f.suffix() + QLatin1Char(' ') + mode(f.filePath());
+            return out;
+        };
+        const QString address = server.baseUrl() + QStringLiteral("/list.m3u");
+        {
+            auto api = apiFor(address, QString(), cache);
+            run(api->login());
+            run(api->guideLoaded());
+        }
+        const QStringList fresh{"folder 700", "body 600", "json 600", "body 600", "json 600"};
+        QCOMPARE(modes(), fresh);
+        // Files and folder left readable by others are mended when the saved copy is used.
+        for (const QFileInfo &f : QDir(cache).entryInfoList(QDir::Files))
+            QVERIFY(QFile::setPermissions(f.filePath(), QFileDevice::Permissions(0x6644)));
+        QVERIFY(QFile::setPermissions(cache, QFileDevice::Permissions(0x7755)));
+        {
+            auto api = apiFor(address, QString(), cache);
+            run(api->login());
+            run(api->guideLoaded());
+        }
+        QCOMPARE(server.requests.size(), 2); // the saved copies were used
+        QCOMPARE(modes(), fresh);
+    }
+
+    void credentialsMaskedWhenConnected()
+    {
+        FakeHttpServer server;
+        server.setHandler([](const FakeRequest &) {
+            return FakeResponse::text("#EXTM3U\n#EXTINF:-1,A\nhttp://h/a\n");
+        });
+        auto profile = std::make_shared<M3uProfile>();
+        profile->playlist = QStringLiteral("http://alice:s3cret@127.0.0.1:%1/get.php?username=alice&password=s3cret&type=m3u_plus")
+                                .arg(server.port());
+        const QString cache = m_dir.filePath(QStringLiteral("cache-label"));
+        AppState state(m_dir.filePath(QStringLiteral("state-label")), [cache](const ServiceProfile &p) {
+            return std::unique_ptr<IptvBackend>(
+                new M3uApi(std::make_shared<M3uProfile>(dynamic_cast<const M3uProfile &>(p)), cache));
+        });
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            messages << m;
+        });
+        const bool connected = run(state.login(profile));
+        qInstallMessageHandler(previous);
+        QVERIFY(connected);
+        QString line;
+        for (const QString &m : std::as_const(messages)) {
+            QVERIFY2(!m.contains(QLatin1String("s3cret")) && !m.contains(QLatin1String("alice")), qPrintable(m));
+            if (m.contains(QLatin1String("connected to")))
+                line = m;
+        }
+        QVERIFY2(line.contains(QStringLiteral("127.0.0.1:%1/get.php?***").arg(server.port())), qPrintable(line));
+        QCOMPARE(state.serviceLabel(),
+                 QStringLiteral("get.php?*** · http://***@127.0.0.1:%1/get.php?***").arg(server.port()));
+    }
+
+    void playlistMemoryCaps()
+    {
+        // Many tiny entries: each costs far more in memory than its bytes.
+        QByteArray tiny = "#EXTM3U\n";
+        tiny += QByteArray("#EXTINF:-1,a\nhttp://h/1\n").repeated(M3uParser::kMaxEntries + 1);
+        const QString many = write(QStringLiteral("many.m3u.gz"), gzip(tiny));
+        QCOMPARE(failureOf(apiFor(many)->login()),
+                 QStringLiteral("The playlist is too large to open (more than 250,000 entries)."));
+        tiny.chop(int(qstrlen("#EXTINF:-1,a\nhttp://h/1\n")));
+        QCOMPARE(M3uParser::parse(tiny).entries.size(), M3uParser::kMaxEntries); // the largest accepted
+
+        // Fewer entries, each with long values: what they keep in all is what counts.
+        const QByteArray fat = "#EXTINF:-1 tvg-logo=\"http://h/" + QByteArray(M3uParser::kMaxAddressValue - 9, 'l')
+            + ".png\"," + QByteArray(M3uParser::kMaxValue, 't') + "\nhttp://h/1\n";
+        const QString heavy = write(QStringLiteral("heavy.m3u.gz"),
+                                    gzip("#EXTM3U\n" + fat.repeated(int(M3uParser::kMaxText / (fat.size() - 100)) + 1)));
+        QCOMPARE(failureOf(apiFor(heavy)->login()),
+                 QStringLiteral("The playlist is too large to open (more than 56 million characters of names and "
+                                "addresses)."));
+
+        // An endless line is left out without being kept, fed whole or in pieces.
+        const QByteArray text = "#EXTM3U\n#EXTINF:-1 tvg-logo=\"" + QByteArray(M3uParser::kMaxLine, 'A')
+            + "\",Long\nhttp://h/long\n#EXTINF:-1,Next\nhttp://h/next\n";
+        for (qsizetype piece : {text.size(), qsizetype(1000)}) {
+            M3uParser parser(QUrl(QStringLiteral("http://origin/list.m3u")));
+            for (qsizetype at = 0; at < text.size(); at += piece)
+                parser.feed(QByteArrayView(text).sliced(at, std::min(piece, text.size() - at)));
+            const M3uPlaylist p = parser.finish();
+            QCOMPARE(p.longLines, 1);
+            QCOMPARE(p.entries.size(), 2);
+            QCOMPARE(p.entries.at(0).url, QStringLiteral("http://h/long"));
+            QVERIFY(p.entries.at(0).logo.isEmpty());
+            QCOMPARE(p.entries.at(1).title, QStringLiteral("Next"));
+        }
+
+        // Long values are cut, never inside a character.
+        const QByteArray longTitle = QString(3000, QChar(0xE9)).toUtf8();
+        const M3uPlaylist cut = M3uParser::parse("#EXTM3U\n#EXTINF:-1 group-title=\"" + longTitle + "\"," + longTitle
+                                                 + "\nhttp://h/1\n");
+        QCOMPARE(cut.entries.first().title, QString(M3uParser::kMaxValue / 2, QChar(0xE9)));
+        QCOMPARE(cut.entries.first().groups, QString(M3uParser::kMaxValue / 2, QChar(0xE9)));
+    }
+
+    void guideMemoryCaps_data()
+    {
+        QTest::addColumn<QByteArray>("guide");
+        QTest::addColumn<QString>("failure");
+        const QByteArray head = "<tv><programme start=\"" + xmltvTime(kNow - 600) + "\" stop=\"" + xmltvTime(kNow + 600)
+            + "\" channel=\"a\"";
+        QTest::newRow("endless title") << head + "><title>" + QByteArray(XmltvGuide::kMaxRun + 1, 'x')
+                + "</title></programme></tv>"
+                                       << "The guide is too large to read (a text or tag longer than 1 MB).";
+        QByteArray attributes;
+        for (int i = 0; attributes.size() <= XmltvGuide::kMaxRun; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"\"";
+        QTest::newRow("endless attribute list") << head + attributes + "/></tv>"
+                                                << "The guide is too large to read (a text or tag longer than 1 MB).";
+        QByteArray crowded = "<tv>";
+        const QByteArray one = "<programme start=\"" + xmltvTime(kNow - 600) + "\" stop=\"" + xmltvTime(kNow + 600)
+            + "\" channel=\"a\"><title>Same</title></programme>";
+        crowded += one.repeated(XmltvGuide::kMaxPerChannel + 50) + "</tv>";
+        QTest::newRow("crowded channel") << crowded << "";
+    }
+
+    void guideMemoryCaps()
+    {
+        QFETCH(QByteArray, guide);
+        QFETCH(QString, failure);
+        FakeClock clock;
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString list = write(tag + QStringLiteral(".m3u"), "#EXTM3U\n#EXTINF:-1 tvg-id=\"a\",A\nhttp://h/a\n");
+        const QString guidePath = write(tag + QStringLiteral(".xml.gz"), gzip(guide));
+        auto api = apiFor(list, guidePath);
+        run(api->login());
+        run(api->guideLoaded());
+        QCOMPARE(api->guideFailure(), failure);
+        if (failure.isEmpty()) {
+            QFile file(guidePath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            InflatingDevice in(&file, 64 << 20);
+            XmltvGuide::Wanted wanted;
+            wanted.ids.insert(QStringLiteral("a"));
+            QCOMPARE(XmltvGuide::read(&in, wanted, 0, 4'000'000'000LL).programmes(QStringLiteral("a"), QString()).size(),
+                     XmltvGuide::kMaxPerChannel);
         }
     }
 

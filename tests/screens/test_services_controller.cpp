@@ -58,6 +58,19 @@ private slots:
         QCOMPARE(second.data(ServiceListModel::SubtitleRole).toString(), QStringLiteral("http://portal.example.com/c/"));
     }
 
+    void playlistCardHidesCredentials()
+    {
+        auto playlist = std::make_shared<M3uProfile>();
+        playlist->playlist = QStringLiteral(" http://bob:pw1@tv.example.com:8080/get.php?username=bob&password=pw1&type=m3u ");
+        m_state->updateService(*playlist, playlist);
+        ServiceListModel *model = m_controller->services();
+        QCOMPARE(model->rowCount(), 3);
+        const QModelIndex card = model->index(0); // a new service comes first
+        QCOMPARE(card.data(ServiceListModel::SubtitleRole).toString(),
+                 QStringLiteral("http://***@tv.example.com:8080/get.php?***"));
+        QCOMPARE(card.data(ServiceListModel::DisplayNameRole).toString(), QStringLiteral("get.php?***"));
+    }
+
     void spinnerAndErrorFollowTheLogin()
     {
         m_logins->failures.insert(m_b->id(), QStringLiteral("The portal is not answering. Try again later."));

@@ -59,10 +59,11 @@ qint64 InflatingDevice::readData(char *data, qint64 maxSize)
                 m_z.next_in = reinterpret_cast<Bytef *>(m_in.data());
                 m_z.avail_in = uInt(m_in.size());
             }
+            const uInt window = uInt(std::min<qint64>(room, 1 << 30));
             m_z.next_out = reinterpret_cast<Bytef *>(data);
-            m_z.avail_out = uInt(std::min<qint64>(room, 1 << 30));
+            m_z.avail_out = window;
             const int result = inflate(&m_z, Z_NO_FLUSH);
-            got = room - m_z.avail_out;
+            got = qint64(window - m_z.avail_out);
             if (result == Z_STREAM_END) {
                 // Another gzip member may follow.
                 if (m_z.avail_in > 0 || !m_source->atEnd())

@@ -1,6 +1,7 @@
 #include "providers/m3u/m3u_api.h"
 
 #include "core/clock.h"
+#include "domain/address_policy.h"
 #include "net/json_decode.h"
 #include "providers/m3u/inflating_device.h"
 #include "providers/m3u/m3u_catchup.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -34,11 +36,12 @@ constexpr qint64 kReadChunk = 1024 * 1024;
 constexpr qint64 kDaysBack = 7;
 constexpr qint64 kDaysAhead = 2;
 
-bool isWebAddress(const QString &address)
-{
-    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
+using address_policy::isWebAddress;
+
+// Cached bodies carry the credentials that are in their stream addresses:
+// only the user may read them.
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kPrivateFolder = kPrivateFile | QFileDevice::ExeOwner;
 
 QString localPathOf(const QString &address)
 {
@@ -88,6 +91,15 @@ std::shared_ptr<const M3uCatalog> readPlaylist(const QString &path, const QUrl &
     M3uPlaylist playlist = parser.finish();
     if (!playlist.isPlaylist)
         throw BackendException(kNotPlaylist);
+    if (playlist.tooLarge && playlist.entries.size() >= M3uParser::kMaxEntries)
+        throw BackendException(QStringLiteral("The playlist is too large to open (more than %1 entries).")
+                                   .arg(QLocale(QLocale::English).toString(qint64(M3uParser::kMaxEntries))));
+    if (playlist.tooLarge)
+        throw BackendException(QStringLiteral("The playlist is too large to open (more than %1 million characters "
+                                              "of names and addresses).")
+                                   .arg(M3uParser::kMaxText / (1024 * 1024)));
+    if (playlist.longLines > 0)
+        qCWarning(lcM3u) << playlist.longLines << "playlist lines are too long to be real entries; they were left out.";
     return std::make_shared<const M3uCatalog>(m3u::buildCatalog(std::move(playlist)));
 }
 
@@ -171,6 +183,13 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
         QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
     const QString body = m_cacheDir + QLatin1Char('/') + key + QStringLiteral(".body");
     const QString metaPath = m_cacheDir + QLatin1Char('/') + key + QStringLiteral(".json");
+    // Also mends a folder and files left readable by older versions.
+    if (QFileInfo(m_cacheDir).isDir())
+        QFile::setPermissions(m_cacheDir, kPrivateFolder);
+    for (const QString &file : {body, metaPath}) {
+        if (QFileInfo(file).isFile())
+            QFile::setPermissions(file, kPrivateFile);
+    }
     QJsonObject meta;
     {
         QFile metaFile(metaPath);
@@ -186,7 +205,9 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
     }
     if (m_disposed)
         throw BackendException(kClosed);
-    QDir().mkpath(m_cacheDir);
+    if (!QDir().mkpath(m_cacheDir) || !QFile::setPermissions(m_cacheDir, kPrivateFolder))
+        throw BackendException(QStringLiteral("The %1 could not be saved. Check that the disk is writable.")
+                                   .arg(noun(guide)));
 
     QNetworkRequest request{QUrl(address)};
     request.setMaximumRedirectsAllowed(5);
@@ -214,7 +235,7 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
             raw->readAll();
             return;
         }
-        if (!out->isOpen() && !out->open(QIODevice::WriteOnly)) {
+        if (!out->isOpen() && (!out->open(QIODevice::WriteOnly) || !out->setPermissions(kPrivateFile))) {
             *failed = true;
             raw->abort();
             return;
@@ -235,8 +256,8 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
     co_await qCoro(raw).waitForFinished();
     if (!*alive)
         throw BackendException(kClosed);
-    if (!out->isOpen() && raw->error() == QNetworkReply::NoError)
-        out->open(QIODevice::WriteOnly); // an empty answer
+    if (!out->isOpen() && raw->error() == QNetworkReply::NoError && out->open(QIODevice::WriteOnly))
+        out->setPermissions(kPrivateFile); // an empty answer
     const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (*tooLarge) {
         out->cancelWriting();
@@ -246,7 +267,7 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
     }
     auto saveMeta = [&](const QJsonObject &m) {
         QSaveFile file(metaPath);
-        if (file.open(QIODevice::WriteOnly)) {
+        if (file.open(QIODevice::WriteOnly) && file.setPermissions(kPrivateFile)) {
             file.write(QJsonDocument(m).toJson(QJsonDocument::Compact));
             file.commit();
         }
@@ -294,7 +315,8 @@ QCoro::Task<AccountInfo> M3uApi::login()
     const QString path = co_await obtain(address, What::playlist);
     if (!*alive || m_disposed)
         throw BackendException(kClosed);
-    const QUrl base = isWebAddress(address) ? QUrl(address) : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    m_remotePlaylist = isWebAddress(address);
+    const QUrl base = m_remotePlaylist ? QUrl(address) : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     const qint64 limit = m_playlistLimit;
     std::function<std::shared_ptr<const M3uCatalog>()> work = [path, base, limit]() {
         return readPlaylist(path, base, limit);
@@ -308,7 +330,8 @@ QCoro::Task<AccountInfo> M3uApi::login()
         qCInfo(lcM3u) << catalog->withoutAddress << "playlist entries have no address and were left out.";
     if (catalog->refusedLocal > 0)
         qCWarning(lcM3u) << catalog->refusedLocal
-                         << "entries name local files, which only a playlist on this computer may do; they were left out.";
+                         << "entries name local files, which only a playlist on this computer may do, or addresses "
+                            "that are not network streams; they were left out.";
     m_catalog = std::move(catalog);
     loadGuide();
     AccountInfo account;
@@ -327,8 +350,20 @@ QCoro::Task<void> M3uApi::loadGuide()
 {
     const auto alive = m_alive;
     QString address = m_profile->guide.trimmed();
-    if (address.isEmpty() && !m_catalog->guideUrls.isEmpty())
-        address = m_catalog->guideUrls.first();
+    if (address.isEmpty()) {
+        // A guide named by a playlist from the network is fetched from the
+        // network too, never read from this computer.
+        for (const QString &named : m_catalog->guideUrls) {
+            if (!m_remotePlaylist || isWebAddress(named)) {
+                address = named;
+                break;
+            }
+        }
+        if (address.isEmpty() && !m_catalog->guideUrls.isEmpty()) {
+            m_guideFailure = QStringLiteral("The playlist's guide address is not a web address, so it was not opened.");
+            qCWarning(lcM3u).noquote() << m_guideFailure << "Programme times are not shown.";
+        }
+    }
     if (address.isEmpty()) {
         finishGuide();
         co_return;
@@ -360,6 +395,8 @@ QCoro::Task<void> M3uApi::loadGuide()
             if (input.tooLarge())
                 throw BackendException(
                     QStringLiteral("The guide is too large to read (more than %1 MB).").arg(limit / (1024 * 1024)));
+            if (!read->tooLarge().isEmpty())
+                throw BackendException(QStringLiteral("The guide is too large to read (%1).").arg(read->tooLarge()));
             if (!read->error().isEmpty())
                 throw BackendException(QStringLiteral("The guide could not be read: %1.").arg(read->error()));
             return std::shared_ptr<const XmltvGuide>(std::move(read));

@@ -21,7 +21,9 @@ class M3uApi : public QObject, public IptvBackend
     Q_OBJECT
 public:
     static constexpr qint64 kRefreshAfterSeconds = 12 * 3600;
-    static constexpr qint64 kPlaylistLimit = 512LL * 1024 * 1024;
+    // What the largest playlist may unpack to: with the parser's own caps
+    // this keeps the memory it takes within a few hundred MB.
+    static constexpr qint64 kPlaylistLimit = 128LL * 1024 * 1024;
     static constexpr qint64 kGuideLimit = 2048LL * 1024 * 1024;
 
     // `cacheDir` empty: the user's cache folder.
@@ -85,6 +87,7 @@ private:
     qint64 m_playlistLimit = kPlaylistLimit;
     qint64 m_guideLimit = kGuideLimit;
     bool m_forceRefresh = false;
+    bool m_remotePlaylist = false;
     bool m_disposed = false;
     bool m_guideDone = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -1,5 +1,7 @@
 #include "providers/m3u/m3u_catchup.h"
 
+#include "domain/address_policy.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <QTimeZone>
@@ -178,7 +180,9 @@ QString expandTemplate(const QString &text, qint64 start, qint64 end, qint64 now
     return out;
 }
 
-QString catchupUrl(const CatchupRule &rule, const QString &liveUrl, qint64 start, qint64 end, qint64 now)
+namespace {
+
+QString archiveAddress(const CatchupRule &rule, const QString &liveUrl, qint64 start, qint64 end, qint64 now)
 {
     const QString mode = rule.mode;
     const QString shift = withQuery(liveUrl, QStringLiteral("utc=%1&lutc=%2").arg(start).arg(now));
@@ -202,6 +206,15 @@ QString catchupUrl(const CatchupRule &rule, const QString &liveUrl, qint64 start
         return url.isEmpty() ? shift : url;
     }
     return {};
+}
+
+} // namespace
+
+QString catchupUrl(const CatchupRule &rule, const QString &liveUrl, qint64 start, qint64 end, qint64 now)
+{
+    // The template comes from the playlist, so what it makes is checked like
+    // any stream address a service names.
+    return address_policy::streamAddress(archiveAddress(rule, liveUrl, start, end, now)).value_or(QString());
 }
 
 } // namespace m3u

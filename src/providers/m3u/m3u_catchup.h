@@ -16,7 +16,7 @@ bool knownCatchupMode(const QString &mode);
 QString expandTemplate(const QString &text, qint64 start, qint64 end, qint64 now);
 
 // The archive address of one programme of a channel; empty when the rule
-// gives none.
+// gives none or what it gives is not a network stream address.
 QString catchupUrl(const CatchupRule &rule, const QString &liveUrl, qint64 start, qint64 end, qint64 now);
 
 } // namespace m3u

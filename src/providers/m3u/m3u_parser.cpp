@@ -1,5 +1,7 @@
 #include "providers/m3u/m3u_parser.h"
 
+#include "domain/address_policy.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -38,8 +40,15 @@ QByteArrayView trimmed(QByteArrayView v)
     return v.sliced(a, b - a);
 }
 
-QString text(QByteArrayView v)
+// The value as text, cut to at most `max` bytes (never inside a character).
+QString text(QByteArrayView v, qsizetype max = M3uParser::kMaxValue)
 {
+    if (v.size() > max) {
+        qsizetype n = max;
+        while (n > 0 && (uchar(v[n]) & 0xC0) == 0x80)
+            --n;
+        v = v.first(n);
+    }
     return QString::fromUtf8(v);
 }
 
@@ -75,9 +84,12 @@ bool isLocalAddress(QByteArrayView url)
 
 void splitGuideUrls(QByteArrayView value, QStringList &out)
 {
-    for (const QString &part : text(value).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &part : text(value, M3uParser::kMaxLine).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString url = part.trimmed();
-        if (!url.isEmpty() && !out.contains(url))
+        // A few are plenty; only the first usable one is read.
+        if (out.size() >= 8)
+            break;
+        if (!url.isEmpty() && url.size() <= M3uParser::kMaxAddressValue && !out.contains(url))
             out.append(url);
     }
 }
@@ -89,35 +101,41 @@ M3uParser::M3uParser(const QUrl &base) : m_base(base), m_localBase(base.isEmpty(
 void M3uParser::feed(QByteArrayView chunk)
 {
     qsizetype start = 0;
-    if (!m_carry.isEmpty()) {
-        const qsizetype nl = chunk.indexOf('\n');
-        if (nl < 0) {
-            m_carry.append(chunk);
-            return;
-        }
-        m_carry.append(chunk.first(nl));
-        line(m_carry);
-        m_carry.clear();
-        start = nl + 1;
-    }
     while (start < chunk.size()) {
         const qsizetype nl = chunk.indexOf('\n', start);
+        const QByteArrayView piece = chunk.sliced(start, (nl < 0 ? chunk.size() : nl) - start);
+        start = nl < 0 ? chunk.size() : nl + 1;
+        // A line longer than any real one is left out, without keeping it.
+        if (!m_skipLine && m_carry.size() + piece.size() > kMaxLine) {
+            m_skipLine = true;
+            m_carry.clear();
+            ++m_out.longLines;
+        }
         if (nl < 0) {
-            m_carry.append(chunk.sliced(start));
+            if (!m_skipLine)
+                m_carry.append(piece);
             return;
         }
-        line(chunk.sliced(start, nl - start));
-        start = nl + 1;
+        if (m_skipLine) {
+            m_skipLine = false;
+        } else if (!m_carry.isEmpty()) {
+            m_carry.append(piece);
+            line(m_carry);
+            m_carry.clear();
+        } else {
+            line(piece);
+        }
     }
 }
 
 M3uPlaylist M3uParser::finish()
 {
-    if (!m_carry.isEmpty()) {
+    if (!m_carry.isEmpty() && !m_skipLine) {
         const QByteArray last = std::move(m_carry);
         m_carry.clear();
         line(last);
     }
+    m_skipLine = false;
     if (m_pending)
         ++m_out.withoutAddress;
     m_pending = false;
@@ -142,7 +160,7 @@ void M3uParser::line(QByteArrayView raw)
         m_first = false;
         m_out.isPlaylist = startsWithNoCase(l, "#EXTM3U") || startsWithNoCase(l, "#EXTINF");
     }
-    if (!m_out.isPlaylist)
+    if (!m_out.isPlaylist || m_out.tooLarge)
         return;
     if (l.front() != '#') {
         takeUrl(l);
@@ -161,7 +179,7 @@ void M3uParser::line(QByteArrayView raw)
             else if (equalsNoCase(key, "tvg-name"))
                 e.tvgName = text(value);
             else if (equalsNoCase(key, "tvg-logo"))
-                e.logo = text(value);
+                e.logo = text(value, kMaxAddressValue);
             else if (equalsNoCase(key, "group-title"))
                 group = value;
             else if (equalsNoCase(key, "tvg-chno") || (e.number.isEmpty() && equalsNoCase(key, "channel-number")))
@@ -173,7 +191,7 @@ void M3uParser::line(QByteArrayView raw)
             else if (equalsNoCase(key, "catchup") || equalsNoCase(key, "catchup-type"))
                 e.catchup = text(value);
             else if (equalsNoCase(key, "catchup-source"))
-                e.catchupSource = text(value);
+                e.catchupSource = text(value, kMaxAddressValue);
             else if (equalsNoCase(key, "catchup-days"))
                 e.catchupDays = text(value);
             else if (equalsNoCase(key, "timeshift")) {
@@ -199,7 +217,7 @@ void M3uParser::line(QByteArrayView raw)
             else if (equalsNoCase(key, "catchup") || equalsNoCase(key, "catchup-type"))
                 m_out.catchup = text(value);
             else if (equalsNoCase(key, "catchup-source"))
-                m_out.catchupSource = text(value);
+                m_out.catchupSource = text(value, kMaxAddressValue);
             else if (equalsNoCase(key, "catchup-days"))
                 m_out.catchupDays = text(value);
             else if (equalsNoCase(key, "tvg-shift"))
@@ -228,6 +246,10 @@ void M3uParser::line(QByteArrayView raw)
 
 void M3uParser::takeUrl(QByteArrayView url)
 {
+    if (m_out.entries.size() >= kMaxEntries) {
+        m_out.tooLarge = true;
+        return;
+    }
     M3uEntry e = m_pending ? std::move(m_entry) : M3uEntry();
     m_pending = false;
     m_entry = M3uEntry();
@@ -249,31 +271,40 @@ void M3uParser::takeUrl(QByteArrayView url)
             const QByteArrayView key = trimmed(option.first(eq));
             const QByteArrayView value = unquoted(option.sliced(eq + 1));
             if (equalsNoCase(key, "user-agent") && e.userAgent.isEmpty())
-                e.userAgent = QUrl::fromPercentEncoding(value.toByteArray());
+                e.userAgent = QUrl::fromPercentEncoding(value.toByteArray()).left(kMaxValue);
             else if ((equalsNoCase(key, "referer") || equalsNoCase(key, "referrer")) && e.referrer.isEmpty())
-                e.referrer = QUrl::fromPercentEncoding(value.toByteArray());
+                e.referrer = QUrl::fromPercentEncoding(value.toByteArray()).left(kMaxValue);
         }
     }
 
-    if (isLocalAddress(url)) {
-        if (!m_localBase) {
+    if (!m_localBase || !isLocalAddress(url)) {
+        // What a remote playlist names, and any address with a scheme other
+        // than file: in a local one, must be a network stream: av:, edl:,
+        // lavfi, memory: … can read or write files.
+        const std::optional<QString> address = address_policy::streamAddress(text(url, url.size()));
+        if (!address) {
             ++m_out.refusedLocal;
             return;
         }
-        if (!startsWithNoCase(url, "file:")) {
-            // A path beside a local playlist.
-            const QString path = text(url);
-            if (QDir::isAbsolutePath(path) || !m_base.isLocalFile())
-                e.url = path;
-            else
-                e.url = QDir(QFileInfo(m_base.toLocalFile()).absolutePath()).filePath(path);
-        } else {
-            e.url = QUrl(text(url)).toLocalFile();
-        }
+        e.url = *address;
+    } else if (!startsWithNoCase(url, "file:")) {
+        // A path beside a local playlist.
+        const QString path = text(url, url.size());
+        if (QDir::isAbsolutePath(path) || !m_base.isLocalFile())
+            e.url = path;
+        else
+            e.url = QDir(QFileInfo(m_base.toLocalFile()).absolutePath()).filePath(path);
     } else {
-        e.url = text(url);
+        e.url = QUrl(text(url, url.size())).toLocalFile();
     }
     if (e.title.isEmpty())
         e.title = e.url.mid(e.url.lastIndexOf(QLatin1Char('/')) + 1);
+    m_text += e.title.size() + e.url.size() + e.tvgId.size() + e.tvgName.size() + e.logo.size() + e.number.size()
+        + e.groups.size() + e.userAgent.size() + e.referrer.size() + e.catchup.size() + e.catchupSource.size()
+        + e.catchupDays.size() + e.tvgShift.size();
+    if (m_text > kMaxText) {
+        m_out.tooLarge = true;
+        return;
+    }
     m_out.entries.append(std::move(e));
 }

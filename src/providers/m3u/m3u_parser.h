@@ -38,7 +38,15 @@ struct M3uPlaylist
     QString tvgShift;
     QList<M3uEntry> entries;
     qint64 withoutAddress = 0;
+    // Entries left out because their address may not be opened: a local file
+    // in a playlist that came from the network, or anything that is not a
+    // network stream (av:, edl:, lavfi, memory: …) in any playlist.
     qint64 refusedLocal = 0;
+    // Lines longer than M3uParser::kMaxLine, left out.
+    qint64 longLines = 0;
+    // More than M3uParser::kMaxEntries entries, or more than kMaxText
+    // characters in them: the rest was not read.
+    bool tooLarge = false;
 };
 
 // Reads a playlist fed in chunks of any size (lines may be split across
@@ -46,8 +54,19 @@ struct M3uPlaylist
 class M3uParser
 {
 public:
-    // `base` is where the playlist came from: relative entry addresses are
-    // resolved against it. Only a local playlist may name local files.
+    // What one playlist may cost in memory: entries kept, characters kept in
+    // all of them (the catalogue built from them takes about 8 bytes of
+    // memory for each), the length of a line, and of each value kept from it
+    // (longer values are cut).
+    static constexpr qsizetype kMaxEntries = 250'000;
+    static constexpr qint64 kMaxText = 56LL * 1024 * 1024;
+    static constexpr qsizetype kMaxLine = 64 * 1024;
+    static constexpr qsizetype kMaxValue = 2 * 1024;
+    static constexpr qsizetype kMaxAddressValue = 8 * 1024;
+
+    // `base` is where the playlist came from. Only a local playlist may name
+    // local files, and only as plain paths (relative ones are resolved
+    // against it) or file: addresses.
     explicit M3uParser(const QUrl &base = QUrl());
 
     void feed(QByteArrayView chunk);
@@ -69,6 +88,8 @@ private:
     bool m_localBase = false;
     bool m_first = true;
     bool m_pending = false;
+    bool m_skipLine = false;
+    qint64 m_text = 0;
     QByteArray m_carry;
     M3uEntry m_entry;
     M3uPlaylist m_out;

@@ -3,6 +3,7 @@
 #include "providers/m3u/m3u_catalog.h"
 
 #include <QIODevice>
+#include <QLocale>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -57,6 +58,48 @@ std::optional<int> zoneSeconds(QStringView zone)
     return std::nullopt;
 }
 
+// Passes another device through, failing once a run of bytes without '<' or
+// '>' grows longer than `limit`: the XML reader keeps a whole text or tag in
+// memory, so one endless text or attribute list would otherwise take it all.
+class RunGuard : public QIODevice
+{
+public:
+    RunGuard(QIODevice *source, qint64 limit) : m_source(source), m_limit(limit) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool tripped() const { return m_tripped; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_tripped)
+            return -1;
+        const qint64 got = m_source->read(data, maxSize);
+        if (got <= 0)
+            return got == 0 && m_source->atEnd() ? -1 : got;
+        for (qint64 i = 0; i < got; ++i) {
+            if (data[i] == '<' || data[i] == '>')
+                m_run = 0;
+            else if (++m_run > m_limit) {
+                m_tripped = true;
+                return -1;
+            }
+        }
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice *m_source;
+    qint64 m_limit;
+    qint64 m_run = 0;
+    bool m_tripped = false;
+};
+
+QString withThousands(qint64 n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
+
 } // namespace
 
 std::optional<qint64> parseXmltvTime(QStringView text)
@@ -92,7 +135,9 @@ XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from
                             const std::atomic<bool> *stop)
 {
     XmltvGuide guide;
-    QXmlStreamReader xml(device);
+    RunGuard guarded(device, kMaxRun);
+    QXmlStreamReader xml(&guarded);
+    qsizetype kept = 0;
     // Whether a guide channel id belongs to the playlist, decided once per id.
     QHash<QString, bool> keep;
     auto wantedId = [&](const QString &id) {
@@ -105,7 +150,8 @@ XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from
             guide.m_idByName.insert(byName, id);
             yes = true;
         }
-        keep.insert(id, yes);
+        if (yes || keep.size() < kMaxRememberedIds)
+            keep.insert(id, yes);
         return yes;
     };
 
@@ -133,7 +179,8 @@ XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from
                     xml.skipCurrentElement();
                 }
             }
-            keep.insert(id, yes || keep.value(id));
+            if (yes || keep.size() < kMaxRememberedIds)
+                keep.insert(id, yes || keep.value(id));
         } else if (element == QLatin1String("programme")) {
             const QXmlStreamAttributes attributes = xml.attributes();
             const QString channel = attributes.value(QLatin1String("channel")).toString();
@@ -147,17 +194,36 @@ XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from
                 xml.skipCurrentElement();
                 continue;
             }
+            QList<GuideProgramme> &list = guide.m_byChannel[channel];
+            if (list.size() >= kMaxPerChannel) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            if (kept >= kMaxProgrammes) {
+                XmltvGuide failed;
+                failed.m_tooLarge = QStringLiteral("more than %1 programmes").arg(withThousands(kMaxProgrammes));
+                failed.m_error = failed.m_tooLarge;
+                return failed;
+            }
+            ++kept;
             GuideProgramme programme;
             programme.start = *start;
             programme.stop = stop.value_or(0);
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("title") && programme.title.isEmpty())
-                    programme.title = xml.readElementText(QXmlStreamReader::SkipChildElements).simplified();
+                    programme.title =
+                        xml.readElementText(QXmlStreamReader::SkipChildElements).simplified().left(kMaxTitle);
                 else
                     xml.skipCurrentElement();
             }
-            guide.m_byChannel[channel].append(std::move(programme));
+            list.append(std::move(programme));
         }
+    }
+    if (guarded.tripped()) {
+        XmltvGuide failed;
+        failed.m_tooLarge = QStringLiteral("a text or tag longer than %1 MB").arg(kMaxRun / (1024 * 1024));
+        failed.m_error = failed.m_tooLarge;
+        return failed;
     }
     if (xml.hasError()) {
         XmltvGuide failed;

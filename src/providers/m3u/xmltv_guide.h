@@ -22,6 +22,17 @@ struct GuideProgramme
 class XmltvGuide
 {
 public:
+    // What one guide may cost in memory: programmes kept for one channel
+    // (more are left out), in all (more make the guide too large), the
+    // length of a title (cut), the longest run of the document without a
+    // tag mark, which is what the XML reader holds at once (longer makes the
+    // guide too large), and the guide channel ids remembered as unwanted.
+    static constexpr qsizetype kMaxPerChannel = 4'000;
+    static constexpr qsizetype kMaxProgrammes = 1'000'000;
+    static constexpr qsizetype kMaxTitle = 1'000;
+    static constexpr qint64 kMaxRun = 1024 * 1024;
+    static constexpr qsizetype kMaxRememberedIds = 200'000;
+
     struct Wanted
     {
         QSet<QString> ids;   // guide ids of the channels
@@ -39,12 +50,15 @@ public:
                                      const QString &nameKey2 = QString()) const;
 
     const QString &error() const { return m_error; }
+    // Why the guide was too large to read ("more than …"); empty when it was not.
+    const QString &tooLarge() const { return m_tooLarge; }
     qsizetype channelCount() const { return m_byChannel.size(); }
 
 private:
     QHash<QString, QList<GuideProgramme>> m_byChannel; // by XMLTV channel id
     QHash<QString, QString> m_idByName;               // normalised display name to channel id
     QString m_error;
+    QString m_tooLarge;
 };
 
 // An XMLTV time (YYYYMMDDhhmmss or any leading part, then an optional zone
