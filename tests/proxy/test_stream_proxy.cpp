@@ -1188,12 +1188,12 @@ void TestStreamProxy::idleConnectionsDoNotStarveRealRequests()
         idle.push_back(std::move(socket));
     }
     QTest::qWait(300); // let the proxy take them
-    QVERIFY2(m_proxy->unprovenConnectionCount() <= 64, qPrintable(QString::number(m_proxy->unprovenConnectionCount())));
 
     // Still held open by the other user, yet a real request is answered.
     const Fetched f = fetch(url);
     QCOMPARE(f.status, 200);
     QCOMPARE(f.body, QByteArray("fine"));
+    QVERIFY2(m_proxy->unprovenConnectionCount() <= 64, qPrintable(QString::number(m_proxy->unprovenConnectionCount())));
     // Later idle connections pushed out the earliest ones.
     QCOMPARE(idle.front()->state(), QAbstractSocket::UnconnectedState);
 }
@@ -1211,8 +1211,10 @@ void TestStreamProxy::keepsAcceptingAfterRunningOutOfDescriptors()
         waiting.append(socket);
     }
     {
-        // No descriptor to spare while the proxy tries to take them.
-        const FileLimit none{rlim_t(openFileCount())};
+        // No descriptor to spare while the proxy tries to take them (the
+        // count includes the one that listed them). Kept short: the
+        // sanitizers need descriptors for some of their own checks.
+        const FileLimit none{rlim_t(openFileCount() - 1)};
         QTest::qWait(200);
     }
     // Descriptors free again: the proxy accepts and answers.
