@@ -81,6 +81,7 @@ Tag rewriteTag(const QString &line, const QUrl &base, const Wrap &wrap, const Li
     }
     const QStringView text(line);
     QString result = line.left(colon + 1);
+    int found = 0; // counted only if the line is kept
     const qsizetype n = line.size();
     qsizetype pos = colon + 1;
     while (pos < n) {
@@ -123,7 +124,7 @@ Tag rewriteTag(const QString &line, const QUrl &base, const Wrap &wrap, const Li
             case Resolved::Web:
                 break;
             }
-            if (++*uris > limits.maxUris) {
+            if (*uris + ++found > limits.maxUris) {
                 *refusal = Refusal::TooManyUris;
                 return Tag::Refuse;
             }
@@ -149,6 +150,7 @@ Tag rewriteTag(const QString &line, const QUrl &base, const Wrap &wrap, const Li
         result += text.sliced(separatorStart, pos - separatorStart);
     }
     *out = std::move(result);
+    *uris += found;
     return Tag::Keep;
 }
 

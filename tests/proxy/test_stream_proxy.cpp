@@ -672,8 +672,9 @@ void TestStreamProxy::rewriteRules_data()
                       "#EXT-X-KEY:X=\"a\"URI=file:///etc/passwd\n"
                       "#EXT-X-KEY:METHOD=AES-128,,URI=k.bin\n"
                       "#EXTINF:4,title URI=file:///etc/passwd\n"
-                      "# URI=file:///etc/passwd\n")
-        << QByteArray() << 0 << 7;
+                      "# URI=file:///etc/passwd\n"
+                      "#EXT-X-MAP:URI=\"init.mp4\",BYTERANGE\n")
+        << QByteArray() << 0 << 8;
     QTest::newRow("URI= inside a quoted value is not an address")
         << QByteArray("#EXT-X-SESSION-DATA:DATA-ID=\"x\",VALUE=\"URI=file:///etc/passwd\"\n")
         << QByteArray("#EXT-X-SESSION-DATA:DATA-ID=\"x\",VALUE=\"URI=file:///etc/passwd\"\n") << 0 << 0;
