@@ -1195,8 +1195,9 @@ void TestStreamProxy::idleConnectionsDoNotStarveRealRequests()
     QCOMPARE(f.status, 200);
     QCOMPARE(f.body, QByteArray("fine"));
     QVERIFY2(m_proxy->unprovenConnectionCount() <= 64, qPrintable(QString::number(m_proxy->unprovenConnectionCount())));
-    // Later idle connections pushed out the earliest ones.
+    // Later idle connections pushed out the earliest ones, and the proxy let go of them.
     QCOMPARE(idle.front()->state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(spinUntil([&] { return m_proxy->openConnectionCount() <= 64; }, 5000));
 }
 
 void TestStreamProxy::keepsAcceptingAfterRunningOutOfDescriptors()
