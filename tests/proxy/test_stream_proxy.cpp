@@ -218,6 +218,8 @@ private Q_SLOTS:
     void leavesOutNonWebAddresses();
     void rewriteRules_data();
     void rewriteRules();
+    void rewriteKeepsRecordedPlaylists_data();
+    void rewriteKeepsRecordedPlaylists();
     void rewriteCaps_data();
     void rewriteCaps();
     void gunzipStopsAtTheCap_data();
@@ -701,6 +703,45 @@ void TestStreamProxy::rewriteRules()
     QCOMPARE(QString::fromUtf8(result.text), QString::fromUtf8(expected));
     QCOMPARE(result.uris, uris);
     QCOMPARE(result.dropped, dropped);
+}
+
+void TestStreamProxy::rewriteKeepsRecordedPlaylists_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"encrypted.m3u8", "diff-init-key.m3u8", "fmp4.m3u8", "master-fmp4.m3u8"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestStreamProxy::rewriteKeepsRecordedPlaylists()
+{
+    // Real playlists lose nothing: every address is wrapped, every other line kept.
+    QFETCH(QString, name);
+    QFile file(QStringLiteral(PELICORE_FIXTURES_DIR "/hls/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        QSKIP("recorded HLS fixtures are not available");
+    const QByteArray playlist = file.readAll();
+    const playlist_rewrite::Result result = playlist_rewrite::rewrite(playlist, kRewriteBase, testWrap);
+    QVERIFY(result.ok());
+    QCOMPARE(result.dropped, 0);
+
+    const QList<QByteArray> in = playlist.trimmed().split('\n');
+    const QList<QByteArray> out = result.text.chopped(1).split('\n');
+    QCOMPARE(out.size(), in.size());
+    int addresses = 0;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QByteArray line = in.at(i).trimmed();
+        if (!line.isEmpty() && !line.startsWith('#')) {
+            ++addresses;
+            QVERIFY2(out.at(i).startsWith("P(http://"), out.at(i).constData());
+        } else if (line.contains("URI=")) {
+            addresses += int(line.count("URI="));
+            QVERIFY2(out.at(i).contains("URI=\"P(http"), out.at(i).constData());
+        } else {
+            QCOMPARE(out.at(i), line);
+        }
+    }
+    QCOMPARE(result.uris, addresses);
+    QVERIFY(addresses > 0);
 }
 
 void TestStreamProxy::rewriteCaps_data()
