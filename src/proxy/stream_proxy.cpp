@@ -2,11 +2,13 @@
 
 #include "core/clock.h"
 #include "core/socket_io.h"
+#include "domain/address_policy.h"
 #include "net/http_request_parser.h"
 #include "net/upstream_client.h"
+#include "proxy/playlist_rewrite.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -14,17 +16,20 @@
 #include <QCoro/QCoroSignal>
 
 #include <openssl/rand.h>
-#include <zlib.h>
 
 #include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcProxy, "pelicore.proxy")
 
 namespace {
 
 constexpr int kAttempts = 6;
 constexpr int kMaxRedirects = 6;
 constexpr int kEntryCacheMax = 64;
-// Playlists are the only bodies held whole; anything bigger is not a playlist.
-constexpr qint64 kPlaylistMaxBytes = 32 * 1024 * 1024;
+// Playlists are the only bodies held whole, packed or unpacked never more than this.
+const playlist_rewrite::Limits kPlaylistLimits;
+// A listening socket that ran out of descriptors tries again after this pause.
+constexpr int kAcceptRetryMs = 100;
 // Per transfer: what the upstream reply may buffer, and the most that is read
 // in one go (and so the most that can wait for a slow player), so a slow
 // player slows the upstream instead of filling memory.
@@ -154,6 +159,19 @@ std::optional<QByteArray> queryValue(QByteArrayView query, QByteArrayView name)
     return std::nullopt;
 }
 
+// What the first bytes of a connection say before its request line is
+// complete: 0 while they may still start "GET /p?", else the status to
+// refuse with at once (404 for another request, 400 for what is not HTTP).
+int refusalForStart(QByteArrayView start)
+{
+    static constexpr QByteArrayView kProxyStart("GET /p?");
+    const qsizetype n = qMin(start.size(), kProxyStart.size());
+    if (start.first(n) == kProxyStart.first(n))
+        return 0;
+    const char first = start.front();
+    return first >= 'A' && first <= 'Z' ? 404 : 400;
+}
+
 void abortSocket(const QPointer<QTcpSocket> &socket)
 {
     if (socket)
@@ -227,6 +245,7 @@ QCoro::Task<void> StreamProxy::start()
             QStringLiteral("The stream proxy could not listen on 127.0.0.1: %1.").arg(error).toStdString());
     }
     connect(server, &QTcpServer::newConnection, this, &StreamProxy::onNewConnection);
+    connect(server, &QTcpServer::acceptError, this, &StreamProxy::onAcceptError);
     m_server = server;
 }
 
@@ -279,10 +298,38 @@ bool StreamProxy::isEntryUrl(const QUrl &url)
 
 bool StreamProxy::isAllowedUpstream(const QUrl &url)
 {
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+    return address_policy::isWebUrl(url);
+}
+
+bool StreamProxy::isProxyRequestLine(const QByteArray &method, const QByteArray &target) const
+{
+    if (method != "GET" || m_token.isEmpty())
         return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    const qsizetype q = target.indexOf('?');
+    if (q < 0 || QByteArrayView(target).first(q) != "/p")
+        return false;
+    const QByteArrayView query = QByteArrayView(target).sliced(q + 1);
+    const auto t = queryValue(query, "t");
+    return queryValue(query, "u") && t && constantTimeEquals(*t, m_token.toLatin1());
+}
+
+void StreamProxy::forgetUnproven(QTcpSocket *socket)
+{
+    m_unproven.removeOne(socket);
+}
+
+void StreamProxy::onAcceptError()
+{
+    // Qt stops listening after an error such as running out of file
+    // descriptors; without this the proxy would never accept again.
+    if (m_resumeScheduled || !m_server)
+        return;
+    m_resumeScheduled = true;
+    QTimer::singleShot(kAcceptRetryMs, this, [this] {
+        m_resumeScheduled = false;
+        if (m_server && m_server->isListening())
+            m_server->resumeAccepting();
+    });
 }
 
 void StreamProxy::onNewConnection()
@@ -297,8 +344,15 @@ void StreamProxy::onNewConnection()
         // Qt stops reading from the connection once this much waits unread,
         // so a sender cannot make the proxy hold more than a request head.
         socket->setReadBufferSize(64 * 1024);
+        // The oldest connection that has not shown the token makes room.
+        while (!m_unproven.isEmpty() && m_unproven.size() >= qMax(1, m_limits.maxUnprovenConnections))
+            m_unproven.takeFirst()->abort();
         m_sockets.insert(socket);
-        connect(socket, &QObject::destroyed, this, [this, socket] { m_sockets.remove(socket); });
+        m_unproven.append(socket);
+        connect(socket, &QObject::destroyed, this, [this, socket] {
+            m_sockets.remove(socket);
+            forgetUnproven(socket);
+        });
         serve(QPointer<QTcpSocket>(socket));
     }
 }
@@ -330,10 +384,37 @@ QCoro::Task<void> StreamProxy::answer(QPointer<QTcpSocket> socket)
     // The whole request head must arrive within the limit (slow senders
     // are dropped); bytes are read only up to what the head may hold.
     Wake deadline(m_limits.requestHeadTimeoutMs);
+    // A connection is refused as soon as its first bytes or its request line
+    // show it is not a proxy request; one that shows the token no longer
+    // counts against the connections waiting to prove themselves.
+    bool proven = false;
+    QByteArray start;
+    auto refuseNow = [&socket](int status) {
+        socket->write(emptyAnswer(status));
+        closeGracefully(socket, 2000);
+    };
     while (socket && socket->state() == QAbstractSocket::ConnectedState) {
         if (socket->bytesAvailable() > 0) {
             const QByteArray bytes = socket->read(qMax<qsizetype>(1, parser.remainingBudget()));
-            if (parser.feed(bytes) != HttpRequestParser::State::Incomplete)
+            const HttpRequestParser::State state = parser.feed(bytes);
+            if (!proven && state != HttpRequestParser::State::Error) {
+                if (!parser.method().isEmpty()) {
+                    if (!isProxyRequestLine(parser.method(), parser.target())) {
+                        refuseNow(404);
+                        co_return;
+                    }
+                    proven = true;
+                    forgetUnproven(socket.data());
+                } else {
+                    if (start.size() < 8)
+                        start += bytes.first(qMin<qsizetype>(bytes.size(), 8 - start.size()));
+                    if (const int status = refusalForStart(start)) {
+                        refuseNow(status);
+                        co_return;
+                    }
+                }
+            }
+            if (state != HttpRequestParser::State::Incomplete)
                 break;
             continue;
         }
@@ -419,7 +500,7 @@ QCoro::Task<void> StreamProxy::handle(QPointer<QTcpSocket> socket, QByteArray ta
             const QByteArray body = co_await readWhole(*up);
             if (alive.expired() || !*alive.lock() || !socket)
                 co_return;
-            const QByteArray text = rewritePlaylist(maybeGunzip(body), up->url);
+            const QByteArray text = rewritePlaylist(unpackPlaylist(body), up->url);
             headSent = true;
             writePlaylist(socket, text);
             co_return;
@@ -535,12 +616,22 @@ QCoro::Task<QByteArray> StreamProxy::readWhole(Upstream &up)
 {
     const int stallLimit = m_limits.stallTimeoutMs;
     UpstreamResponse *response = up.response.get();
+    const qint64 cap = kPlaylistLimits.maxInputBytes;
+    auto tooLarge = [cap] {
+        qCWarning(lcProxy) << "refused a playlist: body over" << cap << "bytes";
+        return ProxyFailure("Playlist too large.");
+    };
+    // A length the server announces is only believed to refuse early.
+    bool lengthOk = false;
+    if (response->header("Content-Length").toLongLong(&lengthOk) > cap && lengthOk)
+        throw tooLarge();
     QByteArray body;
     for (;;) {
         if (response->bytesAvailable() > 0) {
-            body += response->read(response->bytesAvailable());
-            if (body.size() > kPlaylistMaxBytes)
-                throw ProxyFailure("Playlist too large.");
+            // Never more than one byte past the cap.
+            body += response->read(qMin<qint64>(response->bytesAvailable(), cap + 1 - body.size()));
+            if (body.size() > cap)
+                throw tooLarge();
             continue;
         }
         if (response->isFinished()) {
@@ -678,7 +769,7 @@ QCoro::Task<void> StreamProxy::serveEntry(QPointer<QTcpSocket> socket, QUrl entr
                 const QByteArray body = co_await readWhole(*media);
                 if (gone())
                     co_return;
-                writePlaylist(socket, rewritePlaylist(maybeGunzip(body), media->url));
+                writePlaylist(socket, rewritePlaylist(unpackPlaylist(body), media->url));
                 served = true;
             }
         } catch (...) {
@@ -693,27 +784,30 @@ QCoro::Task<void> StreamProxy::serveEntry(QPointer<QTcpSocket> socket, QUrl entr
     std::unique_ptr<Upstream> up = co_await openUpstream(entryUrl, QByteArray(), socket);
     if (gone())
         co_return;
-    QByteArray body = maybeGunzip(co_await readWhole(*up));
+    QByteArray body = unpackPlaylist(co_await readWhole(*up));
     if (gone())
         co_return;
     QUrl base = up->url;
-    const QString text = QString::fromUtf8(body);
-    if (text.contains(QLatin1String("EXT-X-STREAM-INF"))) {
-        QString firstUri;
-        for (const QString &line : splitLines(text)) {
-            const QString trimmed = line.trimmed();
-            if (!trimmed.isEmpty() && !trimmed.startsWith(u'#')) {
-                firstUri = trimmed;
+    if (body.contains("EXT-X-STREAM-INF")) {
+        if (const auto firstUri = playlist_rewrite::firstUriLine(body, kPlaylistLimits)) {
+            QString media;
+            switch (playlist_rewrite::resolve(base, *firstUri, kPlaylistLimits.maxUrlBytes, &media)) {
+            case playlist_rewrite::Resolved::Web:
                 break;
+            case playlist_rewrite::Resolved::NotWeb:
+                qCWarning(lcProxy) << "refused a playlist: its first variant is not a web address";
+                throw ProxyFailure("The first variant is not a web address.");
+            case playlist_rewrite::Resolved::TooLong:
+                qCWarning(lcProxy).noquote() << "refused a playlist:" << playlist_rewrite::describe(
+                    playlist_rewrite::Refusal::UrlTooLong, kPlaylistLimits);
+                throw ProxyFailure("The first variant's address is too long.");
             }
-        }
-        if (!firstUri.isEmpty()) {
-            const QUrl mediaUrl = base.resolved(QUrl(firstUri, QUrl::TolerantMode));
+            const QUrl mediaUrl = QUrl::fromEncoded(media.toUtf8());
             storeEntry(entryUrl, mediaUrl);
             up = co_await openUpstream(mediaUrl, QByteArray(), socket);
             if (gone())
                 co_return;
-            body = maybeGunzip(co_await readWhole(*up));
+            body = unpackPlaylist(co_await readWhole(*up));
             if (gone())
                 co_return;
             base = up->url;
@@ -722,93 +816,27 @@ QCoro::Task<void> StreamProxy::serveEntry(QPointer<QTcpSocket> socket, QUrl entr
     writePlaylist(socket, rewritePlaylist(body, base));
 }
 
-QStringList StreamProxy::splitLines(const QString &text)
-{
-    // Lines end at LF, CR or CR LF; a final line without an end counts too.
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n' || c == u'\r') {
-            lines.append(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
-}
-
 QByteArray StreamProxy::rewritePlaylist(const QByteArray &bytes, const QUrl &base) const
 {
-    static const QRegularExpression uriAttribute(QStringLiteral(R"re(URI="([^"]+)")re"));
-    auto proxied = [&](const QString &ref) {
-        const QUrl resolved = base.resolved(QUrl(ref, QUrl::TolerantMode));
-        return wrap(resolved.toString(QUrl::FullyEncoded));
-    };
-
-    QStringDecoder decoder(QStringDecoder::Utf8); // malformed bytes become U+FFFD
-    const QString text = decoder(bytes);
-    QString out;
-    out.reserve(text.size() * 2);
-    for (const QString &raw : splitLines(text)) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty()) {
-            // stays empty
-        } else if (line.startsWith(u'#')) {
-            if (line.contains(QLatin1String("URI=\""))) {
-                QString rewritten;
-                qsizetype last = 0;
-                auto it = uriAttribute.globalMatch(line);
-                while (it.hasNext()) {
-                    const auto m = it.next();
-                    rewritten += QStringView(line).mid(last, m.capturedStart() - last);
-                    rewritten += QStringLiteral("URI=\"") + proxied(m.captured(1)) + u'"';
-                    last = m.capturedEnd();
-                }
-                rewritten += QStringView(line).mid(last);
-                out += rewritten;
-            } else {
-                out += line;
-            }
-        } else {
-            out += proxied(line);
-        }
-        out += u'\n';
+    playlist_rewrite::Result result = playlist_rewrite::rewrite(
+        bytes, base, [this](const QString &url) { return wrap(url); }, kPlaylistLimits);
+    if (!result.ok()) {
+        // One line, and never the address: it may carry the user's credentials.
+        qCWarning(lcProxy).noquote() << "refused a playlist:"
+                                     << playlist_rewrite::describe(result.refusal, kPlaylistLimits);
+        throw ProxyFailure("Playlist refused.");
     }
-    return out.toUtf8();
+    return std::move(result.text);
 }
 
-QByteArray StreamProxy::maybeGunzip(const QByteArray &bytes)
+QByteArray StreamProxy::unpackPlaylist(const QByteArray &bytes)
 {
-    if (bytes.size() <= 5 || static_cast<unsigned char>(bytes.at(0)) != 0x1F
-        || static_cast<unsigned char>(bytes.at(1)) != 0x8B)
-        return bytes;
-    z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        return bytes;
-    QByteArray out;
-    char buffer[64 * 1024];
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-    stream.avail_in = uInt(bytes.size());
-    int result = Z_OK;
-    do {
-        stream.next_out = reinterpret_cast<Bytef *>(buffer);
-        stream.avail_out = sizeof buffer;
-        result = inflate(&stream, Z_NO_FLUSH);
-        if (result != Z_OK && result != Z_STREAM_END)
-            break;
-        out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
-        if (out.size() > kPlaylistMaxBytes) {
-            result = Z_DATA_ERROR;
-            break;
-        }
-    } while (result != Z_STREAM_END && (stream.avail_in > 0 || stream.avail_out == 0));
-    inflateEnd(&stream);
-    return result == Z_STREAM_END ? out : bytes;
+    playlist_rewrite::Unpacked unpacked = playlist_rewrite::gunzip(bytes, kPlaylistLimits.maxInputBytes);
+    if (unpacked.outcome == playlist_rewrite::Unpack::TooLarge) {
+        qCWarning(lcProxy) << "refused a playlist: unpacked over" << kPlaylistLimits.maxInputBytes << "bytes";
+        throw ProxyFailure("Playlist too large.");
+    }
+    return std::move(unpacked.bytes);
 }
 
 std::optional<QUrl> StreamProxy::freshEntry(const QUrl &entry) const

@@ -37,6 +37,10 @@ public:
         int stallTimeoutMs = 30'000;      // upstream: no body data for this long ends the transfer
         int requestHeadTimeoutMs = 10'000; // player side: whole request head must arrive within this
         int entryFreshMs = 30'000;        // entry cache freshness
+        // Connections that have not yet sent a request line with the token.
+        // Past this many the oldest is closed, so idle connections from other
+        // local users cannot use up what real requests need.
+        int maxUnprovenConnections = 64;
     };
 
     explicit StreamProxy(QObject *parent = nullptr);
@@ -66,11 +70,13 @@ public:
 
     // For tests and diagnostics: open player connections and upstream replies.
     int openConnectionCount() const { return int(m_sockets.size()); }
+    int unprovenConnectionCount() const { return int(m_unproven.size()); }
     int upstreamTransferCount() const;
     int entryCacheSize() const { return int(m_entryOrder.size()); }
 
     // Shared with the tests of the rewriting rules.
     static bool isEntryUrl(const QUrl &url);
+    // The proxy opens web addresses only (the program's one rule for them).
     static bool isAllowedUpstream(const QUrl &url);
 
 private:
@@ -82,6 +88,9 @@ private:
     struct Upstream;
 
     void onNewConnection();
+    void onAcceptError();
+    void forgetUnproven(QTcpSocket *socket);
+    bool isProxyRequestLine(const QByteArray &method, const QByteArray &target) const;
     QCoro::Task<void> serve(QPointer<QTcpSocket> socket);
     QCoro::Task<void> answer(QPointer<QTcpSocket> socket);
     QCoro::Task<void> handle(QPointer<QTcpSocket> socket, QByteArray target, QByteArray range);
@@ -95,8 +104,7 @@ private:
 
     void writePlaylist(const QPointer<QTcpSocket> &socket, const QByteArray &text);
     QByteArray rewritePlaylist(const QByteArray &bytes, const QUrl &base) const;
-    static QStringList splitLines(const QString &text);
-    static QByteArray maybeGunzip(const QByteArray &bytes);
+    static QByteArray unpackPlaylist(const QByteArray &bytes);
     void storeEntry(const QUrl &entry, const QUrl &media);
     void removeEntry(const QUrl &entry);
     std::optional<QUrl> freshEntry(const QUrl &entry) const;
@@ -106,17 +114,13 @@ private:
     QString m_token;
     UpstreamClient *m_client = nullptr;
     QSet<QTcpSocket *> m_sockets;
+    QList<QTcpSocket *> m_unproven; // oldest first
+    bool m_resumeScheduled = false;
     QHash<QUrl, EntryCacheItem> m_entries;
     QList<QUrl> m_entryOrder;
     std::shared_ptr<bool> m_alive;
     QByteArray m_scratch;
 
 public:
-    // Turns a playlist into the proxy's form; exposed for the rewriting tests.
-    QByteArray rewritePlaylistForTest(const QByteArray &bytes, const QUrl &base) const
-    {
-        return rewritePlaylist(bytes, base);
-    }
-    static QByteArray gunzipForTest(const QByteArray &bytes) { return maybeGunzip(bytes); }
     QString tokenForTest() const { return m_token; }
 };

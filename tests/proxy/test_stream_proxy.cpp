@@ -1,5 +1,7 @@
 #include "proxy/stream_proxy.h"
 
+#include "proxy/playlist_rewrite.h"
+
 #include "support/fake_clock.h"
 #include "support/fake_http_server.h"
 
@@ -16,6 +18,8 @@
 #include <QtTest>
 
 #include <zlib.h>
+
+#include <sys/resource.h>
 
 #include <memory>
 
@@ -115,6 +119,73 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A readable stand-in for the proxy address in tests of the rewrite alone.
+QString testWrap(const QString &url)
+{
+    return QStringLiteral("P(") + url + u')';
+}
+
+const QUrl kRewriteBase(QStringLiteral("http://cdn.example/hls/live/index.m3u8"));
+
+QByteArray repeated(const QByteArray &piece, int times)
+{
+    QByteArray out;
+    out.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Collects what the proxy logs while it lives, passing every message on.
+class ProxyLog
+{
+public:
+    ProxyLog()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&ProxyLog::handle);
+    }
+    ~ProxyLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (s_current && context.category && qstrcmp(context.category, "pelicore.proxy") == 0)
+            s_current->lines.append(text);
+        if (s_current && s_current->m_previous)
+            s_current->m_previous(type, context, text);
+    }
+    static inline ProxyLog *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Lowers this process's soft limit of open files while it lives.
+class FileLimit
+{
+public:
+    explicit FileLimit(rlim_t soft)
+    {
+        getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = qMin(soft, m_saved.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~FileLimit() { setrlimit(RLIMIT_NOFILE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+int openFileCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
 } // namespace
 
 class TestStreamProxy : public QObject
@@ -144,7 +215,18 @@ private Q_SLOTS:
     void forwardsRangeAndContentRange();
 
     void rewritesMediaPlaylist();
-    void rewritesUnsafeUrisButRefusesThem();
+    void leavesOutNonWebAddresses();
+    void rewriteRules_data();
+    void rewriteRules();
+    void rewriteKeepsRecordedPlaylists_data();
+    void rewriteKeepsRecordedPlaylists();
+    void rewriteCaps_data();
+    void rewriteCaps();
+    void gunzipStopsAtTheCap_data();
+    void gunzipStopsAtTheCap();
+    void refusesAmplifyingPlaylists_data();
+    void refusesAmplifyingPlaylists();
+    void entryWithNonWebVariantFailsAtOnce();
     void decompressesGzipPlaylist();
     void detectsPlaylistByContentType();
     void entryCacheSkipsMasterWithinFreshness();
@@ -160,6 +242,10 @@ private Q_SLOTS:
     void refusesBadRequestHeads_data();
     void refusesBadRequestHeads();
     void dropsSlowRequestHeadsWithoutBlockingOthers();
+    void dropsWhatIsNotAProxyRequestAtOnce_data();
+    void dropsWhatIsNotAProxyRequestAtOnce();
+    void idleConnectionsDoNotStarveRealRequests();
+    void keepsAcceptingAfterRunningOutOfDescriptors();
 
     void ffmpegCopiesEncryptedHlsThroughProxy();
     void mpvPlaysEncryptedHlsThroughProxy();
@@ -504,30 +590,278 @@ void TestStreamProxy::rewritesMediaPlaylist()
     QCOMPARE(m_upstream->requests.last().target, QByteArray("/hls/list/keys/k1.bin?s=1&t=2"));
 }
 
-void TestStreamProxy::rewritesUnsafeUrisButRefusesThem()
+void TestStreamProxy::leavesOutNonWebAddresses()
 {
+    // Addresses a player would open as local files or its own pseudo
+    // protocols are left out, never wrapped; the web ones beside them work.
     const QByteArray playlist = "#EXTM3U\n"
                                 "#EXT-X-KEY:METHOD=AES-128,URI=\"data:text/plain;base64,MDEyMzQ1Njc4OWFiY2RlZg==\"\n"
+                                "#EXT-X-MAP:URI=file:///etc/passwd\n"
                                 "#EXTINF:4.0,\n"
-                                "file:///etc/passwd\n";
+                                "file:///etc/passwd\n"
+                                "#EXTINF:4.0,\n"
+                                "av://lavfi:nullsrc,metadata=mode=print:file=/tmp/x\n"
+                                "#EXTINF:4.0,\n"
+                                "good.ts\n";
     m_upstream->route("/a.m3u8", FakeResponse::text(playlist, 200, "application/vnd.apple.mpegurl"));
     const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/a.m3u8"));
     QCOMPARE(f.status, 200);
-    const QList<QByteArray> lines = f.body.split('\n');
-    QCOMPARE(lines.size(), 5);
-    const QRegularExpression uri(QStringLiteral("URI=\"([^\"]+)\""));
-    const QString keyUrl = uri.match(QString::fromUtf8(lines.at(1))).captured(1);
-    const QString segmentUrl = QString::fromUtf8(lines.at(3));
-    QCOMPARE(decodeU(keyUrl), QStringLiteral("data:text/plain;base64,MDEyMzQ1Njc4OWFiY2RlZg=="));
-    QCOMPARE(decodeU(segmentUrl), QStringLiteral("file:///etc/passwd"));
+    QCOMPARE(QString::fromUtf8(f.body), "#EXTM3U\n#EXTINF:4.0,\n#EXTINF:4.0,\n#EXTINF:4.0,\n"
+                                            + m_proxy->wrap(m_upstream->baseUrl() + "/good.ts") + "\n");
+    QCOMPARE(m_upstream->requests.size(), 1);
+}
 
-    const int before = int(m_upstream->requests.size());
-    for (const QString &url : {keyUrl, segmentUrl}) {
-        const Fetched refused = fetch(url);
-        QCOMPARE(refused.status, 404);
-        QCOMPARE(refused.body, QByteArray());
+void TestStreamProxy::rewriteRules_data()
+{
+    // Base: http://cdn.example/hls/live/index.m3u8; P(x) is the proxy address of x.
+    QTest::addColumn<QByteArray>("playlist");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("uris");
+    QTest::addColumn<int>("dropped");
+
+    QTest::newRow("media playlist")
+        << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4,\nseg1.ts\n#EXTINF:4,\n/abs/seg2.ts?x=1&y=2\n"
+                      "#EXTINF:4,\nhttps://other.example/seg3.ts\n#EXT-X-ENDLIST\n")
+        << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4,\nP(http://cdn.example/hls/live/seg1.ts)\n"
+                      "#EXTINF:4,\nP(http://cdn.example/abs/seg2.ts?x=1&y=2)\n"
+                      "#EXTINF:4,\nP(https://other.example/seg3.ts)\n#EXT-X-ENDLIST\n")
+        << 3 << 0;
+    QTest::newRow("master with renditions and i-frames")
+        << QByteArray("#EXTM3U\n"
+                      "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English, main\",DEFAULT=YES,URI=\"audio/en.m3u8\"\n"
+                      "#EXT-X-STREAM-INF:BANDWIDTH=1280000,CODECS=\"avc1.4d401f,mp4a.40.2\",AUDIO=\"aud\"\n"
+                      "video/720.m3u8\n"
+                      "#EXT-X-I-FRAME-STREAM-INF:BANDWIDTH=86000,URI=\"iframe/720.m3u8\"\n")
+        << QByteArray("#EXTM3U\n"
+                      "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English, main\",DEFAULT=YES,"
+                      "URI=\"P(http://cdn.example/hls/live/audio/en.m3u8)\"\n"
+                      "#EXT-X-STREAM-INF:BANDWIDTH=1280000,CODECS=\"avc1.4d401f,mp4a.40.2\",AUDIO=\"aud\"\n"
+                      "P(http://cdn.example/hls/live/video/720.m3u8)\n"
+                      "#EXT-X-I-FRAME-STREAM-INF:BANDWIDTH=86000,URI=\"P(http://cdn.example/hls/live/iframe/720.m3u8)\"\n")
+        << 3 << 0;
+    QTest::newRow("keys and maps")
+        << QByteArray("#EXT-X-KEY:METHOD=AES-128,URI=\"keys/k1.bin?s=1\",IV=0x0102\n"
+                      "#EXT-X-MAP:URI=\"init.mp4\",BYTERANGE=\"720@0\"\n"
+                      "#EXT-X-SESSION-KEY:METHOD=AES-128,URI=\"https://keys.example/k\"\n"
+                      "#EXT-X-KEY:METHOD=NONE\n")
+        << QByteArray("#EXT-X-KEY:METHOD=AES-128,URI=\"P(http://cdn.example/hls/live/keys/k1.bin?s=1)\",IV=0x0102\n"
+                      "#EXT-X-MAP:URI=\"P(http://cdn.example/hls/live/init.mp4)\",BYTERANGE=\"720@0\"\n"
+                      "#EXT-X-SESSION-KEY:METHOD=AES-128,URI=\"P(https://keys.example/k)\"\n"
+                      "#EXT-X-KEY:METHOD=NONE\n")
+        << 3 << 0;
+    QTest::newRow("unquoted URI values")
+        << QByteArray("#EXT-X-KEY:METHOD=AES-128,URI=keys/k2.bin,IV=0x01\n#EXT-X-MAP:uri=/init.mp4\n")
+        << QByteArray("#EXT-X-KEY:METHOD=AES-128,URI=\"P(http://cdn.example/hls/live/keys/k2.bin)\",IV=0x01\n"
+                      "#EXT-X-MAP:uri=\"P(http://cdn.example/init.mp4)\"\n")
+        << 2 << 0;
+    QTest::newRow("blanks after commas are kept")
+        << QByteArray("#EXT-X-KEY:METHOD=AES-128, URI=\"k.bin\",\tIV=0x01\n")
+        << QByteArray("#EXT-X-KEY:METHOD=AES-128, URI=\"P(http://cdn.example/hls/live/k.bin)\",\tIV=0x01\n") << 1 << 0;
+    QTest::newRow("address lines that are not web addresses")
+        << QByteArray("file:///etc/passwd\nFILE:///etc/passwd\n  AV://lavfi:nullsrc  \nav://lavfi:movie=/etc/passwd\n"
+                      "edl:///etc/passwd\ndata:text/plain,hi\nhttp:///no-host\nlavfi:sine\njavascript:alert(1)\n"
+                      "ftp://cdn.example/x\n//cdn2.example/ok.ts\n")
+        << QByteArray("P(http://cdn2.example/ok.ts)\n") << 1 << 10;
+    QTest::newRow("URI attributes that are not web addresses")
+        << QByteArray("#EXT-X-KEY:METHOD=AES-128,URI=\"data:text/plain;base64,MDEy\"\n"
+                      "#EXT-X-MAP:URI=file:///etc/passwd\n#EXT-X-MEDIA:TYPE=AUDIO,URI=\"av://lavfi:sine\"\n"
+                      "#EXT-X-MAP:URI=\"\"\n#EXTINF:4,\nok.ts\n")
+        << QByteArray("#EXTINF:4,\nP(http://cdn.example/hls/live/ok.ts)\n") << 1 << 4;
+    QTest::newRow("attribute lists a player could read otherwise")
+        << QByteArray("#EXT-X-KEY:METHOD=AES-128,URI=\"k\\\",URI=file:///etc/passwd,X=\"\n"
+                      "#EXT-X-KEY:URI=\"unterminated\n"
+                      "#EXT-X-KEY:METHOD=AES-128 URI=file:///etc/passwd\n"
+                      "#EXT-X-KEY:X=\"a\"URI=file:///etc/passwd\n"
+                      "#EXT-X-KEY:METHOD=AES-128,,URI=k.bin\n"
+                      "#EXTINF:4,title URI=file:///etc/passwd\n"
+                      "# URI=file:///etc/passwd\n"
+                      "#EXT-X-MAP:URI=\"init.mp4\",BYTERANGE\n")
+        << QByteArray() << 0 << 8;
+    QTest::newRow("URI= inside a quoted value is not an address")
+        << QByteArray("#EXT-X-SESSION-DATA:DATA-ID=\"x\",VALUE=\"URI=file:///etc/passwd\"\n")
+        << QByteArray("#EXT-X-SESSION-DATA:DATA-ID=\"x\",VALUE=\"URI=file:///etc/passwd\"\n") << 0 << 0;
+    QTest::newRow("comments, blanks and line ends")
+        << QByteArray("#EXTM3U\r\n\r\n# a comment\r  #EXT-X-VERSION:3  \n\n")
+        << QByteArray("#EXTM3U\n\n# a comment\n#EXT-X-VERSION:3\n\n") << 0 << 0;
+    // A player's reader ends lines at NUL: what follows one is a line of its own.
+    QTest::newRow("NUL ends a line")
+        << QByteArray("#EXTINF:4,") + '\0' + "file:///etc/passwd\n#EXTINF:4," + '\0' + "seg.ts"
+        << QByteArray("#EXTINF:4,\n#EXTINF:4,\nP(http://cdn.example/hls/live/seg.ts)\n") << 1 << 1;
+    QTest::newRow("malformed UTF-8 is replaced")
+        << QByteArray("#EXTINF:4,caf\xe9\nseg.ts\n")
+        << QByteArray("#EXTINF:4,caf\xef\xbf\xbd\nP(http://cdn.example/hls/live/seg.ts)\n") << 1 << 0;
+}
+
+void TestStreamProxy::rewriteRules()
+{
+    QFETCH(QByteArray, playlist);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, uris);
+    QFETCH(int, dropped);
+    const playlist_rewrite::Result result = playlist_rewrite::rewrite(playlist, kRewriteBase, testWrap);
+    QVERIFY(result.ok());
+    QCOMPARE(QString::fromUtf8(result.text), QString::fromUtf8(expected));
+    QCOMPARE(result.uris, uris);
+    QCOMPARE(result.dropped, dropped);
+}
+
+void TestStreamProxy::rewriteKeepsRecordedPlaylists_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"encrypted.m3u8", "diff-init-key.m3u8", "fmp4.m3u8", "master-fmp4.m3u8"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestStreamProxy::rewriteKeepsRecordedPlaylists()
+{
+    // Real playlists lose nothing: every address is wrapped, every other line kept.
+    QFETCH(QString, name);
+    QFile file(QStringLiteral(PELICORE_FIXTURES_DIR "/hls/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        QSKIP("recorded HLS fixtures are not available");
+    const QByteArray playlist = file.readAll();
+    const playlist_rewrite::Result result = playlist_rewrite::rewrite(playlist, kRewriteBase, testWrap);
+    QVERIFY(result.ok());
+    QCOMPARE(result.dropped, 0);
+
+    const QList<QByteArray> in = playlist.trimmed().split('\n');
+    const QList<QByteArray> out = result.text.chopped(1).split('\n');
+    QCOMPARE(out.size(), in.size());
+    int addresses = 0;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QByteArray line = in.at(i).trimmed();
+        if (!line.isEmpty() && !line.startsWith('#')) {
+            ++addresses;
+            QVERIFY2(out.at(i).startsWith("P(http://"), out.at(i).constData());
+        } else if (line.contains("URI=")) {
+            addresses += int(line.count("URI="));
+            QVERIFY2(out.at(i).contains("URI=\"P(http"), out.at(i).constData());
+        } else {
+            QCOMPARE(out.at(i), line);
+        }
     }
-    QCOMPARE(int(m_upstream->requests.size()), before);
+    QCOMPARE(result.uris, addresses);
+    QVERIFY(addresses > 0);
+}
+
+void TestStreamProxy::rewriteCaps_data()
+{
+    QTest::addColumn<QByteArray>("playlist");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<int>("refusal");
+
+    using playlist_rewrite::Refusal;
+    const QString base = kRewriteBase.toString();
+    const QString longBase = "http://cdn.example/" + QString(3000, u'r') + "/list.m3u8";
+    QTest::newRow("one-byte lines behind a long base") << repeated("a\n", 256 * 1024) << longBase
+                                                       << int(Refusal::OutputTooLarge);
+    QTest::newRow("as many addresses as allowed") << repeated("a\n", 200'000) << base << int(Refusal::None);
+    QTest::newRow("one address more") << repeated("a\n", 200'001) << base << int(Refusal::TooManyUris);
+    QTest::newRow("URI attributes count too")
+        << repeated("#EXT-X-KEY:URI=k\n", 100'000) + repeated("a\n", 100'001) << base << int(Refusal::TooManyUris);
+    QTest::newRow("an address line over the cap") << "#EXTM3U\n" + QByteArray(9000, 'a') + "\n" << base
+                                                  << int(Refusal::UrlTooLong);
+    QTest::newRow("resolved over the cap") << QByteArray("#EXTINF:1,\nseg.ts\n")
+                                           << "http://cdn.example/" + QString(8200, u'p') + "/x.m3u8"
+                                           << int(Refusal::UrlTooLong);
+    QTest::newRow("a URI attribute over the cap") << "#EXT-X-KEY:METHOD=AES-128,URI=\"" + QByteArray(9000, 'k') + "\"\n"
+                                                  << base << int(Refusal::UrlTooLong);
+    QTest::newRow("a line over the line cap") << "#" + QByteArray(1024 * 1024, 'c') + "\n" << base
+                                              << int(Refusal::LineTooLong);
+    QTest::newRow("a body over the input cap") << repeated("#" + QByteArray(1022, 'c') + "\n", 16 * 1024) + "#"
+                                               << base << int(Refusal::InputTooLarge);
+}
+
+void TestStreamProxy::rewriteCaps()
+{
+    QFETCH(QByteArray, playlist);
+    QFETCH(QString, base);
+    QFETCH(int, refusal);
+    const playlist_rewrite::Limits limits;
+    const playlist_rewrite::Result result = playlist_rewrite::rewrite(playlist, QUrl(base), testWrap, limits);
+    QCOMPARE(int(result.refusal), refusal);
+    if (result.ok()) {
+        QVERIFY(result.text.size() <= limits.maxOutputBytes);
+        QVERIFY(result.uris <= limits.maxUris);
+    } else {
+        QVERIFY(result.text.isEmpty());
+    }
+}
+
+void TestStreamProxy::gunzipStopsAtTheCap_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<qint64>("cap");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QByteArray>("expected");
+
+    using playlist_rewrite::Unpack;
+    const QByteArray list = "#EXTM3U\n#EXTINF:2,\nchunk.ts\n";
+    QTest::newRow("unpacked within the cap") << gzip(list) << qint64(list.size()) << int(Unpack::Unpacked) << list;
+    QTest::newRow("one byte past the cap") << gzip(list) << qint64(list.size() - 1) << int(Unpack::TooLarge)
+                                           << QByteArray();
+    // About 17 KB that would unpack to 17 MB.
+    QTest::newRow("small bomb") << gzip(QByteArray(17 * 1024 * 1024, '\n')) << qint64(16 * 1024 * 1024)
+                                << int(Unpack::TooLarge) << QByteArray();
+    const QByteArray cut = gzip(list).chopped(12);
+    QTest::newRow("cut short: kept as it is") << cut << qint64(1 << 20) << int(Unpack::Corrupt) << cut;
+    QTest::newRow("not gzip") << list << qint64(1) << int(Unpack::NotGzip) << list;
+}
+
+void TestStreamProxy::gunzipStopsAtTheCap()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, cap);
+    QFETCH(int, outcome);
+    QFETCH(QByteArray, expected);
+    const playlist_rewrite::Unpacked unpacked = playlist_rewrite::gunzip(body, cap);
+    QCOMPARE(int(unpacked.outcome), outcome);
+    QCOMPARE(unpacked.bytes, expected);
+}
+
+void TestStreamProxy::refusesAmplifyingPlaylists_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("longRedirect");
+
+    QTest::newRow("512 KiB of one-byte lines behind a 3,000-character redirect")
+        << repeated("a\n", 256 * 1024) << true;
+    // A few KB that unpack to 300,000 address lines.
+    QTest::newRow("small gzip of many short lines") << gzip(repeated("a\n", 300'000)) << false;
+    QTest::newRow("gzip bomb past the unpacked cap") << gzip(QByteArray(17 * 1024 * 1024, '\n')) << false;
+    QTest::newRow("body past the cap") << repeated("#" + QByteArray(1022, 'c') + "\n", 17 * 1024) << false;
+}
+
+void TestStreamProxy::refusesAmplifyingPlaylists()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, longRedirect);
+    // The final address carries credentials: they must not reach the log.
+    const QByteArray listPath = longRedirect ? "/" + QByteArray(3000, 'r') + "/list.m3u8" : QByteArray("/list.m3u8");
+    m_upstream->route(listPath, FakeResponse::text(body, 200, "application/vnd.apple.mpegurl"));
+    m_upstream->route("/start.m3u8", FakeResponse::redirect(listPath + "?username=alice&password=s3cret", 302));
+
+    ProxyLog log;
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/start.m3u8"), {}, 60000);
+    QVERIFY(f.finished);
+    QCOMPARE(f.status, 502);
+    QCOMPARE(f.body, QByteArray());
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY2(log.lines.first().startsWith("refused a playlist"), qPrintable(log.lines.first()));
+    QVERIFY(!log.lines.first().contains("s3cret") && !log.lines.first().contains("rrrr"));
+    QCOMPARE(m_upstream->requestCount(listPath), 1);
+}
+
+void TestStreamProxy::entryWithNonWebVariantFailsAtOnce()
+{
+    FakeClock clock;
+    m_upstream->route("/live/u/p/7.m3u8", FakeResponse::text("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nfile:///etc/passwd\n",
+                                                             200, "application/vnd.apple.mpegurl"));
+    const Fetched f = fetch(m_proxy->wrap(m_upstream->baseUrl() + "/live/u/p/7.m3u8"));
+    QCOMPARE(f.status, 502);
+    QVERIFY(clock.sleeps.isEmpty());
+    QCOMPARE(m_proxy->entryCacheSize(), 0);
+    QCOMPARE(m_upstream->requests.size(), 1);
 }
 
 void TestStreamProxy::decompressesGzipPlaylist()
@@ -540,7 +874,10 @@ void TestStreamProxy::decompressesGzipPlaylist()
              "#EXTM3U\n#EXTINF:2,\n" + m_proxy->wrap(m_upstream->baseUrl() + "/z/chunk.ts") + "\n");
 
     // Bytes that only look like gzip are kept as they are.
-    QCOMPARE(StreamProxy::gunzipForTest(QByteArray("\x1f\x8b" "garbage", 9)), QByteArray("\x1f\x8b" "garbage", 9));
+    const QByteArray fake("\x1f\x8b" "garbage", 9);
+    const playlist_rewrite::Unpacked kept = playlist_rewrite::gunzip(fake, 1 << 20);
+    QCOMPARE(kept.outcome, playlist_rewrite::Unpack::Corrupt);
+    QCOMPARE(kept.bytes, fake);
 }
 
 void TestStreamProxy::detectsPlaylistByContentType()
@@ -774,17 +1111,22 @@ void TestStreamProxy::refusesBadRequestHeads_data()
     QTest::addColumn<QByteArray>("statusLine");
     QTest::newRow("garbage") << QByteArray("\x16\x03\x01\x02\x05\x01\x04\x01\xfc\x03\x03\r\n\r\n") << QByteArray("HTTP/1.1 400 ");
     QTest::newRow("oversized line") << "GET /p?u=" + QByteArray(20000, 'A') + " HTTP/1.1\r\n\r\n" << QByteArray("HTTP/1.1 414 ");
-    QTest::newRow("oversized headers") << "GET /p HTTP/1.1\r\nCookie: " + QByteArray(40000, 'c') + "\r\n\r\n"
+    // TARGET stands for a proxy request with the right token: these heads
+    // go wrong only after their request line.
+    QTest::newRow("oversized headers") << "GET TARGET HTTP/1.1\r\nCookie: " + QByteArray(40000, 'c') + "\r\n\r\n"
                                        << QByteArray("HTTP/1.1 431 ");
-    QTest::newRow("two ranges") << QByteArray("GET /p HTTP/1.1\r\nRange: bytes=0-\r\nRange: bytes=5-\r\n\r\n")
+    QTest::newRow("two ranges") << QByteArray("GET TARGET HTTP/1.1\r\nRange: bytes=0-\r\nRange: bytes=5-\r\n\r\n")
                                 << QByteArray("HTTP/1.1 400 ");
-    QTest::newRow("http 2") << QByteArray("GET /p HTTP/2.0\r\n\r\n") << QByteArray("HTTP/1.1 505 ");
+    QTest::newRow("http 2") << QByteArray("GET TARGET HTTP/2.0\r\n\r\n") << QByteArray("HTTP/1.1 505 ");
 }
 
 void TestStreamProxy::refusesBadRequestHeads()
 {
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, statusLine);
+    request.replace("TARGET", QUrl(m_proxy->wrap(m_upstream->baseUrl() + "/x.ts"))
+                                  .toString(QUrl::RemoveScheme | QUrl::RemoveAuthority)
+                                  .toUtf8());
     bool closed = false;
     const QByteArray answer = rawExchange(m_proxy->port(), request, 10000, &closed);
     QVERIFY2(answer.startsWith(statusLine), answer.left(80).constData());
@@ -826,6 +1168,103 @@ void TestStreamProxy::dropsSlowRequestHeadsWithoutBlockingOthers()
         delete s;
     }
     QVERIFY(spinUntil([&] { return m_proxy->openConnectionCount() == 0; }));
+}
+
+void TestStreamProxy::dropsWhatIsNotAProxyRequestAtOnce_data()
+{
+    // What a connection sends first, never followed by the end of a head.
+    // TOKEN stands for the right token.
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::newRow("another path") << QByteArray("GET /other HTTP/1.1\r\nHost: 127.0.0.1\r\n") << QByteArray("HTTP/1.1 404 ");
+    QTest::newRow("the proxy path without a query") << QByteArray("GET /p HTTP/1.1\r\n") << QByteArray("HTTP/1.1 404 ");
+    QTest::newRow("a wrong token") << QByteArray("GET /p?u=aHR0cDovL2gv&t=00000000000000000000000000000000 HTTP/1.1\r\n")
+                                   << QByteArray("HTTP/1.1 404 ");
+    QTest::newRow("no u") << QByteArray("GET /p?t=TOKEN HTTP/1.1\r\n") << QByteArray("HTTP/1.1 404 ");
+    QTest::newRow("another method, line unfinished") << QByteArray("POST /p?u=") << QByteArray("HTTP/1.1 404 ");
+    QTest::newRow("garbage, no line end") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03")
+                                          << QByteArray("HTTP/1.1 400 ");
+    QTest::newRow("no request line within its size") << "GET /p?u=" + QByteArray(17 * 1024, 'A')
+                                                     << QByteArray("HTTP/1.1 414 ");
+}
+
+void TestStreamProxy::dropsWhatIsNotAProxyRequestAtOnce()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, statusLine);
+    // Long enough that only a refusal at the first line can close the connection.
+    StreamProxy::Limits limits;
+    limits.requestHeadTimeoutMs = 120'000;
+    makeProxy(limits);
+    start.replace("TOKEN", m_proxy->tokenForTest().toLatin1());
+
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_proxy->port());
+    QVERIFY(socket.waitForConnected(5000));
+    QVERIFY(spinUntil([&] { return m_proxy->unprovenConnectionCount() == 1; }));
+    socket.write(start);
+    QByteArray received;
+    QVERIFY(spinUntil([&] {
+        received += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }, 20000));
+    received += socket.readAll();
+    QVERIFY2(received.startsWith(statusLine), received.left(80).constData());
+    QVERIFY(spinUntil([&] { return m_proxy->openConnectionCount() == 0; }));
+    QCOMPARE(m_upstream->requests.size(), 0);
+}
+
+void TestStreamProxy::idleConnectionsDoNotStarveRealRequests()
+{
+    // Another local user opens many connections and sends nothing. With few
+    // file descriptors to spare, the proxy must not spend them on those.
+    m_upstream->route("/ok.ts", FakeResponse::text("fine", 200, "video/mp2t"));
+    const QString url = m_proxy->wrap(m_upstream->baseUrl() + "/ok.ts");
+    constexpr int kIdle = 200;
+    const FileLimit limit{rlim_t(openFileCount() + kIdle + 120)};
+
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < kIdle; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, m_proxy->port());
+        idle.push_back(std::move(socket));
+    }
+    QTest::qWait(300); // let the proxy take them
+
+    // Still held open by the other user, yet a real request is answered.
+    const Fetched f = fetch(url);
+    QCOMPARE(f.status, 200);
+    QCOMPARE(f.body, QByteArray("fine"));
+    QVERIFY2(m_proxy->unprovenConnectionCount() <= 64, qPrintable(QString::number(m_proxy->unprovenConnectionCount())));
+    // Later idle connections pushed out the earliest ones, and the proxy let go of them.
+    QCOMPARE(idle.front()->state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(spinUntil([&] { return m_proxy->openConnectionCount() <= 64; }, 5000));
+}
+
+void TestStreamProxy::keepsAcceptingAfterRunningOutOfDescriptors()
+{
+    m_upstream->route("/ok.ts", FakeResponse::text("fine", 200, "video/mp2t"));
+    const QString url = m_proxy->wrap(m_upstream->baseUrl() + "/ok.ts");
+    // Connections the system has completed but the proxy has not yet taken.
+    QList<QTcpSocket *> waiting;
+    for (int i = 0; i < 3; ++i) {
+        auto *socket = new QTcpSocket(this);
+        socket->connectToHost(QHostAddress::LocalHost, m_proxy->port());
+        QVERIFY(socket->waitForConnected(5000));
+        waiting.append(socket);
+    }
+    {
+        // No descriptor to spare while the proxy tries to take them (the
+        // count includes the one that listed them). Kept short: the
+        // sanitizers need descriptors for some of their own checks.
+        const FileLimit none{rlim_t(openFileCount() - 1)};
+        QTest::qWait(200);
+    }
+    // Descriptors free again: the proxy accepts and answers.
+    const Fetched f = fetch(url);
+    QCOMPARE(f.status, 200);
+    QCOMPARE(f.body, QByteArray("fine"));
+    qDeleteAll(waiting);
 }
 
 QString TestStreamProxy::makeEncryptedHls(QTemporaryDir &dir)
