@@ -202,6 +202,48 @@ private slots:
         QVERIFY(showing > 0);
     }
 
+    // The project's menu entry and tooltip (the style's own read markup)
+    // show a service's string as written, and fetch nothing it names.
+    void controlsDrawTextAsWritten()
+    {
+        FakeHttpServer server;
+        server.route("/probe.png", FakeResponse::text(pngBytes(), 200, "image/png"));
+        const QString title = QStringLiteral("<b>x</b><img src=\"%1\">")
+                                  .arg(server.url(QStringLiteral("/probe.png")).toString());
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\n"
+                          "import Pelicore.Ui\n"
+                          "Item {\n"
+                          "    id: root\n"
+                          "    width: 200; height: 40\n"
+                          "    property string shown\n"
+                          "    property alias entry: entry\n"
+                          "    property alias tip: tip\n"
+                          "    PlainMenuItem { id: entry; text: root.shown }\n"
+                          "    PlainToolTip { id: tip; target: root; shown: true; text: root.shown }\n"
+                          "}\n",
+                          QUrl());
+        object.reset(component.createWithInitialProperties({{"shown", title}}));
+        auto *item = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setParentItem(window->contentItem());
+        auto *entry = object->property("entry").value<QObject *>();
+        auto *tips = object->property("tip").value<QObject *>();
+        QVERIFY(entry && tips);
+        QTRY_VERIFY(tips->property("object").value<QObject *>());
+        auto *tip = tips->property("object").value<QObject *>();
+        QTRY_VERIFY(tip->property("visible").toBool());
+        const QList<QQuickItem *> texts = {entry->property("contentItem").value<QQuickItem *>(),
+                                           tip->property("contentItem").value<QQuickItem *>()};
+        QTest::qWait(300);
+        QCOMPARE(server.requestCount("/probe.png"), 0);
+        for (QQuickItem *text : texts) {
+            QVERIFY(text);
+            QCOMPARE(text->property("text").toString(), title);
+            QVERIFY(qAbs(text->property("implicitWidth").toReal() - plainWidth(text, title)) <= 2.0);
+        }
+    }
+
     // A picture address that is not a web address never reaches the
     // picture: nothing is opened, the part shows its empty look.
     void pictureOffTheWebIsNeverOpened_data()
