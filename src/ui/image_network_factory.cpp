@@ -63,6 +63,10 @@ protected:
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
         const qint64 cap = m_maxPictureBytes;
+        // The body is read whole at the end, so the reply holds all of it:
+        // stop reading ahead at twice the cap (the check below gives up
+        // once it passes the cap), however late this thread gets to it.
+        reply->setReadBufferSize(2 * cap);
         connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
             const QUrl from = reply->url();
             const QUrl to = from.resolved(target);

@@ -244,6 +244,56 @@ private slots:
         }
     }
 
+    // A tooltip that was shown and is gone again, hidden or with the item it
+    // belongs to, leaves the keys alone: Escape still reaches the focused item.
+    void tooltipGoneLeavesEscape_data()
+    {
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("hidden") << QStringLiteral("tipShown");
+        QTest::newRow("its item removed") << QStringLiteral("buttonThere");
+    }
+    void tooltipGoneLeavesEscape()
+    {
+        QFETCH(QString, gone);
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\n"
+                          "import Pelicore.Ui\n"
+                          "Item {\n"
+                          "    id: root\n"
+                          "    width: 200; height: 40\n"
+                          "    focus: true\n"
+                          "    property bool tipShown: true\n"
+                          "    property bool buttonThere: true\n"
+                          "    property int escapes: 0\n"
+                          "    property QtObject tip: button.item ? button.item.tip : null\n"
+                          "    Keys.onEscapePressed: escapes++\n"
+                          "    Loader {\n"
+                          "        id: button\n"
+                          "        active: root.buttonThere\n"
+                          "        sourceComponent: Item {\n"
+                          "            id: face\n"
+                          "            width: 40; height: 40\n"
+                          "            property alias tip: tip\n"
+                          "            PlainToolTip { id: tip; target: face; shown: root.tipShown; delay: 400; text: \"Delete\" }\n"
+                          "        }\n"
+                          "    }\n"
+                          "}\n",
+                          QUrl());
+        object.reset(component.create());
+        auto *item = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setParentItem(window->contentItem());
+        item->forceActiveFocus();
+        auto *tips = object->property("tip").value<QObject *>();
+        QVERIFY(tips);
+        QTRY_VERIFY(tips->property("object").value<QObject *>());
+        QTRY_VERIFY(tips->property("object").value<QObject *>()->property("opened").toBool());
+        object->setProperty(gone.toLatin1(), false);
+        QTRY_VERIFY(window->activeFocusItem() == item);
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QCOMPARE(object->property("escapes").toInt(), 1);
+    }
+
     // A picture address that is not a web address never reaches the
     // picture: nothing is opened, the part shows its empty look.
     void pictureOffTheWebIsNeverOpened_data()

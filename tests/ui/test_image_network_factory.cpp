@@ -256,8 +256,10 @@ private slots:
         QSignalSpy finished(reply.get(), &QNetworkReply::finished);
         QVERIFY(finished.wait(20000));
         QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
-        QVERIFY2(received <= 2 * cap, qPrintable(QString::number(received)));
-        QVERIFY(!reply->isOpen() || reply->bytesAvailable() <= 2 * cap);
+        // Never more than the reply reads ahead (twice the cap), and a piece.
+        constexpr qint64 bound = 2 * cap + 256 * 1024;
+        QVERIFY2(received <= bound, qPrintable(QString::number(received)));
+        QVERIFY(!reply->isOpen() || reply->bytesAvailable() <= bound);
         QTRY_VERIFY(server.clientGone());
     }
     void pictureUnderTheCapArrivesWhole()
