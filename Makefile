@@ -23,6 +23,7 @@ test: deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cmake --build $(ASAN_DIR) --target all_qmllint
 	bash scripts/check-layers.sh
+	bash scripts/check-qml-text.sh
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps

@@ -18,7 +18,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             running: root.visible
         }
-        Text {
+        PlainText {
             objectName: "splashCaption"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "INITIALIZING"

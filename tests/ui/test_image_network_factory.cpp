@@ -1,9 +1,11 @@
 #include "ui/image_network_factory.h"
 
 #include "support/fake_http_server.h"
+#include "ui/endless_picture_server.h"
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QNetworkDiskCache>
 #include <QStandardPaths>
@@ -164,6 +166,112 @@ private slots:
             QCOMPARE(image->property("implicitHeight").toReal(), 3.0);
         }
         QCOMPARE(server.requestCount("/cover.png"), 1);
+    }
+
+    // Only web addresses are fetched: a local file, a data: or qrc: address
+    // or another protocol gives an error and no bytes.
+    void refusesAddressesOffTheWeb_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("local file") << QStringLiteral("file:LOCAL");
+        QTest::newRow("local file, upper case") << QStringLiteral("FILE:LOCAL");
+        QTest::newRow("data") << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngBytes().toBase64());
+        QTest::newRow("resource") << QStringLiteral("qrc:/img/home-bg.jpg");
+        QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1:1/poster.png");
+    }
+    void refusesAddressesOffTheWeb()
+    {
+        QFETCH(QString, address);
+        QTemporaryDir dir;
+        const QString local = dir.filePath(QStringLiteral("poster.png"));
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngBytes());
+        file.close();
+        address.replace(QStringLiteral("LOCAL"), QUrl::fromLocalFile(local).path());
+        ImageNetworkFactory factory(dir.filePath(QStringLiteral("images")));
+        QObject owner;
+        QNetworkAccessManager *manager = factory.create(&owner);
+        std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(QUrl(address))));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(5000));
+        QVERIFY(reply->error() != QNetworkReply::NoError);
+        QCOMPARE(reply->readAll(), QByteArray());
+    }
+
+    // A redirect is followed only to another web address, and never from
+    // https down to http.
+    void redirectsStayOnTheWeb_data()
+    {
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("to a local file") << QByteArray("file:LOCAL") << false;
+        QTest::newRow("to data") << QByteArray("data:image/png;base64,") + pngBytes().toBase64() << false;
+        QTest::newRow("to another web picture") << QByteArray("/real.png") << true;
+    }
+    void redirectsStayOnTheWeb()
+    {
+        QFETCH(QByteArray, location);
+        QFETCH(bool, followed);
+        QTemporaryDir dir;
+        const QString local = dir.filePath(QStringLiteral("poster.png"));
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngBytes());
+        file.close();
+        location.replace("LOCAL", QUrl::fromLocalFile(local).path().toUtf8());
+        FakeHttpServer server;
+        server.route("/moved.png", FakeResponse::redirect(location));
+        server.route("/real.png", FakeResponse::text(pngBytes(), 200, "image/png"));
+        ImageNetworkFactory factory(dir.filePath(QStringLiteral("images")));
+        QObject owner;
+        const Fetched got = fetch(factory.create(&owner), server.url(QStringLiteral("/moved.png")));
+        QCOMPARE(got.body, followed ? pngBytes() : QByteArray());
+    }
+
+    // A picture larger than the cap is given up, whether its head says so
+    // or the body just keeps coming; what was read stays near the cap. One
+    // just under the cap arrives whole.
+    void oversizePicturesAreGivenUp_data()
+    {
+        QTest::addColumn<int>("framing");
+        QTest::addColumn<qint64>("announced");
+        QTest::newRow("endless, no length") << int(EndlessPictureServer::Framing::NoLength) << qint64(0);
+        QTest::newRow("endless, chunked") << int(EndlessPictureServer::Framing::Chunked) << qint64(0);
+        QTest::newRow("announces 1 GB") << int(EndlessPictureServer::Framing::AnnouncedLength) << (qint64(1) << 30);
+    }
+    void oversizePicturesAreGivenUp()
+    {
+        QFETCH(int, framing);
+        QFETCH(qint64, announced);
+        constexpr qint64 cap = 2 * 1024 * 1024;
+        QTemporaryDir dir;
+        EndlessPictureServer server(EndlessPictureServer::Framing(framing), announced);
+        ImageNetworkFactory factory(dir.filePath(QStringLiteral("images")), ImageNetworkFactory::kDefaultMaxBytes, cap);
+        QObject owner;
+        QNetworkAccessManager *manager = factory.create(&owner);
+        std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(server.url())));
+        qint64 received = 0;
+        connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64 n, qint64) { received = n; });
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        // Never more than the reply reads ahead (twice the cap), and a piece.
+        constexpr qint64 bound = 2 * cap + 256 * 1024;
+        QVERIFY2(received <= bound, qPrintable(QString::number(received)));
+        QVERIFY(!reply->isOpen() || reply->bytesAvailable() <= bound);
+        QTRY_VERIFY(server.clientGone());
+    }
+    void pictureUnderTheCapArrivesWhole()
+    {
+        constexpr qint64 cap = 2 * 1024 * 1024;
+        QTemporaryDir dir;
+        FakeHttpServer server;
+        const QByteArray body = pngBytes() + QByteArray(cap - pngBytes().size() - 1, '\0');
+        server.route("/big.png", FakeResponse::text(body, 200, "image/png"));
+        ImageNetworkFactory factory(dir.filePath(QStringLiteral("images")), ImageNetworkFactory::kDefaultMaxBytes, cap);
+        QObject owner;
+        QCOMPARE(fetch(factory.create(&owner), server.url(QStringLiteral("/big.png"))).body, body);
     }
 };
 

@@ -194,10 +194,10 @@ FocusScope {
     }
 
     // The classic category page's backdrop.
-    Image {
+    AssetImage {
         anchors.fill: parent
         visible: root.wide && root.classic && !root.controller.drilledIn && root.controller.backgroundAsset !== ""
-        source: visible ? root.controller.backgroundAsset : ""
+        asset: visible ? root.controller.backgroundAsset : ""
         sourceSize.width: Math.ceil(width)
         sourceSize.height: Math.ceil(height)
         fillMode: Image.PreserveAspectCrop
@@ -220,13 +220,13 @@ FocusScope {
         Row {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
-            Text {
+            PlainText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.controller.icon
                 font.pixelSize: 24
                 color: PelicorePalette.cyan
             }
-            Text {
+            PlainText {
                 objectName: "catalogTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.controller.title
@@ -268,7 +268,7 @@ FocusScope {
                 radius: 20
                 anchors.verticalCenter: parent.verticalCenter
                 onTap: root.controller.narrowSearchOpen = !root.controller.narrowSearchOpen
-                Text {
+                PlainText {
                     anchors.centerIn: parent
                     text: root.controller.narrowSearchOpen ? "✕" : "⌕"
                     color: "white"
@@ -408,7 +408,7 @@ FocusScope {
                 height: 28
                 spacing: 8
                 visible: root.controller.itemsState === CatalogScaffoldController.Grid
-                Text {
+                PlainText {
                     objectName: "caption"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller.caption
@@ -445,13 +445,13 @@ FocusScope {
                 anchors.centerIn: parent
                 spacing: 14
                 visible: root.controller.itemsState === CatalogScaffoldController.Empty
-                Text {
+                PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: root.controller.emptyForSearch ? "⊘" : "☐"
                     color: Qt.rgba(1, 1, 1, 0.35)
                     font.pixelSize: 44
                 }
-                Text {
+                PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: root.controller.emptyText
                     color: Qt.rgba(1, 1, 1, 0.7)
@@ -541,7 +541,7 @@ FocusScope {
     Instantiator {
         id: menuEntries
         model: []
-        delegate: MenuItem {
+        delegate: PlainMenuItem {
             required property var modelData
             text: modelData.text
             // qmllint disable unqualified

@@ -36,7 +36,7 @@ Focusable {
             visible: row.locked
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        PlainText {
             width: parent.width - (row.locked ? 24 : 0)
             anchors.verticalCenter: parent.verticalCenter
             text: row.name

@@ -25,24 +25,24 @@ FocusableCard {
         anchors.top: parent.top
         anchors.bottom: nameText.top
         anchors.margins: 10
-        Text {
+        PlainText {
             anchors.centerIn: parent
             visible: logo.status !== Image.Ready
             text: tile.icon
             font.pixelSize: 30
             color: Qt.rgba(1, 1, 1, 0.35)
         }
-        Image {
+        WebImage {
             id: logo
             anchors.fill: parent
-            source: tile.imageUrl
+            address: tile.imageUrl
             sourceSize.width: Math.ceil(logoBox.width)
             sourceSize.height: Math.ceil(logoBox.height)
             fillMode: Image.PreserveAspectFit
             asynchronous: true
         }
     }
-    Text {
+    PlainText {
         id: nameText
         anchors.left: parent.left
         anchors.right: parent.right
@@ -56,7 +56,7 @@ FocusableCard {
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
     }
-    Text {
+    PlainText {
         id: badgeText
         anchors.left: parent.left
         anchors.right: parent.right

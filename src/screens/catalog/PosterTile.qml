@@ -26,18 +26,18 @@ FocusableCard {
         anchors.fill: parent
         color: PelicorePalette.card
     }
-    Text {
+    PlainText {
         anchors.centerIn: parent
         visible: poster.status !== Image.Ready
         text: tile.icon
         font.pixelSize: 34
         color: Qt.rgba(1, 1, 1, 0.35)
     }
-    Image {
+    WebImage {
         id: poster
         objectName: "poster"
         anchors.fill: parent
-        source: tile.imageUrl
+        address: tile.imageUrl
         // Decoded at the size it is drawn, never larger.
         sourceSize.width: Math.ceil(tile.width)
         sourceSize.height: Math.ceil(tile.height)
@@ -62,7 +62,7 @@ FocusableCard {
             GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.88) }
         }
     }
-    Text {
+    PlainText {
         id: titleText
         anchors.left: parent.left
         anchors.right: parent.right
@@ -88,7 +88,7 @@ FocusableCard {
         color: Qt.rgba(0, 0, 0, 0.7)
         border.width: 1
         border.color: Qt.rgba(PelicorePalette.cyan.r, PelicorePalette.cyan.g, PelicorePalette.cyan.b, 0.4)
-        Text {
+        PlainText {
             id: badgeText
             anchors.centerIn: parent
             text: tile.badge
@@ -113,7 +113,7 @@ FocusableCard {
                 radius: width / 2
                 color: Qt.rgba(0, 0, 0, 0.55)
             }
-            Text {
+            PlainText {
                 anchors.centerIn: parent
                 text: tile.favorite ? "★" : "☆"
                 color: tile.favorite ? "#FFD54F" : "#D0D6E0"

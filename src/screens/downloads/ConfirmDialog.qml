@@ -54,14 +54,14 @@ Popup {
             id: column
             width: parent.width
             spacing: 16
-            Text {
+            PlainText {
                 objectName: "confirmTitle"
                 text: dialog.title
                 color: "white"
                 font.pixelSize: 19
                 font.weight: Font.Bold
             }
-            Text {
+            PlainText {
                 objectName: "confirmText"
                 width: parent.width
                 text: dialog.text
@@ -90,7 +90,7 @@ Popup {
                         radius: 14
                         color: PelicorePalette.red
                     }
-                    Text {
+                    PlainText {
                         id: yesText
                         anchors.centerIn: parent
                         text: dialog.yesLabel

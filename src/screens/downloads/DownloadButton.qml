@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Pelicore.Ui
 
@@ -28,9 +27,12 @@ Focusable {
     onTap: if (usable) root.activated()
 
     HoverHandler { id: hover }
-    ToolTip.visible: root.compact && hover.hovered
-    ToolTip.delay: 500
-    ToolTip.text: root.label
+    PlainToolTip {
+        target: root
+        shown: root.compact && hover.hovered
+        delay: 500
+        text: root.label
+    }
 
     RectangularGlow {
         anchors.fill: parent
@@ -53,14 +55,14 @@ Focusable {
         id: row
         anchors.centerIn: parent
         spacing: root.compact ? 6 : 8
-        Text {
+        PlainText {
             visible: root.icon !== ""
             text: root.icon
             color: labelText.color
             font.pixelSize: root.compact ? 13 : 16
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        PlainText {
             id: labelText
             visible: !root.compact && root.label !== ""
             text: root.label

@@ -35,17 +35,17 @@ FocusableCard {
         width: 100
         height: parent.height
         color: PelicorePalette.tile
-        Text {
+        PlainText {
             anchors.centerIn: parent
             visible: posterImage.status !== Image.Ready
             text: "▤"
             color: Qt.rgba(1, 1, 1, 0.35)
             font.pixelSize: 30
         }
-        Image {
+        WebImage {
             id: posterImage
             anchors.fill: parent
-            source: card.poster
+            address: card.poster
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             visible: status === Image.Ready
@@ -58,7 +58,7 @@ FocusableCard {
         anchors.top: parent.top
         anchors.margins: 12
         spacing: 3
-        Text {
+        PlainText {
             width: parent.width
             text: card.title
             color: "white"
@@ -68,7 +68,7 @@ FocusableCard {
             maximumLineCount: 2
             elide: Text.ElideRight
         }
-        Text {
+        PlainText {
             width: parent.width
             visible: card.subtitle !== ""
             text: card.subtitle
@@ -83,7 +83,7 @@ FocusableCard {
         anchors.bottom: parent.bottom
         anchors.margins: 12
         spacing: 6
-        Text {
+        PlainText {
             objectName: "cardDetail"
             width: parent.width
             text: card.detail
@@ -91,7 +91,7 @@ FocusableCard {
             font.pixelSize: 12
             elide: Text.ElideRight
         }
-        Text {
+        PlainText {
             objectName: "cardSaved"
             width: parent.width
             text: card.saved
@@ -136,8 +136,8 @@ FocusableCard {
     Menu {
         id: menu
         objectName: "cardMenu"
-        MenuItem { text: "Play"; onTriggered: card.play() }
-        MenuItem { text: "Show in folder"; onTriggered: card.reveal() }
-        MenuItem { text: "Delete"; onTriggered: card.remove() }
+        PlainMenuItem { text: "Play"; onTriggered: card.play() }
+        PlainMenuItem { text: "Show in folder"; onTriggered: card.reveal() }
+        PlainMenuItem { text: "Delete"; onTriggered: card.remove() }
     }
 }

@@ -61,10 +61,10 @@ FocusScope {
     // Backdrop: the poster blurred and dimmed, a dark gradient, and while
     // active a breathing cyan glow along the bottom edge.
     Rectangle { anchors.fill: parent; color: PelicorePalette.bgDeep }
-    Image {
+    WebImage {
         id: backdropImage
         anchors.fill: parent
-        source: downloadController.poster
+        address: downloadController.poster
         fillMode: Image.PreserveAspectCrop
         visible: false
         asynchronous: true
@@ -104,7 +104,7 @@ FocusScope {
         anchors.margins: 24
         height: 32
         PelicoreLogo { size: 20; anchors.verticalCenter: parent.verticalCenter }
-        Text {
+        PlainText {
             objectName: "downloadHint"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
@@ -164,7 +164,7 @@ FocusScope {
                         anchors.fill: parent
                         radius: 16
                         color: PelicorePalette.tile
-                        Text {
+                        PlainText {
                             anchors.centerIn: parent
                             visible: posterImage.status !== Image.Ready
                             text: "▤"
@@ -172,10 +172,10 @@ FocusScope {
                             font.pixelSize: 42
                         }
                     }
-                    Image {
+                    WebImage {
                         id: posterImage
                         anchors.fill: parent
-                        source: downloadController.poster
+                        address: downloadController.poster
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                         visible: false
@@ -225,7 +225,7 @@ FocusScope {
                                 opacity: downloadController.active ? 0.5 + 0.5 * root.pulse : 1
                             }
                         }
-                        Text {
+                        PlainText {
                             text: downloadController.phase === "done" ? "✓"
                                 : downloadController.phase === "failed" ? "!"
                                 : downloadController.phase === "cancelled" ? "■" : "⇩"
@@ -234,7 +234,7 @@ FocusScope {
                             font.weight: Font.Bold
                             anchors.verticalCenter: parent.verticalCenter
                         }
-                        Text {
+                        PlainText {
                             objectName: "downloadState"
                             text: downloadController.stateLabel
                             color: root.accent
@@ -248,7 +248,7 @@ FocusScope {
                     Column {
                         width: parent.width
                         spacing: 4
-                        Text {
+                        PlainText {
                             objectName: "downloadTitle"
                             width: parent.width
                             text: downloadController.title
@@ -259,7 +259,7 @@ FocusScope {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                         }
-                        Text {
+                        PlainText {
                             width: parent.width
                             visible: text !== ""
                             text: downloadController.subtitle
@@ -322,7 +322,7 @@ FocusScope {
                     Item {
                         width: parent.width
                         height: Math.max(statusText.height, percent.height)
-                        Text {
+                        PlainText {
                             id: statusText
                             objectName: "downloadStatus"
                             anchors.left: parent.left
@@ -336,7 +336,7 @@ FocusScope {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                         }
-                        Text {
+                        PlainText {
                             id: percent
                             objectName: "downloadPercent"
                             anchors.right: parent.right
@@ -372,14 +372,14 @@ FocusScope {
                                     anchors.fill: parent
                                     anchors.margins: 10
                                     spacing: 4
-                                    Text {
+                                    PlainText {
                                         text: cell.label.toUpperCase()
                                         color: Qt.rgba(1, 1, 1, 0.45)
                                         font.pixelSize: 10
                                         font.weight: Font.Bold
                                         font.letterSpacing: 1.2
                                     }
-                                    Text {
+                                    PlainText {
                                         width: parent.width
                                         text: cell.value
                                         color: "white"
@@ -402,7 +402,7 @@ FocusScope {
                                 required property string label
                                 required property string value
                                 spacing: 0
-                                Text {
+                                PlainText {
                                     width: 108
                                     text: infoRow.label
                                     color: Qt.rgba(1, 1, 1, 0.45)
@@ -437,7 +437,7 @@ FocusScope {
                             y: 12
                             width: parent.width - 28
                             spacing: 6
-                            Text {
+                            PlainText {
                                 text: "ACTIVITY"
                                 color: Qt.rgba(1, 1, 1, 0.45)
                                 font.pixelSize: 10
@@ -459,7 +459,7 @@ FocusScope {
                                         anchors.verticalCenter: parent.verticalCenter
                                         color: line.newest ? root.accent : Qt.rgba(1, 1, 1, 0.3) // qmllint disable unqualified
                                     }
-                                    Text {
+                                    PlainText {
                                         width: activityColumn.width - 14 // qmllint disable unqualified
                                         text: line.modelData
                                         color: line.newest ? Qt.rgba(1, 1, 1, 0.9) : Qt.rgba(1, 1, 1, 0.55)

@@ -63,7 +63,7 @@ ArrowFocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 onActivated: downloadsController.back()
             }
-            Text {
+            PlainText {
                 text: "⇩"
                 color: PelicorePalette.cyan
                 font.pixelSize: 28
@@ -72,13 +72,13 @@ ArrowFocusScope {
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
-                Text {
+                PlainText {
                     text: "Downloads"
                     color: "white"
                     font.pixelSize: 24
                     font.weight: Font.Bold
                 }
-                Text {
+                PlainText {
                     objectName: "downloadsSummary"
                     text: downloadsController.loaded ? downloadsController.summary : ""
                     color: Qt.rgba(1, 1, 1, 0.55)
@@ -123,20 +123,20 @@ ArrowFocusScope {
                 id: emptyColumn
                 width: parent.width
                 spacing: 12
-                Text {
+                PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "⇩"
                     color: PelicorePalette.cyan
                     font.pixelSize: 56
                 }
-                Text {
+                PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Nothing saved yet"
                     color: "white"
                     font.pixelSize: 20
                     font.weight: Font.Bold
                 }
-                Text {
+                PlainText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -144,7 +144,7 @@ ArrowFocusScope {
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 14
                 }
-                Text {
+                PlainText {
                     objectName: "downloadsFolder"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter

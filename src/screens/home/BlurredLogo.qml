@@ -1,15 +1,16 @@
 import QtQuick
+import Pelicore.Ui
 import Qt5Compat.GraphicalEffects
 
 // A channel's logo blown up and blurred as a backdrop.
 Item {
     id: root
-    property string source: ""
+    property string address: ""
 
-    Image {
+    WebImage {
         id: logo
         anchors.fill: parent
-        source: root.source
+        address: root.address
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         visible: false

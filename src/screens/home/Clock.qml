@@ -1,8 +1,9 @@
 import QtQuick
+import Pelicore.Ui
 import Pelicore.Screens.Home
 
 // The time of day in the user's short format.
-Text {
+PlainText {
     ClockTicker { id: ticker }
     objectName: "homeClock"
     text: ticker.text

@@ -22,8 +22,8 @@ Focusable {
         Row {
             anchors.centerIn: parent
             spacing: 10
-            Text { text: "▶"; color: "black"; font.pixelSize: 16; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: "Play"; color: "black"; font.pixelSize: 16; font.weight: Font.Bold; anchors.verticalCenter: parent.verticalCenter }
+            PlainText { text: "▶"; color: "black"; font.pixelSize: 16; anchors.verticalCenter: parent.verticalCenter }
+            PlainText { text: "Play"; color: "black"; font.pixelSize: 16; font.weight: Font.Bold; anchors.verticalCenter: parent.verticalCenter }
         }
     }
 }

@@ -70,20 +70,20 @@ FocusScope {
         spacing: 14
         visible: !feed.loading && feed.error === "" && feed.count === 0
         onVisibleChanged: if (visible && root.keysHereOrAbove()) Qt.callLater(root.focusPlay) // qmllint disable
-        Text {
+        PlainText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "☆"
             color: Qt.rgba(1, 1, 1, 0.45)
             font.pixelSize: 54
         }
-        Text {
+        PlainText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "No favourite channels yet"
             color: "white"
             font.pixelSize: 20
             font.weight: Font.Bold
         }
-        Text {
+        PlainText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Open Live TV, highlight a channel and press ★ (the red key) to keep it here."
             color: Qt.rgba(1, 1, 1, 0.6)
@@ -128,8 +128,8 @@ FocusScope {
         }
         BlurredLogo {
             anchors.fill: parent
-            visible: !feed.preview.showsPicture && source !== ""
-            source: feed.heroLogo
+            visible: !feed.preview.showsPicture && address !== ""
+            address: feed.heroLogo
         }
         Rectangle {
             anchors.fill: parent
@@ -170,7 +170,7 @@ FocusScope {
                         color: PelicorePalette.red
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                    Text {
+                    PlainText {
                         text: "LIVE"
                         color: "white"
                         font.pixelSize: 13
@@ -178,7 +178,7 @@ FocusScope {
                         font.letterSpacing: 2
                     }
                 }
-                Text {
+                PlainText {
                     objectName: "heroName"
                     width: Math.min(620, parent.width)
                     text: feed.heroName
@@ -189,7 +189,7 @@ FocusScope {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }
-                Text {
+                PlainText {
                     objectName: "heroNumber"
                     visible: feed.heroNumber > 0
                     text: "Channel " + feed.heroNumber

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Pelicore.Ui
 
 // A round icon button of the top bar; its label shows as a tooltip.
@@ -22,7 +21,7 @@ Focusable {
         color: root.activeFocus || hover.hovered ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.05)
         border.width: 1
         border.color: root.danger ? PelicorePalette.alpha(PelicorePalette.red, 0.5) : Qt.rgba(1, 1, 1, 0.10)
-        Text {
+        PlainText {
             anchors.centerIn: parent
             text: root.icon
             color: root.tint
@@ -31,7 +30,10 @@ Focusable {
         }
     }
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered || root.activeFocus
-    ToolTip.delay: 400
-    ToolTip.text: root.label
+    PlainToolTip {
+        target: root
+        shown: hover.hovered || root.activeFocus
+        delay: 400
+        text: root.label
+    }
 }

@@ -22,7 +22,7 @@ FocusableCard {
         }
         border.width: 1
         border.color: root.focused ? PelicorePalette.alpha(PelicorePalette.cyan, 0.7) : Qt.rgba(1, 1, 1, 0.12)
-        Text {
+        PlainText {
             anchors.left: parent.left
             anchors.bottom: caption.top
             anchors.leftMargin: 22
@@ -31,7 +31,7 @@ FocusableCard {
             color: root.focused ? PelicorePalette.cyan : "white"
             font.pixelSize: 40
         }
-        Text {
+        PlainText {
             id: caption
             anchors.left: parent.left
             anchors.right: parent.right

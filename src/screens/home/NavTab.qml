@@ -16,7 +16,7 @@ Focusable {
         height: root.implicitHeight
         radius: root.radius
         color: root.current ? Qt.rgba(1, 1, 1, 0.16) : "transparent"
-        Text {
+        PlainText {
             id: text
             anchors.centerIn: parent
             text: root.label

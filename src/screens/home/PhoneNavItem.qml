@@ -26,13 +26,13 @@ Focusable {
         Column {
             anchors.centerIn: parent
             spacing: 2
-            Text {
+            PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.icon
                 color: root.current ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 20
             }
-            Text {
+            PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.label
                 color: root.current ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.6)

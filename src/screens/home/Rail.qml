@@ -8,7 +8,7 @@ FocusScope {
     required property HomeFeedController controller
     implicitHeight: title.height + 14 + list.height
 
-    Text {
+    PlainText {
         id: title
         text: "Favorite Channels"
         color: "white"

@@ -25,7 +25,7 @@ FocusableCard {
             height: parent.height
             color: PelicorePalette.cyan
         }
-        Text {
+        PlainText {
             visible: !root.logoTile
             anchors.fill: parent
             anchors.leftMargin: 14
@@ -39,18 +39,18 @@ FocusableCard {
             maximumLineCount: 2
             elide: Text.ElideRight
         }
-        Image {
+        WebImage {
             id: logo
             visible: root.logoTile && status === Image.Ready
             x: 12
             y: 8
             width: parent.width - 24
             height: parent.height - 38
-            source: root.logoTile ? root.logoUrl : ""
+            address: root.logoTile ? root.logoUrl : ""
             fillMode: Image.PreserveAspectFit
             asynchronous: true
         }
-        Text {
+        PlainText {
             visible: root.logoTile && logo.status !== Image.Ready
             x: 12
             y: 8
@@ -62,7 +62,7 @@ FocusableCard {
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 28
         }
-        Text {
+        PlainText {
             visible: root.logoTile
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 8

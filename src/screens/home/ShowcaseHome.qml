@@ -66,11 +66,11 @@ FocusScope {
     Keys.onUpPressed: root.focusBar()
 
     // Behind everything: the landing's picture, then the veil.
-    Image {
+    AssetImage {
         objectName: "landingBackdrop"
         anchors.fill: parent
         visible: root.onLanding
-        source: visible ? "qrc:/img/home-bg.jpg" : ""
+        asset: visible ? "qrc:/img/home-bg.jpg" : ""
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
     }

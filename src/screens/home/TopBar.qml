@@ -49,7 +49,7 @@ BarScope {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 16
         Clock { anchors.verticalCenter: parent.verticalCenter }
-        Text {
+        PlainText {
             objectName: "accountName"
             anchors.verticalCenter: parent.verticalCenter
             visible: text !== ""

@@ -53,7 +53,7 @@ FocusableCard {
         color: highContrast ? PelicorePalette.blue : Qt.rgba(0.16, 0.91, 1, 0.10)
         border.width: highContrast ? 0 : 1
         border.color: PelicorePalette.cyan
-        Text {
+        PlainText {
             anchors.centerIn: parent
             text: badge.highContrast ? String(badge.number) : "CH " + badge.number
             color: badge.highContrast ? "#FFFFFF" : PelicorePalette.cyan
@@ -76,7 +76,7 @@ FocusableCard {
             number: card.number
             highContrast: card.highContrast
         }
-        Text {
+        PlainText {
             width: parent.width - (card.number > 0 ? 68 : 0) - (card.favorite ? 24 : 0)
             anchors.verticalCenter: parent.verticalCenter
             text: card.displayName
@@ -86,7 +86,7 @@ FocusableCard {
             font.pixelSize: 15
             font.weight: card.activeFocus ? Font.DemiBold : Font.Normal
         }
-        Text {
+        PlainText {
             visible: card.favorite
             anchors.verticalCenter: parent.verticalCenter
             text: "★"
@@ -107,7 +107,7 @@ FocusableCard {
             number: card.number
             highContrast: card.highContrast
         }
-        Text {
+        PlainText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: (card.favorite ? "★ " : "") + card.displayName

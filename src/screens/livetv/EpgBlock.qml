@@ -34,13 +34,13 @@ Item {
                 required property bool onAir
                 width: block.cellWidth
                 spacing: 6
-                Text {
+                PlainText {
                     width: block.compact ? 58 : 72
                     text: line.start
                     color: line.onAir ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.5)
                     font.pixelSize: block.compact ? 13 : 15
                 }
-                Text {
+                PlainText {
                     width: line.width - (block.compact ? 64 : 78)
                     text: line.title
                     elide: Text.ElideRight

@@ -204,11 +204,11 @@ FocusScope {
             GradientStop { position: 1.0; color: Qt.rgba(0.016, 0.024, 0.055, 0.92) }
         }
     }
-    Image {
+    AssetImage {
         objectName: "categoryBackdrop"
         anchors.fill: parent
         visible: root.categoryPage
-        source: visible ? "qrc:/img/tv-bg.jpg" : ""
+        asset: visible ? "qrc:/img/tv-bg.jpg" : ""
         sourceSize.width: Math.ceil(width)
         sourceSize.height: Math.ceil(height)
         fillMode: Image.PreserveAspectCrop
@@ -234,7 +234,7 @@ FocusScope {
                 color: PelicorePalette.cyan
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
+            PlainText {
                 objectName: "liveTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: "LIVE TV"
@@ -345,7 +345,7 @@ FocusScope {
                     anchors.horizontalCenter: parent.horizontalCenter
                     off: true
                 }
-                Text {
+                PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "No channels in this category"
                     color: Qt.rgba(1, 1, 1, 0.7)
@@ -535,7 +535,7 @@ FocusScope {
                     color: PelicorePalette.red
                     anchors.verticalCenter: parent.verticalCenter
                 }
-                Text {
+                PlainText {
                     text: "LIVE"
                     color: PelicorePalette.red
                     font.pixelSize: 13
@@ -543,7 +543,7 @@ FocusScope {
                     font.letterSpacing: 1.5
                 }
             }
-            Text {
+            PlainText {
                 objectName: "focusedName"
                 width: parent.width
                 text: root.controller.focusedName
@@ -554,7 +554,7 @@ FocusScope {
                 elide: Text.ElideRight
                 maximumLineCount: 2
             }
-            Text {
+            PlainText {
                 visible: root.controller.focusedNumber > 0
                 text: "Channel " + root.controller.focusedNumber
                 color: Qt.rgba(1, 1, 1, 0.6)

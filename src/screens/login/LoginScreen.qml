@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Dialogs
 import Pelicore.Ui
 import Pelicore.Screens.Login
@@ -64,7 +63,7 @@ ArrowFocusScope {
                 onActivated: Navigation.back()
             }
             PelicoreLogo { size: 30; anchors.horizontalCenter: parent.horizontalCenter }
-            Text {
+            PlainText {
                 objectName: "loginHeading"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: loginController.editMode ? "EDIT SERVICE" : "CONNECT TO YOUR SERVICE"
@@ -104,7 +103,7 @@ ArrowFocusScope {
                                 border.color: PelicorePalette.alpha(PelicorePalette.cyan, 0.6)
                                 Behavior on color { ColorAnimation { duration: 160 } }
                             }
-                            Text {
+                            PlainText {
                                 anchors.centerIn: parent
                                 text: tab.modelData.label
                                 color: tab.selected ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.6)
@@ -158,7 +157,7 @@ ArrowFocusScope {
                         radius: 18
                         ring: false
                         onTap: loginController.passwordHidden = !loginController.passwordHidden // qmllint disable unqualified
-                        Text {
+                        PlainText {
                             anchors.centerIn: parent
                             text: loginController.passwordHidden ? "◉" : "◌" // qmllint disable unqualified
                             color: Qt.rgba(1, 1, 1, 0.6)
@@ -193,17 +192,21 @@ ArrowFocusScope {
                 onSubmitted: root.submit()
                 trailing: Component {
                     Focusable {
+                        id: macButton
                         objectName: "generateMac"
                         width: 36
                         height: 36
                         radius: 18
                         ring: false
                         Accessible.name: "Generate MAC"
-                        ToolTip.visible: hovered.hovered
-                        ToolTip.text: "Generate MAC"
+                        PlainToolTip {
+                            target: macButton
+                            shown: hovered.hovered
+                            text: "Generate MAC"
+                        }
                         onTap: loginController.generateMac() // qmllint disable unqualified
                         HoverHandler { id: hovered }
-                        Text {
+                        PlainText {
                             anchors.centerIn: parent
                             text: "⚄"
                             color: PelicorePalette.cyan
@@ -223,12 +226,12 @@ ArrowFocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     x: 8
                     spacing: 8
-                    Text {
+                    PlainText {
                         text: loginController.identityOpen ? "▴" : "▾"
                         color: PelicorePalette.cyan
                         font.pixelSize: 16
                     }
-                    Text {
+                    PlainText {
                         text: loginController.identityOpen ? "Hide device identity" : "Device identity (advanced)"
                         color: PelicorePalette.cyan
                         font.pixelSize: 13
@@ -275,7 +278,7 @@ ArrowFocusScope {
                 value: loginController.signature
                 onEdited: (text) => loginController.signature = text
             }
-            Text {
+            PlainText {
                 visible: root.stalker
                 width: parent.width
                 text: "Use the MAC your provider bound to your subscription."
@@ -308,17 +311,21 @@ ArrowFocusScope {
                 onSubmitted: root.submit()
                 trailing: Component {
                     Focusable {
+                        id: fileButton
                         objectName: "choosePlaylistFile"
                         width: 36
                         height: 36
                         radius: 18
                         ring: false
                         Accessible.name: "Choose a playlist file"
-                        ToolTip.visible: fileHover.hovered
-                        ToolTip.text: "Choose a playlist file"
+                        PlainToolTip {
+                            target: fileButton
+                            shown: fileHover.hovered
+                            text: "Choose a playlist file"
+                        }
                         onTap: playlistChooser.open() // qmllint disable unqualified
                         HoverHandler { id: fileHover }
-                        Text {
+                        PlainText {
                             anchors.centerIn: parent
                             text: "▤"
                             color: PelicorePalette.cyan
@@ -386,7 +393,7 @@ ArrowFocusScope {
             onChanged: (text) => labeled.edited(text)
             onSubmit: labeled.submitted()
         }
-        Text {
+        PlainText {
             visible: labeled.missing
             text: "Required"
             color: PelicorePalette.errorText

@@ -73,12 +73,12 @@ FocusScope {
             id: header
             anchors { left: parent.left; right: parent.right; top: grip.bottom; leftMargin: 24; rightMargin: 24 }
             spacing: 10
-            Text {
+            PlainText {
                 text: "\u27F2"
                 color: PelicorePalette.cyan
                 font.pixelSize: 20
             }
-            Text {
+            PlainText {
                 objectName: "catchupHeading"
                 width: header.width - 40
                 text: catchup.heading
@@ -105,13 +105,13 @@ FocusScope {
                 anchors.centerIn: parent
                 visible: catchup.hasError
                 spacing: 12
-                Text {
+                PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "\u2601"
                     color: PelicorePalette.errorText
                     font.pixelSize: 36
                 }
-                Text {
+                PlainText {
                     objectName: "catchupError"
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(body.width, 520)
@@ -132,7 +132,7 @@ FocusScope {
                 }
                 onVisibleChanged: if (visible) retry.forceActiveFocus()
             }
-            Text {
+            PlainText {
                 objectName: "catchupEmpty"
                 anchors.centerIn: parent
                 visible: catchup.empty && !catchup.hasError
@@ -168,14 +168,14 @@ FocusScope {
                         radius: 10
                         color: PelicorePalette.card
                     }
-                    Text {
+                    PlainText {
                         id: playIcon
                         anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                         text: "\u25B6"
                         color: PelicorePalette.cyan
                         font.pixelSize: 16
                     }
-                    Text {
+                    PlainText {
                         anchors { left: playIcon.right; leftMargin: 14; right: timeText.left; rightMargin: 14
                                   verticalCenter: parent.verticalCenter }
                         text: row.title
@@ -184,7 +184,7 @@ FocusScope {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
-                    Text {
+                    PlainText {
                         id: timeText
                         anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                         text: row.timeLabel

@@ -21,7 +21,7 @@ Focusable {
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.18)
     }
-    Text {
+    PlainText {
         id: labelText
         anchors.centerIn: parent
         text: button.label.length > 0 ? button.label : button.glyph
@@ -38,7 +38,7 @@ Focusable {
         height: tipText.implicitHeight + 8
         radius: 4
         color: PelicorePalette.tile
-        Text {
+        PlainText {
             id: tipText
             anchors.centerIn: parent
             text: button.tip

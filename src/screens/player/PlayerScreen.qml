@@ -111,7 +111,7 @@ FocusScope {
                 Column {
                     width: topBar.width - backButton.width - rightButtons.width - 2 * topBar.spacing
                     anchors.verticalCenter: parent.verticalCenter
-                    Text {
+                    PlainText {
                         objectName: "playerTitle"
                         width: parent.width
                         text: player.title
@@ -121,7 +121,7 @@ FocusScope {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
-                    Text {
+                    PlainText {
                         width: parent.width
                         visible: text.length > 0
                         text: player.nowTitle
@@ -171,7 +171,7 @@ FocusScope {
                     glyph: "\u21BA"
                     size: 60
                     onTap: player.skip(-10)
-                    Text {
+                    PlainText {
                         anchors.top: parent.bottom
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: "10"
@@ -196,7 +196,7 @@ FocusScope {
                     glyph: "\u21BB"
                     size: 60
                     onTap: player.skip(10)
-                    Text {
+                    PlainText {
                         anchors.top: parent.bottom
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: "10"
@@ -222,7 +222,7 @@ FocusScope {
                         radius: 6
                         color: PelicorePalette.red
                     }
-                    Text {
+                    PlainText {
                         id: liveText
                         anchors.centerIn: parent
                         text: "LIVE"
@@ -231,7 +231,7 @@ FocusScope {
                         font.pixelSize: 14
                     }
                 }
-                Text {
+                PlainText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Tap LIVE to jump to the live edge"
                     color: Qt.rgba(1, 1, 1, 0.7)
@@ -264,13 +264,13 @@ FocusScope {
                 Item {
                     width: parent.width
                     height: positionLabel.implicitHeight
-                    Text {
+                    PlainText {
                         id: positionLabel
                         text: player.positionText
                         color: "white"
                         font.pixelSize: 13
                     }
-                    Text {
+                    PlainText {
                         anchors.right: parent.right
                         text: player.durationText
                         color: "white"
@@ -290,7 +290,7 @@ FocusScope {
             radius: 10
             color: Qt.rgba(0, 0, 0, 0.7)
             border.color: PelicorePalette.cyan
-            Text {
+            PlainText {
                 id: numberText
                 anchors.centerIn: parent
                 text: player.numberBox
@@ -318,13 +318,13 @@ FocusScope {
                     height: 48
                     running: parent.parent.visible
                 }
-                Text {
+                PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: player.title
                     color: "white"
                     font.pixelSize: 20
                 }
-                Text {
+                PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: player.channelNumber >= 1
                     text: "Channel " + player.channelNumber
@@ -346,7 +346,7 @@ FocusScope {
             opacity: player.floatingMessage.length > 0 ? 1 : 0
             visible: opacity > 0
             Behavior on opacity { NumberAnimation { duration: 200 } }
-            Text {
+            PlainText {
                 id: floatingText
                 anchors.centerIn: parent
                 text: player.floatingMessage
@@ -370,20 +370,20 @@ FocusScope {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 80, 620)
                 spacing: 16
-                Text {
+                PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "\u26A0"
                     color: PelicorePalette.errorText
                     font.pixelSize: 48
                 }
-                Text {
+                PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Playback failed"
                     color: "white"
                     font.pixelSize: 24
                     font.bold: true
                 }
-                Text {
+                PlainText {
                     objectName: "playerErrorText"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Pelicore.Ui
 
 // One episode: its number, its title, the saved mark or the download arrow
@@ -27,7 +26,7 @@ Focusable {
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.06)
     }
-    Text {
+    PlainText {
         id: number
         x: 14
         width: 48
@@ -37,7 +36,7 @@ Focusable {
         font.pixelSize: 15
         font.bold: true
     }
-    Text {
+    PlainText {
         objectName: "episodeTitle"
         anchors { left: number.right; right: mark.left; verticalCenter: parent.verticalCenter; rightMargin: 12 }
         text: row.title
@@ -52,7 +51,7 @@ Focusable {
         width: 34
         height: 34
         anchors { right: playMark.left; verticalCenter: parent.verticalCenter; rightMargin: 8 }
-        Text {
+        PlainText {
             anchors.centerIn: parent
             text: row.saved ? "\u2714" : "\u2B07"
             color: row.saved ? PelicorePalette.mint
@@ -66,16 +65,19 @@ Focusable {
             cursorShape: row.saved ? Qt.ArrowCursor : Qt.PointingHandCursor
             onClicked: if (!row.saved) row.download(row.index)
         }
-        ToolTip.visible: hover.containsMouse
-        ToolTip.text: row.saved ? "Saved in Downloads" : "Download to this PC"
-        ToolTip.delay: 400
+        PlainToolTip {
+            target: mark
+            shown: hover.containsMouse
+            text: row.saved ? "Saved in Downloads" : "Download to this PC"
+            delay: 400
+        }
     }
     Item {
         id: playMark
         width: 30
         height: 30
         anchors { right: parent.right; verticalCenter: parent.verticalCenter; rightMargin: 12 }
-        Text {
+        PlainText {
             anchors.centerIn: parent
             visible: !row.opening
             text: "\u25B6"

@@ -83,7 +83,7 @@ ArrowFocusScope {
             implicitHeight: 38
             onActivated: Navigation.back()
         }
-        Text {
+        PlainText {
             objectName: "seriesTitle"
             anchors { left: backButton.right; right: parent.right; verticalCenter: parent.verticalCenter
                       leftMargin: 16; rightMargin: 20 }
@@ -116,13 +116,13 @@ ArrowFocusScope {
             width: Math.min(body.width - 40, 520)
             visible: !detail.loading && detail.hasError
             spacing: 14
-            Text {
+            PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "\u2601"
                 color: Qt.rgba(1, 1, 1, 0.4)
                 font.pixelSize: 44
             }
-            Text {
+            PlainText {
                 objectName: "seriesErrorText"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -173,18 +173,18 @@ ArrowFocusScope {
                         layer.effect: OpacityMask {
                             maskSource: Rectangle { width: 150; height: 220; radius: 12 }
                         }
-                        Text {
+                        PlainText {
                             anchors.centerIn: parent
                             visible: cover.status !== Image.Ready
                             text: "\u25A3"
                             color: Qt.rgba(1, 1, 1, 0.3)
                             font.pixelSize: 44
                         }
-                        Image {
+                        WebImage {
                             id: cover
                             objectName: "seriesCover"
                             anchors.fill: parent
-                            source: detail.coverUrl
+                            address: detail.coverUrl
                             // Decoded at the drawn size (the image scales it by the screen's pixel ratio).
                             sourceSize.width: coverTile.width
                             sourceSize.height: coverTile.height
@@ -196,7 +196,7 @@ ArrowFocusScope {
                     Column {
                         width: parent.width - coverTile.width - 20
                         spacing: 10
-                        Text {
+                        PlainText {
                             objectName: "seriesName"
                             width: parent.width
                             text: detail.name
@@ -205,14 +205,14 @@ ArrowFocusScope {
                             font.bold: true
                             wrapMode: Text.Wrap
                         }
-                        Text {
+                        PlainText {
                             objectName: "seriesRating"
                             visible: detail.rating.length > 0
                             text: "★ " + detail.rating
                             color: PelicorePalette.cyan
                             font.pixelSize: 16
                         }
-                        Text {
+                        PlainText {
                             objectName: "seriesPlot"
                             width: parent.width
                             visible: detail.plot.length > 0
@@ -281,7 +281,7 @@ ArrowFocusScope {
                                     border.width: tab.selected || !tab.empty ? 1 : 0
                                     border.color: tab.selected ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.1)
                                 }
-                                Text {
+                                PlainText {
                                     id: tabLabel
                                     anchors.centerIn: parent
                                     text: tab.label
@@ -295,7 +295,7 @@ ArrowFocusScope {
                     }
                 }
 
-                Text {
+                PlainText {
                     objectName: "episodeCount"
                     visible: !detail.noSeasons
                     text: detail.countText

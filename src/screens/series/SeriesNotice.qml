@@ -27,7 +27,7 @@ Rectangle {
         anchors { left: iconShape.right; right: parent.right; verticalCenter: parent.verticalCenter
                   leftMargin: 18; rightMargin: 20 }
         spacing: 6
-        Text {
+        PlainText {
             objectName: "noticeHeading"
             width: parent.width
             text: notice.heading
@@ -36,7 +36,7 @@ Rectangle {
             font.bold: true
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "noticeText"
             width: parent.width
             text: notice.text

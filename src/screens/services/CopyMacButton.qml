@@ -34,13 +34,13 @@ Focusable {
         id: row
         anchors.centerIn: parent
         spacing: 6
-        Text {
+        PlainText {
             text: button.copied ? "✓" : "❐"
             color: button.copied ? PelicorePalette.mint : Qt.rgba(1, 1, 1, 0.75)
             font.pixelSize: button.compact ? 14 : 16
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        PlainText {
             objectName: "copyLabel"
             visible: button.copied || (!button.compact && button.label !== "")
             text: button.copied ? "COPIED" : button.label

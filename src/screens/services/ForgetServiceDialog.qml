@@ -45,13 +45,13 @@ Popup {
             id: column
             width: parent.width
             spacing: 16
-            Text {
+            PlainText {
                 text: "Remove service?"
                 color: "white"
                 font.pixelSize: 19
                 font.weight: Font.DemiBold
             }
-            Text {
+            PlainText {
                 objectName: "forgetText"
                 width: parent.width
                 text: dialog.controller.forgetText

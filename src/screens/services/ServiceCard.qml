@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Pelicore.Ui
 import Pelicore.Screens.Services
 
@@ -41,7 +40,7 @@ FocusableCard {
         color: PelicorePalette.alpha(card.accent, 0.18)
         border.width: 1
         border.color: PelicorePalette.alpha(card.accent, 0.6)
-        Text {
+        PlainText {
             anchors.centerIn: parent
             text: card.stalker ? "⌬" : card.playlist ? "☰" : "☺"
             color: card.accent
@@ -58,7 +57,7 @@ FocusableCard {
         Row {
             width: parent.width
             spacing: 8
-            Text {
+            PlainText {
                 objectName: "cardName"
                 width: Math.min(implicitWidth, parent.width - badge.width - 8)
                 text: card.displayName
@@ -75,7 +74,7 @@ FocusableCard {
                 radius: 6
                 color: PelicorePalette.alpha(card.accent, 0.18)
                 anchors.verticalCenter: parent.verticalCenter
-                Text {
+                PlainText {
                     id: badgeText
                     anchors.centerIn: parent
                     text: card.stalker ? "MAC" : card.playlist ? "M3U" : "XTREAM"
@@ -86,7 +85,7 @@ FocusableCard {
                 }
             }
         }
-        Text {
+        PlainText {
             width: parent.width
             text: card.subtitle
             color: Qt.rgba(1, 1, 1, 0.5)
@@ -143,10 +142,13 @@ FocusableCard {
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         Accessible.role: Accessible.Button
         Accessible.name: tip
-        ToolTip.visible: hover.hovered
-        ToolTip.text: tip
+        PlainToolTip {
+            target: iconButton
+            shown: hover.hovered
+            text: iconButton.tip
+        }
         HoverHandler { id: hover }
-        Text {
+        PlainText {
             anchors.centerIn: parent
             text: iconButton.glyph
             color: iconButton.tint

@@ -46,7 +46,7 @@ Popup {
                 id: column
                 width: parent.width
                 spacing: 10
-                Text {
+                PlainText {
                     text: "Switch service"
                     color: "white"
                     font.pixelSize: 19
@@ -83,14 +83,14 @@ Popup {
                             spacing: 3
                             Row {
                                 spacing: 8
-                                Text {
+                                PlainText {
                                     text: row.displayName
                                     color: "white"
                                     font.pixelSize: 14
                                     font.weight: Font.Bold
                                     elide: Text.ElideRight
                                 }
-                                Text {
+                                PlainText {
                                     visible: row.active
                                     text: "ACTIVE"
                                     color: PelicorePalette.cyan
@@ -100,7 +100,7 @@ Popup {
                                     anchors.verticalCenter: parent.verticalCenter
                                 }
                             }
-                            Text {
+                            PlainText {
                                 width: parent.width
                                 text: row.subtitle
                                 color: Qt.rgba(1, 1, 1, 0.5)

@@ -50,7 +50,7 @@ ArrowFocusScope {
             spacing: 14
 
             PelicoreLogo { size: 30; anchors.horizontalCenter: parent.horizontalCenter }
-            Text {
+            PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "YOUR SERVICES"
                 color: "white"

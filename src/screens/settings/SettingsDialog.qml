@@ -35,7 +35,7 @@ Popup {
     ArrowFocusScope {
         anchors.fill: parent
         focus: true
-        Text {
+        PlainText {
             id: title
             text: "Settings"
             color: "white"
@@ -65,7 +65,7 @@ Popup {
                         onActiveFocusChanged: if (activeFocus) flick.contentY = Math.max(0, Math.min(y - 40, flick.contentHeight - flick.height)) // qmllint disable unqualified
                     }
                 }
-                Text {
+                PlainText {
                     width: parent.width
                     text: "Applies the next time you start a stream."
                     color: Qt.rgba(1, 1, 1, 0.45)
@@ -79,7 +79,7 @@ Popup {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 44
-            Text {
+            PlainText {
                 objectName: "settingsNotice"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
@@ -128,7 +128,7 @@ Popup {
             y: 10
             width: row.width - 20
             spacing: 4
-            Text {
+            PlainText {
                 visible: row.firstInSection
                 text: row.section.toUpperCase()
                 color: PelicorePalette.cyan
@@ -166,7 +166,7 @@ Popup {
                     x: mark.visible ? 30 : 0
                     width: parent.width - x - 60
                     spacing: 3
-                    Text {
+                    PlainText {
                         width: parent.width
                         text: row.title
                         color: "white"
@@ -174,7 +174,7 @@ Popup {
                         font.weight: Font.DemiBold
                         wrapMode: Text.WordWrap
                     }
-                    Text {
+                    PlainText {
                         width: parent.width
                         text: row.description
                         color: Qt.rgba(1, 1, 1, 0.5)
@@ -201,7 +201,7 @@ Popup {
                         Behavior on x { NumberAnimation { duration: 120 } }
                     }
                 }
-                Text {
+                PlainText {
                     visible: row.rowType === SettingRowListModel.Action
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter

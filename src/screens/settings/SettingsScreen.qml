@@ -37,12 +37,12 @@ ArrowFocusScope {
                     spacing: 10
                     Row {
                         spacing: 8
-                        Text {
+                        PlainText {
                             text: settingsController.accountActive ? "✔" : "⚠"
                             color: settingsController.accountActive ? PelicorePalette.mint : PelicorePalette.errorText
                             font.pixelSize: 16
                         }
-                        Text {
+                        PlainText {
                             objectName: "accountHeading"
                             text: settingsController.accountHeading
                             color: "white"
@@ -56,13 +56,13 @@ ArrowFocusScope {
                         Row {
                             required property string label
                             required property string value
-                            Text {
+                            PlainText {
                                 width: 120
                                 text: parent.label
                                 color: Qt.rgba(1, 1, 1, 0.5)
                                 font.pixelSize: 13
                             }
-                            Text {
+                            PlainText {
                                 text: parent.value
                                 color: "white"
                                 font.pixelSize: 13
@@ -80,7 +80,7 @@ ArrowFocusScope {
                 danger: true
                 onActivated: settingsController.signOut()
             }
-            Text {
+            PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Pelicore  v1.0.0"
                 color: Qt.rgba(1, 1, 1, 0.3)

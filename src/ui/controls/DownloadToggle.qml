@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Pelicore.Ui
 
 // The small round download button of a poster: an arrow, or a mint tick
@@ -23,7 +22,7 @@ Item {
         border.color: root.saved ? Qt.rgba(0x3D / 255, 1, 0xC0 / 255, 0.7)
                                  : Qt.rgba(PelicorePalette.cyan.r, PelicorePalette.cyan.g, PelicorePalette.cyan.b, 0.3)
     }
-    Text {
+    PlainText {
         objectName: "downloadGlyph"
         anchors.centerIn: parent
         text: root.saved ? "✓" : "↓"
@@ -38,7 +37,10 @@ Item {
     TapHandler {
         onTapped: root.tapped()
     }
-    ToolTip.visible: hover.hovered
-    ToolTip.delay: 500
-    ToolTip.text: root.tooltip
+    PlainToolTip {
+        target: root
+        shown: hover.hovered
+        delay: 500
+        text: root.tooltip
+    }
 }

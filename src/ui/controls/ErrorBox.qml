@@ -26,12 +26,12 @@ Rectangle {
         Row {
             width: parent.width
             spacing: 10
-            Text {
+            PlainText {
                 text: "⚠"
                 color: PelicorePalette.errorText
                 font.pixelSize: 18
             }
-            Text {
+            PlainText {
                 objectName: "errorText"
                 width: parent.width - 30
                 text: box.text

@@ -34,14 +34,14 @@ Focusable {
         anchors.centerIn: parent
         spacing: 8
         visible: !root.busy
-        Text {
+        PlainText {
             visible: root.icon !== ""
             text: root.icon
             color: root.filled ? "black" : root.accent
             font.pixelSize: 16
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        PlainText {
             text: root.text
             color: root.filled ? "black" : root.accent
             font.pixelSize: 14

@@ -95,7 +95,7 @@ Popup {
             Row {
                 spacing: 10
                 LockIcon { size: 20; color: PelicorePalette.cyan; anchors.verticalCenter: parent.verticalCenter }
-                Text {
+                PlainText {
                     objectName: "pinTitle"
                     text: dialog.request?.title ?? ""
                     color: "white"
@@ -104,7 +104,7 @@ Popup {
                 }
             }
             Item { width: 1; height: 14 }
-            Text {
+            PlainText {
                 width: parent.width
                 text: dialog.request?.message ?? ""
                 color: Qt.rgba(1, 1, 1, 0.6)
@@ -133,7 +133,7 @@ Popup {
             Item {
                 width: parent.width
                 height: 20
-                Text {
+                PlainText {
                     objectName: "pinError"
                     anchors.centerIn: parent
                     text: dialog.request?.error ?? ""
@@ -170,7 +170,7 @@ Popup {
                             radius: 10
                             color: PelicorePalette.alpha(PelicorePalette.tile, 0.8)
                         }
-                        Text {
+                        PlainText {
                             anchors.centerIn: parent
                             text: key.modelData === "clear" ? "✕" : key.modelData === "back" ? "⌫" : key.modelData
                             color: "white"

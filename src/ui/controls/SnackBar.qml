@@ -44,7 +44,7 @@ Item {
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 180 } }
 
-        Text {
+        PlainText {
             id: label
             objectName: "snackBarText"
             anchors.centerIn: parent

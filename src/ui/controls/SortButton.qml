@@ -34,15 +34,15 @@ Focusable {
         id: contentRow
         anchors.centerIn: parent
         spacing: 8
-        Text { text: "\u21C5"; color: root.tint; font.pixelSize: 18; anchors.verticalCenter: parent.verticalCenter }
-        Text {
+        PlainText { text: "\u21C5"; color: root.tint; font.pixelSize: 18; anchors.verticalCenter: parent.verticalCenter }
+        PlainText {
             visible: !root.compact
             text: SortModes.label(root.mode)
             color: root.tint
             font.pixelSize: 14
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        PlainText {
             visible: !root.compact
             text: "\u25BE"
             color: root.tint

@@ -74,7 +74,7 @@ Popup {
                 event.accepted = true
             }
         }
-        Text {
+        PlainText {
             text: "SORT BY"
             color: PelicorePalette.cyan
             font.pixelSize: 12
@@ -116,7 +116,7 @@ Popup {
                             color: PelicorePalette.cyan
                         }
                     }
-                    Text {
+                    PlainText {
                         text: SortModes.label(row.modelData)
                         color: "white"
                         font.pixelSize: 15

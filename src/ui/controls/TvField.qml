@@ -99,7 +99,7 @@ Item {
             onTextChanged: root.changed(text)
             onAccepted: root.submit(text)
 
-            Text {
+            PlainText {
                 visible: root.leadingIcon !== ""
                 text: root.leadingIcon
                 color: PelicoreTheme.leadingIconColor
@@ -116,7 +116,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        Text {
+        PlainText {
             visible: root.label !== "" && input.text.length > 0
             text: root.label
             color: PelicoreTheme.hintColor

@@ -51,7 +51,7 @@ Focusable {
             size: 13
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        PlainText {
             id: labelText
             objectName: "label"
             text: root.label

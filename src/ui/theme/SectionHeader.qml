@@ -36,14 +36,14 @@ Item {
                 }
             }
         }
-        Text {
+        PlainText {
             visible: root.icon !== ""
             text: root.icon
             color: PelicorePalette.cyan
             font.pixelSize: 20
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        PlainText {
             text: root.title.toUpperCase()
             color: "white"
             font.pixelSize: 18

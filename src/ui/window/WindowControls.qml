@@ -64,7 +64,7 @@ Rectangle {
             onClicked: DesktopWindow.quitApp()
         }
     }
-    Text {
+    PlainText {
         id: label
         anchors.horizontalCenter: parent.horizontalCenter
         y: row.y + row.height + 4

@@ -29,7 +29,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             BoltIcon { size: 14; color: PelicorePalette.mint; anchors.verticalCenter: parent.verticalCenter }
-            Text {
+            PlainText {
                 text: "Pelicore"
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 12

@@ -1,0 +1,32 @@
+import QtQuick
+import Pelicore.Ui
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// A tooltip over `target`, shown while `shown`, its text drawn as plain text
+// (the style's own tooltip, and so the attached ToolTip, reads markup). Made
+// only while shown, so a long list of tiles does not carry one popup each.
+Instantiator {
+    id: root
+    property Item target: null
+    property bool shown: false
+    property string text: ""
+    property int delay: 0
+
+    active: shown && target !== null && text !== ""
+    // qmllint disable unqualified
+    delegate: ToolTip {
+        id: tip
+        parent: root.target
+        text: root.text
+        delay: root.delay
+        visible: true
+        contentItem: PlainText {
+            text: tip.text
+            font: tip.font
+            wrapMode: Text.Wrap
+            color: tip.Material.foreground
+        }
+    }
+    // qmllint enable unqualified
+}
