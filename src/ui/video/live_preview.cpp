@@ -78,6 +78,8 @@ QCoro::Task<void> LivePreview::play(LiveChannel channel)
         co_return;
     VideoEngine *engine = ensureEngine();
     engine->open(url);
+    if (engine->addressRefused())
+        co_return; // nothing plays: keep neither sound nor the display
     engine->setVolume(1.0);
     engine->play();
     if (!m_holding) {
