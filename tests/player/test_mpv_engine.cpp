@@ -362,17 +362,22 @@ private slots:
         if (withHeaders)
             headers.insert(QStringLiteral("User-Agent"), QStringLiteral("Box/1"));
         engine.open(address, headers);
-        QVERIFY(engine.loads.isEmpty());
-        QVERIFY(engine.addressRefused());
-        QCOMPARE(engine.state().error.value_or(QString()), kRefused);
-        QCOMPARE(engine.state().playing, false);
-        QCOMPARE(engine.state().hasVideo, false);
-        // libmpv runs its commands in order: once a real file plays after the
-        // refusal, anything it had been handed would have run.
+        const VideoState afterOpen = engine.state();
+        const bool refused = engine.addressRefused();
+        const qsizetype loaded = engine.loads.size();
+        // Give libmpv the time to do whatever it was handed (fail, write,
+        // play); then a real file, which plays only after libmpv has run the
+        // commands before it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            engine.state().error || QFile::exists(canary) || engine.state().position > 0ms, 10000);
         engine.openLocalFile(clip);
         QTRY_VERIFY_WITH_TIMEOUT(engine.state().position > 0ms, 20000);
-        QVERIFY(!QFile::exists(canary));
-        QCOMPARE(engine.loads.size(), 1);
+        QVERIFY2(!QFile::exists(canary), "the stream's filter wrote the canary file");
+        QCOMPARE(loaded, 0);
+        QVERIFY(refused);
+        QCOMPARE(afterOpen.error.value_or(QString()), kRefused);
+        QCOMPARE(afterOpen.playing, false);
+        QCOMPARE(afterOpen.hasVideo, false);
         engine.dispose();
     }
 
