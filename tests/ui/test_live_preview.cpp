@@ -137,6 +137,12 @@ private slots:
         preview->preview(channel(5));
         QTRY_COMPARE(opened(), QStringList{urlOf(5)});
         QVERIFY(holdsPreview());
+        // From a playing channel to a refused one: it stops, the display is let go.
+        const int stops = log->stops;
+        preview->preview(channel(4));
+        QTRY_VERIFY(engine->addressRefused());
+        QVERIFY(!holdsPreview());
+        QCOMPARE(log->stops, stops + 1);
     }
 
     // No preview starts while the screen is hidden, with the setting off, or
