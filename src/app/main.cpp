@@ -11,7 +11,6 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
-#include <QFileInfo>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLocale>
@@ -57,7 +56,7 @@ QString dataDirFromArguments(const QStringList &args)
     return qEnvironmentVariable("PELICORE_DATA_DIR");
 }
 
-// `--play URL` and `--play-channel ID` open the player directly, for trying
+// `--play URL-OR-FILE` and `--play-channel ID` open the player directly, for trying
 // streams by hand; Back then ends the program.
 QCoro::Task<void> playFromArguments(QPointer<AppState> state, QStringList args)
 {
@@ -74,12 +73,13 @@ QCoro::Task<void> playFromArguments(QPointer<AppState> state, QStringList args)
             co_await qCoro(state.data(), &AppState::statusChanged);
         if (!state)
             co_return;
-        auto *request = new PlayerRequest(&Navigation::instance());
+        PlayerRequest *request = nullptr;
         if (!url.isEmpty()) {
-            request->m_url = url;
-            const QString name = QFileInfo(QUrl(url).path()).fileName();
-            request->m_title = name.isEmpty() ? url : name;
+            // A network address plays as a stream; anything else is a file
+            // the user named.
+            request = PlayerRequest::forCommandLine(url, &Navigation::instance());
         } else {
+            request = new PlayerRequest(&Navigation::instance());
             if (!state->hasApi()) {
                 qWarning("--play-channel needs a connected service; none is connected.");
                 delete request;

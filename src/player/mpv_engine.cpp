@@ -5,6 +5,7 @@
 #include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QUrl>
 
 #include <mpv/client.h>
 
@@ -36,6 +37,12 @@ bool isSafeHeaderPart(const QString &text)
 {
     return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
 }
+
+// The protocols libavformat may use for what a stream opens inside itself:
+// the network ones behind http(s), rtsp, rtmp(s), rtp and udp, and crypto
+// for encrypted HLS segments. Never file, pipe, fd, concat, subfile, data …
+constexpr const char *kNetworkProtocols = "http,https,tls,tcp,udp,rtp,srtp,rtsp,rtmp,rtmps,rtmpt,rtmpts,rtmpe,"
+                                          "rtmpte,ffrtmpcrypt,ffrtmphttp,httpproxy,crypto";
 
 enum ObserveId : uint64_t { kPause = 1, kTimePos, kDuration, kPausedForCache, kWidth, kEofReached };
 
@@ -84,7 +91,6 @@ mpv_handle *MpvPlayer::handle()
     opt("input-default-bindings", "no");
     opt("input-vo-keyboard", "no");
     opt("input-cursor", "no");
-    opt("ytdl", "no");
     opt("audio-display", "no");
     opt("vo", m_options.videoOutput.constData());
     if (!m_options.audioOutput.isEmpty())
@@ -104,6 +110,32 @@ mpv_handle *MpvPlayer::handle()
     opt("sub-align-x", "center");
     opt("sub-margin-x", "16");
     opt("sub-margin-y", "24");
+
+    // What a stream may make the player do beyond playing it. libmpv takes
+    // loadfile as the user's own request, so these are not optional: a
+    // player without them is not started. No scripts (no ytdl hook, which
+    // runs a program for any address); entries of a playlist from the
+    // network may not name local files or unsafe protocols; whatever a
+    // stream opens inside itself uses network protocols only (the engine
+    // adds its other demuxer options at the first open).
+    const QByteArray nestedOnlyNetwork = "protocol_whitelist=[" + QByteArray(kNetworkProtocols) + "]";
+    const std::pair<const char *, const char *> required[] = {
+        {"ytdl", "no"},
+        {"load-scripts", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
+        {"load-unsafe-playlists", "no"},
+        {"demuxer-lavf-o", nestedOnlyNetwork.constData()},
+    };
+    for (const auto &[name, value] : required) {
+        if (mpv_set_option_string(h, name, value) < 0) {
+            qCWarning(lcMpv) << "libmpv refused a required option:" << name;
+            mpv_destroy(h);
+            m_failed = true;
+            return nullptr;
+        }
+    }
 
     if (mpv_initialize(h) < 0) {
         qCWarning(lcMpv) << "libmpv could not be initialised";
@@ -299,6 +331,11 @@ void MpvPlayer::destroy()
 
 // ---------------------------------------------------------------- MpvEngine
 
+// Playlists that come through the stream proxy name every segment /p?u=…,
+// without a media extension; libavformat would refuse them. The whitelist is
+// in mpv's bracket quoting, as its value holds commas.
+const QByteArray MpvEngine::kLavfOptions = "extension_picky=0,protocol_whitelist=[" + QByteArray(kNetworkProtocols) + "]";
+
 MpvEngine::MpvEngine(QObject *parent)
     : MpvEngine(Options{}, parent)
 {
@@ -357,8 +394,12 @@ void MpvEngine::onLibraryLoaded()
         setFit(*m_fit);
     if (m_volume)
         setVolume(*m_volume);
-    if (auto kept = std::exchange(m_openAfterLoad, std::nullopt))
-        open(kept->first, kept->second);
+    if (auto kept = std::exchange(m_openAfterLoad, std::nullopt)) {
+        if (kept->localFile)
+            openFile(kept->address);
+        else
+            openAddress(kept->address, kept->headers);
+    }
 }
 
 bool MpvEngine::writeOption(const char *name, const QByteArray &value)
@@ -380,9 +421,7 @@ void MpvEngine::preparePlayer()
         m_configured = true;
         writeOption("force-seekable", "yes");
         writeOption("cache", "yes");
-        // Playlists that come through the stream proxy name every segment
-        // /p?u=…, without a media extension; libavformat would refuse them.
-        writeOption("demuxer-lavf-o", "extension_picky=0");
+        writeOption("demuxer-lavf-o", kLavfOptions);
     }
     const bool software = softwareDecoding();
     if ((!m_appliedDecodeMode || *m_appliedDecodeMode != software) && (m_appliedDecodeMode || software)) {
@@ -391,36 +430,55 @@ void MpvEngine::preparePlayer()
     }
 }
 
-void MpvEngine::open(const QString &url, const QHash<QString, QString> &headers)
+bool MpvEngine::beginOpen(const KeptOpen &open)
 {
     if (m_disposed)
-        return;
+        return false;
     if (m_waitingForLibrary) {
-        m_openAfterLoad = std::make_pair(url, headers);
+        m_openAfterLoad = open;
         updateState({.hasVideo = false, .clearError = true});
-        return;
+        return false;
     }
     if (!m_player->handle()) {
         updateState({.hasVideo = false, .error = m_player->failure()});
-        return;
+        return false;
     }
     preparePlayer();
     updateState({.hasVideo = false, .clearError = true});
+    return true;
+}
 
-    const bool network = url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://"));
-    if (network && !headers.isEmpty()) {
+void MpvEngine::openAddress(const QString &address, const QHash<QString, QString> &headers)
+{
+    if (!beginOpen({address, headers, false}))
+        return;
+    const QString scheme = QUrl(address).scheme().toLower();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    if (web && !headers.isEmpty()) {
         QList<QByteArray> lines;
         for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
             if (it.key().isEmpty() || !isSafeHeaderPart(it.key()) || !isSafeHeaderPart(it.value()))
                 continue;
             lines << (it.key() + QStringLiteral(": ") + it.value()).toUtf8();
         }
-        m_pendingLoad = std::make_pair(url, lines);
-    } else if (network && m_wrapUrl) {
-        m_pendingLoad = std::make_pair(m_wrapUrl(url), QList<QByteArray>{});
+        queueLoad({address, lines, false});
+    } else if (web && m_wrapUrl) {
+        queueLoad({m_wrapUrl(address), {}, false});
     } else {
-        m_pendingLoad = std::make_pair(url, QList<QByteArray>{});
+        queueLoad({address, {}, false});
     }
+}
+
+void MpvEngine::openFile(const QString &path)
+{
+    if (!beginOpen({path, {}, true}))
+        return;
+    queueLoad({path, {}, true});
+}
+
+void MpvEngine::queueLoad(Load load)
+{
+    m_pendingLoad = std::move(load);
     if (!m_viewAttached || m_viewReady)
         flushPendingLoad();
 }
@@ -429,9 +487,13 @@ void MpvEngine::flushPendingLoad()
 {
     if (!m_pendingLoad || m_disposed)
         return;
-    const auto [target, lines] = *m_pendingLoad;
+    const Load load = *m_pendingLoad;
     m_pendingLoad.reset();
-    loadMedia(target, lines);
+    // A saved file is played as the one file it is: nothing it names (a
+    // playlist's entries, references to other files) is opened. Streams
+    // need their nested opens (HLS), which kLavfOptions keeps to the network.
+    writeOption("access-references", load.localFile ? "no" : "yes");
+    loadMedia(load.target, load.headerLines);
     m_player->setPropertyFlag("pause", false);
 }
 

@@ -95,7 +95,6 @@ public:
     explicit MpvEngine(const Options &options, QObject *parent = nullptr);
     ~MpvEngine() override;
 
-    void open(const QString &url, const QHash<QString, QString> &headers = {}) override;
     void play() override;
     void playOrPause() override;
     void seek(std::chrono::milliseconds position) override;
@@ -125,6 +124,12 @@ public:
     // For tests and diagnostics.
     MpvPlayer *player() const { return m_player; }
 
+    // The options libavformat gets for every stream: segments without a
+    // media extension are read (the stream proxy names them /p?u=…), and
+    // whatever a stream opens inside itself (variants, keys, segments) may
+    // only use network protocols, never a local file.
+    static const QByteArray kLavfOptions;
+
 signals:
     // Emitted at the start of dispose, while the handle is still valid: a
     // video item lets go of it here.
@@ -133,7 +138,10 @@ signals:
     // answers for good. Emitted before a kept open is made.
     void playerReady();
 
+
 protected:
+    void openAddress(const QString &address, const QHash<QString, QString> &headers) override;
+    void openFile(const QString &path) override;
     // Every property write goes through here (decode mode, one-time options).
     virtual bool writeOption(const char *name, const QByteArray &value);
     // Hands libmpv the media with the header lines for its requests.
@@ -152,9 +160,26 @@ private:
     bool m_disposed = false;
     bool m_viewAttached = false;
     bool m_viewReady = false;
-    std::optional<std::pair<QString, QList<QByteArray>>> m_pendingLoad;
+    struct Load
+    {
+        QString target;
+        QList<QByteArray> headerLines;
+        bool localFile = false;
+    };
+    struct KeptOpen
+    {
+        QString address;
+        QHash<QString, QString> headers;
+        bool localFile = false;
+    };
+    // Prepares the player for an open; false (with the error set) when it
+    // cannot be used.
+    bool beginOpen(const KeptOpen &open);
+    void queueLoad(Load load);
+
+    std::optional<Load> m_pendingLoad;
     bool m_waitingForLibrary = false;
-    std::optional<std::pair<QString, QHash<QString, QString>>> m_openAfterLoad;
+    std::optional<KeptOpen> m_openAfterLoad;
     std::optional<VideoFit> m_fit;
     std::optional<double> m_volume;
 };

@@ -2,12 +2,46 @@
 
 #include "player/mpv_engine.h"
 
+#include "domain/address_policy.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 VideoEngine::VideoEngine(QObject *parent)
     : QObject(parent)
 {
 }
 
 VideoEngine::~VideoEngine() = default;
+
+void VideoEngine::open(const QString &url, const QHash<QString, QString> &headers)
+{
+    const std::optional<QString> address = address_policy::streamAddress(url);
+    m_addressRefused = !address;
+    if (address) {
+        openAddress(*address, headers);
+        return;
+    }
+    // Nothing of the refused address reaches the player, and what played
+    // before does not play on under the message. The error comes as a
+    // change of its own, so a second refusal is reported again.
+    stop();
+    updateState({.playing = false, .hasVideo = false, .clearError = true});
+    updateState({.error = address_policy::refusedStreamSentence()});
+}
+
+void VideoEngine::openLocalFile(const QString &path)
+{
+    m_addressRefused = false;
+    openFile(localFileTarget(path));
+}
+
+QString VideoEngine::localFileTarget(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 
 void VideoEngine::setState(const VideoState &state)
 {

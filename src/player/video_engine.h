@@ -31,9 +31,20 @@ public:
 
     const VideoState &state() const { return m_state; }
 
-    // Opens a URL or a local file path; playback starts by itself. Failures
-    // never throw: they arrive as the state's error.
-    virtual void open(const QString &url, const QHash<QString, QString> &headers = {}) = 0;
+    // Opens a stream named by a service. Only a network address the address
+    // policy accepts is opened (trimmed); anything else is refused before the
+    // player sees it: what played stops and the state ends with the policy's
+    // sentence as its error. Failures never throw: they arrive as the
+    // state's error.
+    void open(const QString &url, const QHash<QString, QString> &headers = {});
+    // Opens a local file that the program saved or the user named himself,
+    // always as a plain file (an absolute path), never as a protocol.
+    void openLocalFile(const QString &path);
+    // Whether the last open was refused by the address policy.
+    bool addressRefused() const { return m_addressRefused; }
+    // How a local path is handed to the player: absolute and cleaned, so
+    // that no part of it can read as a protocol ("av://x" names a file).
+    static QString localFileTarget(const QString &path);
     Q_INVOKABLE virtual void play() = 0;
     Q_INVOKABLE virtual void playOrPause() = 0;
     virtual void seek(std::chrono::milliseconds position) = 0;
@@ -57,12 +68,18 @@ signals:
     void stateChanged();
 
 protected:
+    // An address the policy accepted (network scheme, trimmed).
+    virtual void openAddress(const QString &address, const QHash<QString, QString> &headers) = 0;
+    // An absolute local path (localFileTarget).
+    virtual void openFile(const QString &path) = 0;
+
     // Replaces the state and notifies when something changed.
     void setState(const VideoState &state);
     void updateState(const VideoStateChange &change) { setState(m_state.copyWith(change)); }
 
 private:
     VideoState m_state;
+    bool m_addressRefused = false;
 };
 
 // Creates the engine for a screen. The libmpv mode is the caller's choice of

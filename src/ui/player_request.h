@@ -33,6 +33,23 @@ public:
         return request;
     }
 
+    // A file the program saved itself (a download, by its path from the
+    // library); the player opens it as a local file.
+    static PlayerRequest *forSavedFile(const QString &path, const QString &title, QObject *parent)
+    {
+        auto *request = new PlayerRequest(parent);
+        request->m_url = path;
+        request->m_title = title;
+        request->localFile = true;
+        return request;
+    }
+
+    // What `--play ARGUMENT` plays: a stream address the address policy
+    // accepts as a stream, anything else as a file the user named himself
+    // (a path, or a file: URL), opened as a plain file. The title is the
+    // file name.
+    static PlayerRequest *forCommandLine(const QString &argument, QObject *parent);
+
     QString url() const { return m_url; }
     QString title() const { return m_title; }
 
@@ -40,6 +57,10 @@ public:
     QString m_title;
     std::optional<LiveChannel> channel;
     QList<LiveChannel> channels;
+    // Set only for the program's own saved files and a file the user named
+    // on the command line: opened as a local file, never as a stream
+    // address. Everything else must be a network address.
+    bool localFile = false;
     // Called with the new channel after every successful channel switch.
     std::function<void(const LiveChannel &)> onChannelChanged;
 };

@@ -5,6 +5,7 @@
 #include "support/media_clips.h"
 #include "support/fake_http_server.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -73,6 +74,8 @@ class TestMpvEngine : public QObject
 private:
     QTemporaryDir dir;
     QString clip;
+    QString canary;
+    const QString kRefused = QStringLiteral("This stream's address is not a network address, so it was not opened.");
 
 private slots:
     void initTestCase()
@@ -85,6 +88,7 @@ private slots:
             QSKIP("ffmpeg is not installed");
         clip = media_clips::makeClip(dir.path(), QStringLiteral("clip.mp4"), 4);
         QVERIFY(!clip.isEmpty());
+        canary = dir.filePath(QStringLiteral("canary.txt"));
     }
 
     void init() { setSoftwareDecoding(false); }
@@ -92,7 +96,7 @@ private slots:
     void localFilePlays()
     {
         RecordingEngine engine;
-        engine.open(clip);
+        engine.openLocalFile(clip);
         QCOMPARE(engine.loads.size(), 1);
         QCOMPARE(engine.loads.first().first, clip); // directly, not through the proxy
         QVERIFY(engine.loads.first().second.isEmpty());
@@ -112,7 +116,7 @@ private slots:
     void pauseAndSeek()
     {
         MpvEngine engine(headless());
-        engine.open(clip);
+        engine.openLocalFile(clip);
         QTRY_VERIFY_WITH_TIMEOUT(engine.state().playing && engine.state().duration > 0ms, 20000);
         engine.playOrPause();
         QTRY_VERIFY_WITH_TIMEOUT(!engine.state().playing, 10000);
@@ -146,7 +150,7 @@ private slots:
         QCOMPARE(seen[at].position, before.position);
 
         // The next open clears it.
-        engine.open(clip);
+        engine.openLocalFile(clip);
         QVERIFY(!engine.state().error.has_value());
         QTRY_VERIFY_WITH_TIMEOUT(engine.state().playing, 20000);
     }
@@ -160,7 +164,7 @@ private slots:
         MpvEngine engine(options);
         // A file the audio output cannot create: its start fails every time.
         QVERIFY(engine.player()->setPropertyString("ao-pcm-file", QFile::encodeName(dir.filePath("missing/out.wav"))));
-        engine.open(clip);
+        engine.openLocalFile(clip);
         QTRY_VERIFY_WITH_TIMEOUT(engine.state().playing, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!engine.state().playing, 30000);
         QVERIFY2(!engine.state().error.has_value(), qPrintable(engine.state().error.value_or(QString())));
@@ -193,19 +197,23 @@ private slots:
     void oneTimeOptionsOncePerEngine()
     {
         RecordingEngine engine;
-        engine.open(clip);
-        engine.open(clip);
+        engine.openLocalFile(clip);
+        engine.openLocalFile(clip);
         QCOMPARE(engine.writesOf("force-seekable"), QList<QByteArray>{"yes"});
         QCOMPARE(engine.writesOf("cache"), QList<QByteArray>{"yes"});
-        QCOMPARE(engine.writesOf("demuxer-lavf-o"), QList<QByteArray>{"extension_picky=0"});
+        QCOMPARE(engine.writesOf("demuxer-lavf-o"), QList<QByteArray>{MpvEngine::kLavfOptions});
+        QVERIFY(MpvEngine::kLavfOptions.startsWith("extension_picky=0,protocol_whitelist=[http,https,"));
         QCOMPARE(engine.writes.at(0).first, QByteArray("force-seekable"));
         QCOMPARE(engine.writes.at(1).first, QByteArray("cache"));
         // libmpv took them.
         QCOMPARE(engine.player()->propertyString("force-seekable").value_or(""), QByteArray("yes"));
-        QVERIFY(engine.player()->propertyString("demuxer-lavf-o").value_or("").contains("extension_picky=0"));
+        const QByteArray lavf = engine.player()->propertyString("demuxer-lavf-o").value_or("");
+        QVERIFY2(lavf.contains("extension_picky=0") && lavf.contains("protocol_whitelist") && lavf.contains("rtmp")
+                     && !lavf.contains("file"),
+                 lavf.constData());
 
         RecordingEngine second;
-        second.open(clip);
+        second.openLocalFile(clip);
         QCOMPARE(second.writesOf("cache"), QList<QByteArray>{"yes"});
     }
 
@@ -225,7 +233,7 @@ private slots:
         RecordingEngine engine(false);
         for (bool on : switchAtOpen) {
             setSoftwareDecoding(on);
-            engine.open(QStringLiteral("/nonexistent/clip.mp4"));
+            engine.openLocalFile(QStringLiteral("/nonexistent/clip.mp4"));
         }
         QCOMPARE(engine.writesOf("hwdec"), hwdecWrites);
         if (!hwdecWrites.isEmpty())
@@ -248,9 +256,10 @@ private slots:
         QTest::newRow("header value with line break left out")
             << "http://127.0.0.1:9/a.ts" << QStringList{"User-Agent", "Box", "Cookie", "a=1\r\nX-Evil: 1"} << false
             << QList<QByteArray>{"User-Agent: Box"};
-        QTest::newRow("local path") << "/tmp/some movie.mp4" << QStringList{} << false << QList<QByteArray>{};
-        QTest::newRow("local path with headers")
-            << "/tmp/some movie.mp4" << QStringList{"User-Agent", "Box"} << false << QList<QByteArray>{};
+        QTest::newRow("rtsp, no headers: directly") << "rtsp://127.0.0.1:9/cam" << QStringList{} << false
+                                                     << QList<QByteArray>{};
+        QTest::newRow("udp with headers: no header lines")
+            << "udp://239.0.0.1:1234" << QStringList{"User-Agent", "Box"} << false << QList<QByteArray>{};
     }
     void routing()
     {
@@ -264,6 +273,8 @@ private slots:
         RecordingEngine engine(false);
         engine.open(url, map);
         QCOMPARE(engine.loads.size(), 1);
+        QVERIFY(!engine.addressRefused());
+        QCOMPARE(engine.writesOf("access-references"), QList<QByteArray>{"yes"}); // HLS needs its nested opens
         const QString target = engine.loads.first().first;
         if (viaProxy) {
             QCOMPARE(target, StreamProxy::instance().wrap(url));
@@ -274,28 +285,170 @@ private slots:
         QCOMPARE(engine.loads.first().second, headerLines);
     }
 
+    // A padded or upper-case network address is opened trimmed, as it is.
+    void acceptedAddressesAreTrimmed()
+    {
+        RecordingEngine engine(false);
+        engine.open(QStringLiteral("  \tHTTPS://127.0.0.1:9/live/1.m3u8 \n"), {{QStringLiteral("User-Agent"), QStringLiteral("Box")}});
+        QCOMPARE(engine.loads.size(), 1);
+        QCOMPARE(engine.loads.first().first, QStringLiteral("HTTPS://127.0.0.1:9/live/1.m3u8"));
+        engine.open(QStringLiteral(" http://127.0.0.1:9/a.ts "));
+        QCOMPARE(engine.loads.last().first, StreamProxy::instance().wrap(QStringLiteral("http://127.0.0.1:9/a.ts")));
+    }
+
+    // Local files go only through openLocalFile, always as an absolute path
+    // that libmpv cannot read as a protocol, with nothing they name opened.
+    void localFilesAreOpenedAsFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("target");
+        const QString cwd = QDir::currentPath();
+        QTest::newRow("absolute") << "/tmp/some movie.mp4" << "/tmp/some movie.mp4";
+        QTest::newRow("relative") << "saved/a.mp4" << cwd + "/saved/a.mp4";
+        QTest::newRow("relative looking like av://") << "av://lavfi:nullsrc" << cwd + "/av:/lavfi:nullsrc";
+        QTest::newRow("relative looking like edl://") << "edl://x.mp4" << cwd + "/edl:/x.mp4";
+        QTest::newRow("dots") << "/tmp/a/../b/./c.mp4" << "/tmp/b/c.mp4";
+    }
+    void localFilesAreOpenedAsFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, target);
+        RecordingEngine engine(false);
+        engine.openLocalFile(path);
+        QCOMPARE(engine.loads.size(), 1);
+        QCOMPARE(engine.loads.first().first, target);
+        QVERIFY(engine.loads.first().first.startsWith(QLatin1Char('/')));
+        QVERIFY(engine.loads.first().second.isEmpty()); // never through the proxy, no headers
+        QCOMPARE(engine.writesOf("access-references"), QList<QByteArray>{"no"});
+        QVERIFY(!engine.addressRefused());
+    }
+
+    // Everything a service may name that is no network stream: the player's
+    // pseudo-protocols (lavfi filters write files), local files, in any
+    // letter case and padding. Refused before libmpv sees it, with the
+    // sentence; with libmpv at hand, nothing is written.
+    void hostileAddressesNeverReachLibmpv_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("withHeaders");
+        const QString lavfi = QStringLiteral("av://lavfi:nullsrc=s=16x16:d=0.2,metadata=mode=print:file=") + canary;
+        QTest::newRow("av lavfi writing a file") << lavfi << false;
+        QTest::newRow("av lavfi with headers") << lavfi << true;
+        QTest::newRow("upper-case AV, padded") << QStringLiteral("  AV://lavfi:") + lavfi.mid(11) + QStringLiteral(" \n") << false;
+        QTest::newRow("tab before av") << QStringLiteral("\t") + lavfi << false;
+        QTest::newRow("lavfi movie reading a file") << QStringLiteral("av://lavfi:movie=") + clip << false;
+        QTest::newRow("edl") << QStringLiteral("edl://") + clip << false;
+        QTest::newRow("file url") << QStringLiteral("file://") + clip << false;
+        QTest::newRow("upper-case FILE") << QStringLiteral("FILE:") + clip << true;
+        QTest::newRow("bare path") << clip << false;
+        QTest::newRow("relative path") << QStringLiteral("clip.mp4") << false;
+        QTest::newRow("memory") << QStringLiteral("memory://#EXTM3U") << false;
+        QTest::newRow("lavf") << QStringLiteral("lavf://") + clip << false;
+        QTest::newRow("fd") << QStringLiteral("fd://0") << false;
+        QTest::newRow("ytdl") << QStringLiteral("ytdl://x") << false;
+        QTest::newRow("hls+file") << QStringLiteral("hls+file://") + clip << false;
+        QTest::newRow("http without host") << QStringLiteral("http://") + clip << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void hostileAddressesNeverReachLibmpv()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, withHeaders);
+        QFile::remove(canary);
+        RecordingEngine engine;
+        QList<VideoState> seen;
+        connect(&engine, &VideoEngine::stateChanged, &engine, [&] { seen << engine.state(); });
+        QHash<QString, QString> headers;
+        if (withHeaders)
+            headers.insert(QStringLiteral("User-Agent"), QStringLiteral("Box/1"));
+        engine.open(address, headers);
+        const VideoState afterOpen = engine.state();
+        const bool refused = engine.addressRefused();
+        const qsizetype loaded = engine.loads.size();
+        // Give libmpv the time to do whatever it was handed (fail, write,
+        // play); then a real file, which plays only after libmpv has run the
+        // commands before it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            engine.state().error || QFile::exists(canary) || engine.state().position > 0ms, 10000);
+        engine.openLocalFile(clip);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.state().position > 0ms, 20000);
+        QVERIFY2(!QFile::exists(canary), "the stream's filter wrote the canary file");
+        QCOMPARE(loaded, 0);
+        QVERIFY(refused);
+        QCOMPARE(afterOpen.error.value_or(QString()), kRefused);
+        QCOMPARE(afterOpen.playing, false);
+        QCOMPARE(afterOpen.hasVideo, false);
+        engine.dispose();
+    }
+
+    // What the refusal guards against is real: the same address handed to
+    // libmpv as a loadfile writes the file.
+    void lavfiWritesWhenLibmpvIsAskedDirectly()
+    {
+        QFile::remove(canary);
+        MpvEngine engine(headless());
+        QVERIFY(engine.player()->command(
+            {"loadfile", QStringLiteral("av://lavfi:nullsrc=s=16x16:d=0.2,metadata=mode=print:file=%1").arg(canary).toUtf8()}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(canary), 20000);
+        QFile::remove(canary);
+    }
+
+    // A refusal stops what played before, and is reported again on every open.
+    void refusalStopsWhatPlayed()
+    {
+        RecordingEngine engine;
+        engine.openLocalFile(clip);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.state().playing && engine.state().hasVideo, 20000);
+        engine.open(QStringLiteral("edl://") + clip);
+        QCOMPARE(engine.state().playing, false);
+        QCOMPARE(engine.state().hasVideo, false);
+        QCOMPARE(engine.state().error.value_or(QString()), kRefused);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.player()->propertyString("idle-active").value_or(""), QByteArray("yes"), 10000);
+        QSignalSpy changes(&engine, &VideoEngine::stateChanged);
+        engine.open(QStringLiteral("file://") + clip);
+        QVERIFY(changes.size() >= 2); // cleared, then refused again
+        QCOMPARE(engine.state().error.value_or(QString()), kRefused);
+        engine.open(QStringLiteral("http://127.0.0.1:9/a.ts"), {{QStringLiteral("User-Agent"), QStringLiteral("Box")}});
+        QVERIFY(!engine.addressRefused());
+        QVERIFY(!engine.state().error.has_value());
+    }
+
+    // The options that keep libmpv from acting on what a stream says.
+    void playerIsCreatedLockedDown()
+    {
+        MpvEngine engine(headless());
+        MpvPlayer *player = engine.player();
+        QVERIFY(player->handle());
+        QCOMPARE(player->propertyString("ytdl").value_or(""), QByteArray("no"));
+        QCOMPARE(player->propertyString("load-scripts").value_or(""), QByteArray("no"));
+        QCOMPARE(player->propertyString("load-unsafe-playlists").value_or(""), QByteArray("no"));
+        // The whitelist is there from the start, before any open.
+        const QByteArray lavf = player->propertyString("demuxer-lavf-o").value_or("");
+        QVERIFY2(lavf.contains("protocol_whitelist") && lavf.contains("crypto") && !lavf.contains("file"), lavf.constData());
+    }
+
     void openWaitsForAnAttachedView()
     {
         RecordingEngine engine(false);
         engine.setViewAttached(true);
-        engine.open(clip);
+        engine.openLocalFile(clip);
         QVERIFY(engine.loads.isEmpty()); // the view cannot draw yet
-        engine.open(QStringLiteral("/tmp/second.mp4"));
+        engine.openLocalFile(QStringLiteral("/tmp/second.mp4"));
         engine.setViewReady();
         QCOMPARE(engine.loads.size(), 1); // only the newest open
         QCOMPARE(engine.loads.first().first, QStringLiteral("/tmp/second.mp4"));
-        engine.open(clip);
+        engine.openLocalFile(clip);
         QCOMPARE(engine.loads.size(), 2); // ready: at once
 
         RecordingEngine detached(false);
         detached.setViewAttached(true);
-        detached.open(clip);
+        detached.openLocalFile(clip);
         detached.setViewAttached(false); // the view went away: play without it
         QCOMPARE(detached.loads.size(), 1);
 
         RecordingEngine stopped(false);
         stopped.setViewAttached(true);
-        stopped.open(clip);
+        stopped.openLocalFile(clip);
         stopped.stop();
         stopped.setViewReady();
         QVERIFY(stopped.loads.isEmpty()); // a stop cancels the waiting open
@@ -304,7 +457,7 @@ private slots:
     void headersAreClearedForOpensWithout()
     {
         MpvEngine engine(headless());
-        engine.open(QStringLiteral("/nonexistent/a.mp4"));
+        engine.openLocalFile(QStringLiteral("/nonexistent/a.mp4"));
         QTest::qWait(0);
         // The property is global to the player; a later open without headers
         // must not inherit them.
@@ -314,7 +467,7 @@ private slots:
         closed.close();
         engine.open(QStringLiteral("http://127.0.0.1:%1/a.ts").arg(port), {{QStringLiteral("Referer"), QStringLiteral("http://r/")}});
         QVERIFY(engine.player()->propertyString("http-header-fields").value_or("").contains("Referer"));
-        engine.open(QStringLiteral("/nonexistent/b.mp4"));
+        engine.openLocalFile(QStringLiteral("/nonexistent/b.mp4"));
         QCOMPARE(engine.player()->propertyString("http-header-fields").value_or("?"), QByteArray(""));
     }
 
@@ -376,6 +529,122 @@ private slots:
               qlonglong(engine.state().position.count()), int(server.requests.size()));
         engine.dispose();
         StreamProxy::instance().stop();
+    }
+
+    // What a stream opens inside itself stays on the network. A playlist
+    // served from 127.0.0.1 whose entries name lavfi or local files (an HLS
+    // variant, segments, the key; a plain playlist's entries) neither writes
+    // the canary nor reads the local files (a local key or segment that was
+    // read would make the stream play), directly or through the proxy.
+    void nestedOpensStayOnTheNetwork_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("viaProxy");
+        for (const char *kind : {"hls variant lavfi", "playlist entry lavfi", "playlist entry local file",
+                                 "playlist entry edl", "hls segments local", "hls key local"}) {
+            for (bool proxy : {false, true})
+                QTest::addRow("%s, %s", kind, proxy ? "through the proxy" : "directly") << QString::fromLatin1(kind) << proxy;
+        }
+    }
+    void nestedOpensStayOnTheNetwork()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, viaProxy);
+        QFile::remove(canary);
+        QTemporaryDir hlsDir;
+        QVERIFY(hlsDir.isValid());
+        FakeHttpServer server;
+        QVERIFY(media_clips::makeEncryptedHls(hlsDir.path(), server.baseUrl() + QStringLiteral("/keys/enc.key"), 2));
+        // The key under a media extension, so only the protocol stops it.
+        QVERIFY(QFile::copy(hlsDir.filePath(QStringLiteral("enc.key")), hlsDir.filePath(QStringLiteral("key.ts"))));
+        const QByteArray lavfi = "av://lavfi:nullsrc=s=16x16:d=0.5,metadata=mode=print:file=" + canary.toUtf8();
+        QByteArray playlist;
+        if (kind == QLatin1String("hls variant lavfi")) {
+            playlist = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\n" + lavfi + "\n";
+        } else if (kind == QLatin1String("playlist entry lavfi")) {
+            playlist = "#EXTM3U\n#EXTINF:-1,One\n" + lavfi + "\n";
+        } else if (kind == QLatin1String("playlist entry local file")) {
+            playlist = "#EXTM3U\n#EXTINF:-1,One\n" + clip.toUtf8() + "\n";
+        } else if (kind == QLatin1String("playlist entry edl")) {
+            playlist = "#EXTM3U\n#EXTINF:-1,One\nedl://" + clip.toUtf8() + "\n";
+        } else {
+            QFile index(hlsDir.filePath(QStringLiteral("index.m3u8")));
+            QVERIFY(index.open(QIODevice::ReadOnly));
+            playlist = index.readAll();
+            if (kind == QLatin1String("hls segments local"))
+                playlist.replace("\nseg", "\nfile://" + hlsDir.path().toUtf8() + "/seg");
+            else
+                playlist.replace(server.baseUrl().toUtf8() + "/keys/enc.key",
+                                 "file://" + hlsDir.filePath(QStringLiteral("key.ts")).toUtf8());
+            QVERIFY(playlist.contains("file://"));
+        }
+        server.setHandler([&](const FakeRequest &request) {
+            const QString name = QString::fromUtf8(request.path()).section(QLatin1Char('/'), -1);
+            if (name == QLatin1String("list.m3u8"))
+                return FakeResponse::text(playlist, 200, "application/vnd.apple.mpegurl");
+            QFile file(QDir(hlsDir.path()).filePath(name));
+            if (name.isEmpty() || !file.open(QIODevice::ReadOnly))
+                return FakeResponse::text("missing", 404);
+            return FakeResponse::text(file.readAll(), 200, "video/mp2t");
+        });
+        if (viaProxy) {
+            bool started = false;
+            auto startTask = [&]() -> QCoro::Task<void> {
+                co_await StreamProxy::instance().start();
+                started = true;
+            };
+            startTask();
+            QTRY_VERIFY_WITH_TIMEOUT(started, 5000);
+        }
+
+        RecordingEngine engine;
+        bool sawVideo = false;
+        connect(&engine, &VideoEngine::stateChanged, &engine, [&] { sawVideo = sawVideo || engine.state().hasVideo; });
+        const QString url = server.baseUrl() + QStringLiteral("/list.m3u8");
+        if (viaProxy)
+            engine.open(url);
+        else
+            engine.open(url, {{QStringLiteral("User-Agent"), QStringLiteral("Test")}});
+        QCOMPARE(engine.loads.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.state().error.has_value(), 30000);
+        qInfo("%s: error \"%s\"", qPrintable(kind), qPrintable(*engine.state().error));
+        QVERIFY2(!sawVideo, "a local file the playlist names was read");
+        // Then a real file, which plays only after libmpv gave up on the list.
+        engine.openLocalFile(clip);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.state().position > 0ms, 20000);
+        QVERIFY(!QFile::exists(canary));
+        engine.dispose();
+        if (viaProxy)
+            StreamProxy::instance().stop();
+    }
+
+    // A saved file whose bytes are a playlist (a service sent them as a
+    // film) is played as the one file it is: what it names is not opened.
+    void savedFileNamesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("playlist naming a local file") << QByteArray("#EXTM3U\n#EXTINF:-1,x\n") + clip.toUtf8() + "\n";
+        QTest::newRow("playlist naming lavfi")
+            << QByteArray("#EXTM3U\nav://lavfi:nullsrc=s=16x16:d=0.5,metadata=mode=print:file=") + canary.toUtf8() + "\n";
+        QTest::newRow("hls naming local segments")
+            << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4,\n") + clip.toUtf8() + "\n#EXT-X-ENDLIST\n";
+    }
+    void savedFileNamesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFile::remove(canary);
+        const QString saved = dir.filePath(QStringLiteral("saved.mp4"));
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        MpvEngine engine(headless());
+        bool sawVideo = false;
+        connect(&engine, &VideoEngine::stateChanged, &engine, [&] { sawVideo = sawVideo || engine.state().hasVideo; });
+        engine.openLocalFile(saved);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.state().error.has_value(), 20000);
+        QVERIFY2(!sawVideo, "the file the playlist names was played");
+        QVERIFY(!QFile::exists(canary));
     }
 };
 

@@ -62,18 +62,18 @@ private slots:
         QVERIFY(engine.mpvHandle() == nullptr);
         engine.setVolume(0.5);
         engine.setFit(VideoFit::Cover);
-        engine.open(QStringLiteral("/nonexistent/first.mp4"));
-        engine.open(clip); // the newest open wins
+        engine.openLocalFile(QStringLiteral("/nonexistent/first.mp4"));
+        engine.openLocalFile(clip); // the newest open wins
         QVERIFY(engine.loads.isEmpty());
         QCOMPARE(ready.count(), 0);
         // A stop while loading drops the kept open; a dispose drops everything.
         RecordingEngine stopped;
         QSignalSpy stoppedReady(&stopped, &MpvEngine::playerReady);
-        stopped.open(clip);
+        stopped.openLocalFile(clip);
         stopped.stop();
         RecordingEngine disposed;
         QSignalSpy disposedReady(&disposed, &MpvEngine::playerReady);
-        disposed.open(clip);
+        disposed.openLocalFile(clip);
         disposed.dispose();
 
         QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 20000);

@@ -41,7 +41,10 @@ private slots:
         QHash<QString, QString> headers;
         if (withHeaders)
             headers.insert(QStringLiteral("User-Agent"), QStringLiteral("Test"));
-        engine.open(url, headers);
+        if (withHeaders)
+            engine.open(url, headers);
+        else
+            engine.openLocalFile(url);
         // The first engine of the process waits for the load to end; later
         // ones find it ended.
         QTRY_COMPARE_WITH_TIMEOUT(engine.state().error.value_or(QString()), kSentence, 10000);

@@ -16,6 +16,10 @@ class TestStalkerLinks : public QObject
 private slots:
     void linkExtraction_data();
     void linkExtraction();
+    void hostileLinksRefused_data();
+    void hostileLinksRefused();
+    void hostileFileRowEndsTheSearch_data();
+    void hostileFileRowEndsTheSearch();
     void providerErrors_data();
     void providerErrors();
     void transientFailuresRetried_data();
@@ -79,7 +83,88 @@ void TestStalkerLinks::linkExtraction_data()
     QTest::newRow("ffmpeg prefix in cmd") << QByteArray(R"({"js":{"cmd":"ffmpeg http://a/b.ts","error":""}})") << "http://a/b.ts";
     QTest::newRow("plain string") << QByteArray(R"({"js":"ffmpeg  http://a/c.m3u8 "})") << "http://a/c.m3u8";
     QTest::newRow("no envelope") << QByteArray(R"({"cmd":"auto https://a/d"})") << "https://a/d";
-    QTest::newRow("no http kept whole") << QByteArray(R"({"js":{"cmd":" rtp rtp://239.1.1.1:1234 "}})") << "rtp rtp://239.1.1.1:1234";
+    // Whole, "rtp rtp://…" would reach the player as a local file name.
+    QTest::newRow("player word before another scheme")
+        << QByteArray(R"({"js":{"cmd":" rtp rtp://239.1.1.1:1234 "}})") << "rtp://239.1.1.1:1234";
+    QTest::newRow("ffmpeg before rtsp") << QByteArray(R"({"js":{"cmd":"ffmpeg rtsp://cam/1"}})") << "rtsp://cam/1";
+    QTest::newRow("upper-case scheme") << QByteArray(R"({"js":{"cmd":"RTMP://live/a"}})") << "RTMP://live/a";
+}
+
+// What a portal may answer create_link with that names no network stream:
+// the player's own pseudo-protocols (which read and write files), local
+// files, in every spelling and inside the command forms portals use.
+static void hostileLinks()
+{
+    QTest::addColumn<QString>("link");
+    const QString lavfi = QStringLiteral("av://lavfi:nullsrc=s=16x16:d=0.2,metadata=mode=print:file=/tmp/canary");
+    QTest::newRow("av lavfi") << lavfi;
+    QTest::newRow("ffmpeg av lavfi") << QStringLiteral("ffmpeg ") + lavfi;
+    QTest::newRow("auto av lavfi") << QStringLiteral("auto ") + lavfi;
+    QTest::newRow("upper-case AV") << QStringLiteral("AV://lavfi:nullsrc");
+    QTest::newRow("padded av") << QStringLiteral(" \t av://lavfi:nullsrc \n");
+    QTest::newRow("lavfi file=http") << QStringLiteral("ffmpeg av://lavfi:nullsrc,metadata=mode=print:file=/tmp/http_x");
+    QTest::newRow("edl") << QStringLiteral("edl:///etc/passwd");
+    QTest::newRow("ffrt4 edl") << QStringLiteral("ffrt4 edl:///etc/passwd");
+    QTest::newRow("file url") << QStringLiteral("file:///etc/passwd");
+    QTest::newRow("upper-case FILE") << QStringLiteral("FILE:/etc/passwd");
+    QTest::newRow("auto file") << QStringLiteral("auto file:///home/user/.bashrc");
+    QTest::newRow("bare path") << QStringLiteral("/etc/passwd");
+    QTest::newRow("ffmpeg bare path") << QStringLiteral("ffmpeg /home/user/.bashrc");
+    QTest::newRow("relative path") << QStringLiteral("media/x.ts");
+    QTest::newRow("memory") << QStringLiteral("memory://#EXTM3U");
+    QTest::newRow("lavf") << QStringLiteral("lavf://concat:/etc/passwd");
+    QTest::newRow("http without host") << QStringLiteral("http:///etc/passwd");
+    QTest::newRow("two addresses") << QStringLiteral("ffmpeg http://a/b.ts av://lavfi:nullsrc");
+}
+
+void TestStalkerLinks::hostileLinksRefused_data()
+{
+    hostileLinks();
+}
+
+void TestStalkerLinks::hostileLinksRefused()
+{
+    QFETCH(QString, link);
+    for (bool plainString : {false, true}) {
+        FakeClock clock;
+        FakePortal portal;
+        portal.on("itv", "create_link",
+                  plainString ? FakePortal::js(QJsonValue(link)) : FakePortal::js(QJsonObject{{"cmd", link}}));
+        auto api = loggedIn(portal);
+        // The channel's own command names a playable stream: not tried either.
+        const auto failure = failureOf(api->liveUrl(channel(QStringLiteral("ffmpeg http://direct/1.ts"))));
+        QVERIFY2(failure, qPrintable(link));
+        QCOMPARE(failure->message(), QStringLiteral("This stream's address is not a network address, so it was not opened."));
+        QVERIFY(!failure->transient());
+        QCOMPARE(portal.count("itv", "create_link"), 1); // no retry
+        QVERIFY(clock.sleeps.isEmpty());
+    }
+}
+
+void TestStalkerLinks::hostileFileRowEndsTheSearch_data()
+{
+    hostileLinks();
+}
+
+void TestStalkerLinks::hostileFileRowEndsTheSearch()
+{
+    QFETCH(QString, link);
+    FakeClock clock;
+    FakePortal portal;
+    portal.on("vod", "get_ordered_list", FakePortal::js(QJsonObject{
+        {"total_items", 2},
+        {"data", QJsonArray{QJsonObject{{"id", "1"}, {"cmd", "http://direct/1.mp4"}, {"is_file", true}},
+                            QJsonObject{{"id", "2"}, {"cmd", "/media/2.mpg"}, {"is_file", true}}}}}));
+    portal.on("vod", "create_link", FakePortal::js(QJsonObject{{"cmd", link}}));
+    auto api = loggedIn(portal);
+    Movie m;
+    m.id = 30;
+    m.cmd = QStringLiteral("/media/30.mpg");
+    const auto failure = failureOf(api->movieUrl(m));
+    QVERIFY(failure);
+    QCOMPARE(failure->message(), QStringLiteral("This stream's address is not a network address, so it was not opened."));
+    // Neither the row's own command, nor the next row, nor the title's command.
+    QCOMPARE(portal.count("vod", "create_link"), 1);
 }
 
 void TestStalkerLinks::linkExtraction()
@@ -188,6 +273,9 @@ void TestStalkerLinks::directUrl_data()
     QTest::newRow("rtp") << "rtp rtp://239.1.1.1" << "";
     QTest::newRow("httpx") << "ffmpeg httpx://a" << "";
     QTest::newRow("portal path") << "/media/file_1.mpg" << "";
+    QTest::newRow("http with a space") << "ffmpeg http://a/b.ts av://lavfi:nullsrc" << "";
+    QTest::newRow("http without host") << "ffmpeg http:///etc/passwd" << "";
+    QTest::newRow("padded") << "  ffmpeg   http://a/x  " << "http://a/x";
     QTest::newRow("empty") << "" << "";
 }
 

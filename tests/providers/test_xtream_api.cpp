@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -116,6 +117,8 @@ private slots:
     void seriesSearch();
     void episodesKeepMemberOrder();
     void epgListings();
+    void extremeGuideTimes_data();
+    void extremeGuideTimes();
     void streamUrls();
     void disposeEndsWaitingCall();
     void realFixtures();
@@ -626,6 +629,59 @@ void TestXtreamApi::epgListings()
     QCOMPARE(run(api.archiveEpg(2)).size(), 1);
     QVERIFY(run(api.shortEpg(1)).isEmpty());
     QVERIFY(server.requests.first().rawQuery().endsWith("&stream_id=2&limit=2"));
+}
+
+// Guide times near the 64-bit limits, negative or zero: outside 1970…9999
+// they count as absent, so no duration is worked out from them (the minutes
+// of the catch-up address are 0), and nothing overflows.
+void TestXtreamApi::extremeGuideTimes_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<bool>("hasStart");
+    QTest::addColumn<bool>("hasStop");
+    QTest::addColumn<qint64>("minutes");
+    const QString max = QString::number(std::numeric_limits<qint64>::max());
+    const QString min = QString::number(std::numeric_limits<qint64>::min());
+    QTest::newRow("min to max") << min << max << false << false << qint64(0);
+    QTest::newRow("max to min") << max << min << false << false << qint64(0);
+    QTest::newRow("max - 1 to max") << QString::number(std::numeric_limits<qint64>::max() - 1) << max << false << false << qint64(0);
+    QTest::newRow("min + 1 to 0") << QString::number(std::numeric_limits<qint64>::min() + 1) << "0" << false << true << qint64(0);
+    QTest::newRow("real start, max stop") << "1714595400" << max << true << false << qint64(0);
+    QTest::newRow("negative start") << "-60" << "1714598100" << false << true << qint64(0);
+    QTest::newRow("zero to an hour") << "0" << "3600" << true << true << qint64(60);
+    QTest::newRow("whole range") << "0" << "253402300799" << true << true << qint64(4223371680);
+    QTest::newRow("real programme") << "1714595400" << "1714598100" << true << true << qint64(45);
+}
+
+void TestXtreamApi::extremeGuideTimes()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, stop);
+    QFETCH(bool, hasStart);
+    QFETCH(bool, hasStop);
+    QFETCH(qint64, minutes);
+    FakeHttpServer server;
+    const QByteArray body = R"({"epg_listings": [{"title": "TmV3cw==", "start": "2024-05-01 20:30:00", "start_timestamp": ")"
+        + start.toUtf8() + R"(", "stop_timestamp": ")" + stop.toUtf8() + R"(", "has_archive": 1}]})";
+    server.setHandler([body](const FakeRequest &) { return FakeResponse::json(body); });
+    XtreamApi api(profileFor(server.baseUrl(), QStringLiteral("bob"), QStringLiteral("pw")));
+    const QList<EpgEntry> entries = run(api.archiveEpg(7));
+    QCOMPARE(entries.size(), 1);
+    const EpgEntry &e = entries.first();
+    QCOMPARE(e.startSeconds.has_value(), hasStart);
+    QCOMPARE(e.start.has_value(), hasStart);
+    QCOMPARE(e.stopSeconds.has_value(), hasStop);
+    QCOMPARE(e.stop.has_value(), hasStop);
+    LiveChannel channel;
+    channel.id = 7;
+    const QString expected = server.baseUrl() + QStringLiteral("/timeshift/bob/pw/%1/2024-05-01:20-30/7.m3u8").arg(minutes);
+    QCOMPARE(run(api.catchupUrl(channel, e)), expected);
+    // The same programme made elsewhere, with its raw times, gives the same address.
+    const EpgEntry raw = EpgEntry::fromJson(QJsonObject{{"start", "2024-05-01 20:30:00"},
+                                                        {"start_timestamp", start},
+                                                        {"stop_timestamp", stop}});
+    QCOMPARE(run(api.catchupUrl(channel, raw)), expected);
 }
 
 void TestXtreamApi::streamUrls()

@@ -8,9 +8,13 @@
 #include "support/wait_for.h"
 
 #include <QAbstractItemModelTester>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -65,6 +69,51 @@ private slots:
         QFETCH(EpgEntry, entry);
         QFETCH(QString, label);
         QCOMPARE(CatchupListModel::timeLabel(entry), label);
+    }
+
+    // Guide times as a service may send them, read the way the Xtream
+    // client reads them. Outside 1970…9999 a time is not shown and the
+    // programme is not listed; nothing overflows or reads out of bounds.
+    void extremeTimes_data()
+    {
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("stop");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("labelled");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        const qint64 min = std::numeric_limits<qint64>::min();
+        QTest::newRow("start INT64_MAX") << max << max << false << false;
+        QTest::newRow("start INT64_MAX - 1") << max - 1 << qint64(1714598100) << false << false;
+        QTest::newRow("start INT64_MIN") << min << min << false << false;
+        QTest::newRow("start INT64_MIN + 1") << min + 1 << qint64(0) << false << false;
+        QTest::newRow("start near the ms limit") << max / 1000 << max / 1000 + 1 << false << false;
+        QTest::newRow("start -1") << qint64(-1) << qint64(60) << false << false;
+        QTest::newRow("just after 9999") << qint64(253402300800) << qint64(253402300900) << false << false;
+        QTest::newRow("start 0 is 1970") << qint64(0) << qint64(3600) << true << true;
+        QTest::newRow("stop INT64_MAX") << qint64(1714595400) << max << true << true;
+        QTest::newRow("stop INT64_MIN") << qint64(1714595400) << min << true << true;
+    }
+    void extremeTimes()
+    {
+        QFETCH(qint64, start);
+        QFETCH(qint64, stop);
+        QFETCH(bool, listed);
+        QFETCH(bool, labelled);
+        const EpgEntry e = EpgEntry::fromJson(QJsonObject{{"title", "x"},
+                                                          {"start_timestamp", QString::number(start)},
+                                                          {"stop_timestamp", QString::number(stop)},
+                                                          {"has_archive", 1}});
+        const qint64 now = QDateTime(QDate(2026, 3, 7), QTime(21, 0), Qt::UTC).toMSecsSinceEpoch();
+        QCOMPARE(CatchupListModel::recordedBefore({e}, now).size(), listed ? 1 : 0);
+        const QString label = CatchupListModel::timeLabel(e);
+        QCOMPARE(!label.isEmpty(), labelled);
+        if (labelled) {
+            static const QRegularExpression form(QStringLiteral("^[A-Z][a-z]{2} \\d{1,2} · \\d\\d:\\d\\d(–\\d\\d:\\d\\d)?$"));
+            QVERIFY2(form.match(label).hasMatch(), qPrintable(label));
+        }
+        // Extreme "now" values do not overflow either.
+        CatchupListModel::recordedBefore({e}, std::numeric_limits<qint64>::max());
+        CatchupListModel::recordedBefore({e}, std::numeric_limits<qint64>::min());
     }
 
     void recordedAndStartedNewestFirst()

@@ -326,6 +326,7 @@ private slots:
         QVERIFY(request);
         QCOMPARE(request->url(), file);
         QCOMPARE(request->title(), QStringLiteral("Arrival · ★ 7.9"));
+        QVERIFY(request->localFile); // played as the saved file, never as a stream address
         QVERIFY(!request->channel);
         QVERIFY(request->channels.isEmpty());
         delete request;

@@ -16,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,10 +59,12 @@ private:
                                    channel(3, QStringLiteral("Three"), 3)};
 
     // Opens the player as a screen would; `withChannel` turns on live mode.
-    void open(const QString &url, std::optional<LiveChannel> ch = std::nullopt, QList<LiveChannel> list = {})
+    void open(const QString &url, std::optional<LiveChannel> ch = std::nullopt, QList<LiveChannel> list = {},
+              bool localFile = false)
     {
         auto *request = new PlayerRequest;
         request->m_url = url;
+        request->localFile = localFile;
         request->m_title = ch ? ch->name : QStringLiteral("A film");
         request->channel = ch;
         request->channels = list;
@@ -71,6 +74,8 @@ private:
         player->setRequest(request);
         QVERIFY(engine);
     }
+    // A saved film, played by its path.
+    void openSaved(const QString &path) { open(path, std::nullopt, {}, true); }
     int opens() const { return int(log->opens.size()); }
     QString lastUrl() const { return log->opens.isEmpty() ? QString() : log->opens.last().url; }
 
@@ -109,7 +114,7 @@ private slots:
 
     void neverShowingAPictureReopensOnceThenFails()
     {
-        open(QStringLiteral("/media/film.mp4"));
+        openSaved(QStringLiteral("/media/film.mp4"));
         QCOMPARE(opens(), 1);
         clock->advance(11'999);
         QCOMPARE(opens(), 1);
@@ -134,7 +139,7 @@ private slots:
 
     void audioOnlyCountsAsStartedButKeepsTheControls()
     {
-        open(QStringLiteral("/media/radio.mp3"));
+        openSaved(QStringLiteral("/media/radio.mp3"));
         engine->reportPosition(500);
         clock->advance(30'000);
         QCOMPARE(opens(), 1);
@@ -155,7 +160,7 @@ private slots:
 
     void seekErrorBeforeThePictureRetriesOnceAfter700ms()
     {
-        open(QStringLiteral("/media/film.mp4"));
+        openSaved(QStringLiteral("/media/film.mp4"));
         engine->reportError(QStringLiteral("Cannot SEEK in this stream"));
         QVERIFY(!player->hasError());
         QVERIFY(player->reconnecting());
@@ -170,7 +175,7 @@ private slots:
 
     void seekErrorAfterThePictureIsIgnored()
     {
-        open(QStringLiteral("/media/film.mp4"));
+        openSaved(QStringLiteral("/media/film.mp4"));
         engine->reportPicture();
         engine->reportError(QStringLiteral("seek failed"));
         clock->advance(1000);
@@ -206,7 +211,7 @@ private slots:
     {
         QFETCH(QString, raw);
         QFETCH(QString, shown);
-        open(QStringLiteral("/media/film.mp4"));
+        openSaved(QStringLiteral("/media/film.mp4"));
         engine->reportError(raw);
         QCOMPARE(player->errorText(), shown);
         QVERIFY(!player->reconnecting());
@@ -266,17 +271,125 @@ private slots:
         FakeResponse slow = FakeResponse::text("gone", 404);
         slow.delayMs = 300;
         server.route("/old.ts", slow);
-        script->liveUrls.insert(2, QStringLiteral("/media/two.ts"));
+        script->liveUrls.insert(2, QStringLiteral("rtsp://127.0.0.1:1/two"));
         const QString old = server.url(QStringLiteral("/old.ts")).toString();
         open(old, three[0], three);
         engine->reportError(QStringLiteral("failed to open ") + old);
         QVERIFY(player->probing());
         player->zap(+1);
-        QTRY_COMPARE(lastUrl(), QStringLiteral("/media/two.ts"));
+        QTRY_COMPARE(lastUrl(), QStringLiteral("rtsp://127.0.0.1:1/two"));
         engine->reportError(QStringLiteral("Invalid data found when processing input"));
         QTRY_VERIFY(!player->probing());
         QCOMPARE(server.requestCount("/old.ts"), 1);
         QCOMPARE(player->errorText(), QStringLiteral("Invalid data found when processing input"));
+    }
+
+    // Whatever path a service's address comes by (the request, a channel
+    // switch, catch-up), one that is no network address never reaches the
+    // engine's player: the sentence is shown as it is, with no retry, no
+    // probe and no start timer.
+    void hostileAddressesShowTheSentence_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("address");
+        const QStringList addresses{
+            QStringLiteral("av://lavfi:nullsrc=s=16x16,metadata=mode=print:file=/tmp/canary"),
+            QStringLiteral("  AV://lavfi:nullsrc "), QStringLiteral("\tedl:///etc/passwd"),
+            QStringLiteral("file:///etc/passwd"), QStringLiteral("FILE:/etc/passwd"), QStringLiteral("/etc/passwd"),
+            QStringLiteral("media/film.mp4"), QStringLiteral("http:///etc/passwd")};
+        for (const char *path : {"film", "channel", "zap", "catch-up"}) {
+            for (const QString &address : addresses)
+                QTest::addRow("%s: %s", path, qPrintable(address.trimmed())) << QString::fromLatin1(path) << address;
+        }
+    }
+    void hostileAddressesShowTheSentence()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, address);
+        const QString sentence = QStringLiteral("This stream's address is not a network address, so it was not opened.");
+        int goodOpens = 0;
+        if (path == QLatin1String("film")) {
+            open(address);
+        } else if (path == QLatin1String("channel")) {
+            open(address, three[0], three);
+        } else if (path == QLatin1String("zap")) {
+            script->liveUrls.insert(2, address);
+            open(liveUrl(1), three[0], three);
+            player->zap(+1);
+            goodOpens = 1;
+        } else {
+            script->catchupUrl = address;
+            open(liveUrl(1), three[0], three);
+            EpgEntry past;
+            past.title = QStringLiteral("Yesterday");
+            player->playCatchup(past);
+            goodOpens = 1;
+        }
+        QTRY_VERIFY(player->hasError());
+        QCOMPARE(opens(), goodOpens); // the refused address never got to the player
+        QCOMPARE(player->errorText(), sentence);
+        QVERIFY(!player->reconnecting());
+        QVERIFY(!player->probing());
+        QVERIFY(engine->addressRefused());
+        clock->advance(30'000);
+        QCOMPARE(opens(), goodOpens);
+        QCOMPARE(player->errorText(), sentence);
+        // Retry asks again, and is refused again.
+        player->retry();
+        QCOMPARE(player->errorText(), sentence);
+        QCOMPARE(opens(), goodOpens);
+        QCOMPARE(PlayerController::friendlyError(sentence), sentence);
+    }
+
+    void savedFilePlaysByPath()
+    {
+        openSaved(QStringLiteral("/media/film.mp4"));
+        QCOMPARE(opens(), 1);
+        QCOMPARE(log->opens.first().url, QStringLiteral("/media/film.mp4"));
+        QVERIFY(log->opens.first().localFile);
+        QVERIFY(log->opens.first().headers.isEmpty());
+        QVERIFY(!player->hasError());
+        // The start timer runs as for any stream.
+        clock->advance(12'000);
+        QCOMPARE(opens(), 2);
+        QVERIFY(log->opens.last().localFile);
+    }
+
+    // `--play ARGUMENT`: a network address plays as a stream, anything else
+    // as the file the user named, never as a protocol.
+    void commandLinePlay_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("localFile");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("title");
+        const QString cwd = QDir::currentPath();
+        QTest::newRow("http") << "http://127.0.0.1:9/live/a.m3u8" << false << "http://127.0.0.1:9/live/a.m3u8" << "a.m3u8";
+        QTest::newRow("padded HTTPS") << " HTTPS://h.example/x.ts " << false << "HTTPS://h.example/x.ts" << "x.ts";
+        QTest::newRow("rtsp") << "rtsp://cam.example/1" << false << "rtsp://cam.example/1" << "1";
+        QTest::newRow("absolute file") << "/home/u/Videos/film.mp4" << true << "/home/u/Videos/film.mp4" << "film.mp4";
+        QTest::newRow("relative file") << "film.mp4" << true << cwd + "/film.mp4" << "film.mp4";
+        QTest::newRow("file url") << "file:///home/u/a%20b.mp4" << true << "/home/u/a b.mp4" << "a b.mp4";
+        QTest::newRow("name looking like av://") << "av://lavfi:nullsrc" << true << cwd + "/av:/lavfi:nullsrc"
+                                                  << "lavfi:nullsrc";
+    }
+    void commandLinePlay()
+    {
+        QFETCH(QString, argument);
+        QFETCH(bool, localFile);
+        QFETCH(QString, opened);
+        QFETCH(QString, title);
+        PlayerRequest *request = PlayerRequest::forCommandLine(argument, nullptr);
+        QCOMPARE(request->localFile, localFile);
+        QCOMPARE(request->title(), title);
+        player = std::make_unique<PlayerController>();
+        player->setAppState(state.get());
+        player->setRequest(request);
+        QVERIFY(engine);
+        QCOMPARE(opens(), 1);
+        QCOMPARE(log->opens.first().localFile, localFile);
+        QCOMPARE(log->opens.first().url, opened);
+        QVERIFY(!player->hasError());
     }
 
     void zapWrapsAroundTheList_data()
@@ -419,7 +532,7 @@ private slots:
 
     void channelKeysDoNothingWithoutAChannel()
     {
-        open(QStringLiteral("/media/film.mp4"));
+        openSaved(QStringLiteral("/media/film.mp4"));
         engine->reportPicture();
         clock->advance(4000);
         QVERIFY(!player->controlsVisible());
@@ -486,7 +599,7 @@ private slots:
         QFETCH(qint64, duration);
         QFETCH(int, seconds);
         QFETCH(qint64, seek);
-        open(QStringLiteral("/media/film.mp4"));
+        openSaved(QStringLiteral("/media/film.mp4"));
         engine->reportPosition(position, duration);
         player->skip(seconds);
         QCOMPARE(log->seeks, QList<qint64>{seek});
@@ -521,7 +634,7 @@ private slots:
 
     void controlsHideOnlyWhenPlaying()
     {
-        open(QStringLiteral("/media/film.mp4"));
+        openSaved(QStringLiteral("/media/film.mp4"));
         clock->advance(4000);
         QVERIFY(player->controlsVisible()); // nothing started yet
         engine->reportPicture();

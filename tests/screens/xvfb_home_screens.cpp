@@ -6,14 +6,18 @@
 #include "screens/home/home_feed_controller.h"
 
 #include "core/keep_awake.h"
+#include "proxy/stream_proxy.h"
 #include "support/find_item.h"
 #include "support/home_backend.h"
 #include "support/manual_clock.h"
+#include "support/fake_http_server.h"
 #include "support/media_clips.h"
+#include "support/wait_for.h"
 
 #include <dlfcn.h>
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -78,6 +82,14 @@ private slots:
         ManualClock clock;
         const QString clip = media_clips::makeClip(dir.path(), QStringLiteral("clip.mp4"), 20, 640, 360);
         QVERIFY(!clip.isEmpty());
+        // A channel's link is a network address (a local path would be refused).
+        QFile clipFile(clip);
+        QVERIFY(clipFile.open(QIODevice::ReadOnly));
+        FakeHttpServer server;
+        server.route("/live/clip.mp4", FakeResponse::text(clipFile.readAll(), 200, "video/mp4"));
+        const QString clipUrl = server.url(QStringLiteral("/live/clip.mp4")).toString();
+        // The preview reads it through the stream proxy, as in the program.
+        waitFor(StreamProxy::instance().start(), 10'000);
         KeepAwake::instance().setSwitchForTesting([](bool) {});
 
         auto script = std::make_shared<FakeBackendScript>();
@@ -94,7 +106,7 @@ private slots:
             c.categoryId = QStringLiteral("1");
             c.logoUrl = makeLogo(dir.path(), names[i].left(2).toUpper(), colours[i]);
             script->channels.append(c);
-            script->liveUrls.insert(c.id, clip);
+            script->liveUrls.insert(c.id, clipUrl);
         }
         auto state = connectedHome(dir.path(), script, {{QStringLiteral("1"), QStringLiteral("General"), false}});
         QVERIFY(state);
@@ -167,6 +179,7 @@ private slots:
         grab(&window, QStringLiteral("home_phone_shell.png"));
         object.reset();
         KeepAwake::instance().setSwitchForTesting({});
+        StreamProxy::instance().stop();
         KeepAwake::instance().resetForTesting();
     }
 };

@@ -1,7 +1,8 @@
 // The player screen under a real X server: an ffmpeg-made HLS stream served
 // on 127.0.0.1 plays through the stream proxy, the controls show over it and
 // hide 4 seconds (on the test's clock) after the picture arrived; the
-// catch-up sheet opens over it. Screenshots are left in the build tree.
+// catch-up sheet opens over it. A saved file plays by its path; a refused
+// address shows its sentence. Screenshots are left in the build tree.
 
 #include "core/software_decoding.h"
 #include "player/mpv_engine.h"
@@ -82,6 +83,87 @@ private slots:
         // driver mapped lets the report see where they belong.
         for (const char *lib : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
             dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    }
+
+    // On the real screen and engine: a saved film plays by its path; a
+    // service's address that is no network address shows the sentence as it
+    // is in the error overlay, and what it would have written is not.
+    // It runs first: while libmpv still loads, the open waits until the
+    // video item is in its window. A later screen whose local file starts at
+    // once, before the item has a window, loses the picture ("Error opening
+    // the selected video_out"), a gap of its own that this test is not about.
+    void savedFilePlaysAndRefusedAddressShowsTheSentence()
+    {
+        if (!media_clips::haveFfmpeg())
+            QSKIP("ffmpeg is not installed");
+        QTemporaryDir dir;
+        const QString clip = media_clips::makeClip(dir.path(), QStringLiteral("Saved film.mp4"), 4);
+        QVERIFY(!clip.isEmpty());
+        const QString canary = dir.filePath(QStringLiteral("canary.txt"));
+        setSoftwareDecoding(false);
+        QTemporaryDir data;
+        auto script = std::make_shared<FakeBackendScript>();
+        auto state = connectedState(data.path(), script);
+        QVERIFY(state);
+        QPointer<VideoEngine> engine;
+        PlayerController::setEngineFactory([&](bool, QObject *parent) {
+            MpvEngine::Options options;
+            options.audioOutput = "null";
+            auto *e = new MpvEngine(options, parent);
+            engine = e;
+            return e;
+        });
+
+        for (bool saved : {true, false}) {
+            PlayerRequest *request = saved
+                ? PlayerRequest::forSavedFile(clip, QStringLiteral("Saved film"), nullptr)
+                : new PlayerRequest;
+            if (!saved) {
+                request->m_url = QStringLiteral("av://lavfi:nullsrc=s=16x16:d=0.2,metadata=mode=print:file=") + canary;
+                request->m_title = QStringLiteral("Hostile");
+            }
+            QQmlEngine qml;
+            QQuickWindow window;
+            window.resize(1280, 720);
+            qml.addImportPath(QStringLiteral("qrc:/"));
+            QQmlComponent component(&qml, QUrl(QStringLiteral("qrc:/Pelicore/Screens/Player/PlayerScreen.qml")));
+            QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+            std::unique_ptr<QObject> object(component.createWithInitialProperties(
+                {{QStringLiteral("appState"), QVariant::fromValue(state.get())},
+                 {QStringLiteral("request"), QVariant::fromValue(request)}}));
+            auto *screen = qobject_cast<QQuickItem *>(object.get());
+            QVERIFY2(screen, qPrintable(component.errorString()));
+            screen->setParentItem(window.contentItem());
+            screen->setSize(QSizeF(1280, 720));
+            window.show();
+            window.requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            auto *player = screen->property("controller").value<PlayerController *>();
+            QVERIFY(player && engine);
+            if (saved) {
+                QTRY_VERIFY2_WITH_TIMEOUT(player->started(),
+                                          qPrintable(QStringLiteral("error=%1 pos=%2 playing=%3")
+                                                         .arg(engine->state().error.value_or(QStringLiteral("-")))
+                                                         .arg(engine->state().position.count())
+                                                         .arg(engine->state().playing)),
+                                          12'000);
+                QTRY_VERIFY_WITH_TIMEOUT(engine->state().position > std::chrono::milliseconds(500), 20'000);
+                QVERIFY(!player->hasError());
+            } else {
+                QTRY_VERIFY(player->hasError());
+                QQuickItem *text = findItem(screen, QStringLiteral("playerErrorText"));
+                QVERIFY(text);
+                QTRY_COMPARE(text->property("text").toString(),
+                             QStringLiteral("This stream's address is not a network address, so it was not opened."));
+                QTRY_VERIFY(findItem(screen, QStringLiteral("playerError"))->isVisible());
+                QImage shot = window.grabWindow();
+                QVERIFY(shot.save(shotPath(QStringLiteral("player_refused.png"))));
+                QVERIFY(!QFile::exists(canary));
+            }
+            player->close();
+            object.reset();
+        }
+        PlayerController::setEngineFactory({});
     }
 
     void playsThroughTheProxyAndHidesTheControls()
@@ -220,6 +302,7 @@ private slots:
         PlayerController::setEngineFactory({});
         proxy.stop();
     }
+
 };
 
 QTEST_MAIN(XvfbPlayerScreen)

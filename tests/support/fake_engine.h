@@ -15,6 +15,7 @@ public:
     {
         QString url;
         QHash<QString, QString> headers;
+        bool localFile = false;
     };
     // What outlives the engine (the player deletes it when it closes).
     struct Log
@@ -22,24 +23,17 @@ public:
         QList<Open> opens;
         QList<qint64> seeks;
         int playOrPause = 0;
+        int stops = 0;
         bool disposed = false;
     };
 
     FakeEngine(std::shared_ptr<Log> log, QObject *parent) : VideoEngine(parent), m_log(std::move(log)) {}
 
-    void open(const QString &url, const QHash<QString, QString> &headers) override
-    {
-        m_log->opens.append({url, headers});
-        VideoStateChange reset;
-        reset.hasVideo = false;
-        reset.clearError = true;
-        updateState(reset);
-    }
     void play() override {}
     void playOrPause() override { ++m_log->playOrPause; }
     void seek(std::chrono::milliseconds position) override { m_log->seeks.append(position.count()); }
     void setVolume(double) override {}
-    void stop() override {}
+    void stop() override { ++m_log->stops; }
     void dispose() override { m_log->disposed = true; }
 
     // Reports a change as the real engine would.
@@ -65,6 +59,26 @@ public:
         updateState(c);
     }
 
+protected:
+    // Only what the engine's address check let through arrives here.
+    void openAddress(const QString &url, const QHash<QString, QString> &headers) override
+    {
+        m_log->opens.append({url, headers, false});
+        reset();
+    }
+    void openFile(const QString &path) override
+    {
+        m_log->opens.append({path, {}, true});
+        reset();
+    }
+
 private:
+    void reset()
+    {
+        VideoStateChange change;
+        change.hasVideo = false;
+        change.clearError = true;
+        updateState(change);
+    }
     std::shared_ptr<Log> m_log;
 };

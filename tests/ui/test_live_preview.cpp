@@ -111,6 +111,40 @@ private slots:
         QCOMPARE(engines, 1);
     }
 
+    // A service's link that is no network address never reaches the
+    // preview's player: nothing plays, no picture, the display is not kept
+    // awake; the next channel previews as usual.
+    void hostileLinksNeverPlay_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("av lavfi") << QStringLiteral("av://lavfi:nullsrc,metadata=mode=print:file=/tmp/canary");
+        QTest::newRow("upper-case padded") << QStringLiteral("  AV://lavfi:nullsrc\t");
+        QTest::newRow("edl") << QStringLiteral("edl:///etc/passwd");
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd");
+        QTest::newRow("bare path") << QStringLiteral("/home/user/.bashrc");
+    }
+    void hostileLinksNeverPlay()
+    {
+        QFETCH(QString, link);
+        script->liveUrls.insert(4, link);
+        auto preview = makePreview();
+        preview->preview(channel(4));
+        QTRY_VERIFY(engine && engine->addressRefused());
+        QVERIFY(opened().isEmpty());
+        QVERIFY(!preview->showsPicture());
+        QVERIFY(!holdsPreview());
+        QCOMPARE(engine->errorText(), QStringLiteral("This stream's address is not a network address, so it was not opened."));
+        preview->preview(channel(5));
+        QTRY_COMPARE(opened(), QStringList{urlOf(5)});
+        QVERIFY(holdsPreview());
+        // From a playing channel to a refused one: it stops, the display is let go.
+        const int stops = log->stops;
+        preview->preview(channel(4));
+        QTRY_VERIFY(engine->addressRefused());
+        QVERIFY(!holdsPreview());
+        QCOMPARE(log->stops, stops + 1);
+    }
+
     // No preview starts while the screen is hidden, with the setting off, or
     // for the channel already previewed; turning the setting off stops it.
     void previewsOnlyWhenWanted()

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -95,14 +96,20 @@ public:
     int movieRowsCacheSize() const { return int(m_movieRows.size()); }
 
     // The stream URL a play command names by itself (no portal request);
-    // empty when the command needs the portal.
+    // empty when the command needs the portal or names no address the
+    // player may open.
     static QString directUrl(const QString &command);
+    // The stream address in a create_link answer's link text. Throws
+    // StalkerLinkRefused when there is none and StalkerAddressRefused when
+    // it is not an address the player may open.
+    static QString linkAddress(const QString &link);
     // Turns a portal URL typed by the user into its base (no scheme, no script).
     static QString typedBaseOf(const QString &portal);
     // The account's expiry as a portal writes it; none when it cannot be read.
     static std::optional<QDateTime> parseExpiry(const QString &text);
 
 private:
+    static const QRegularExpression &playerPrefix();
     struct ListFacts
     {
         std::optional<qint64> total;

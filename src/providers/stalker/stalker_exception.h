@@ -45,6 +45,15 @@ public:
     using StalkerException::StalkerException;
 };
 
+// The portal named a stream by an address that may not be opened (a local
+// file, a player pseudo-protocol). Not transient; nothing else of that
+// answer is tried.
+class StalkerAddressRefused : public StalkerException
+{
+public:
+    using StalkerException::StalkerException;
+};
+
 // The client was disposed while a call was in flight. Not a user message:
 // whoever dropped the client no longer wants the answer.
 class StalkerClosed : public std::runtime_error

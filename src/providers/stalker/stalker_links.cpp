@@ -3,6 +3,7 @@
 #include "providers/stalker/stalker_api.h"
 
 #include "core/clock.h"
+#include "domain/address_policy.h"
 #include "domain/coerce.h"
 
 #include <QRegularExpression>
@@ -37,10 +38,39 @@ QString StalkerApi::directUrl(const QString &command)
     if (!rest.startsWith(QLatin1String("http://")) && !rest.startsWith(QLatin1String("https://")))
         return QString();
     const QString prefix = trimmed.left(at).trimmed();
+    if (!prefix.isEmpty() && !playerPrefix().match(prefix).hasMatch())
+        return QString();
+    // Only an address the player may open counts as one.
+    return address_policy::streamAddress(rest).value_or(QString());
+}
+
+const QRegularExpression &StalkerApi::playerPrefix()
+{
     static const QRegularExpression players(QStringLiteral("^(ffmpeg|auto|ffrt\\d*)$"));
-    if (prefix.isEmpty() || players.match(prefix).hasMatch())
-        return rest;
-    return QString();
+    return players;
+}
+
+QString StalkerApi::linkAddress(const QString &link)
+{
+    QString url = link;
+    const qsizetype at = url.indexOf(QLatin1String("http"));
+    if (at >= 0)
+        url = url.mid(at);
+    url = url.trimmed();
+    if (url.isEmpty())
+        throw StalkerLinkRefused(QStringLiteral("Portal returned no stream URL."));
+    if (at < 0) {
+        // "rtp rtp://…", "ffmpeg rtsp://…": the player's word before a stream
+        // of another scheme. Whole, such a text would be a local file name.
+        static const QRegularExpression worded(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*\\s+(\\S+)$"));
+        const QRegularExpressionMatch match = worded.match(url);
+        if (match.hasMatch())
+            url = match.captured(1);
+    }
+    const std::optional<QString> address = address_policy::streamAddress(url);
+    if (!address)
+        throw StalkerAddressRefused(address_policy::refusedStreamSentence());
+    return *address;
 }
 
 QCoro::Task<QString> StalkerApi::_createLinkOnce(QString type, QString command, std::optional<qint64> episode)
@@ -58,14 +88,7 @@ QCoro::Task<QString> StalkerApi::_createLinkOnce(QString type, QString command, 
             throw StalkerLinkRefused(QStringLiteral("Provider couldn't start this item (") + error
                                    + QStringLiteral("). The VOD server may be down \u2014 try again later."));
     }
-    QString url = link;
-    const qsizetype at = url.indexOf(QLatin1String("http"));
-    if (at >= 0)
-        url = url.mid(at);
-    url = url.trimmed();
-    if (url.isEmpty())
-        throw StalkerLinkRefused(QStringLiteral("Portal returned no stream URL."));
-    co_return url;
+    co_return linkAddress(link);
 }
 
 QCoro::Task<QString> StalkerApi::_createLink(QString type, QString command, std::optional<qint64> episode)
@@ -129,6 +152,8 @@ QCoro::Task<QString> StalkerApi::_playFileRow(QJsonObject row)
     }
     try {
         co_return co_await _createLink(QStringLiteral("vod"), fileCommand(id));
+    } catch (const StalkerAddressRefused &) {
+        throw; // a hostile answer: nothing else of it is tried
     } catch (const StalkerException &) {
         const QString direct = directUrl(command);
         if (direct.isEmpty())
@@ -182,6 +207,8 @@ QCoro::Task<QString> StalkerApi::movieUrl(const Movie &movieRef)
     for (const QJsonObject &row : files) {
         try {
             co_return co_await _playFileRow(row);
+        } catch (const StalkerAddressRefused &) {
+            throw;
         } catch (const StalkerException &) {
             continue;
         }
@@ -192,6 +219,8 @@ QCoro::Task<QString> StalkerApi::movieUrl(const Movie &movieRef)
         if (files.isEmpty() && movie.id >= 1 && byId != movie.cmd) {
             try {
                 co_return co_await _createLink(QStringLiteral("vod"), byId);
+            } catch (const StalkerAddressRefused &) {
+                throw;
             } catch (const StalkerException &) {
                 // The title's own command below reports its own failure.
             }
@@ -213,6 +242,8 @@ QCoro::Task<QString> StalkerApi::episodeUrl(const Episode &episodeRef)
                     continue;
                 try {
                     co_return co_await _playFileRow(row);
+                } catch (const StalkerAddressRefused &) {
+                    throw;
                 } catch (const StalkerException &) {
                     continue;
                 }

@@ -70,11 +70,34 @@ XtreamApi::Params actionParams(const char *action, const QString &n1 = QString()
     return params;
 }
 
+// The latest guide time taken as one: 9999-12-31 23:59:59 UTC.
+constexpr qint64 kLatestGuideSecond = 253402300799;
+
+// Guide times are seconds since 1970. A value outside 1970…9999 is no time
+// a programme has (and near the 64-bit limits it overflows what is worked
+// out from it), so it counts as absent.
+EpgEntry withSaneTimes(EpgEntry entry)
+{
+    auto check = [](std::optional<qint64> &seconds, std::optional<QDateTime> &time) {
+        if (seconds && (*seconds < 0 || *seconds > kLatestGuideSecond)) {
+            seconds.reset();
+            time.reset();
+        }
+    };
+    check(entry.startSeconds, entry.start);
+    check(entry.stopSeconds, entry.stop);
+    return entry;
+}
+
 QList<EpgEntry> epgListings(const QJsonValue &value)
 {
     if (!value.isObject())
         return {};
-    return recordlists::objectsOf<EpgEntry>(value.toObject().value(QLatin1String("epg_listings")), &EpgEntry::fromJson);
+    QList<EpgEntry> entries = recordlists::objectsOf<EpgEntry>(
+        value.toObject().value(QLatin1String("epg_listings")), &EpgEntry::fromJson);
+    for (EpgEntry &entry : entries)
+        entry = withSaneTimes(std::move(entry));
+    return entries;
 }
 
 // Reads the member names of one object in document order, which QJsonObject
@@ -634,7 +657,9 @@ QCoro::Task<QString> XtreamApi::liveUrl(const LiveChannel &channel)
 
 QCoro::Task<QString> XtreamApi::catchupUrl(const LiveChannel &channel, const EpgEntry &entry)
 {
-    co_return streamBase(QStringLiteral("timeshift")) + QString::number(entry.durationMinutes()) + QLatin1Char('/')
+    // The programme may not have come through this client's guide reader.
+    const EpgEntry sane = withSaneTimes(entry);
+    co_return streamBase(QStringLiteral("timeshift")) + QString::number(sane.durationMinutes()) + QLatin1Char('/')
         + entry.catchupStart() + QLatin1Char('/') + QString::number(channel.id) + QStringLiteral(".m3u8");
 }
 

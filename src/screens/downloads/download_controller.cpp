@@ -330,10 +330,8 @@ void DownloadController::playNow()
 {
     if (!m_entry)
         return;
-    auto *request = new PlayerRequest(&Navigation::instance());
-    request->m_url = m_entry->filePath;
-    request->m_title = playerTitle(m_entry->title, m_entry->subtitle);
-    Navigation::instance().openPlayer(request);
+    Navigation::instance().openPlayer(PlayerRequest::forSavedFile(
+        m_entry->filePath, playerTitle(m_entry->title, m_entry->subtitle), &Navigation::instance()));
 }
 
 void DownloadController::showInFolder()

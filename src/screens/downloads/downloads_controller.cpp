@@ -87,10 +87,8 @@ void DownloadsController::play(int row)
     if (row < 0 || row >= m_entries->rowCount())
         return;
     const DownloadEntry &e = m_entries->entries().at(row);
-    auto *request = new PlayerRequest(&Navigation::instance());
-    request->m_url = e.filePath;
-    request->m_title = e.subtitle.isEmpty() ? e.title : e.title + QStringLiteral(" · ") + e.subtitle;
-    Navigation::instance().openPlayer(request);
+    const QString title = e.subtitle.isEmpty() ? e.title : e.title + QStringLiteral(" · ") + e.subtitle;
+    Navigation::instance().openPlayer(PlayerRequest::forSavedFile(e.filePath, title, &Navigation::instance()));
 }
 
 void DownloadsController::reveal(int row)

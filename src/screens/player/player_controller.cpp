@@ -2,6 +2,7 @@
 
 #include "core/desktop_window.h"
 #include "core/keep_awake.h"
+#include "domain/address_policy.h"
 #include "net/upstream_client.h"
 #include "providers/backend_exception.h"
 #include "proxy/stream_proxy.h"
@@ -133,6 +134,7 @@ void PlayerController::openScreen()
         return;
     m_opened = true;
     m_url = m_liveUrl = m_request->m_url;
+    m_localFile = m_request->localFile && !m_request->channel;
     m_argumentTitle = m_request->m_title;
     m_channels = m_request->channels;
     m_onChannelChanged = m_request->onChannelChanged;
@@ -177,8 +179,13 @@ void PlayerController::openStream()
     setError(std::nullopt);
     m_lastEngineError.reset();
     StreamProxy::instance().dropConnections();
-    m_engine->open(m_url, streamHeaders());
-    m_startTimer.start(this, kStartTime, [this] { onStartTimer(); });
+    if (m_localFile)
+        m_engine->openLocalFile(m_url);
+    else
+        m_engine->open(m_url, streamHeaders());
+    // A refused address was never opened: nothing to wait for or retry.
+    if (!m_closed && m_engine && !m_engine->addressRefused())
+        m_startTimer.start(this, kStartTime, [this] { onStartTimer(); });
 }
 
 void PlayerController::onStartTimer()
@@ -231,6 +238,14 @@ void PlayerController::onEngineState()
 
 void PlayerController::handleEngineError(const QString &raw)
 {
+    if (m_engine && m_engine->addressRefused()) {
+        // Shown as it is: not an unreachable server, nothing to probe or retry.
+        m_startTimer.cancel();
+        m_retryTimer.cancel();
+        setError(raw);
+        setReconnecting(false);
+        return;
+    }
     const QString lower = raw.toLower();
     if (lower.contains(QLatin1String("seek"))) {
         if (m_started)
@@ -258,6 +273,9 @@ void PlayerController::handleEngineError(const QString &raw)
 
 QString PlayerController::friendlyError(const QString &raw)
 {
+    // It names no server, though it says "network".
+    if (raw == address_policy::refusedStreamSentence())
+        return raw;
     const QString e = raw.toLower();
     static const QRegularExpression hostPattern(QStringLiteral("https?://([^/:]+)"));
     const QRegularExpressionMatch match = hostPattern.match(e);
@@ -621,6 +639,7 @@ QCoro::Task<void> PlayerController::playChannel(LiveChannel channel)
     }
     if (url) {
         m_url = m_liveUrl = *url;
+        m_localFile = false;
         setLiveMode(true);
         resetPlayback();
         setReconnecting(true);
@@ -712,6 +731,7 @@ QCoro::Task<void> PlayerController::catchupTask(EpgEntry programme)
     }
     if (url) {
         m_url = *url;
+        m_localFile = false;
         setLiveMode(false);
         resetPlayback();
         openStream();

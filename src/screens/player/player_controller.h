@@ -92,6 +92,7 @@ public:
     QObject *engineObject() const { return m_engine; }
     bool libmpvMode() const { return m_libmpvMode; }
     QString url() const { return m_url; }
+    bool playsLocalFile() const { return m_localFile; }
     QString title() const { return m_title; }
     QString nowTitle() const;
     bool liveMode() const { return m_liveMode; }
@@ -237,6 +238,8 @@ private:
     bool m_closed = false;
     bool m_libmpvMode = false;
     QString m_url;
+    // m_url is a saved file or one the user named, not a stream address.
+    bool m_localFile = false;
     QString m_liveUrl;
     QString m_title;
     QString m_argumentTitle;

@@ -78,6 +78,14 @@ QCoro::Task<void> LivePreview::play(LiveChannel channel)
         co_return;
     VideoEngine *engine = ensureEngine();
     engine->open(url);
+    if (engine->addressRefused()) {
+        // Nothing plays (what played before has stopped): the display may sleep.
+        if (m_holding) {
+            m_holding = false;
+            KeepAwake::instance().release(kHolder);
+        }
+        co_return;
+    }
     engine->setVolume(1.0);
     engine->play();
     if (!m_holding) {
