@@ -46,6 +46,12 @@ std::optional<QString> streamAddress(const QString &address)
     const QUrl url = parsed(address);
     if (!url.isValid())
         return std::nullopt;
+    // The player reads the text as it stands: a space inside it is no part of
+    // a working address, but may join a second one ("http://a/x av://…").
+    for (const QChar c : address.trimmed()) {
+        if (c.isSpace())
+            return std::nullopt;
+    }
     // QUrl gives the scheme in lower case.
     const QString scheme = url.scheme();
     if (isHttp(scheme)) {

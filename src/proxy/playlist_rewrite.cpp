@@ -228,6 +228,8 @@ Result rewrite(QByteArrayView body, const QUrl &base, const Wrap &wrap, const Li
         out += piece;
         out += '\n';
     }
+    if (result.dropped > 0 && result.uris == 0)
+        return refuse(Refusal::NothingLeft);
     result.text = std::move(out);
     return result;
 }
@@ -314,6 +316,8 @@ QString describe(Refusal refusal, const Limits &limits)
         return QStringLiteral("an address over %1 bytes").arg(limits.maxUrlBytes);
     case Refusal::LineTooLong:
         return QStringLiteral("a line over %1 bytes").arg(limits.maxLineBytes);
+    case Refusal::NothingLeft:
+        return QStringLiteral("no address in it is a web address");
     }
     return QString();
 }

@@ -31,6 +31,7 @@ enum class Refusal {
     TooManyUris,
     UrlTooLong,
     LineTooLong,
+    NothingLeft, // it named addresses, but none of them a web address
 };
 
 struct Result
@@ -52,8 +53,9 @@ using Wrap = std::function<QString(const QString &url)>;
 // they carry a URI attribute (quoted or not), whose value is resolved and
 // wrapped; any other line is an address, resolved and wrapped. A line whose
 // address is not http(s), or a tag with a URI attribute in an attribute list
-// that does not follow the playlist grammar, is left out. Beyond a cap the
-// whole playlist is refused.
+// that does not follow the playlist grammar, is left out. Beyond a cap, or
+// when every address was left out, the whole playlist is refused (an empty
+// live playlist would keep the player waiting instead of failing).
 Result rewrite(QByteArrayView body, const QUrl &base, const Wrap &wrap, const Limits &limits = {});
 
 enum class Resolved { Web, NotWeb, TooLong };

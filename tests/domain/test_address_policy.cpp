@@ -35,6 +35,8 @@ private slots:
         QTest::newRow("fd") << "fd://0" << "";
         QTest::newRow("http without host") << "http:///etc/passwd" << "";
         QTest::newRow("newline inside") << "http://cdn.example/a\nfile:///etc/passwd" << "";
+        QTest::newRow("a second address after a space") << "http://a/b.ts av://lavfi:nullsrc" << "";
+        QTest::newRow("tab inside") << "http://a/b\tc.ts" << "";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("only spaces") << "   " << "";
         QTest::newRow("scheme that starts like http") << "httpx://cdn.example/a" << "";

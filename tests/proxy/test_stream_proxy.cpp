@@ -675,8 +675,9 @@ void TestStreamProxy::rewriteRules_data()
                       "#EXT-X-KEY:METHOD=AES-128,,URI=k.bin\n"
                       "#EXTINF:4,title URI=file:///etc/passwd\n"
                       "# URI=file:///etc/passwd\n"
-                      "#EXT-X-MAP:URI=\"init.mp4\",BYTERANGE\n")
-        << QByteArray() << 0 << 8;
+                      "#EXT-X-MAP:URI=\"init.mp4\",BYTERANGE\n"
+                      "seg.ts\n")
+        << QByteArray("P(http://cdn.example/hls/live/seg.ts)\n") << 1 << 8;
     QTest::newRow("URI= inside a quoted value is not an address")
         << QByteArray("#EXT-X-SESSION-DATA:DATA-ID=\"x\",VALUE=\"URI=file:///etc/passwd\"\n")
         << QByteArray("#EXT-X-SESSION-DATA:DATA-ID=\"x\",VALUE=\"URI=file:///etc/passwd\"\n") << 0 << 0;
@@ -770,6 +771,12 @@ void TestStreamProxy::rewriteCaps_data()
                                               << int(Refusal::LineTooLong);
     QTest::newRow("a body over the input cap") << repeated("#" + QByteArray(1022, 'c') + "\n", 16 * 1024) + "#"
                                                << base << int(Refusal::InputTooLarge);
+    QTest::newRow("every address left out")
+        << QByteArray("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nav://lavfi:nullsrc\nfile:///etc/passwd\n") << base
+        << int(Refusal::NothingLeft);
+    QTest::newRow("one web address beside left-out ones")
+        << QByteArray("#EXTM3U\n#EXTINF:1,\nfile:///etc/passwd\n#EXTINF:1,\nseg.ts\n") << base << int(Refusal::None);
+    QTest::newRow("no address at all") << QByteArray("#EXTM3U\n#EXT-X-ENDLIST\n") << base << int(Refusal::None);
 }
 
 void TestStreamProxy::rewriteCaps()

@@ -133,7 +133,7 @@ private slots:
         auto *engine = new MpvEngine(options, root);
         item->setEngine(engine);
         // Opened at once, as screens do: the open waits for the render context.
-        engine->open(clip);
+        engine->openLocalFile(clip);
         QTRY_VERIFY_WITH_TIMEOUT(item->ready(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(engine->state().playing && engine->state().hasVideo, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(engine->state().position > std::chrono::milliseconds(800), 30000);
