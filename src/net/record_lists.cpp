@@ -125,6 +125,19 @@ private:
     std::unordered_map<std::string_view, QString> m_texts;
 };
 
+// A number's text with a non-zero digit before its exponent (so a value of
+// zero means it was too small for a double).
+bool roundsToZero(std::string_view token)
+{
+    for (const char c : token) {
+        if (c == 'e' || c == 'E' || c == ',' || c == ']' || c == '}' || c == ' ')
+            break;
+        if (c >= '1' && c <= '9')
+            return true;
+    }
+    return false;
+}
+
 // Reads one value, or with `keep` false only checks it, to the end: a value
 // the tree decoder would refuse must fail here too, even where no builder
 // looks. Elements of a list are kept; anything deeper only by its kind.
@@ -147,6 +160,7 @@ FieldValue readValue(od::value &value, bool keep, int depth = 3, RecurringTexts 
         f.boolean = value.get_bool().value();
         break;
     case od::json_type::number: {
+        const std::string_view token = value.raw_json_token();
         const od::number n = value.get_number().value();
         switch (n.get_number_type()) {
         case od::number_type::signed_integer:
@@ -161,6 +175,9 @@ FieldValue readValue(od::value &value, bool keep, int depth = 3, RecurringTexts 
         default:
             f.kind = FieldValue::Double;
             f.number = n.get_double();
+            // A number too small for a double: the tree decoder refuses it.
+            if (f.number == 0 && roundsToZero(token))
+                fail();
             break;
         }
         break;

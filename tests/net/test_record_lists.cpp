@@ -396,6 +396,37 @@ private slots:
         for (const auto &[label, body] : bodies)
             addBodyRows(QString::fromLatin1(label), body);
     }
+    // Bodies Qt's decoder alone would take: refused both ways, not merely
+    // read the same way twice (channel names would carry control bytes).
+    void strictBodiesRefused_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qsizetype>("kind");
+        const QList<QPair<const char *, QByteArray>> bodies = {
+            {"raw control byte in a name", "[{\"name\":\"a\x01z\"}]"},
+            {"raw control byte in an unread member", "[{\"stream_id\":1,\"x\":\"\x1f\"}]"},
+            {"unknown escape in a name", "[{\"name\":\"a\\qz\"}]"},
+            {"lone high surrogate", "[{\"name\":\"\\ud800\"}]"},
+            {"lone low surrogate", "[{\"name\":\"\\udfff x\"}]"},
+            {"number without a leading digit", "[{\"stream_id\":.2}]"},
+            {"number with a leading zero", "[{\"stream_id\":012}]"},
+            {"number rounding to zero", "[{\"stream_id\":1,\"x\":2.4e-324}]"},
+            {"number rounding to zero in a read member", "[{\"stream_id\":1e-400}]"},
+            {"envelope with a control byte", "{\"js\":{\"data\":[{\"name\":\"a\x02\"}]}}"},
+        };
+        for (const auto &[label, body] : bodies)
+            addBodyRows(QString::fromLatin1(label), body);
+    }
+    void strictBodiesRefused()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(qsizetype, kind);
+        const Kind &k = kinds().at(kind);
+        QCOMPARE(k.fast(body), QStringList{QStringLiteral("refused")});
+        QCOMPARE(treeLines(k, body), QStringList{QStringLiteral("refused")});
+        QVERIFY(!k.simd(body));
+    }
+
     void notJson()
     {
         QFETCH(QByteArray, body);
