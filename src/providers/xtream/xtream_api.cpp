@@ -70,12 +70,16 @@ XtreamApi::Params actionParams(const char *action, const QString &n1 = QString()
     return params;
 }
 
-QList<EpgEntry> epgListings(const QJsonValue &value)
+} // namespace
+
+QList<EpgEntry> xtream::epgListings(const QJsonValue &value)
 {
     if (!value.isObject())
         return {};
     return recordlists::objectsOf<EpgEntry>(value.toObject().value(QLatin1String("epg_listings")), &EpgEntry::fromJson);
 }
+
+namespace {
 
 // Reads the member names of one object in document order, which QJsonObject
 // does not keep (it sorts its keys). Only the syntax needed to step over
@@ -225,7 +229,9 @@ private:
 // The "episodes" object of a series-info answer: season number to episodes,
 // in the order of its members; a later member with the same number replaces
 // the earlier one in place.
-SeasonList seasonsOf(const QByteArray &body)
+} // namespace
+
+SeasonList xtream::seasonsOf(const QByteArray &body)
 {
     const QJsonValue value = jsondecode::decodeNow(body);
     SeasonList seasons;
@@ -259,7 +265,6 @@ SeasonList seasonsOf(const QByteArray &body)
     return seasons;
 }
 
-} // namespace
 
 XtreamApi::XtreamApi(std::shared_ptr<const XtreamProfile> profile, QObject *parent)
     : QObject(parent), m_profile(std::move(profile)), m_http(new QNetworkAccessManager(this))
@@ -592,7 +597,7 @@ QCoro::Task<SeasonList> XtreamApi::seriesEpisodes(qint64 seriesId)
 {
     Params params = actionParams("get_series_info", QStringLiteral("series_id"), QString::number(seriesId));
     const QByteArray body = co_await _fetch(std::move(params));
-    std::function<SeasonList()> build = [body]() { return seasonsOf(body); };
+    std::function<SeasonList()> build = [body]() { return xtream::seasonsOf(body); };
     try {
         if (jsondecode::needsWorker(body))
             co_return co_await jsondecode::runOnWorker<SeasonList>(std::move(build));
@@ -604,7 +609,7 @@ QCoro::Task<SeasonList> XtreamApi::seriesEpisodes(qint64 seriesId)
 
 QCoro::Task<QList<EpgEntry>> XtreamApi::_epg(Params params)
 {
-    co_return co_await _getMapped<QList<EpgEntry>>(std::move(params), &epgListings);
+    co_return co_await _getMapped<QList<EpgEntry>>(std::move(params), &xtream::epgListings);
 }
 
 QCoro::Task<QList<EpgEntry>> XtreamApi::shortEpg(qint64 channelId, int limit)
