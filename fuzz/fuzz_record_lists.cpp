@@ -60,16 +60,54 @@ int depthOf(simdjson::dom::element e)
 {
     int deepest = 0;
     if (e.is_array()) {
-        for (simdjson::dom::element child : e.get_array().value())
+        const simdjson::dom::array array = e.get_array().value();
+        for (simdjson::dom::element child : array)
             deepest = std::max(deepest, depthOf(child));
         return deepest + 1;
     }
     if (e.is_object()) {
-        for (simdjson::dom::key_value_pair member : e.get_object().value())
+        const simdjson::dom::object object = e.get_object().value();
+        for (simdjson::dom::key_value_pair member : object)
             deepest = std::max(deepest, depthOf(member.value));
         return deepest + 1;
     }
     return 0;
+}
+
+// Whether the text holds an integer beyond 64 bits outside its strings: the
+// SIMD parser leaves such bodies to the tree decoder by design.
+bool holdsBigInteger(const QByteArray &body)
+{
+    bool inString = false;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char c = body.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            qsizetype end = i;
+            bool integer = true;
+            while (end < body.size() && QByteArrayView("0123456789-+.eE").contains(body.at(end))) {
+                integer = integer && body.at(end) != '.' && body.at(end) != 'e' && body.at(end) != 'E';
+                ++end;
+            }
+            const bool negative = c == '-';
+            const QByteArray digits = body.mid(i, end - i).replace('-', QByteArray());
+            const QByteArray limit = negative ? "9223372036854775808" : "18446744073709551615";
+            if (integer && (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit)))
+                return true;
+            i = end - 1;
+        }
+    }
+    return false;
 }
 
 template <typename Simd, typename Tree, typename Full>
@@ -90,7 +128,7 @@ void compare(const QByteArray &body, bool listAtTop, Simd simd, Tree tree, Full 
         simdjson::dom::parser parser;
         simdjson::dom::element root;
         const simdjson::error_code error = parser.parse(body.constData(), size_t(body.size())).get(root);
-        if (error == simdjson::DEPTH_ERROR)
+        if (error == simdjson::DEPTH_ERROR || (error == simdjson::NUMBER_ERROR && holdsBigInteger(body)))
             return;
         fuzz::check(!error, "the Qt decoder took a body the SIMD reader refuses");
         const bool shaped = listAtTop ? root.is_array() : root.is_object();

@@ -11,6 +11,7 @@
 
 #include <sys/mman.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -138,6 +139,33 @@ bool roundsToZero(std::string_view token)
     return false;
 }
 
+// More than 19 digits before the exponent: this simdjson (3.0) reads such a
+// number wrongly (7.00000000000000000001 as 0, 0.1000000000000000000001 as
+// 0.00039), so its text is converted here instead.
+bool longMantissa(std::string_view token)
+{
+    int digits = 0;
+    for (const char c : token) {
+        if (c == 'e' || c == 'E' || c == ',' || c == ']' || c == '}' || c == ' ')
+            break;
+        if (c >= '0' && c <= '9')
+            ++digits;
+    }
+    return digits > 19;
+}
+
+// The number's text as a correctly rounded double; a value out of range is
+// left to the tree decoder.
+double decimalText(std::string_view token)
+{
+    double value = 0;
+    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+    (void)end;
+    if (ec != std::errc())
+        fail();
+    return value;
+}
+
 // Reads one value, or with `keep` false only checks it, to the end: a value
 // the tree decoder would refuse must fail here too, even where no builder
 // looks. Elements of a list are kept; anything deeper only by its kind.
@@ -174,7 +202,7 @@ FieldValue readValue(od::value &value, bool keep, int depth = 3, RecurringTexts 
             break;
         default:
             f.kind = FieldValue::Double;
-            f.number = n.get_double();
+            f.number = longMantissa(token) ? decimalText(token) : n.get_double();
             // A number too small for a double: the tree decoder refuses it.
             if (f.number == 0 && roundsToZero(token))
                 fail();
