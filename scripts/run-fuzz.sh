@@ -3,7 +3,8 @@
 # once, and prints executions, coverage and findings per target.
 #   run-fuzz.sh <build dir> <seconds> <targets at once> <scratch dir> [target…]
 # New corpus entries, crash reproducers and logs go under the scratch folder;
-# the stored seed corpora in fuzz/corpus/ are only read.
+# the stored seed corpora in fuzz/corpus/ are only read. FUZZ_FLAGS adds
+# libFuzzer options, e.g. "-fork=1 -ignore_crashes=1" to go on past a crash.
 set -euo pipefail
 
 BUILD=$1
@@ -52,6 +53,8 @@ printf '%-16s %14s %8s %8s %s\n' target executions cov ft findings
 for name in "${TARGETS[@]}"; do
   log="$WORK/logs/$name.log"
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
+  # Fork mode (-fork=N) prints no final stats: its last "#N:" line counts every run.
+  [ -n "$execs" ] || execs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
   ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
   found=$(find "$WORK/artifacts/$name" -type f | wc -l)
