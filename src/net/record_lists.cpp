@@ -139,9 +139,9 @@ bool roundsToZero(std::string_view token)
     return false;
 }
 
-// More than 19 digits before the exponent: this simdjson (3.0) reads such a
-// number wrongly (7.00000000000000000001 as 0, 0.1000000000000000000001 as
-// 0.00039), so its text is converted here instead.
+// 19 digits or more before the exponent: this simdjson (3.0) reads nearly
+// every such number wrongly (7.00000000000000000001 as 0,
+// 0.1000000000000000000001 as 0.00039), so its text is converted here instead.
 bool longMantissa(std::string_view token)
 {
     int digits = 0;
@@ -151,7 +151,7 @@ bool longMantissa(std::string_view token)
         if (c >= '0' && c <= '9')
             ++digits;
     }
-    return digits > 19;
+    return digits >= 19;
 }
 
 // The number's text as a correctly rounded double; a value out of range is
