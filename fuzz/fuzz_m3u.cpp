@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 "chunked: counts differ");
     for (qsizetype i = 0; i < whole.entries.size(); ++i)
         fuzz::check(sameEntry(whole.entries.at(i), pieces.entries.at(i)), "chunked: an entry differs");
-    if (!base.isLocalFile()) {
+    // An empty base counts as a local playlist (one the user chose).
+    if (!base.isEmpty() && !base.isLocalFile()) {
         for (const M3uEntry &entry : whole.entries)
             fuzz::check(!QUrl(entry.url).isLocalFile(), "a remote playlist named a local file");
     }

@@ -121,7 +121,13 @@ void compare(const QByteArray &body, bool listAtTop, Simd simd, Tree tree, Full 
     }
     if (fast) {
         fuzz::check(decoded.has_value(), "the SIMD reader took a body the Qt decoder refuses");
-        fuzz::check(lines(*fast) == lines(tree(*decoded)), "the two readers give different records");
+        const QStringList fastLines = lines(*fast);
+        const QStringList treeLines = lines(tree(*decoded));
+        if (fastLines != treeLines) {
+            std::fprintf(stderr, "simd: %s\ntree: %s\n", qPrintable(fastLines.join(u'\n')),
+                         qPrintable(treeLines.join(u'\n')));
+            fuzz::fail("the two readers give different records");
+        }
     } else if (decoded) {
         // Declined by the SIMD reader: only a valid document of another shape
         // (or nested beyond its limit) may still be read by the tree.

@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -200,13 +201,22 @@ FieldValue readValue(od::value &value, bool keep, int depth = 3, RecurringTexts 
             f.kind = FieldValue::Double;
             f.number = double(n.get_uint64());
             break;
-        default:
-            f.kind = FieldValue::Double;
-            f.number = longMantissa(token) ? decimalText(token) : n.get_double();
+        default: {
+            const double d = longMantissa(token) ? decimalText(token) : n.get_double();
             // A number too small for a double: the tree decoder refuses it.
-            if (f.number == 0 && roundsToZero(token))
+            if (d == 0 && roundsToZero(token))
                 fail();
+            // Qt's decoder keeps a whole number within 64 bits as an integer
+            // (40.7e15 too), which texts print differently.
+            if (std::isfinite(d) && d == std::trunc(d) && d >= -0x1p63 && d < 0x1p63) {
+                f.kind = FieldValue::Integer;
+                f.integer = static_cast<qint64>(d);
+            } else {
+                f.kind = FieldValue::Double;
+                f.number = d;
+            }
             break;
+        }
         }
         break;
     }
