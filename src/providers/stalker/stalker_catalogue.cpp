@@ -43,7 +43,6 @@ StalkerApi::Rows objectsOf(const QJsonValue &list)
     return rows;
 }
 
-
 QStringList wordsOf(const QString &text)
 {
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
