@@ -4,8 +4,12 @@ RELEASE_DIR ?= build/release
 ASAN_DIR ?= build/asan
 BENCH_DIR ?= build/bench
 DEMO_PORT ?= 47380
+FUZZ_DIR ?= build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PARALLEL ?= 4
+FUZZ_WORK ?= /tmp/pelicore-fuzz
 
-.PHONY: deps run build test bench clean
+.PHONY: deps run build test bench fuzz clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -30,6 +34,15 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELICORE_BENCH=ON -DPELICORE_TESTS=OFF
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash bench/run.sh $(BENCH_DIR)
+
+# Every fuzz target built with clang and libFuzzer, then each run for
+# FUZZ_SECONDS, FUZZ_PARALLEL at once; what they find stays in FUZZ_WORK.
+fuzz:
+	bash scripts/install-deps.sh fuzz
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+		-DPELICORE_FUZZ=ON -DPELICORE_TESTS=OFF -DPELICORE_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
+	bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_WORK)
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
-# but only those that are missing.
+# but only those that are missing. `install-deps.sh fuzz` adds clang and its
+# libFuzzer runtime for `make fuzz`; the ordinary build never needs them.
 set -euo pipefail
 
 PACKAGES=(
@@ -20,6 +21,10 @@ PACKAGES=(
   # SIMD JSON parser for the big catalogue lists
   libsimdjson-dev
 )
+
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,11 @@ bool parseInteger(const QString &text, qint64 *out)
     if (ok && out)
         *out = v;
     return ok;
+}
+
+qint64 clampedUnixSeconds(qint64 seconds)
+{
+    return std::clamp(seconds, kMinUnixSeconds, kMaxUnixSeconds);
 }
 
 QString scalarText(const FieldValue &value)
@@ -109,9 +115,20 @@ bool _asCensored(const FieldValue &value)
     }
 }
 
-static qint64 secondsOrMillis(qint64 v)
+// Values from 1e11 on are read as a finer unit; every result stays below 1e11.
+constexpr qint64 kSecondsBelow = 100'000'000'000LL;
+
+static qint64 addedSeconds(qint64 v)
 {
-    return v > 100'000'000'000LL ? v / 1000 : v;
+    if (v <= 0)
+        return 0;
+    if (v < kSecondsBelow)
+        return v;
+    if (v < kSecondsBelow * 1000)
+        return v / 1000; // milliseconds
+    if (v < kSecondsBelow * 1000'000)
+        return v / 1000'000; // microseconds
+    return v / 1000'000'000; // nanoseconds
 }
 
 qint64 _asAdded(const FieldValue &value)
@@ -119,13 +136,13 @@ qint64 _asAdded(const FieldValue &value)
     if (value.kind == FieldValue::Absent || value.kind == FieldValue::Null)
         return 0;
     if (value.kind == FieldValue::Integer || value.kind == FieldValue::Double)
-        return secondsOrMillis(_asInt(value, 0));
+        return addedSeconds(_asInt(value, 0));
     const QString text = scalarText(value).trimmed();
     if (text.isEmpty() || text == QLatin1String("0"))
         return 0;
     qint64 asInt = 0;
     if (parseInteger(text, &asInt))
-        return secondsOrMillis(asInt);
+        return addedSeconds(asInt);
     QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid()) {
         QString withT = text;
@@ -136,7 +153,7 @@ qint64 _asAdded(const FieldValue &value)
     }
     if (!parsed.isValid())
         return 0;
-    return parsed.toMSecsSinceEpoch() / 1000;
+    return std::clamp<qint64>(parsed.toMSecsSinceEpoch() / 1000, 0, kSecondsBelow - 1);
 }
 
 QString _asString(const QJsonValue &value, const QString &fallback)

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <limits>
 
 using namespace coerce;
 using namespace coerce::detail;
@@ -26,10 +27,12 @@ bool has(const QJsonObject &json, const char *key)
     return json.contains(QLatin1String(key));
 }
 
+// Guide times; one outside years 1..9999 is no time a programme has, so it
+// counts as absent (and durations and dates stay in range).
 std::optional<qint64> timestamp(const QJsonValue &value)
 {
     qint64 out = 0;
-    if (parseInteger(scalarText(value), &out))
+    if (parseInteger(scalarText(value), &out) && out == clampedUnixSeconds(out))
         return out;
     return std::nullopt;
 }
@@ -351,8 +354,11 @@ qint64 EpgEntry::durationMinutes() const
 {
     if (!startSeconds || !stopSeconds)
         return 0;
-    const double minutes = std::round(double(*stopSeconds - *startSeconds) / 60.0);
-    return minutes < 1 ? 0 : static_cast<qint64>(minutes);
+    // In floating point: the two times may be anything a record was given.
+    const double minutes = std::round((double(*stopSeconds) - double(*startSeconds)) / 60.0);
+    if (!(minutes >= 1))
+        return 0;
+    return minutes >= 9.0e18 ? std::numeric_limits<qint64>::max() : static_cast<qint64>(minutes);
 }
 
 QString EpgEntry::catchupStart() const
@@ -381,7 +387,7 @@ AccountInfo AccountInfo::fromXtream(const QJsonObject &response)
     qint64 expiry = 0;
     const QString expText = _asString(info.value(QLatin1String("exp_date")));
     if (!expText.isEmpty() && parseInteger(expText, &expiry))
-        a.expiresAt = QDateTime::fromSecsSinceEpoch(expiry).toLocalTime();
+        a.expiresAt = QDateTime::fromSecsSinceEpoch(clampedUnixSeconds(expiry)).toLocalTime();
     const QJsonValue formats = info.value(QLatin1String("allowed_output_formats"));
     if (formats.isArray()) {
         for (const QJsonValue &f : formats.toArray())

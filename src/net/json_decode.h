@@ -30,7 +30,14 @@ qsizetype utf16Units(const QByteArray &utf8, qsizetype limit);
 
 bool needsWorker(const QByteArray &utf8);
 
-// Parses on the calling thread; throws JsonDecodeError.
+// False when the text holds what strict JSON refuses but Qt's decoder would
+// take: raw control characters in strings, unknown escapes (\q), lone
+// surrogates, malformed UTF-8 in strings, numbers outside JSON's grammar
+// (".5", "01") or beyond a double's range.
+bool strictText(const QByteArray &utf8);
+
+// Parses on the calling thread; throws JsonDecodeError (also for a text that
+// is not strict, see strictText).
 QJsonValue decodeNow(const QByteArray &utf8);
 
 // Runs `work` on a short-lived thread named "json-decode" and hands back its

@@ -11,6 +11,8 @@
 
 #include <sys/mman.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -125,6 +127,46 @@ private:
     std::unordered_map<std::string_view, QString> m_texts;
 };
 
+// A number's text with a non-zero digit before its exponent (so a value of
+// zero means it was too small for a double).
+bool roundsToZero(std::string_view token)
+{
+    for (const char c : token) {
+        if (c == 'e' || c == 'E' || c == ',' || c == ']' || c == '}' || c == ' ')
+            break;
+        if (c >= '1' && c <= '9')
+            return true;
+    }
+    return false;
+}
+
+// 19 digits or more before the exponent: this simdjson (3.0) reads nearly
+// every such number wrongly (7.00000000000000000001 as 0,
+// 0.1000000000000000000001 as 0.00039), so its text is converted here instead.
+bool longMantissa(std::string_view token)
+{
+    int digits = 0;
+    for (const char c : token) {
+        if (c == 'e' || c == 'E' || c == ',' || c == ']' || c == '}' || c == ' ')
+            break;
+        if (c >= '0' && c <= '9')
+            ++digits;
+    }
+    return digits >= 19;
+}
+
+// The number's text as a correctly rounded double; a value out of range is
+// left to the tree decoder.
+double decimalText(std::string_view token)
+{
+    double value = 0;
+    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+    (void)end;
+    if (ec != std::errc())
+        fail();
+    return value;
+}
+
 // Reads one value, or with `keep` false only checks it, to the end: a value
 // the tree decoder would refuse must fail here too, even where no builder
 // looks. Elements of a list are kept; anything deeper only by its kind.
@@ -147,6 +189,7 @@ FieldValue readValue(od::value &value, bool keep, int depth = 3, RecurringTexts 
         f.boolean = value.get_bool().value();
         break;
     case od::json_type::number: {
+        const std::string_view token = value.raw_json_token();
         const od::number n = value.get_number().value();
         switch (n.get_number_type()) {
         case od::number_type::signed_integer:
@@ -158,10 +201,22 @@ FieldValue readValue(od::value &value, bool keep, int depth = 3, RecurringTexts 
             f.kind = FieldValue::Double;
             f.number = double(n.get_uint64());
             break;
-        default:
-            f.kind = FieldValue::Double;
-            f.number = n.get_double();
+        default: {
+            const double d = longMantissa(token) ? decimalText(token) : n.get_double();
+            // A number too small for a double: the tree decoder refuses it.
+            if (d == 0 && roundsToZero(token))
+                fail();
+            // Qt's decoder keeps a whole number within 64 bits as an integer
+            // (40.7e15 too), which texts print differently.
+            if (std::isfinite(d) && d == std::trunc(d) && d >= -0x1p63 && d < 0x1p63) {
+                f.kind = FieldValue::Integer;
+                f.integer = static_cast<qint64>(d);
+            } else {
+                f.kind = FieldValue::Double;
+                f.number = d;
+            }
             break;
+        }
         }
         break;
     }

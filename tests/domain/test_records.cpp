@@ -78,12 +78,82 @@ private slots:
         QTest::newRow("empty") << "\"  \"" << qint64(0);
         QTest::newRow("word") << "\"yesterday\"" << qint64(0);
         QTest::newRow("utc iso") << "\"2024-04-05T19:34:38Z\"" << qint64(1712345678);
+        QTest::newRow("microseconds") << "1712345678123456" << qint64(1712345678);
+        QTest::newRow("microseconds as text") << "\"1712345678123456\"" << qint64(1712345678);
+        QTest::newRow("nanoseconds") << "1712345678123456789" << qint64(1712345678);
+        QTest::newRow("negative") << "-1712345678" << qint64(0);
+        QTest::newRow("64-bit maximum") << "\"9223372036854775807\"" << qint64(9223372036);
+        QTest::newRow("year 9999 text") << "\"9999-12-31T23:59:59Z\"" << qint64(99'999'999'999);
     }
     void asAdded()
     {
         QFETCH(QString, json);
         QFETCH(qint64, expected);
         QCOMPARE(_asAdded(j(json.toUtf8().constData())), expected);
+    }
+
+    // Whatever unit a service sends, the stored copy reads back the same date,
+    // however often it is saved and loaded again.
+    void addedStableAcrossStoring_data()
+    {
+        QTest::addColumn<QByteArray>("added");
+        QTest::newRow("seconds") << QByteArray("1712345678");
+        QTest::newRow("milliseconds") << QByteArray("1712345678999");
+        QTest::newRow("microseconds") << QByteArray("1712345678123456");
+        QTest::newRow("microseconds as text") << QByteArray("\"1712345678123456\"");
+        QTest::newRow("nanoseconds") << QByteArray("1712345678123456789");
+        QTest::newRow("year 9999") << QByteArray("\"9999-12-31 23:59:59\"");
+        QTest::newRow("just below the seconds limit") << QByteArray("99999999999");
+    }
+    void addedStableAcrossStoring()
+    {
+        QFETCH(QByteArray, added);
+        const Movie first = Movie::fromStalker(obj((QByteArray("{\"id\":1,\"added\":") + added + "}").constData()), QString());
+        QVERIFY(first.added > 1'700'000'000);
+        QVERIFY(first.added < 100'000'000'000);
+        Movie stored = first;
+        for (int round = 0; round < 3; ++round) {
+            stored = Movie::fromStored(QJsonDocument::fromJson(stored.toJson().toJsonText()).object());
+            QCOMPARE(stored.added, first.added);
+        }
+    }
+
+    // Guide times anywhere in 64 bits: durations and dates stay in range.
+    void extremeGuideTimes_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("stop");
+        QTest::addColumn<bool>("hasStart");
+        QTest::addColumn<bool>("hasStop");
+        QTest::addColumn<qint64>("minutes");
+        QTest::newRow("both limits") << QByteArray("-9223372036854775808") << QByteArray("9223372036854775807")
+                                     << false << false << qint64(0);
+        QTest::newRow("reversed limits") << QByteArray("9223372036854775807") << QByteArray("-9223372036854775808")
+                                         << false << false << qint64(0);
+        QTest::newRow("huge stop") << QByteArray("1714590000") << QByteArray("9223372036854775807") << true << false
+                                   << qint64(0);
+        QTest::newRow("years 1 to 9999") << QByteArray("-62135596800") << QByteArray("253402300799") << true << true
+                                         << qint64(5258964960);
+        QTest::newRow("reversed real times") << QByteArray("1714593600") << QByteArray("1714590000") << true << true
+                                             << qint64(0);
+    }
+    void extremeGuideTimes()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, stop);
+        QFETCH(bool, hasStart);
+        QFETCH(bool, hasStop);
+        QFETCH(qint64, minutes);
+        const EpgEntry e = EpgEntry::fromJson(
+            obj((QByteArray("{\"title\":\"x\",\"start_timestamp\":\"") + start + "\",\"stop_timestamp\":\"" + stop + "\"}")
+                    .constData()));
+        QCOMPARE(e.startSeconds.has_value(), hasStart);
+        QCOMPARE(e.stopSeconds.has_value(), hasStop);
+        QCOMPARE(e.durationMinutes(), minutes);
+        if (e.start)
+            QVERIFY(e.start->isValid() && e.start->date().year() >= 1);
+        if (e.stop)
+            QVERIFY(e.stop->isValid() && e.stop->date().year() <= 10000);
     }
 
     void asAddedLocalTexts()

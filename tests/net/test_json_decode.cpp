@@ -130,6 +130,53 @@ private slots:
         }
         QVERIFY(mapperThrew);
     }
+
+    // Strict JSON only: what the SIMD list reader refuses, the Qt path
+    // refuses too, so no body reads one way on one path and another way on
+    // the other (Qt's decoder alone takes every "refused" row here).
+    void strictText_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("raw control byte") << QByteArray("[\"a\x01" "b\"]") << false;
+        QTest::newRow("raw tab") << QByteArray("[\"a\tb\"]") << false;
+        QTest::newRow("raw control byte in a key") << QByteArray("{\"a\x1f\":1}") << false;
+        QTest::newRow("unknown escape") << QByteArray("[\"a\\qb\"]") << false;
+        QTest::newRow("escaped quote before an unknown escape") << QByteArray("[\"\\\"\\x\"]") << false;
+        QTest::newRow("lone high surrogate") << QByteArray("[\"\\ud800\"]") << false;
+        QTest::newRow("high surrogate then text") << QByteArray("[\"\\ud800abcdef\"]") << false;
+        QTest::newRow("lone low surrogate") << QByteArray("[\"\\udc00\"]") << false;
+        QTest::newRow("pair in the wrong order") << QByteArray("[\"\\udc00\\ud800\"]") << false;
+        QTest::newRow("short unicode escape") << QByteArray("[\"\\u12\"]") << false;
+        QTest::newRow("huge number") << QByteArray("[1e400]") << false;
+        QTest::newRow("huge integer text") << QByteArray("[" + QByteArray(400, '9') + "]") << false;
+        QTest::newRow("number without a leading digit") << QByteArray(" .2 ") << false;
+        QTest::newRow("number with a leading zero") << QByteArray("[01]") << false;
+        QTest::newRow("number ending in a point") << QByteArray("[1.]") << false;
+        QTest::newRow("number with a plus sign") << QByteArray("[+1]") << false;
+        QTest::newRow("exponent without digits") << QByteArray("[1e]") << false;
+        QTest::newRow("escaped control byte") << QByteArray("[\"a\\u0001b\"]") << true;
+        QTest::newRow("surrogate pair") << QByteArray("[\"\\ud83d\\ude00\"]") << true;
+        QTest::newRow("every simple escape") << QByteArray("[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"]") << true;
+        QTest::newRow("number rounding to zero") << QByteArray("[2.4e-324]") << false;
+        QTest::newRow("tiny numbers") << QByteArray("[1e-310, 4.9e-324, 0e-400]") << true;
+        QTest::newRow("large number in range") << QByteArray("[1.5e308, -12345678901234567890]") << true;
+        QTest::newRow("UTF-8 text") << QByteArray("[\"caf\xc3\xa9 \xf0\x9f\x98\x80\"]") << true;
+        QTest::newRow("digits inside a string") << QByteArray("[\"1e400\", \".5\", \"01\"]") << true;
+        QTest::newRow("numbers of every form") << QByteArray("[0, -0, 0.5, -1.25e+3, 7E-2, 10]") << true;
+    }
+    void strictText()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, taken);
+        bool threw = false;
+        try {
+            jsondecode::decodeNow(body);
+        } catch (const JsonDecodeError &) {
+            threw = true;
+        }
+        QCOMPARE(!threw, taken);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJsonDecode)

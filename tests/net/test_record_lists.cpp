@@ -194,7 +194,12 @@ const QList<QByteArray> &oddValueTexts()
         "null", "true", "false", "0", "1", "-1", "-0", "12", "12.0", "12.5", "-12.5", "1e2", "1E+2", "2.5e-3",
         "9007199254740993", "9223372036854775807", "-9223372036854775808", "9223372036854775808",
         "18446744073709551615", "18446744073709551616", "123456789012345678901234567890", "1.7976931348623157e308",
-        "5e-324", "1712345678901", "\"\"", "\" \"", "\"0\"", "\"1\"", "\" 1 \"", "\"12\"", "\" 12 \"", "\"12.5\"",
+        "5e-324", "1712345678901",
+        // 19 digits or more before the exponent (this simdjson misreads them itself).
+        "7.00000000000000000001", "0.1000000000000000000001", "12345678901234567890.5", "-1.000000000000000000000e2",
+        "22222.22222222222222", "1.234567890123456789e5",
+        // Whole numbers written with a point or an exponent, which Qt keeps as integers.
+        "40.7e15", "77e15", "1e18", "-9.223372036854775808e18", "9.223372036854775807e18", "-0.0", "\"\"", "\" \"", "\"0\"", "\"1\"", "\" 1 \"", "\"12\"", "\" 12 \"", "\"12.5\"",
         "\"0.0\"", "\"true\"", "\"TRUE\"", "\"abc\"", "\"1712345678901\"", "\"2024-04-05 19:34:38\"",
         "\"2024-04-05T19:34:38Z\"", "\"http://x.test/p.png\"", "\"/img/p.png\"", "\"\\u0000\"",
         "\"\\u00e9\\ud83d\\ude00\"", "\"\xc3\xa9\xe2\x82\xac\"", "\"a\\\"b\\\\c\\n\"", "[]", "[1]",
@@ -396,6 +401,37 @@ private slots:
         for (const auto &[label, body] : bodies)
             addBodyRows(QString::fromLatin1(label), body);
     }
+    // Bodies Qt's decoder alone would take: refused both ways, not merely
+    // read the same way twice (channel names would carry control bytes).
+    void strictBodiesRefused_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qsizetype>("kind");
+        const QList<QPair<const char *, QByteArray>> bodies = {
+            {"raw control byte in a name", "[{\"name\":\"a\x01z\"}]"},
+            {"raw control byte in an unread member", "[{\"stream_id\":1,\"x\":\"\x1f\"}]"},
+            {"unknown escape in a name", "[{\"name\":\"a\\qz\"}]"},
+            {"lone high surrogate", "[{\"name\":\"\\ud800\"}]"},
+            {"lone low surrogate", "[{\"name\":\"\\udfff x\"}]"},
+            {"number without a leading digit", "[{\"stream_id\":.2}]"},
+            {"number with a leading zero", "[{\"stream_id\":012}]"},
+            {"number rounding to zero", "[{\"stream_id\":1,\"x\":2.4e-324}]"},
+            {"number rounding to zero in a read member", "[{\"stream_id\":1e-400}]"},
+            {"envelope with a control byte", "{\"js\":{\"data\":[{\"name\":\"a\x02\"}]}}"},
+        };
+        for (const auto &[label, body] : bodies)
+            addBodyRows(QString::fromLatin1(label), body);
+    }
+    void strictBodiesRefused()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(qsizetype, kind);
+        const Kind &k = kinds().at(kind);
+        QCOMPARE(k.fast(body), QStringList{QStringLiteral("refused")});
+        QCOMPARE(treeLines(k, body), QStringList{QStringLiteral("refused")});
+        QVERIFY(!k.simd(body));
+    }
+
     void notJson()
     {
         QFETCH(QByteArray, body);

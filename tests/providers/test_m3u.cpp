@@ -13,7 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <limits>
 
 #include <sys/stat.h>
 #include <zlib.h>
@@ -419,6 +422,44 @@ private slots:
         if (mode == QLatin1String("xc"))
             expected = expected.arg(QDateTime::fromSecsSinceEpoch(1641772800).toString(QStringLiteral("yyyy-MM-dd:HH-mm")));
         QCOMPARE(m3u::catchupUrl(rule, live, 1641772800, 1641776400, 1641780000), expected);
+    }
+
+    // Guide times near the 64-bit limits: every mode still gives a sane
+    // address (years held to 1..9999), nothing overflows.
+    void catchupExtremeTimes_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("live");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("end");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        const qint64 min = std::numeric_limits<qint64>::min();
+        const QString tpl = QStringLiteral("http://a/x?d={duration}&o={offset:60}&b=${(b)yyyyMMdd}");
+        QTest::newRow("default, start at the low limit") << "default" << tpl << "http://l/x" << min << max;
+        QTest::newRow("default, end at the low limit") << "default" << tpl << "http://l/x" << max << min;
+        QTest::newRow("flussonic hls") << "flussonic" << "" << "http://f/ch1/index.m3u8" << min << max;
+        QTest::newRow("flussonic stream") << "flussonic" << "" << "http://f/ch1" << min << max;
+        QTest::newRow("xc") << "xc" << "" << "http://x/live/u/p/42.ts" << min << max;
+    }
+    void catchupExtremeTimes()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, source);
+        QFETCH(QString, live);
+        QFETCH(qint64, start);
+        QFETCH(qint64, end);
+        CatchupRule rule;
+        rule.mode = mode;
+        rule.source = source;
+        const QString url = m3u::catchupUrl(rule, live, start, end, std::numeric_limits<qint64>::max());
+        QVERIFY2(!url.isEmpty(), qPrintable(url));
+        // No number in it is negative or longer than the span of years 1..9999 in seconds.
+        static const QRegularExpression number(QStringLiteral("[0-9]+"));
+        for (auto it = number.globalMatch(QUrl(url).path() + QUrl(url).query()); it.hasNext();) {
+            const QString n = it.next().captured();
+            QVERIFY2(n.size() <= 12, qPrintable(url));
+        }
     }
 
     void serviceWithGuide()

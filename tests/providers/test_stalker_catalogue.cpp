@@ -84,6 +84,8 @@ private slots:
     void rowSortText_data();
     void rowSortText();
     void seriesListWalksDescendingPortalBackwards();
+    void overstatedTotals_data();
+    void overstatedTotals();
     void seriesSearchDropsWords();
     void seriesEpisodesFromSeasons();
     void seriesEpisodesFromFileRows();
@@ -378,6 +380,58 @@ void TestStalkerCatalogue::seriesListWalksDescendingPortalBackwards()
         pages.append(c.param("p"));
     QCOMPARE(pages, QStringList({"1", "3", "2"}));
     QCOMPARE(portal.calls.value(0).param("sortby"), QStringLiteral("name"));
+}
+
+// A portal's stated list size is no more than a claim: one near the 64-bit
+// limit must not overflow the page arithmetic, and one far beyond the rows
+// it serves must not hide the rows it does serve.
+void TestStalkerCatalogue::overstatedTotals_data()
+{
+    QTest::addColumn<QJsonValue>("total");
+    QTest::newRow("64-bit maximum") << QJsonValue(QStringLiteral("9223372036854775807"));
+    QTest::newRow("64-bit maximum less one row") << QJsonValue(QStringLiteral("9223372036854775806"));
+    QTest::newRow("a hundred billion") << QJsonValue(QStringLiteral("100000000000"));
+    QTest::newRow("twice the rows") << QJsonValue(6);
+}
+
+void TestStalkerCatalogue::overstatedTotals()
+{
+    QFETCH(QJsonValue, total);
+    FakePortal portal;
+    // Three series, names descending, all on the first page; later pages empty.
+    portal.on("series", "get_ordered_list", [total](const PortalCall &c) {
+        QJsonArray data;
+        if (c.param("p") == QLatin1String("1")) {
+            for (int k = 3; k >= 1; --k)
+                data.append(QJsonObject{{"id", QString::number(k)}, {"name", QStringLiteral("S%1").arg(k)}});
+        }
+        return FakePortal::js(QJsonObject{{"total_items", total}, {"data", data}});
+    });
+    portal.on("vod", "get_ordered_list", [total](const PortalCall &c) {
+        QJsonArray data;
+        // Two seasons of title 1 on the first page.
+        if (c.param("p") == QLatin1String("1")) {
+            for (int k = 1; k <= 2; ++k)
+                data.append(QJsonObject{{"id", QStringLiteral("1:%1").arg(k)}, {"name", QStringLiteral("Season %1").arg(k)},
+                                        {"is_season", true}});
+        }
+        return FakePortal::js(QJsonObject{{"total_items", total}, {"data", data}});
+    });
+    auto api = loggedIn(portal);
+    const QList<Series> list = run(api->series());
+    QStringList names;
+    for (const Series &s : list)
+        names.append(s.name);
+    QCOMPARE(names, QStringList({"S1", "S2", "S3"}));
+    // A few requests, not one per claimed page.
+    QVERIFY2(portal.calls.size() <= 4, qPrintable(QString::number(portal.calls.size())));
+
+    portal.calls.clear();
+    // The rows behind a title are paged on the same claim.
+    Movie film;
+    film.id = 1;
+    QVERIFY(run(api->movieHasSeasons(film)));
+    QVERIFY2(portal.calls.size() <= 8, qPrintable(QString::number(portal.calls.size())));
 }
 
 void TestStalkerCatalogue::seriesSearchDropsWords()

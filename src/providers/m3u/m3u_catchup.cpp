@@ -1,6 +1,7 @@
 #include "providers/m3u/m3u_catchup.h"
 
 #include "domain/address_policy.h"
+#include "domain/coerce.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -155,6 +156,10 @@ bool knownCatchupMode(const QString &mode)
 
 QString expandTemplate(const QString &text, qint64 start, qint64 end, qint64 now)
 {
+    // Guide times are hostile too: within years 1…9999 no difference overflows.
+    start = coerce::clampedUnixSeconds(start);
+    end = coerce::clampedUnixSeconds(end);
+    now = coerce::clampedUnixSeconds(now);
     QString out;
     out.reserve(text.size() + 32);
     qsizetype i = 0;
@@ -214,6 +219,9 @@ QString catchupUrl(const CatchupRule &rule, const QString &liveUrl, qint64 start
 {
     // The template comes from the playlist, so what it makes is checked like
     // any stream address a service names.
+    start = coerce::clampedUnixSeconds(start);
+    end = coerce::clampedUnixSeconds(end);
+    now = coerce::clampedUnixSeconds(now);
     return address_policy::streamAddress(archiveAddress(rule, liveUrl, start, end, now)).value_or(QString());
 }
 

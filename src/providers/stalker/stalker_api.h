@@ -226,4 +226,23 @@ QString rowSortText(const QJsonObject &row, const QString &sortKey);
 bool portalDescends(const StalkerApi::Rows &rows, const QString &sortKey);
 // The query exactly as sent: form-encoded, in order.
 QByteArray formEncode(const StalkerApi::Params &params);
+
+// The list size an answer states ("total_items"), held to 0..kMaxTotalItems so
+// page arithmetic cannot overflow; none when it states no number.
+constexpr qint64 kMaxTotalItems = 10'000'000;
+std::optional<qint64> totalItems(const QJsonValue &answer);
+// Pages of `pageSize` rows that hold `total` rows; 0 when either is below 1.
+qint64 pagesFor(qint64 total, qint64 pageSize);
+
+// Which portal pages hold rows offset..offset+limit-1 of a list of `total`
+// rows (unknown: none) in pages of `pageSize`, read from its end when `reverse`.
+struct PageWindow
+{
+    bool plan = false; // false: nothing to fetch
+    qint64 firstPage = 0;
+    qint64 lastPage = 0;
+    qint64 skip = 0; // rows of the first page before the window
+    qint64 take = 0; // rows in the window
+};
+PageWindow pageWindow(qint64 pageSize, std::optional<qint64> total, qint64 offset, qint64 limit, bool reverse);
 } // namespace stalker

@@ -43,18 +43,6 @@ StalkerApi::Rows objectsOf(const QJsonValue &list)
     return rows;
 }
 
-std::optional<qint64> totalOf(const QJsonValue &answer)
-{
-    if (!answer.isObject())
-        return std::nullopt;
-    qint64 total = 0;
-    if (coerce::parseInteger(str(answer.toObject().value(QLatin1String("total_items"))), &total))
-        return total;
-    return std::nullopt;
-}
-
-qint64 ceilDiv(qint64 a, qint64 b) { return (a + b - 1) / b; }
-
 QStringList wordsOf(const QString &text)
 {
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
@@ -159,6 +147,57 @@ std::optional<QJsonObject> titleRowOf(const QString &movieId, const StalkerApi::
 } // namespace
 
 // ---- row helpers ----
+
+std::optional<qint64> stalker::totalItems(const QJsonValue &answer)
+{
+    if (!answer.isObject())
+        return std::nullopt;
+    qint64 total = 0;
+    if (coerce::parseInteger(str(answer.toObject().value(QLatin1String("total_items"))), &total))
+        return std::clamp<qint64>(total, 0, kMaxTotalItems);
+    return std::nullopt;
+}
+
+qint64 stalker::pagesFor(qint64 total, qint64 pageSize)
+{
+    if (total < 1 || pageSize < 1)
+        return 0;
+    return total / pageSize + (total % pageSize != 0 ? 1 : 0);
+}
+
+stalker::PageWindow stalker::pageWindow(qint64 pageSize, std::optional<qint64> total, qint64 offset, qint64 limit,
+                                        bool reverse)
+{
+    PageWindow w;
+    const qint64 P = pageSize;
+    // No list is longer than the portal's largest believed count.
+    if (P < 1 || limit < 1 || offset < 0 || offset >= kMaxTotalItems)
+        return w;
+    limit = std::min(limit, kMaxTotalItems);
+    const std::optional<qint64> T = total ? std::optional<qint64>(std::clamp<qint64>(*total, 0, kMaxTotalItems))
+                                          : std::nullopt;
+    if (reverse && !T)
+        return w;
+    if (T && offset >= *T)
+        return w;
+    if (!reverse) {
+        qint64 L = limit;
+        if (T && *T - offset < L)
+            L = *T - offset;
+        w.firstPage = offset / P + 1;
+        w.lastPage = (offset + L - 1) / P + 1;
+        w.skip = offset % P;
+        w.take = L;
+    } else {
+        const qint64 start = std::max<qint64>(0, *T - offset - limit);
+        w.firstPage = start / P + 1;
+        w.lastPage = (*T - offset - 1) / P + 1;
+        w.skip = start % P;
+        w.take = *T - offset - start;
+    }
+    w.plan = true;
+    return w;
+}
 
 bool stalker::isSeasonRow(const QJsonObject &row)
 {
@@ -376,7 +415,7 @@ QCoro::Task<StalkerApi::OrderedPage> StalkerApi::_orderedPage(QString type, QStr
     OrderedPage out;
     if (answer.isObject())
         out.rows = objectsOf(answer.toObject().value(QLatin1String("data")));
-    out.total = totalOf(answer);
+    out.total = stalker::totalItems(answer);
     co_return out;
 }
 
@@ -436,33 +475,11 @@ QCoro::Task<PagedResult<Movie>> StalkerApi::moviesPaged(const MoviesQuery &query
     const qint64 offset = query.offset;
     result.total = T;
 
-    qint64 firstPage = 0, lastPage = 0, skip = 0, take = 0;
-    bool plan = limit >= 1 && offset >= 0;
-    if (plan && !reverse) {
-        if (T && offset >= *T) {
-            plan = false;
-        } else {
-            qint64 L = limit;
-            if (T && *T - offset < L)
-                L = *T - offset;
-            firstPage = offset / P + 1;
-            lastPage = (offset + L - 1) / P + 1;
-            skip = offset % P;
-            take = L;
-        }
-    } else if (plan && reverse) {
-        if (offset >= *T) {
-            plan = false;
-        } else {
-            const qint64 start = std::max<qint64>(0, *T - offset - limit);
-            firstPage = start / P + 1;
-            lastPage = (*T - offset - 1) / P + 1;
-            skip = start % P;
-            take = *T - offset - start;
-        }
-    }
-    if (!plan)
+    const stalker::PageWindow window0 = stalker::pageWindow(P, T, offset, limit, reverse);
+    if (!window0.plan)
         co_return result;
+    const qint64 firstPage = window0.firstPage, lastPage = window0.lastPage;
+    const qint64 skip = window0.skip, take = window0.take;
 
     Rows rows;
     bool shortPage = false;
@@ -538,8 +555,9 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_seriesList(QString categoryId, QStrin
     const qint64 c = first.rows.size();
     Rows out;
     if (descends && first.total && *first.total > c) {
-        const qint64 n = ceilDiv(*first.total, c);
+        const qint64 n = stalker::pagesFor(*first.total, c);
         int fetched = 0;
+        bool overstated = false;
         for (qint64 p = n; p >= 1 && fetched < kMaxSeriesPages && out.size() < maxItems; --p, ++fetched) {
             Rows page;
             if (p == 1) {
@@ -549,10 +567,17 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_seriesList(QString categoryId, QStrin
                 if (!*alive)
                     throw StalkerClosed();
             }
+            // The last page empty: the stated count was false; read from the front instead.
+            if (page.isEmpty() && out.isEmpty()) {
+                overstated = true;
+                break;
+            }
             std::reverse(page.begin(), page.end());
             out.append(page);
         }
-        co_return out;
+        if (!overstated)
+            co_return out;
+        out.clear();
     }
     out = first.rows;
     for (qint64 p = 2; p <= kMaxSeriesPages; ++p) {
@@ -668,7 +693,7 @@ QCoro::Task<std::optional<StalkerApi::OrderedPage>> StalkerApi::_movieRowsPage(Q
         co_return std::nullopt;
     OrderedPage out;
     out.rows = objectsOf(answer.toObject().value(QLatin1String("data")));
-    out.total = totalOf(answer);
+    out.total = stalker::totalItems(answer);
     co_return out;
 }
 
@@ -682,7 +707,7 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_movieRows(QString movieId, QString se
     const qint64 c = first->rows.size();
     if ((!total && c < kPortalPageRows) || (total && c >= *total))
         co_return first->rows;
-    const qint64 count = total ? std::clamp<qint64>(ceilDiv(*total, c), 1, kMaxMovieRowPages) : kMaxMovieRowPages;
+    const qint64 count = total ? std::clamp<qint64>(stalker::pagesFor(*total, c), 1, kMaxMovieRowPages) : kMaxMovieRowPages;
     Rows out = first->rows;
     bool done = false;
     for (qint64 batchStart = 2; batchStart <= count && !done; batchStart += kBatch) {

@@ -557,7 +557,7 @@ std::optional<QDateTime> StalkerApi::parseExpiry(const QString &text)
     qint64 seconds = 0;
     if (coerce::parseInteger(text, &seconds)) {
         if (seconds > 1'000'000'000)
-            return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
+            return QDateTime::fromSecsSinceEpoch(coerce::clampedUnixSeconds(seconds)).toLocalTime();
         return std::nullopt;
     }
     QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);

@@ -89,7 +89,9 @@ EpgEntry withSaneTimes(EpgEntry entry)
     return entry;
 }
 
-QList<EpgEntry> epgListings(const QJsonValue &value)
+} // namespace
+
+QList<EpgEntry> xtream::epgListings(const QJsonValue &value)
 {
     if (!value.isObject())
         return {};
@@ -99,6 +101,8 @@ QList<EpgEntry> epgListings(const QJsonValue &value)
         entry = withSaneTimes(std::move(entry));
     return entries;
 }
+
+namespace {
 
 // Reads the member names of one object in document order, which QJsonObject
 // does not keep (it sorts its keys). Only the syntax needed to step over
@@ -248,7 +252,9 @@ private:
 // The "episodes" object of a series-info answer: season number to episodes,
 // in the order of its members; a later member with the same number replaces
 // the earlier one in place.
-SeasonList seasonsOf(const QByteArray &body)
+} // namespace
+
+SeasonList xtream::seasonsOf(const QByteArray &body)
 {
     const QJsonValue value = jsondecode::decodeNow(body);
     SeasonList seasons;
@@ -282,7 +288,6 @@ SeasonList seasonsOf(const QByteArray &body)
     return seasons;
 }
 
-} // namespace
 
 XtreamApi::XtreamApi(std::shared_ptr<const XtreamProfile> profile, QObject *parent)
     : QObject(parent), m_profile(std::move(profile)), m_http(new QNetworkAccessManager(this))
@@ -615,7 +620,7 @@ QCoro::Task<SeasonList> XtreamApi::seriesEpisodes(qint64 seriesId)
 {
     Params params = actionParams("get_series_info", QStringLiteral("series_id"), QString::number(seriesId));
     const QByteArray body = co_await _fetch(std::move(params));
-    std::function<SeasonList()> build = [body]() { return seasonsOf(body); };
+    std::function<SeasonList()> build = [body]() { return xtream::seasonsOf(body); };
     try {
         if (jsondecode::needsWorker(body))
             co_return co_await jsondecode::runOnWorker<SeasonList>(std::move(build));
@@ -627,7 +632,7 @@ QCoro::Task<SeasonList> XtreamApi::seriesEpisodes(qint64 seriesId)
 
 QCoro::Task<QList<EpgEntry>> XtreamApi::_epg(Params params)
 {
-    co_return co_await _getMapped<QList<EpgEntry>>(std::move(params), &epgListings);
+    co_return co_await _getMapped<QList<EpgEntry>>(std::move(params), &xtream::epgListings);
 }
 
 QCoro::Task<QList<EpgEntry>> XtreamApi::shortEpg(qint64 channelId, int limit)

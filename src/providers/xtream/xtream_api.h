@@ -136,3 +136,12 @@ private:
     QHash<QString, std::shared_ptr<const MovieCatalog>> m_movies;
     std::optional<MovieView> m_view;
 };
+
+// The answer readers behind the client, pure so they can be checked alone.
+namespace xtream {
+// The "epg_listings" of a guide answer.
+QList<EpgEntry> epgListings(const QJsonValue &value);
+// The seasons of a get_series_info body in the order it lists them. Throws
+// JsonDecodeError when the body is not JSON.
+SeasonList seasonsOf(const QByteArray &body);
+} // namespace xtream
