@@ -159,6 +159,10 @@ private slots:
                 QImage shot = window.grabWindow();
                 QVERIFY(shot.save(shotPath(QStringLiteral("player_refused.png"))));
                 QVERIFY(!QFile::exists(canary));
+                // The keys are on Retry, and Back leaves the player.
+                QTRY_COMPARE(window.activeFocusItem(), findItem(screen, QStringLiteral("playerRetry")));
+                QTest::keyClick(&window, Qt::Key_Escape);
+                QTRY_VERIFY(player->closed());
             }
             player->close();
             object.reset();

@@ -39,8 +39,9 @@ FocusScope {
         sheet.forceActiveFocus()
     }
 
-    // Play/pause has the focus first.
-    Component.onCompleted: playPause.forceActiveFocus()
+    // Play/pause has the focus first; Retry when the stream failed at once
+    // (a refused address), so the keys never rest on a hidden control.
+    Component.onCompleted: (player.hasError ? retryButton : playPause).forceActiveFocus()
 
     // Focus moves to play/pause once the shown controls can take it.
     Timer {
