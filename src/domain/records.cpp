@@ -27,12 +27,12 @@ bool has(const QJsonObject &json, const char *key)
     return json.contains(QLatin1String(key));
 }
 
-// Guide times; one outside years 1..9999 is no time a programme has, so it
-// counts as absent (and durations and dates stay in range).
+// Guide times are seconds since 1970; one outside 1970..9999 is no time a
+// programme has, so it counts as absent (and durations and dates stay in range).
 std::optional<qint64> timestamp(const QJsonValue &value)
 {
     qint64 out = 0;
-    if (parseInteger(scalarText(value), &out) && out == clampedUnixSeconds(out))
+    if (parseInteger(scalarText(value), &out) && out >= 0 && out <= kMaxUnixSeconds)
         return out;
     return std::nullopt;
 }

@@ -132,8 +132,9 @@ private slots:
                                          << false << false << qint64(0);
         QTest::newRow("huge stop") << QByteArray("1714590000") << QByteArray("9223372036854775807") << true << false
                                    << qint64(0);
-        QTest::newRow("years 1 to 9999") << QByteArray("-62135596800") << QByteArray("253402300799") << true << true
-                                         << qint64(5258964960);
+        QTest::newRow("1970 to 9999") << QByteArray("0") << QByteArray("253402300799") << true << true
+                                      << qint64(4223371680);
+        QTest::newRow("before 1970") << QByteArray("-60") << QByteArray("1714590000") << false << true << qint64(0);
         QTest::newRow("reversed real times") << QByteArray("1714593600") << QByteArray("1714590000") << true << true
                                              << qint64(0);
     }

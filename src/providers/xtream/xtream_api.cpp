@@ -70,36 +70,14 @@ XtreamApi::Params actionParams(const char *action, const QString &n1 = QString()
     return params;
 }
 
-// The latest guide time taken as one: 9999-12-31 23:59:59 UTC.
-constexpr qint64 kLatestGuideSecond = 253402300799;
-
-// Guide times are seconds since 1970. A value outside 1970…9999 is no time
-// a programme has (and near the 64-bit limits it overflows what is worked
-// out from it), so it counts as absent.
-EpgEntry withSaneTimes(EpgEntry entry)
-{
-    auto check = [](std::optional<qint64> &seconds, std::optional<QDateTime> &time) {
-        if (seconds && (*seconds < 0 || *seconds > kLatestGuideSecond)) {
-            seconds.reset();
-            time.reset();
-        }
-    };
-    check(entry.startSeconds, entry.start);
-    check(entry.stopSeconds, entry.stop);
-    return entry;
-}
-
 } // namespace
 
 QList<EpgEntry> xtream::epgListings(const QJsonValue &value)
 {
     if (!value.isObject())
         return {};
-    QList<EpgEntry> entries = recordlists::objectsOf<EpgEntry>(
-        value.toObject().value(QLatin1String("epg_listings")), &EpgEntry::fromJson);
-    for (EpgEntry &entry : entries)
-        entry = withSaneTimes(std::move(entry));
-    return entries;
+    return recordlists::objectsOf<EpgEntry>(value.toObject().value(QLatin1String("epg_listings")),
+                                            &EpgEntry::fromJson);
 }
 
 namespace {
@@ -662,9 +640,7 @@ QCoro::Task<QString> XtreamApi::liveUrl(const LiveChannel &channel)
 
 QCoro::Task<QString> XtreamApi::catchupUrl(const LiveChannel &channel, const EpgEntry &entry)
 {
-    // The programme may not have come through this client's guide reader.
-    const EpgEntry sane = withSaneTimes(entry);
-    co_return streamBase(QStringLiteral("timeshift")) + QString::number(sane.durationMinutes()) + QLatin1Char('/')
+    co_return streamBase(QStringLiteral("timeshift")) + QString::number(entry.durationMinutes()) + QLatin1Char('/')
         + entry.catchupStart() + QLatin1Char('/') + QString::number(channel.id) + QStringLiteral(".m3u8");
 }
 
