@@ -6,6 +6,7 @@
 #include "ui/image_network_factory.h"
 
 #include "support/fake_http_server.h"
+#include "support/small_png.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -29,17 +30,6 @@ Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LiveTvPlugin)
 Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
 
 namespace {
-
-QByteArray pngBytes()
-{
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Every item under `from` (controls' own parts too) of the given class.
 void collect(QQuickItem *from, const char *className, QList<QQuickItem *> &out)
@@ -170,8 +160,8 @@ private slots:
         QFETCH(QString, part);
         QFETCH(QVariantMap, properties);
         FakeHttpServer server;
-        server.route("/probe.png", FakeResponse::text(pngBytes(), 200, "image/png"));
-        server.route("/poster.png", FakeResponse::text(pngBytes(), 200, "image/png"));
+        server.route("/probe.png", FakeResponse::text(smallPngBytes(), 200, "image/png"));
+        server.route("/poster.png", FakeResponse::text(smallPngBytes(), 200, "image/png"));
         const QString title = QStringLiteral("<b>x</b><font color=\"red\">y</font><img src=\"%1\">")
                                   .arg(server.url(QStringLiteral("/probe.png")).toString());
         QQuickItem *item = show(part, properties, title, server.url(QStringLiteral("/poster.png")).toString());
@@ -207,7 +197,7 @@ private slots:
     void controlsDrawTextAsWritten()
     {
         FakeHttpServer server;
-        server.route("/probe.png", FakeResponse::text(pngBytes(), 200, "image/png"));
+        server.route("/probe.png", FakeResponse::text(smallPngBytes(), 200, "image/png"));
         const QString title = QStringLiteral("<b>x</b><img src=\"%1\">")
                                   .arg(server.url(QStringLiteral("/probe.png")).toString());
         QQmlComponent component(engine.get());
@@ -316,7 +306,7 @@ private slots:
         const QStringList addresses = {QStringLiteral("file://LOCAL"), QStringLiteral("FILE://LOCAL"),
                                        QStringLiteral("LOCAL"), QStringLiteral("qrc:/img/home-bg.jpg"),
                                        QStringLiteral("data:image/png;base64,")
-                                           + QString::fromLatin1(pngBytes().toBase64())};
+                                           + QString::fromLatin1(smallPngBytes().toBase64())};
         for (const auto &[name, properties] : parts) {
             for (const QString &address : addresses)
                 QTest::addRow("%s, %s", name, qPrintable(address.left(12)))
@@ -331,7 +321,7 @@ private slots:
         const QString local = dir->filePath(QStringLiteral("poster.png"));
         QFile file(local);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(pngBytes());
+        file.write(smallPngBytes());
         file.close();
         address.replace(QStringLiteral("LOCAL"), local);
         QQuickItem *item = show(part, properties, QString(), address);

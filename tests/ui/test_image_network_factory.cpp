@@ -1,6 +1,7 @@
 #include "ui/image_network_factory.h"
 
 #include "support/fake_http_server.h"
+#include "support/small_png.h"
 #include "ui/endless_picture_server.h"
 
 #include <QBuffer>
@@ -23,18 +24,6 @@
 namespace {
 
 using Headers = QList<std::pair<QByteArray, QByteArray>>;
-
-// A small PNG, as a picture host would send it.
-QByteArray pngBytes()
-{
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 struct Fetched
 {
@@ -96,7 +85,7 @@ private slots:
         QFETCH(int, requests);
         QTemporaryDir dir;
         FakeHttpServer server;
-        FakeResponse answer = FakeResponse::text(pngBytes(), 200, "image/png");
+        FakeResponse answer = FakeResponse::text(smallPngBytes(), 200, "image/png");
         answer.headers += headers;
         server.route("/poster/1.png", answer);
 
@@ -105,10 +94,10 @@ private slots:
         QNetworkAccessManager *manager = factory.create(&owner);
         const QUrl url = server.url(QStringLiteral("/poster/1.png"));
         const Fetched first = fetch(manager, url);
-        QCOMPARE(first.body, pngBytes());
+        QCOMPARE(first.body, smallPngBytes());
         QVERIFY(!first.fromCache);
         const Fetched second = fetch(manager, url);
-        QCOMPARE(second.body, pngBytes());
+        QCOMPARE(second.body, smallPngBytes());
         QCOMPARE(server.requestCount("/poster/1.png"), requests);
         QCOMPARE(second.fromCache, requests == 1);
     }
@@ -119,20 +108,20 @@ private slots:
     {
         QTemporaryDir dir;
         FakeHttpServer server;
-        server.route("/logo.png", FakeResponse::text(pngBytes(), 200, "image/png"));
+        server.route("/logo.png", FakeResponse::text(smallPngBytes(), 200, "image/png"));
         const QString folder = dir.filePath(QStringLiteral("images"));
         const QUrl url = server.url(QStringLiteral("/logo.png"));
         {
             ImageNetworkFactory factory(folder);
             QObject owner;
-            QCOMPARE(fetch(factory.create(&owner), url).body, pngBytes());
+            QCOMPARE(fetch(factory.create(&owner), url).body, smallPngBytes());
         }
         QVERIFY(filesUnder(folder) > 0);
         ImageNetworkFactory factory(folder, 5 * 1024 * 1024);
         QObject owner;
         QNetworkAccessManager *manager = factory.create(&owner);
         const Fetched again = fetch(manager, url);
-        QCOMPARE(again.body, pngBytes());
+        QCOMPARE(again.body, smallPngBytes());
         QVERIFY(again.fromCache);
         QCOMPARE(server.requestCount("/logo.png"), 1);
         auto *cache = qobject_cast<QNetworkDiskCache *>(manager->cache());
@@ -148,7 +137,7 @@ private slots:
     {
         QTemporaryDir dir;
         FakeHttpServer server;
-        server.route("/cover.png", FakeResponse::text(pngBytes(), 200, "image/png"));
+        server.route("/cover.png", FakeResponse::text(smallPngBytes(), 200, "image/png"));
         ImageNetworkFactory factory(dir.filePath(QStringLiteral("images")));
         QQmlEngine engine;
         engine.setNetworkAccessManagerFactory(&factory);
@@ -175,7 +164,7 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::newRow("local file") << QStringLiteral("file:LOCAL");
         QTest::newRow("local file, upper case") << QStringLiteral("FILE:LOCAL");
-        QTest::newRow("data") << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngBytes().toBase64());
+        QTest::newRow("data") << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(smallPngBytes().toBase64());
         QTest::newRow("resource") << QStringLiteral("qrc:/img/home-bg.jpg");
         QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1:1/poster.png");
     }
@@ -186,7 +175,7 @@ private slots:
         const QString local = dir.filePath(QStringLiteral("poster.png"));
         QFile file(local);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(pngBytes());
+        file.write(smallPngBytes());
         file.close();
         address.replace(QStringLiteral("LOCAL"), QUrl::fromLocalFile(local).path());
         ImageNetworkFactory factory(dir.filePath(QStringLiteral("images")));
@@ -206,7 +195,7 @@ private slots:
         QTest::addColumn<QByteArray>("location");
         QTest::addColumn<bool>("followed");
         QTest::newRow("to a local file") << QByteArray("file:LOCAL") << false;
-        QTest::newRow("to data") << QByteArray("data:image/png;base64,") + pngBytes().toBase64() << false;
+        QTest::newRow("to data") << QByteArray("data:image/png;base64,") + smallPngBytes().toBase64() << false;
         QTest::newRow("to another web picture") << QByteArray("/real.png") << true;
     }
     void redirectsStayOnTheWeb()
@@ -217,16 +206,16 @@ private slots:
         const QString local = dir.filePath(QStringLiteral("poster.png"));
         QFile file(local);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(pngBytes());
+        file.write(smallPngBytes());
         file.close();
         location.replace("LOCAL", QUrl::fromLocalFile(local).path().toUtf8());
         FakeHttpServer server;
         server.route("/moved.png", FakeResponse::redirect(location));
-        server.route("/real.png", FakeResponse::text(pngBytes(), 200, "image/png"));
+        server.route("/real.png", FakeResponse::text(smallPngBytes(), 200, "image/png"));
         ImageNetworkFactory factory(dir.filePath(QStringLiteral("images")));
         QObject owner;
         const Fetched got = fetch(factory.create(&owner), server.url(QStringLiteral("/moved.png")));
-        QCOMPARE(got.body, followed ? pngBytes() : QByteArray());
+        QCOMPARE(got.body, followed ? smallPngBytes() : QByteArray());
     }
 
     // A picture larger than the cap is given up, whether its head says so
@@ -267,7 +256,7 @@ private slots:
         constexpr qint64 cap = 2 * 1024 * 1024;
         QTemporaryDir dir;
         FakeHttpServer server;
-        const QByteArray body = pngBytes() + QByteArray(cap - pngBytes().size() - 1, '\0');
+        const QByteArray body = smallPngBytes() + QByteArray(cap - smallPngBytes().size() - 1, '\0');
         server.route("/big.png", FakeResponse::text(body, 200, "image/png"));
         ImageNetworkFactory factory(dir.filePath(QStringLiteral("images")), ImageNetworkFactory::kDefaultMaxBytes, cap);
         QObject owner;
