@@ -1,5 +1,6 @@
 #include "state/app_state.h"
 
+#include "core/lifetime.h"
 #include "domain/parental.h"
 #include "core/software_decoding.h"
 #include "providers/backend_exception.h"
@@ -11,23 +12,6 @@
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcAppState, "pelicore.state")
-
-namespace {
-
-QString failureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const BackendException &e) {
-        return e.toString();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error.");
-    }
-}
-
-} // namespace
 
 void AppState::Attempt::dispose()
 {

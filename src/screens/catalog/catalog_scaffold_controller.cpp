@@ -1,5 +1,6 @@
 #include "catalog_scaffold_controller.h"
 
+#include "core/lifetime.h"
 #include "core/clock.h"
 #include "domain/parental.h"
 #include "ui/controls/pin_dialog.h"
@@ -15,17 +16,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kFavoritesId = QStringLiteral("fav");
-
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Something went wrong. Try again.");
-}
 
 QString quoted(const QString &text)
 {

@@ -1,5 +1,6 @@
 #include "live_tv_wide_controller.h"
 
+#include "core/lifetime.h"
 #include "domain/parental.h"
 #include "providers/backend_exception.h"
 #include "ui/controls/pin_dialog.h"
@@ -15,17 +16,6 @@
 namespace {
 
 const QString kFavoritesId = QStringLiteral("fav");
-
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Something went wrong. Try again.");
-}
 
 // Wakes a waiting coroutine on the turn of the loop after an object went.
 class GoneWaiter : public QObject

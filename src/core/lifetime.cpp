@@ -1,0 +1,15 @@
+#include "core/lifetime.h"
+
+QString failureText(std::exception_ptr failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        if (!text.trimmed().isEmpty())
+            return text;
+    } catch (...) {
+    }
+    return QStringLiteral("Something went wrong. Try again.");
+}
