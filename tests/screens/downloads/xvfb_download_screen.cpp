@@ -13,6 +13,7 @@
 #include "support/fake_http_server.h"
 #include "support/find_item.h"
 #include "support/media_clips.h"
+#include "support/shot_path.h"
 
 #include <dlfcn.h>
 
@@ -34,11 +35,6 @@
 #include "pelicore_qml_plugins.h"
 
 namespace {
-
-QString shotPath(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
-}
 
 QByteArray posterPng()
 {

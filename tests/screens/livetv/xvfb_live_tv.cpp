@@ -11,6 +11,7 @@
 #include "support/find_item.h"
 #include "support/live_tv_backend.h"
 #include "support/media_clips.h"
+#include "support/shot_path.h"
 
 #include <dlfcn.h>
 
@@ -28,11 +29,6 @@
 #include "pelicore_qml_plugins.h"
 
 namespace {
-
-QString shotPath(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
-}
 
 const QStringList kNames{"Harbour News", "Metro One", "Cinema Classics", "Nature World", "Sport Arena",
                          "Kids Planet", "Jazz FM TV", "Weather Now", "History Channel", "Travel & Food",

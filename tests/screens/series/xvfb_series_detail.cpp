@@ -9,6 +9,7 @@
 #include "support/fake_http_server.h"
 #include "support/find_item.h"
 #include "support/series_backend.h"
+#include "support/shot_path.h"
 
 #include <dlfcn.h>
 
@@ -54,11 +55,6 @@ QByteArray coverJpeg()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", 90);
     return bytes;
-}
-
-QString shotPath(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
 } // namespace
