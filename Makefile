@@ -14,8 +14,9 @@ FUZZ_WORK ?= /tmp/pelicore-fuzz
 deps:
 	bash scripts/install-deps.sh
 
+# The shipped program: no test probe in it.
 build: deps
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELICORE_TEST_PROBE=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelicore pelicore-cli
 
 # The program on the built-in demo service, with a data folder of its own.
@@ -23,7 +24,8 @@ run: build
 	bash scripts/run-demo.sh $(RELEASE_DIR) $(DEMO_PORT)
 
 test: deps
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELICORE_SANITIZE=ON -DPELICORE_BENCH=OFF
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELICORE_SANITIZE=ON -DPELICORE_BENCH=OFF \
+		-DPELICORE_TEST_PROBE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cmake --build $(ASAN_DIR) --target all_qmllint
 	bash scripts/check-layers.sh

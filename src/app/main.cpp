@@ -1,7 +1,6 @@
 #include "core/desktop_window.h"
 #include "shell/graphics_driver_loader.h"
 #include "shell/pelicore_app.h"
-#include "shell/test_probe.h"
 #include "ui/window/quick_window_host.h"
 #include "downloads/download_library.h"
 #include "proxy/stream_proxy.h"
@@ -16,22 +15,15 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 
 #include <clocale>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LiveTvPlugin)
+#ifdef PELICORE_WITH_TEST_PROBE
+#include "shell/test_probe.h"
+#endif
+
+#include "pelicore_qml_plugins.h"
 
 // Start-up timings; enable with QT_LOGGING_RULES="pelicore.startup.debug=true".
 Q_LOGGING_CATEGORY(lcStartup, "pelicore.startup", QtInfoMsg)
@@ -137,8 +129,6 @@ int main(int argc, char *argv[])
     // hold tens of megabytes while nothing plays.
     std::setlocale(LC_NUMERIC, "C");
 
-    // 3. The system back action: a desktop window has none to take over.
-
     const QString dataDir = dataDirFromArguments(app.arguments());
     if (!dataDir.isEmpty())
         DownloadLibrary::setSharedDataDir(dataDir);
@@ -152,7 +142,7 @@ int main(int argc, char *argv[])
     ImageNetworkFactory imageNetwork;
     // The application object builds its frame and splash now, hidden, so that
     // this thread has work while the driver loads. Nothing of it is shown,
-    // and no key handler or reconnection runs, before step 7.
+    // and no key handler or reconnection runs, before step 6.
     PelicoreApp pelicore(dataDir);
     const bool framePrepared = pelicore.prepareFrame();
     step("frame prepared");
@@ -161,14 +151,14 @@ int main(int argc, char *argv[])
     if (QQmlEngine *engine = pelicore.qmlEngine())
         engine->setNetworkAccessManagerFactory(&imageNetwork);
 
-    // 4. The window.
+    // 3. The window.
     graphicsDriver.wait();
     if (!framePrepared)
         return 1;
     QQuickWindow *window = initDesktopWindow();
     step("window shown");
 
-    // 5. The stream proxy listens before any screen can open a stream.
+    // 4. The stream proxy listens before any screen can open a stream.
     try {
         auto start = StreamProxy::instance().start();
         QCoro::waitFor(start);
@@ -178,10 +168,10 @@ int main(int argc, char *argv[])
 
     step("proxy listening");
 
-    // 6. The saved downloads load on their own.
+    // 5. The saved downloads load on their own.
     loadDownloads();
 
-    // 7. The application object.
+    // 6. The application object.
     QObject::connect(&pelicore, &PelicoreApp::splashShown, [startedAt, &pelicore] {
         const qint64 at = pelicore.firstFrameAt();
         qCDebug(lcStartup) << "first frame at" << at << "ms epoch," << (at - startedAt) << "ms after main";
@@ -189,8 +179,11 @@ int main(int argc, char *argv[])
     if (!pelicore.start(window))
         return 1;
     step("frame shown");
-    // Only for the end-to-end tests; nothing unless PELICORE_TEST_PROBE is set.
+#ifdef PELICORE_WITH_TEST_PROBE
+    // Only in builds for the end-to-end tests; nothing unless the
+    // PELICORE_TEST_PROBE variable is set.
     TestProbe::startFromEnvironment(window, &app);
+#endif
     playFromArguments(pelicore.stateObject(), app.arguments());
 
     const int code = app.exec();

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-// Everything the operating system provides goes through here.
-// platform_linux.cpp and platform_win.cpp implement it.
+// Everything the operating system provides goes through here;
+// platform_linux.cpp implements it.
 namespace platform {
 
 // Protects a secret so that only this user can read it back. The result is
@@ -26,7 +26,7 @@ QString videosFolder();
 // Shows the file selected in the system's file manager.
 void revealInFileManager(const QString &path);
 
-// Opens a shared library by file name (dlopen / LoadLibrary); nullptr when it
+// Opens a shared library by file name (dlopen); nullptr when it
 // cannot be opened, with the system's reason in `error`. It stays loaded.
 void *openLibrary(const char *fileName, QString *error);
 // The address of `symbol` in a library from openLibrary; nullptr when absent.

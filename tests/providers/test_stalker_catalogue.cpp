@@ -97,13 +97,6 @@ private slots:
     void movieRowsCacheBound();
 
 private:
-    std::unique_ptr<StalkerApi> loggedIn(FakePortal &portal)
-    {
-        auto api = clientFor(portal);
-        run(api->login());
-        portal.calls.clear();
-        return api;
-    }
     // Answers vod get_ordered_list with movie_id by the rows registered for
     // "movie|season|episode"; everything else is an empty list.
     void serveMovieRows(FakePortal &portal, QHash<QString, QList<QJsonObject>> rows)

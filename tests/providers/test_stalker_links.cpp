@@ -38,13 +38,6 @@ private slots:
     void streamHeadersCarryNoToken();
 
 private:
-    std::unique_ptr<StalkerApi> loggedIn(FakePortal &portal)
-    {
-        auto api = clientFor(portal);
-        run(api->login());
-        portal.calls.clear();
-        return api;
-    }
     static LiveChannel channel(const QString &cmd)
     {
         LiveChannel c;

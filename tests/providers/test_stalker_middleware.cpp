@@ -50,13 +50,6 @@ private:
     // The recorded middleware, with its answers picked the way the server
     // picks them: movie_id and sizes ignored, links by command.
     bool serveRecording(FakePortal &portal);
-    std::unique_ptr<StalkerApi> loggedIn(FakePortal &portal)
-    {
-        auto api = clientFor(portal);
-        run(api->login());
-        portal.calls.clear();
-        return api;
-    }
     // The URL, or the failure's sentence, so a failing case says why.
     static QString outcomeOf(QCoro::Task<QString> &&task)
     {

@@ -13,17 +13,7 @@
 
 #include "ui/image_network_factory.h"
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LiveTvPlugin)
+#include "pelicore_qml_plugins.h"
 
 // Key events QML's TestCase cannot make: a key held down (auto-repeat).
 class KeySender : public QObject

@@ -22,12 +22,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LiveTvPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
+#include "pelicore_qml_plugins.h"
 
 namespace {
 

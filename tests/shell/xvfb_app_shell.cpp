@@ -22,17 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LoginPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_ServicesPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LiveTvPlugin)
+#include "pelicore_qml_plugins.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "player/video_engine.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 
@@ -25,6 +26,15 @@ public:
         int playOrPause = 0;
         int stops = 0;
         bool disposed = false;
+
+        // The addresses opened, in their order.
+        QStringList urls() const
+        {
+            QStringList list;
+            for (const Open &open : opens)
+                list << open.url;
+            return list;
+        }
     };
 
     FakeEngine(std::shared_ptr<Log> log, QObject *parent) : VideoEngine(parent), m_log(std::move(log)) {}

@@ -42,6 +42,16 @@ T run(QCoro::Task<T> &&task)
     return waitFor(std::move(task), 120'000);
 }
 
+// A client that has logged in to the portal, with the portal's record of
+// calls cleared.
+inline std::unique_ptr<StalkerApi> loggedIn(FakePortal &portal)
+{
+    auto api = clientFor(portal);
+    run(api->login());
+    portal.calls.clear();
+    return api;
+}
+
 // The StalkerException a call ends with, or none when it succeeds.
 template <typename T>
 std::optional<StalkerException> failureOf(QCoro::Task<T> &&task)

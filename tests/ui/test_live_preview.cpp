@@ -5,6 +5,7 @@
 #include "ui/video/live_preview.h"
 #include "support/fake_backend.h"
 #include "support/fake_engine.h"
+#include "support/live_channels.h"
 #include "support/manual_clock.h"
 
 #include <QSignalSpy>
@@ -19,11 +20,6 @@ LiveChannel channel(qint64 id)
     c.id = id;
     c.name = QStringLiteral("Channel %1").arg(id);
     return c;
-}
-
-QString urlOf(qint64 id)
-{
-    return QStringLiteral("http://tv.example.com/live/%1.ts").arg(id);
 }
 
 } // namespace
@@ -41,13 +37,7 @@ private:
     int engines = 0;
 
     bool holdsPreview() const { return KeepAwake::instance().holders().contains(QStringLiteral("preview")); }
-    QStringList opened() const
-    {
-        QStringList urls;
-        for (const auto &open : log->opens)
-            urls << open.url;
-        return urls;
-    }
+    QStringList opened() const { return log->urls(); }
     std::unique_ptr<LivePreview> makePreview(bool active = true)
     {
         auto preview = std::make_unique<LivePreview>();

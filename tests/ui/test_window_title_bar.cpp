@@ -9,7 +9,7 @@
 #include <QQuickItem>
 #include <QTest>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
+#include "pelicore_qml_plugins.h"
 
 // The title bar and the full-screen control panel follow the window state and
 // run the window operations.

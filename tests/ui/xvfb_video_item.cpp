@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
+#include "pelicore_qml_plugins.h"
 
 namespace {
 

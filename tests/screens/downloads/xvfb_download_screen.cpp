@@ -13,6 +13,7 @@
 #include "support/fake_http_server.h"
 #include "support/find_item.h"
 #include "support/media_clips.h"
+#include "support/shot_path.h"
 
 #include <dlfcn.h>
 
@@ -31,15 +32,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
+#include "pelicore_qml_plugins.h"
 
 namespace {
-
-QString shotPath(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
-}
 
 QByteArray posterPng()
 {

@@ -9,6 +9,7 @@
 #include "support/fake_http_server.h"
 #include "support/find_item.h"
 #include "support/series_backend.h"
+#include "support/shot_path.h"
 
 #include <dlfcn.h>
 
@@ -25,8 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
+#include "pelicore_qml_plugins.h"
 
 namespace {
 
@@ -55,11 +55,6 @@ QByteArray coverJpeg()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", 90);
     return bytes;
-}
-
-QString shotPath(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
 } // namespace

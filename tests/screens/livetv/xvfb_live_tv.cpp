@@ -11,6 +11,7 @@
 #include "support/find_item.h"
 #include "support/live_tv_backend.h"
 #include "support/media_clips.h"
+#include "support/shot_path.h"
 
 #include <dlfcn.h>
 
@@ -25,16 +26,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_LiveTvPlugin)
+#include "pelicore_qml_plugins.h"
 
 namespace {
-
-QString shotPath(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
-}
 
 const QStringList kNames{"Harbour News", "Metro One", "Cinema Classics", "Nature World", "Sport Arena",
                          "Kids Planet", "Jazz FM TV", "Weather Now", "History Channel", "Travel & Food",

@@ -15,6 +15,7 @@
 
 #include "support/home_backend.h"
 #include "support/fake_engine.h"
+#include "support/live_channels.h"
 #include "support/manual_clock.h"
 #include "support/wait_for.h"
 
@@ -40,23 +41,10 @@ LiveChannel channel(qint64 id, const QString &name = QString(), const QString &c
     return c;
 }
 
-QString urlOf(qint64 id)
-{
-    return QStringLiteral("http://tv.example.com/live/%1.ts").arg(id);
-}
-
 std::unique_ptr<AppState> connected(const QString &dir, std::shared_ptr<FakeBackendScript> script,
                                     QList<Category> categories = {}, ServiceProfilePtr profile = nullptr)
 {
     return connectedHome(dir, std::move(script), std::move(categories), {}, std::move(profile));
-}
-
-QList<qint64> idsOf(const QList<LiveChannel> &channels)
-{
-    QList<qint64> ids;
-    for (const LiveChannel &c : channels)
-        ids << c.id;
-    return ids;
 }
 
 } // namespace
@@ -72,13 +60,7 @@ private:
     std::unique_ptr<AppState> state;
     FakeEngine *engine = nullptr;
 
-    QStringList opened() const
-    {
-        QStringList urls;
-        for (const auto &open : log->opens)
-            urls << open.url;
-        return urls;
-    }
+    QStringList opened() const { return log->urls(); }
     bool holdsPreview() const { return KeepAwake::instance().holders().contains(QStringLiteral("preview")); }
     std::unique_ptr<HomeFeedController> loadedFeed(bool active = true)
     {

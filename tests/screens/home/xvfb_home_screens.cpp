@@ -29,11 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_HomePlugin)
+#include "pelicore_qml_plugins.h"
 
 namespace {
 

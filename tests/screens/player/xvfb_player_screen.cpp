@@ -18,6 +18,7 @@
 #include "support/manual_clock.h"
 #include "support/media_clips.h"
 #include "support/wait_for.h"
+#include "support/shot_path.h"
 
 #include <dlfcn.h>
 
@@ -32,8 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
+#include "pelicore_qml_plugins.h"
 
 namespace {
 
@@ -62,11 +62,6 @@ void serveFolder(FakeHttpServer &server, const QString &dir)
                                   name.endsWith(QLatin1String(".m3u8")) ? "application/vnd.apple.mpegurl"
                                                                          : "video/mp2t");
     });
-}
-
-QString shotPath(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
 } // namespace

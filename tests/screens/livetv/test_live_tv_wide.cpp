@@ -9,6 +9,7 @@
 
 #include "support/live_tv_backend.h"
 #include "support/fake_engine.h"
+#include "support/live_channels.h"
 #include "support/manual_clock.h"
 #include "support/pin_script.h"
 #include "ui/controls/pin_request.h"
@@ -35,24 +36,11 @@ LiveChannel channel(qint64 id, const QString &name, const QString &category = QS
     return c;
 }
 
-QString urlOf(qint64 id)
-{
-    return QStringLiteral("http://tv.example.com/live/%1.ts").arg(id);
-}
-
 EpgEntry entry(const QString &title)
 {
     EpgEntry e;
     e.title = title;
     return e;
-}
-
-QList<qint64> idsOf(const QList<LiveChannel> &channels)
-{
-    QList<qint64> ids;
-    for (const LiveChannel &c : channels)
-        ids << c.id;
-    return ids;
 }
 
 } // namespace
@@ -68,13 +56,7 @@ private:
     std::shared_ptr<FakeEngine::Log> log;
     std::unique_ptr<AppState> state;
 
-    QStringList opened() const
-    {
-        QStringList urls;
-        for (const auto &open : log->opens)
-            urls << open.url;
-        return urls;
-    }
+    QStringList opened() const { return log->urls(); }
     // A started screen whose channels are loaded.
     std::unique_ptr<LiveTvWideController> makeScreen(bool active = true)
     {

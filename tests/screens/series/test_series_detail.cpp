@@ -23,8 +23,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_SeriesPlugin)
+#include "pelicore_qml_plugins.h"
 
 namespace {
 

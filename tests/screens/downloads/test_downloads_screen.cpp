@@ -18,8 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_DownloadsPlugin)
+#include "pelicore_qml_plugins.h"
 
 using Keys = QList<int>;
 
