@@ -79,14 +79,14 @@ bool SettingRowListModel::isOn(const Row &row) const
     if (!m_state)
         return false;
     switch (row.setting) {
-    case Setting::ClassicUi: return m_state->classicUi();
-    case Setting::HomePreview: return m_state->homePreview();
-    case Setting::ChannelsAsList: return m_state->channelsAsList();
-    case Setting::PreviewInWindow: return m_state->previewInWindow();
-    case Setting::AdultLock: return m_state->adultLock();
-    case Setting::ReadableChips: return m_state->readableChips();
-    case Setting::SoftwareDecode: return m_state->softwareDecode();
-    case Setting::PlayerPref: return m_state->playerPref() == row.choice;
+    case Setting::ClassicUi: return m_state->settings().classicUi();
+    case Setting::HomePreview: return m_state->settings().homePreview();
+    case Setting::ChannelsAsList: return m_state->settings().channelsAsList();
+    case Setting::PreviewInWindow: return m_state->settings().previewInWindow();
+    case Setting::AdultLock: return m_state->parental().adultLock();
+    case Setting::ReadableChips: return m_state->settings().readableChips();
+    case Setting::SoftwareDecode: return m_state->settings().softwareDecode();
+    case Setting::PlayerPref: return m_state->settings().playerPref() == row.choice;
     case Setting::ChangePin: return false;
     }
     return false;
