@@ -64,27 +64,19 @@ void SettingsController::apply(const std::function<void()> &set)
 
 void SettingsController::activate(int index)
 {
-    using S = SettingRowListModel::Setting;
+    using T = SettingRowListModel::Target;
     const SettingRowListModel::Row *row = m_rows.rowAt(index);
     if (!row || !m_state || m_busy)
         return;
-    AppState *state = m_state;
-    const bool on = m_rows.isOn(*row);
-    switch (row->setting) {
-    case S::ClassicUi: apply([&] { state->settings().setClassicUi(!on); }); break;
-    case S::HomePreview: apply([&] { state->settings().setHomePreview(!on); }); break;
-    case S::ChannelsAsList: apply([&] { state->settings().setChannelsAsList(!on); }); break;
-    case S::PreviewInWindow: apply([&] { state->settings().setPreviewInWindow(!on); }); break;
-    case S::ReadableChips: apply([&] { state->settings().setReadableChips(!on); }); break;
-    case S::SoftwareDecode: apply([&] { state->settings().setSoftwareDecode(!on); }); break;
-    case S::PlayerPref: apply([&] { state->settings().setPlayerPref(row->choice); }); break;
-    case S::AdultLock:
-        if (on)
+    switch (row->target) {
+    case T::Setting: apply([&] { m_rows.change(*row); }); break;
+    case T::AdultLock:
+        if (m_rows.isOn(*row))
             turnLockOff();
         else
-            apply([&] { state->parental().setAdultLock(true); });
+            apply([this] { m_state->parental().setAdultLock(true); });
         break;
-    case S::ChangePin: changePin(); break;
+    case T::ChangePin: changePin(); break;
     }
 }
 
