@@ -5,6 +5,7 @@
 #include "support/empty_backend.h"
 #include "support/wait_for.h"
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -140,6 +141,8 @@ private slots:
     void notificationsPerOperation();
     void serviceLabel();
     void realClientFailureText();
+    void partsReachableFromQml_data();
+    void partsReachableFromQml();
 
 private:
     std::unique_ptr<AppState> makeState();
@@ -642,6 +645,28 @@ void TestAppState::realClientFailureText()
     QCOMPARE(state.status(), AppState::AuthStatus::LoggedOut);
     QVERIFY2(state.errorText().startsWith(QLatin1String("Network error: ")), qPrintable(state.errorText()));
     QVERIFY(!state.errorText().contains(QLatin1String("pw-bob")));
+}
+
+void TestAppState::partsReachableFromQml_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    for (const char *name : {"favorites", "parental", "settings"})
+        QTest::newRow(name) << QByteArray(name);
+}
+
+void TestAppState::partsReachableFromQml()
+{
+    QFETCH(QByteArray, name);
+    auto state = makeState();
+    const QMetaProperty property = state->metaObject()->property(state->metaObject()->indexOfProperty(name));
+    QVERIFY(property.isValid());
+    QVERIFY(property.isConstant());
+    QObject *part = property.read(state.get()).value<QObject *>();
+    const std::map<QByteArray, QObject *> parts{
+        {"favorites", &state->favorites()}, {"parental", &state->parental()}, {"settings", &state->settings()}};
+    QCOMPARE(part, parts.at(name));
+    // Owned by the state, so QML never takes it.
+    QCOMPARE(part->parent(), state.get());
 }
 
 QTEST_GUILESS_MAIN(TestAppState)
