@@ -1,6 +1,7 @@
 #include "state/app_state.h"
 
 #include "core/software_decoding.h"
+#include "state/save_then_announce.h"
 #include "providers/backend_exception.h"
 #include "providers/backend_factory.h"
 
@@ -246,13 +247,7 @@ void AppState::logout()
     m_connectingId.reset();
     m_parental.relockQuietly();
     m_favorites.adopt(std::nullopt, {}, {}, {});
-    try {
-        m_storage.clearProfile();
-    } catch (...) {
-        publish();
-        throw;
-    }
-    publish();
+    saveThenAnnounce([this] { m_storage.clearProfile(); }, [this] { publish(); });
 }
 
 void AppState::updateService(const ServiceProfile &oldProfile, ServiceProfilePtr newProfile)
@@ -276,15 +271,13 @@ void AppState::updateService(const ServiceProfile &oldProfile, ServiceProfilePtr
         m_profile = newProfile;
         m_favorites.follow(newProfile->id());
     }
-    try {
-        m_storage.saveServices(m_services);
-        if (inUse)
-            m_storage.saveProfile(*newProfile);
-    } catch (...) {
-        publish();
-        throw;
-    }
-    publish();
+    saveThenAnnounce(
+        [&] {
+            m_storage.saveServices(m_services);
+            if (inUse)
+                m_storage.saveProfile(*newProfile);
+        },
+        [this] { publish(); });
 }
 
 void AppState::removeService(const ServiceProfile &profile)
@@ -296,13 +289,11 @@ void AppState::removeService(const ServiceProfile &profile)
             services.append(service);
     }
     m_services = services;
-    try {
-        m_storage.saveServices(m_services);
-        if (m_profile && m_profile->id() == id)
-            m_storage.clearProfile();
-    } catch (...) {
-        publish();
-        throw;
-    }
-    publish();
+    saveThenAnnounce(
+        [&] {
+            m_storage.saveServices(m_services);
+            if (m_profile && m_profile->id() == id)
+                m_storage.clearProfile();
+        },
+        [this] { publish(); });
 }

@@ -1,6 +1,26 @@
 #include "state/favorites.h"
 
+#include "state/save_then_announce.h"
+
 #include <algorithm>
+
+namespace {
+
+// `list` without `entry`, or with it in front when it was not there.
+template <typename T>
+QList<T> toggled(const QList<T> &list, const T &entry)
+{
+    QList<T> out;
+    for (const T &item : list) {
+        if (item.id != entry.id)
+            out.append(item);
+    }
+    if (out.size() == list.size())
+        out.prepend(entry);
+    return out;
+}
+
+} // namespace
 
 Favorites::Favorites(const Storage &storage, QObject *parent) : QObject(parent), m_storage(storage) {}
 
@@ -20,17 +40,10 @@ void Favorites::replace(T &field, T value, Save save)
 {
     field = std::move(value);
     ++m_revision;
-    const auto announce = [this] {
+    saveThenAnnounce(save, [this] {
         emit favoritesRevisionChanged();
         emit changed();
-    };
-    try {
-        save();
-    } catch (...) {
-        announce();
-        throw;
-    }
-    announce();
+    });
 }
 
 bool Favorites::isFavorite(qint64 channelId) const
@@ -58,15 +71,8 @@ void Favorites::toggleMovieFavorite(const Movie &movie)
 {
     if (!m_serviceId)
         return;
-    QList<Movie> movies;
-    for (const Movie &m : std::as_const(m_movies)) {
-        if (m.id != movie.id)
-            movies.append(m);
-    }
-    if (movies.size() == m_movies.size())
-        movies.prepend(movie);
     const QString id = *m_serviceId;
-    replace(m_movies, std::move(movies), [&] { m_storage.saveMovieFavorites(id, m_movies); });
+    replace(m_movies, toggled(m_movies, movie), [&] { m_storage.saveMovieFavorites(id, m_movies); });
 }
 
 bool Favorites::isSeriesFavorite(qint64 seriesId) const
@@ -74,17 +80,10 @@ bool Favorites::isSeriesFavorite(qint64 seriesId) const
     return std::any_of(m_series.cbegin(), m_series.cend(), [seriesId](const Series &s) { return s.id == seriesId; });
 }
 
-void Favorites::toggleSeriesFavorite(const Series &entry)
+void Favorites::toggleSeriesFavorite(const Series &series)
 {
     if (!m_serviceId)
         return;
-    QList<Series> series;
-    for (const Series &s : std::as_const(m_series)) {
-        if (s.id != entry.id)
-            series.append(s);
-    }
-    if (series.size() == m_series.size())
-        series.prepend(entry);
     const QString id = *m_serviceId;
-    replace(m_series, std::move(series), [&] { m_storage.saveSeriesFavorites(id, m_series); });
+    replace(m_series, toggled(m_series, series), [&] { m_storage.saveSeriesFavorites(id, m_series); });
 }

@@ -1,6 +1,7 @@
 #include "state/parental_control.h"
 
 #include "domain/parental.h"
+#include "state/save_then_announce.h"
 
 ParentalControl::ParentalControl(const Storage &storage, QObject *parent) : QObject(parent), m_storage(storage) {}
 
@@ -61,15 +62,10 @@ void ParentalControl::setAdultLock(bool on)
     if (on)
         m_adultUnlocked = false;
     m_adultLock = on;
-    try {
-        m_storage.saveAdultLock(on);
-    } catch (...) {
+    saveThenAnnounce([&] { m_storage.saveAdultLock(on); }, [&] {
         announce(lock, unlocked);
         emit changed();
-        throw;
-    }
-    announce(lock, unlocked);
-    emit changed();
+    });
 }
 
 void ParentalControl::setAdultPin(const QString &pin)

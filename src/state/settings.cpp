@@ -1,5 +1,7 @@
 #include "state/settings.h"
 
+#include "state/save_then_announce.h"
+
 Settings::Settings(const Storage &storage, QObject *parent) : QObject(parent), m_storage(storage) {}
 
 void Settings::load()
@@ -21,19 +23,11 @@ void Settings::assign(T &field, const T &value, void (Settings::*notify)(), Save
 {
     const bool differs = field != value;
     field = value;
-    // Announced even when the save throws: the value holds until the next start.
-    const auto announce = [&] {
+    saveThenAnnounce(save, [&] {
         if (differs)
             emit(this->*notify)();
         emit changed();
-    };
-    try {
-        save();
-    } catch (...) {
-        announce();
-        throw;
-    }
-    announce();
+    });
 }
 
 #define PELICORE_SET_SETTING(Type, name, Name, key, fallback)                                                         \
