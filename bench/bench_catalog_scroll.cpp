@@ -366,7 +366,7 @@ int main(int argc, char **argv)
 
     // The wide Gold layout: the category list beside a visible grid. (The
     // classic layout shows the category page until a category is opened.)
-    state->setClassicUi(false);
+    state->settings().setClassicUi(false);
 
     QQmlEngine qml;
     qml.setNetworkAccessManagerFactory(&images);

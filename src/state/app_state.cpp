@@ -1,8 +1,7 @@
 #include "state/app_state.h"
 
-#include "core/lifetime.h"
-#include "domain/parental.h"
 #include "core/software_decoding.h"
+#include "state/save_then_announce.h"
 #include "providers/backend_exception.h"
 #include "providers/backend_factory.h"
 
@@ -10,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcAppState, "pelicore.state")
 
@@ -22,10 +22,18 @@ void AppState::Attempt::dispose()
 }
 
 AppState::AppState(const QString &dataDir, BackendFactory factory, QObject *parent)
-    : QObject(parent), m_storage(dataDir), m_factory(std::move(factory))
+    : QObject(parent), m_storage(dataDir), m_factory(std::move(factory)), m_favorites(m_storage, this),
+      m_parental(m_storage, this), m_settings(m_storage, this)
 {
     if (!m_factory)
         m_factory = [](const ServiceProfile &profile) { return createBackend(profile); };
+    // An operation on a part is an operation on the state.
+    connect(&m_favorites, &Favorites::changed, this, &AppState::changed);
+    connect(&m_parental, &ParentalControl::changed, this, &AppState::changed);
+    connect(&m_settings, &Settings::changed, this, &AppState::changed);
+    // The engines read the switch at their next open.
+    connect(&m_settings, &Settings::softwareDecodeChanged, this,
+            [this] { setSoftwareDecoding(m_settings.softwareDecode()); });
     m_published = snapshot();
 }
 
@@ -36,53 +44,34 @@ AppState::Published AppState::snapshot() const
         .error = errorText(),
         .serviceLabel = serviceLabel(),
         .connectingId = connectingIdText(),
-        .playerPref = m_playerPref,
         .hasServices = hasServices(),
-        .homePreview = m_homePreview,
-        .readableChips = m_readableChips,
-        .classicUi = m_classicUi,
-        .channelsAsList = m_channelsAsList,
-        .previewInWindow = m_previewInWindow,
-        .softwareDecode = m_softwareDecode,
-        .adultLock = m_adultLock,
-        .adultUnlocked = m_adultUnlocked,
         .loginGeneration = m_loginGeneration,
-        .favoritesRevision = m_favoritesRevision,
     };
 }
 
 void AppState::publish()
 {
-    const Published before = m_published;
-    m_published = snapshot();
+    const Published before = std::exchange(m_published, snapshot());
     const Published &now = m_published;
-#define PELICORE_NOTIFY(field)                                                                                         \
-    if (before.field != now.field)                                                                                     \
-        emit field##Changed();
-    PELICORE_NOTIFY(status)
-    PELICORE_NOTIFY(error)
-    PELICORE_NOTIFY(serviceLabel)
-    PELICORE_NOTIFY(connectingId)
-    PELICORE_NOTIFY(hasServices)
-    PELICORE_NOTIFY(playerPref)
-    PELICORE_NOTIFY(homePreview)
-    PELICORE_NOTIFY(readableChips)
-    PELICORE_NOTIFY(classicUi)
-    PELICORE_NOTIFY(channelsAsList)
-    PELICORE_NOTIFY(previewInWindow)
-    PELICORE_NOTIFY(softwareDecode)
-    PELICORE_NOTIFY(adultLock)
-    PELICORE_NOTIFY(adultUnlocked)
-    PELICORE_NOTIFY(loginGeneration)
-    PELICORE_NOTIFY(favoritesRevision)
-#undef PELICORE_NOTIFY
+    if (before.status != now.status)
+        emit statusChanged();
+    if (before.error != now.error)
+        emit errorChanged();
+    if (before.serviceLabel != now.serviceLabel)
+        emit serviceLabelChanged();
+    if (before.connectingId != now.connectingId)
+        emit connectingIdChanged();
+    if (before.hasServices != now.hasServices)
+        emit hasServicesChanged();
+    if (before.loginGeneration != now.loginGeneration)
+        emit loginGenerationChanged();
     emit changed();
 }
 
 AppState::~AppState()
 {
-    *m_alive = false;
-    // Running logins see the dead token when they resume and leave us alone.
+    m_lifetime.end();
+    // Running logins see the ended lifetime when they resume and leave us alone.
     const auto pending = m_pending;
     for (const auto &attempt : pending)
         attempt->dispose();
@@ -143,16 +132,10 @@ QList<ServiceProfilePtr> AppState::withFront(const ServiceProfilePtr &profile) c
 QCoro::Task<void> AppState::tryAutoLogin()
 {
     m_services = m_storage.loadServices();
-    m_playerPref = m_storage.loadPlayerPref();
-    m_homePreview = m_storage.loadHomePreview();
-    m_readableChips = m_storage.loadReadableChips();
-    m_classicUi = m_storage.loadClassicUi();
-    m_channelsAsList = m_storage.loadChannelsAsList();
-    m_previewInWindow = m_storage.loadPreviewInWindow();
-    m_softwareDecode = m_storage.loadSoftwareDecode();
-    m_adultLock = m_storage.loadAdultLock();
+    m_settings.load();
+    m_parental.load();
     // The PIN stays in the store as a digest; checkPin asks the store.
-    setSoftwareDecoding(m_softwareDecode);
+    setSoftwareDecoding(m_settings.softwareDecode());
 
     const ServiceProfilePtr stored = m_storage.loadProfile();
     if (stored) {
@@ -181,9 +164,9 @@ QCoro::Task<void> AppState::tryAutoLogin()
 
 QCoro::Task<bool> AppState::login(ServiceProfilePtr profile, bool silent)
 {
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const int attempt = ++m_loginGeneration;
-    m_adultUnlocked = false;
+    m_parental.relockQuietly();
     m_lastAttempt = profile;
     if (!silent) {
         m_status = AuthStatus::LoggingIn;
@@ -198,7 +181,7 @@ QCoro::Task<bool> AppState::login(ServiceProfilePtr profile, bool silent)
         pending->client = std::shared_ptr<IptvBackend>(m_factory(*profile));
         m_pending.append(pending);
         const AccountInfo account = co_await pending->client->login();
-        if (!*alive) {
+        if (!alive) {
             pending->dispose();
             co_return false;
         }
@@ -229,14 +212,11 @@ QCoro::Task<bool> AppState::login(ServiceProfilePtr profile, bool silent)
         m_account = account;
         m_client = pending->client;
         m_profile = profile;
-        m_favoriteChannelIds = channels;
-        m_favoriteMovies = movies;
-        m_favoriteSeries = series;
-        ++m_favoritesRevision;
         m_status = AuthStatus::LoggedIn;
         m_connectingId.reset();
         m_error.reset();
         qCInfo(lcAppState) << "connected to" << serviceLabel();
+        m_favorites.adopt(id, channels, movies, series);
         publish();
         co_return true;
     } catch (...) {
@@ -244,7 +224,7 @@ QCoro::Task<bool> AppState::login(ServiceProfilePtr profile, bool silent)
     }
 
     pending->dispose();
-    if (!*alive)
+    if (!alive)
         co_return false;
     m_pending.removeOne(pending);
     if (m_loginGeneration != attempt)
@@ -262,21 +242,12 @@ void AppState::logout()
     disposePublished();
     m_profile.reset();
     m_account.reset();
-    m_adultUnlocked = false;
-    m_favoriteChannelIds = {};
-    m_favoriteMovies = {};
-    m_favoriteSeries = {};
-    ++m_favoritesRevision;
     m_status = AuthStatus::LoggedOut;
     // A login abandoned here no longer shows its spinner.
     m_connectingId.reset();
-    try {
-        m_storage.clearProfile();
-    } catch (...) {
-        publish();
-        throw;
-    }
-    publish();
+    m_parental.relockQuietly();
+    m_favorites.adopt(std::nullopt, {}, {}, {});
+    saveThenAnnounce([this] { m_storage.clearProfile(); }, [this] { publish(); });
 }
 
 void AppState::updateService(const ServiceProfile &oldProfile, ServiceProfilePtr newProfile)
@@ -296,17 +267,17 @@ void AppState::updateService(const ServiceProfile &oldProfile, ServiceProfilePtr
         services.prepend(newProfile);
     m_services = services;
     const bool inUse = m_profile && m_profile->id() == oldId;
-    if (inUse)
+    if (inUse) {
         m_profile = newProfile;
-    try {
-        m_storage.saveServices(m_services);
-        if (inUse)
-            m_storage.saveProfile(*newProfile);
-    } catch (...) {
-        publish();
-        throw;
+        m_favorites.follow(newProfile->id());
     }
-    publish();
+    saveThenAnnounce(
+        [&] {
+            m_storage.saveServices(m_services);
+            if (inUse)
+                m_storage.saveProfile(*newProfile);
+        },
+        [this] { publish(); });
 }
 
 void AppState::removeService(const ServiceProfile &profile)
@@ -318,164 +289,11 @@ void AppState::removeService(const ServiceProfile &profile)
             services.append(service);
     }
     m_services = services;
-    try {
-        m_storage.saveServices(m_services);
-        if (m_profile && m_profile->id() == id)
-            m_storage.clearProfile();
-    } catch (...) {
-        publish();
-        throw;
-    }
-    publish();
-}
-
-bool AppState::isFavorite(qint64 channelId) const
-{
-    return m_favoriteChannelIds.contains(channelId);
-}
-
-void AppState::toggleFavorite(qint64 channelId)
-{
-    if (!m_profile)
-        return;
-    ChannelIdSet ids = m_favoriteChannelIds;
-    if (!ids.removeAll(channelId))
-        ids.append(channelId);
-    const QString id = m_profile->id();
-    ++m_favoritesRevision;
-    setAndSave(m_favoriteChannelIds, ids, [&] { m_storage.saveFavorites(id, m_favoriteChannelIds); });
-}
-
-bool AppState::isMovieFavorite(qint64 movieId) const
-{
-    return std::any_of(m_favoriteMovies.cbegin(), m_favoriteMovies.cend(),
-                       [movieId](const Movie &m) { return m.id == movieId; });
-}
-
-void AppState::toggleMovieFavorite(const Movie &movie)
-{
-    if (!m_profile)
-        return;
-    QList<Movie> movies;
-    for (const Movie &m : std::as_const(m_favoriteMovies)) {
-        if (m.id != movie.id)
-            movies.append(m);
-    }
-    if (movies.size() == m_favoriteMovies.size())
-        movies.prepend(movie);
-    const QString id = m_profile->id();
-    ++m_favoritesRevision;
-    setAndSave(m_favoriteMovies, movies, [&] { m_storage.saveMovieFavorites(id, m_favoriteMovies); });
-}
-
-bool AppState::isSeriesFavorite(qint64 seriesId) const
-{
-    return std::any_of(m_favoriteSeries.cbegin(), m_favoriteSeries.cend(),
-                       [seriesId](const Series &s) { return s.id == seriesId; });
-}
-
-void AppState::toggleSeriesFavorite(const Series &entry)
-{
-    if (!m_profile)
-        return;
-    QList<Series> series;
-    for (const Series &s : std::as_const(m_favoriteSeries)) {
-        if (s.id != entry.id)
-            series.append(s);
-    }
-    if (series.size() == m_favoriteSeries.size())
-        series.prepend(entry);
-    const QString id = m_profile->id();
-    ++m_favoritesRevision;
-    setAndSave(m_favoriteSeries, series, [&] { m_storage.saveSeriesFavorites(id, m_favoriteSeries); });
-}
-
-bool AppState::isLocked(const Category &category) const
-{
-    return m_adultLock && !m_adultUnlocked && isAdultEntry(category.name, category.censored);
-}
-
-bool AppState::unlockAdult(const QString &pin)
-{
-    if (!m_storage.checkAdultPin(pin))
-        return false;
-    m_adultUnlocked = true;
-    publish();
-    return true;
-}
-
-bool AppState::checkPin(const QString &pin) const
-{
-    return m_storage.checkAdultPin(pin);
-}
-
-void AppState::relockAdult()
-{
-    if (!m_adultUnlocked)
-        return;
-    m_adultUnlocked = false;
-    publish();
-}
-
-template <typename T, typename Save>
-void AppState::setAndSave(T &field, const T &value, Save save)
-{
-    field = value;
-    try {
-        save();
-    } catch (...) {
-        publish();
-        throw;
-    }
-    publish();
-}
-
-void AppState::setPlayerPref(const QString &pref)
-{
-    setAndSave(m_playerPref, pref, [&] { m_storage.savePlayerPref(pref); });
-}
-
-void AppState::setHomePreview(bool on)
-{
-    setAndSave(m_homePreview, on, [&] { m_storage.saveHomePreview(on); });
-}
-
-void AppState::setReadableChips(bool on)
-{
-    setAndSave(m_readableChips, on, [&] { m_storage.saveReadableChips(on); });
-}
-
-void AppState::setClassicUi(bool on)
-{
-    setAndSave(m_classicUi, on, [&] { m_storage.saveClassicUi(on); });
-}
-
-void AppState::setChannelsAsList(bool on)
-{
-    setAndSave(m_channelsAsList, on, [&] { m_storage.saveChannelsAsList(on); });
-}
-
-void AppState::setPreviewInWindow(bool on)
-{
-    setAndSave(m_previewInWindow, on, [&] { m_storage.savePreviewInWindow(on); });
-}
-
-void AppState::setSoftwareDecode(bool on)
-{
-    // The engines read the switch at their next open, whatever the store says.
-    setSoftwareDecoding(on);
-    setAndSave(m_softwareDecode, on, [&] { m_storage.saveSoftwareDecode(on); });
-}
-
-void AppState::setAdultLock(bool on)
-{
-    if (on)
-        m_adultUnlocked = false;
-    setAndSave(m_adultLock, on, [&] { m_storage.saveAdultLock(on); });
-}
-
-void AppState::setAdultPin(const QString &pin)
-{
-    m_storage.saveAdultPin(pin);
-    publish();
+    saveThenAnnounce(
+        [&] {
+            m_storage.saveServices(m_services);
+            if (m_profile && m_profile->id() == id)
+                m_storage.clearProfile();
+        },
+        [this] { publish(); });
 }

@@ -229,23 +229,6 @@ QString Storage::updateText(const QString &key,
     return value;
 }
 
-bool Storage::readBool(const QString &key, bool fallback) const
-{
-    const auto text = readText(key);
-    if (!text)
-        return fallback;
-    if (*text == QLatin1String("true"))
-        return true;
-    if (*text == QLatin1String("false"))
-        return false;
-    return fallback;
-}
-
-void Storage::writeBool(const QString &key, bool value) const
-{
-    writeText(key, value ? QStringLiteral("true") : QStringLiteral("false"));
-}
-
 // ---- services and profile ----
 
 QByteArray Storage::profileText(const ServiceProfile &profile) const
@@ -447,28 +430,50 @@ void Storage::saveSort(const QString &context, SortMode mode) const
     writeText(QStringLiteral("pelicore_sort_") + context, sortmode::name(mode));
 }
 
-QString Storage::loadPlayerPref() const
+namespace {
+
+// A stored value as text and back; text that is no value of the type reads as the default.
+bool fromStored(const std::optional<QString> &text, bool fallback)
 {
-    return readText(QStringLiteral("pelicore_player_pref")).value_or(QStringLiteral("auto"));
+    if (text == QLatin1String("true"))
+        return true;
+    if (text == QLatin1String("false"))
+        return false;
+    return fallback;
 }
 
-void Storage::savePlayerPref(const QString &pref) const
+QString fromStored(const std::optional<QString> &text, const QString &fallback)
 {
-    writeText(QStringLiteral("pelicore_player_pref"), pref);
+    return text.value_or(fallback);
 }
 
-#define PELICORE_FLAG(Name, key, fallback)                                                                           \
-    bool Storage::load##Name() const { return readBool(QStringLiteral(key), fallback); }                              \
-    void Storage::save##Name(bool on) const { writeBool(QStringLiteral(key), on); }
+QString storedText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
-PELICORE_FLAG(SoftwareDecode, "pelicore_software_decode", false)
-PELICORE_FLAG(PreviewInWindow, "pelicore_preview_in_window", false)
-PELICORE_FLAG(ChannelsAsList, "pelicore_channels_as_list", true)
-PELICORE_FLAG(ClassicUi, "pelicore_classic_ui", true)
-PELICORE_FLAG(ReadableChips, "readable_chips", true)
-PELICORE_FLAG(HomePreview, "pelicore_home_preview", true)
-PELICORE_FLAG(AdultLock, "pelicore_adult_lock", true)
-#undef PELICORE_FLAG
+QString storedText(const QString &value)
+{
+    return value;
+}
+
+} // namespace
+
+#define PELICORE_STORE_SETTING(Type, name, Name, key, fallback)                                                        \
+    Type Storage::load##Name() const { return fromStored(readText(QStringLiteral(key)), Type(fallback)); }            \
+    void Storage::save##Name(const Type &value) const { writeText(QStringLiteral(key), storedText(value)); }
+PELICORE_SETTINGS(PELICORE_STORE_SETTING)
+#undef PELICORE_STORE_SETTING
+
+bool Storage::loadAdultLock() const
+{
+    return fromStored(readText(QStringLiteral("pelicore_adult_lock")), true);
+}
+
+void Storage::saveAdultLock(bool on) const
+{
+    writeText(QStringLiteral("pelicore_adult_lock"), storedText(on));
+}
 
 // ---- parental PIN ----
 

@@ -3,6 +3,7 @@
 #include "domain/records.h"
 #include "domain/profiles.h"
 #include "domain/sort.h"
+#include "storage/settings_list.h"
 
 #include <QDateTime>
 #include <QList>
@@ -58,21 +59,15 @@ public:
     SortMode loadSort(const QString &context) const;
     void saveSort(const QString &context, SortMode mode) const;
 
-    QString loadPlayerPref() const;
-    void savePlayerPref(const QString &pref) const;
+    // Every declared setting (storage/settings_list.h): loadName() gives the
+    // stored value, or the default when none or an unreadable one is stored;
+    // saveName() writes it.
+#define PELICORE_STORE_SETTING(Type, name, Name, key, fallback)                                                        \
+    Type load##Name() const;                                                                                           \
+    void save##Name(const Type &value) const;
+    PELICORE_SETTINGS(PELICORE_STORE_SETTING)
+#undef PELICORE_STORE_SETTING
 
-    bool loadSoftwareDecode() const;
-    void saveSoftwareDecode(bool on) const;
-    bool loadPreviewInWindow() const;
-    void savePreviewInWindow(bool on) const;
-    bool loadChannelsAsList() const;
-    void saveChannelsAsList(bool on) const;
-    bool loadClassicUi() const;
-    void saveClassicUi(bool on) const;
-    bool loadReadableChips() const;
-    void saveReadableChips(bool on) const;
-    bool loadHomePreview() const;
-    void saveHomePreview(bool on) const;
     bool loadAdultLock() const;
     void saveAdultLock(bool on) const;
 
@@ -92,8 +87,6 @@ public:
     QString updateText(const QString &key, const std::function<QString(const std::optional<QString> &)> &change) const;
 
 private:
-    bool readBool(const QString &key, bool fallback) const;
-    void writeBool(const QString &key, bool value) const;
     QByteArray profileText(const ServiceProfile &profile) const;
     ServiceProfilePtr revealedProfile(const QJsonObject &json) const;
 

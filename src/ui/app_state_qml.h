@@ -13,3 +13,25 @@ struct AppStateQml
     QML_NAMED_ELEMENT(AppState)
     QML_UNCREATABLE("The application object owns the one AppState.")
 };
+
+// Its parts, read as appState.favorites, appState.parental and appState.settings.
+struct FavoritesQml
+{
+    Q_GADGET
+    QML_FOREIGN(Favorites)
+    QML_ANONYMOUS
+};
+
+struct ParentalControlQml
+{
+    Q_GADGET
+    QML_FOREIGN(ParentalControl)
+    QML_ANONYMOUS
+};
+
+struct SettingsQml
+{
+    Q_GADGET
+    QML_FOREIGN(Settings)
+    QML_ANONYMOUS
+};

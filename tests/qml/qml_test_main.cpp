@@ -52,7 +52,7 @@ public:
             m_state = std::make_unique<AppState>(m_dir.path());
             QQmlEngine::setObjectOwnership(m_state.get(), QQmlEngine::CppOwnership);
         }
-        m_state->setClassicUi(classic);
+        m_state->settings().setClassicUi(classic);
         QList<CatalogItem> items;
         for (int i = 0; i < films; ++i) {
             Movie m;

@@ -5,6 +5,7 @@
 #include "support/empty_backend.h"
 #include "support/wait_for.h"
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -140,6 +141,8 @@ private slots:
     void notificationsPerOperation();
     void serviceLabel();
     void realClientFailureText();
+    void partsReachableFromQml_data();
+    void partsReachableFromQml();
 
 private:
     std::unique_ptr<AppState> makeState();
@@ -217,7 +220,7 @@ void TestAppState::interactiveLoginPublishes()
     QCOMPARE(state->activeServiceId(), std::optional<QString>(a->id()));
     QCOMPARE(state->backendKind(), std::optional<BackendKind>(BackendKind::xtream));
     QCOMPARE(state->account()->username, QStringLiteral("user"));
-    QCOMPARE(state->favoriteChannelIds(), (ChannelIdSet{5, 6}));
+    QCOMPARE(state->favorites().favoriteChannelIds(), (ChannelIdSet{5, 6}));
     QCOMPARE(control(a)->primed.size(), 1);
     QCOMPARE(ids(store.loadServices()), QStringList{a->id()});
     QCOMPARE(store.loadProfile()->id(), a->id());
@@ -379,17 +382,17 @@ void TestAppState::autoLoginLoadsSettings()
     store.saveAdultLock(false);
     store.savePreviewInWindow(true);
     auto state = makeState();
-    QCOMPARE(state->playerPref(), QStringLiteral("auto"));
+    QCOMPARE(state->settings().playerPref(), QStringLiteral("auto"));
     run(state->tryAutoLogin());
-    QCOMPARE(state->playerPref(), QStringLiteral("libmpv"));
-    QVERIFY(state->softwareDecode());
+    QCOMPARE(state->settings().playerPref(), QStringLiteral("libmpv"));
+    QVERIFY(state->settings().softwareDecode());
     QVERIFY(softwareDecoding());
-    QVERIFY(!state->classicUi());
-    QVERIFY(!state->adultLock());
-    QVERIFY(state->previewInWindow());
-    QVERIFY(state->homePreview());
-    QVERIFY(state->channelsAsList());
-    QVERIFY(state->readableChips());
+    QVERIFY(!state->settings().classicUi());
+    QVERIFY(!state->parental().adultLock());
+    QVERIFY(state->settings().previewInWindow());
+    QVERIFY(state->settings().homePreview());
+    QVERIFY(state->settings().channelsAsList());
+    QVERIFY(state->settings().readableChips());
 }
 
 void TestAppState::destroyedDuringLogin()
@@ -413,35 +416,35 @@ void TestAppState::favoritesToggledTwice()
     QVERIFY(run(state->login(a)));
     Storage store(m_dir->path());
 
-    state->toggleMovieFavorite(movie(1));
-    state->toggleMovieFavorite(movie(2));
-    QCOMPARE(movieIds(state->favoriteMovies()), (QList<qint64>{2, 1}));
+    state->favorites().toggleMovieFavorite(movie(1));
+    state->favorites().toggleMovieFavorite(movie(2));
+    QCOMPARE(movieIds(state->favorites().favoriteMovies()), (QList<qint64>{2, 1}));
     // Not a favourite: twice leaves the list as it was.
-    state->toggleMovieFavorite(movie(3));
-    state->toggleMovieFavorite(movie(3));
-    QCOMPARE(movieIds(state->favoriteMovies()), (QList<qint64>{2, 1}));
+    state->favorites().toggleMovieFavorite(movie(3));
+    state->favorites().toggleMovieFavorite(movie(3));
+    QCOMPARE(movieIds(state->favorites().favoriteMovies()), (QList<qint64>{2, 1}));
     // A favourite: twice moves it to the front.
-    state->toggleMovieFavorite(movie(1));
-    QVERIFY(!state->isMovieFavorite(1));
-    state->toggleMovieFavorite(movie(1));
-    QCOMPARE(movieIds(state->favoriteMovies()), (QList<qint64>{1, 2}));
+    state->favorites().toggleMovieFavorite(movie(1));
+    QVERIFY(!state->favorites().isMovieFavorite(1));
+    state->favorites().toggleMovieFavorite(movie(1));
+    QCOMPARE(movieIds(state->favorites().favoriteMovies()), (QList<qint64>{1, 2}));
     QCOMPARE(movieIds(store.loadMovieFavorites(a->id())), (QList<qint64>{1, 2}));
 
     Series s;
     s.id = 4;
-    state->toggleSeriesFavorite(s);
-    QVERIFY(state->isSeriesFavorite(4));
+    state->favorites().toggleSeriesFavorite(s);
+    QVERIFY(state->favorites().isSeriesFavorite(4));
     QCOMPARE(store.loadSeriesFavorites(a->id()).size(), 1);
-    state->toggleSeriesFavorite(s);
-    QVERIFY(!state->isSeriesFavorite(4));
+    state->favorites().toggleSeriesFavorite(s);
+    QVERIFY(!state->favorites().isSeriesFavorite(4));
 
-    const ChannelIdSet before = state->favoriteChannelIds();
-    state->toggleFavorite(11);
-    state->toggleFavorite(12);
-    QCOMPARE(state->favoriteChannelIds(), (ChannelIdSet{11, 12}));
+    const ChannelIdSet before = state->favorites().favoriteChannelIds();
+    state->favorites().toggleFavorite(11);
+    state->favorites().toggleFavorite(12);
+    QCOMPARE(state->favorites().favoriteChannelIds(), (ChannelIdSet{11, 12}));
     QCOMPARE(before, ChannelIdSet{}); // an old copy is never changed in place
-    state->toggleFavorite(11);
-    QVERIFY(!state->isFavorite(11));
+    state->favorites().toggleFavorite(11);
+    QVERIFY(!state->favorites().isFavorite(11));
     QCOMPARE(store.loadFavorites(a->id()), ChannelIdSet{12});
 }
 
@@ -449,13 +452,13 @@ void TestAppState::favoritesNeedAService()
 {
     auto state = makeState();
     QSignalSpy spy(state.get(), &AppState::changed);
-    state->toggleFavorite(1);
-    state->toggleMovieFavorite(movie(1));
+    state->favorites().toggleFavorite(1);
+    state->favorites().toggleMovieFavorite(movie(1));
     Series s;
-    state->toggleSeriesFavorite(s);
+    state->favorites().toggleSeriesFavorite(s);
     QCOMPARE(spy.size(), 0);
-    QVERIFY(state->favoriteChannelIds().isEmpty());
-    QVERIFY(state->favoriteMovies().isEmpty());
+    QVERIFY(state->favorites().favoriteChannelIds().isEmpty());
+    QVERIFY(state->favorites().favoriteMovies().isEmpty());
 }
 
 void TestAppState::updateAndRemoveService()
@@ -496,43 +499,43 @@ void TestAppState::lockAndPin()
     Category adult{QStringLiteral("3"), QStringLiteral("XXX Gold"), false};
     Category flagged{QStringLiteral("4"), QStringLiteral("Kids"), true};
     Category plain{QStringLiteral("5"), QStringLiteral("News"), false};
-    QVERIFY(state->isLocked(adult));
-    QVERIFY(state->isLocked(flagged));
-    QVERIFY(!state->isLocked(plain));
+    QVERIFY(state->parental().isLocked(adult));
+    QVERIFY(state->parental().isLocked(flagged));
+    QVERIFY(!state->parental().isLocked(plain));
 
     QSignalSpy spy(state.get(), &AppState::changed);
-    QVERIFY(!state->unlockAdult(QStringLiteral("0000")));
+    QVERIFY(!state->parental().unlockAdult(QStringLiteral("0000")));
     QCOMPARE(spy.size(), 0);
-    QVERIFY(state->isLocked(adult));
-    QVERIFY(state->checkPin(Storage::defaultAdultPin()));
+    QVERIFY(state->parental().isLocked(adult));
+    QVERIFY(state->parental().checkPin(Storage::defaultAdultPin()));
     QCOMPARE(spy.size(), 0);
-    QVERIFY(state->unlockAdult(Storage::defaultAdultPin()));
+    QVERIFY(state->parental().unlockAdult(Storage::defaultAdultPin()));
     QCOMPARE(spy.size(), 1);
-    QVERIFY(!state->isLocked(adult));
+    QVERIFY(!state->parental().isLocked(adult));
 
-    state->setAdultLock(true); // relocks at once
-    QVERIFY(!state->adultUnlocked());
-    QVERIFY(state->isLocked(adult));
+    state->parental().setAdultLock(true); // relocks at once
+    QVERIFY(!state->parental().adultUnlocked());
+    QVERIFY(state->parental().isLocked(adult));
 
-    state->relockAdult(); // nothing to do, no notification
+    state->parental().relockAdult(); // nothing to do, no notification
     QCOMPARE(spy.size(), 2);
-    QVERIFY(state->unlockAdult(Storage::defaultAdultPin()));
-    state->relockAdult();
+    QVERIFY(state->parental().unlockAdult(Storage::defaultAdultPin()));
+    state->parental().relockAdult();
     QCOMPARE(spy.size(), 4);
 
-    state->setAdultPin(QStringLiteral("1234"));
-    QVERIFY(state->checkPin(QStringLiteral("1234")));
-    QVERIFY(!state->checkPin(Storage::defaultAdultPin()));
+    state->parental().setAdultPin(QStringLiteral("1234"));
+    QVERIFY(state->parental().checkPin(QStringLiteral("1234")));
+    QVERIFY(!state->parental().checkPin(Storage::defaultAdultPin()));
     QVERIFY(Storage(m_dir->path()).checkAdultPin(QStringLiteral("1234")));
 
-    state->setAdultLock(false);
-    QVERIFY(!state->isLocked(adult));
+    state->parental().setAdultLock(false);
+    QVERIFY(!state->parental().isLocked(adult));
 
     // Every login relocks.
-    state->setAdultLock(true);
-    QVERIFY(state->unlockAdult(QStringLiteral("1234")));
+    state->parental().setAdultLock(true);
+    QVERIFY(state->parental().unlockAdult(QStringLiteral("1234")));
     QVERIFY(run(state->login(xtream(QStringLiteral("a")))));
-    QVERIFY(!state->adultUnlocked());
+    QVERIFY(!state->parental().adultUnlocked());
 }
 
 void TestAppState::notificationsPerOperation_data()
@@ -555,22 +558,22 @@ void TestAppState::notificationsPerOperation()
 
     QSignalSpy spy(state.get(), &AppState::changed);
     const std::map<QString, std::function<void()>> ops{
-        {"setPlayerPref", [&] { state->setPlayerPref(QStringLiteral("native")); }},
-        {"setHomePreview", [&] { state->setHomePreview(false); }},
-        {"setReadableChips", [&] { state->setReadableChips(false); }},
-        {"setClassicUi", [&] { state->setClassicUi(false); }},
-        {"setChannelsAsList", [&] { state->setChannelsAsList(false); }},
-        {"setPreviewInWindow", [&] { state->setPreviewInWindow(true); }},
-        {"setSoftwareDecode", [&] { state->setSoftwareDecode(true); }},
-        {"setAdultLock", [&] { state->setAdultLock(false); }},
-        {"setAdultPin", [&] { state->setAdultPin(QStringLiteral("4321")); }},
+        {"setPlayerPref", [&] { state->settings().setPlayerPref(QStringLiteral("native")); }},
+        {"setHomePreview", [&] { state->settings().setHomePreview(false); }},
+        {"setReadableChips", [&] { state->settings().setReadableChips(false); }},
+        {"setClassicUi", [&] { state->settings().setClassicUi(false); }},
+        {"setChannelsAsList", [&] { state->settings().setChannelsAsList(false); }},
+        {"setPreviewInWindow", [&] { state->settings().setPreviewInWindow(true); }},
+        {"setSoftwareDecode", [&] { state->settings().setSoftwareDecode(true); }},
+        {"setAdultLock", [&] { state->parental().setAdultLock(false); }},
+        {"setAdultPin", [&] { state->parental().setAdultPin(QStringLiteral("4321")); }},
         {"logout", [&] { state->logout(); }},
         {"updateService", [&] { state->updateService(*a, xtream(QStringLiteral("z"))); }},
         {"removeService", [&] { state->removeService(*a); }},
-        {"toggleFavorite", [&] { state->toggleFavorite(3); }},
-        {"toggleMovieFavorite", [&] { state->toggleMovieFavorite(movie(3)); }},
-        {"toggleSeriesFavorite", [&] { state->toggleSeriesFavorite(Series{}); }},
-        {"unlockAdult", [&] { state->unlockAdult(Storage::defaultAdultPin()); }},
+        {"toggleFavorite", [&] { state->favorites().toggleFavorite(3); }},
+        {"toggleMovieFavorite", [&] { state->favorites().toggleMovieFavorite(movie(3)); }},
+        {"toggleSeriesFavorite", [&] { state->favorites().toggleSeriesFavorite(Series{}); }},
+        {"unlockAdult", [&] { state->parental().unlockAdult(Storage::defaultAdultPin()); }},
     };
     ops.at(operation)();
     QCOMPARE(spy.size(), 1);
@@ -579,29 +582,29 @@ void TestAppState::notificationsPerOperation()
     auto reread = makeState();
     run(reread->tryAutoLogin());
     if (operation == "setPlayerPref")
-        QCOMPARE(reread->playerPref(), QStringLiteral("native"));
+        QCOMPARE(reread->settings().playerPref(), QStringLiteral("native"));
     else if (operation == "setHomePreview")
-        QVERIFY(!reread->homePreview());
+        QVERIFY(!reread->settings().homePreview());
     else if (operation == "setReadableChips")
-        QVERIFY(!reread->readableChips());
+        QVERIFY(!reread->settings().readableChips());
     else if (operation == "setClassicUi")
-        QVERIFY(!reread->classicUi());
+        QVERIFY(!reread->settings().classicUi());
     else if (operation == "setChannelsAsList")
-        QVERIFY(!reread->channelsAsList());
+        QVERIFY(!reread->settings().channelsAsList());
     else if (operation == "setPreviewInWindow")
-        QVERIFY(reread->previewInWindow());
+        QVERIFY(reread->settings().previewInWindow());
     else if (operation == "setSoftwareDecode")
-        QVERIFY(reread->softwareDecode() && softwareDecoding());
+        QVERIFY(reread->settings().softwareDecode() && softwareDecoding());
     else if (operation == "setAdultLock")
-        QVERIFY(!reread->adultLock());
+        QVERIFY(!reread->parental().adultLock());
     else if (operation == "setAdultPin")
-        QVERIFY(reread->checkPin(QStringLiteral("4321")));
+        QVERIFY(reread->parental().checkPin(QStringLiteral("4321")));
     else if (operation == "logout" || operation == "removeService")
         QCOMPARE(reread->status(), AppState::AuthStatus::LoggedOut);
     else if (operation == "toggleFavorite")
-        QCOMPARE(reread->favoriteChannelIds(), ChannelIdSet{3});
+        QCOMPARE(reread->favorites().favoriteChannelIds(), ChannelIdSet{3});
     else if (operation == "toggleMovieFavorite")
-        QCOMPARE(movieIds(reread->favoriteMovies()), QList<qint64>{3});
+        QCOMPARE(movieIds(reread->favorites().favoriteMovies()), QList<qint64>{3});
 }
 
 void TestAppState::serviceLabel()
@@ -642,6 +645,28 @@ void TestAppState::realClientFailureText()
     QCOMPARE(state.status(), AppState::AuthStatus::LoggedOut);
     QVERIFY2(state.errorText().startsWith(QLatin1String("Network error: ")), qPrintable(state.errorText()));
     QVERIFY(!state.errorText().contains(QLatin1String("pw-bob")));
+}
+
+void TestAppState::partsReachableFromQml_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    for (const char *name : {"favorites", "parental", "settings"})
+        QTest::newRow(name) << QByteArray(name);
+}
+
+void TestAppState::partsReachableFromQml()
+{
+    QFETCH(QByteArray, name);
+    auto state = makeState();
+    const QMetaProperty property = state->metaObject()->property(state->metaObject()->indexOfProperty(name));
+    QVERIFY(property.isValid());
+    QVERIFY(property.isConstant());
+    QObject *part = property.read(state.get()).value<QObject *>();
+    const std::map<QByteArray, QObject *> parts{
+        {"favorites", &state->favorites()}, {"parental", &state->parental()}, {"settings", &state->settings()}};
+    QCOMPARE(part, parts.at(name));
+    // Owned by the state, so QML never takes it.
+    QCOMPARE(part->parent(), state.get());
 }
 
 QTEST_GUILESS_MAIN(TestAppState)

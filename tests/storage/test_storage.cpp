@@ -239,6 +239,92 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray(4096, '\x5a'));
     }
+
+    // Every declared setting: its default from an empty store and for text
+    // that is no value of its type, its text under its own key, and the value
+    // back through another object on the same folder.
+    void declaredSettingsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("fallback");
+        QTest::addColumn<QVariant>("other");
+        QTest::addColumn<QString>("otherText");
+        QTest::addColumn<QVariant>("unreadable"); // what "sideways" at the key reads as
+#define PELICORE_TEST_ROW(Type, name, Name, key, fallback)                                                             \
+    QTest::newRow(#name) << QStringLiteral(key) << QVariant::fromValue(Type(fallback))                                 \
+                         << otherThan(Type(fallback)) << textOf(otherThan(Type(fallback)))                              \
+                         << unreadableAs(Type(fallback));
+        PELICORE_SETTINGS(PELICORE_TEST_ROW)
+#undef PELICORE_TEST_ROW
+    }
+    void declaredSettingsRoundTrip()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, fallback);
+        QFETCH(QVariant, other);
+        QFETCH(QString, otherText);
+        QFETCH(QVariant, unreadable);
+        const QByteArray tag = QTest::currentDataTag();
+        Storage s(m_dir->path());
+        QVERIFY(!s.readText(key));
+        QCOMPARE(load(s, tag), fallback);
+        s.writeText(key, QStringLiteral("sideways"));
+        QCOMPARE(load(s, tag), unreadable);
+        save(s, tag, other);
+        QCOMPARE(s.readText(key).value_or(QString()), otherText);
+        QCOMPARE(load(Storage(m_dir->path()), tag), other);
+        save(s, tag, fallback);
+        QCOMPARE(load(Storage(m_dir->path()), tag), fallback);
+    }
+
+    // Stores written by earlier versions keep their settings: every declared
+    // setting lives under the key it always had.
+    void declaredKeysAreTheStoredOnes()
+    {
+        const QMap<QString, QString> earlier{
+            {"playerPref", "pelicore_player_pref"},           {"homePreview", "pelicore_home_preview"},
+            {"readableChips", "readable_chips"},              {"classicUi", "pelicore_classic_ui"},
+            {"channelsAsList", "pelicore_channels_as_list"}, {"previewInWindow", "pelicore_preview_in_window"},
+            {"softwareDecode", "pelicore_software_decode"}};
+        QMap<QString, QString> declared;
+#define PELICORE_TEST_KEY(Type, name, Name, key, fallback) declared.insert(QStringLiteral(#name), QStringLiteral(key));
+        PELICORE_SETTINGS(PELICORE_TEST_KEY)
+#undef PELICORE_TEST_KEY
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+            QCOMPARE(declared.value(it.key()), it.value());
+    }
+
+private:
+    static QVariant otherThan(bool value) { return !value; }
+    static QVariant otherThan(const QString &value) { return QString(value + QStringLiteral("-other")); }
+    static QString textOf(const QVariant &value)
+    {
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        return value.toString();
+    }
+    // A text setting keeps whatever text is stored; a switch falls back to its default.
+    static QVariant unreadableAs(bool fallback) { return fallback; }
+    static QVariant unreadableAs(const QString &) { return QStringLiteral("sideways"); }
+
+    // The declared setting named `name`, through the store's own access.
+    static QVariant load(const Storage &s, const QByteArray &name)
+    {
+#define PELICORE_TEST_LOAD(Type, settingName, Name, key, fallback)                                                     \
+    if (name == #settingName)                                                                                          \
+        return QVariant::fromValue(s.load##Name());
+        PELICORE_SETTINGS(PELICORE_TEST_LOAD)
+#undef PELICORE_TEST_LOAD
+        return {};
+    }
+    static void save(const Storage &s, const QByteArray &name, const QVariant &value)
+    {
+#define PELICORE_TEST_SAVE(Type, settingName, Name, key, fallback)                                                     \
+    if (name == #settingName)                                                                                          \
+        s.save##Name(value.value<Type>());
+        PELICORE_SETTINGS(PELICORE_TEST_SAVE)
+#undef PELICORE_TEST_SAVE
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStorage)

@@ -152,7 +152,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(script->liveUrlCalls, 1);
 
-        state->setHomePreview(false);
+        state->settings().setHomePreview(false);
         QCOMPARE(preview->previewedId(), -1);
         QVERIFY(!holdsPreview());
         preview->schedule(channel(3));

@@ -97,7 +97,7 @@ private slots:
                                                              u"Enter PIN"_qs, verifyOnly),
                                 5000);
         QCOMPARE(ok, result);
-        QCOMPARE(state.adultUnlocked(), unlocked);
+        QCOMPARE(state.parental().adultUnlocked(), unlocked);
         QCOMPARE(script.titles, QStringList{"Enter PIN"});
     }
 

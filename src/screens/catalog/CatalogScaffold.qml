@@ -17,7 +17,7 @@ FocusScope {
     property var registerBack: null
 
     readonly property bool wide: width >= 720
-    readonly property bool classic: appState ? appState.classicUi : false
+    readonly property bool classic: appState ? appState.settings.classicUi : false
     readonly property bool showCategoryList: wide && !(classic && controller.drilledIn)
     readonly property bool showGrid: !wide || !classic || controller.drilledIn
     readonly property real tileExtent: controller.posterGrid ? 132 : 176
@@ -384,7 +384,7 @@ FocusScope {
                     delegate: CategoryRow {
                         // qmllint disable unqualified
                         width: categoryList.width
-                        highContrast: root.appState ? root.appState.readableChips : false
+                        highContrast: root.appState ? root.appState.settings.readableChips : false
                         onTap: root.controller.openCategory(index, true)
                         rightAction: function() { if (root.showGrid) root.focusContent() }
                         onFocusGained: categoryList.currentIndex = index

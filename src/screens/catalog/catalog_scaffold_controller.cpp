@@ -43,7 +43,7 @@ void CatalogScaffoldController::setAppState(AppState *state)
     m_categoryModel.setAppState(state);
     m_itemModel.setMarks(m_config.isFavoriteItem, m_config.isDownloadedItem);
     m_lastAdultHidden = adultHidden();
-    m_favoritesRevision = state->favoritesRevision();
+    m_favoritesRevision = state->favorites().favoritesRevision();
     connect(state, &AppState::changed, this, &CatalogScaffoldController::onStateChanged);
     emit appStateChanged();
     emit configChanged();
@@ -155,7 +155,7 @@ QCoro::Task<void> CatalogScaffoldController::runCategories()
     }
     int row = 0;
     for (int i = 0; i < all.size(); ++i) {
-        if (!m_state || !m_state->isLocked(all.at(i))) {
+        if (!m_state || !m_state->parental().isLocked(all.at(i))) {
             row = i;
             break;
         }
@@ -182,7 +182,7 @@ void CatalogScaffoldController::openCategory(int row, bool drill)
 QCoro::Task<void> CatalogScaffoldController::runOpenCategory(Category category, bool drill)
 {
     auto alive = m_alive;
-    if (m_state->isLocked(category)) {
+    if (m_state->parental().isLocked(category)) {
         QPointer<AppState> state = m_state;
         const bool unlocked = co_await PinDialog::instance().askPin(
             *state, quoted(category.name) + QStringLiteral(" is locked by parental control."));
@@ -198,7 +198,7 @@ QCoro::Task<void> CatalogScaffoldController::runOpenCategory(Category category, 
     if (row < 0)
         co_return;
     select(row);
-    if (drill && m_state->classicUi()) {
+    if (drill && m_state->settings().classicUi()) {
         m_savedCategoryOffset = m_categoryOffset;
         emit savedCategoryOffsetChanged();
         setDrilledIn(true);
@@ -249,12 +249,12 @@ void CatalogScaffoldController::queueRelock()
 {
     // Queued, so the state never notifies while a screen is being built.
     if (m_state)
-        QMetaObject::invokeMethod(m_state.data(), &AppState::relockAdult, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&m_state->parental(), &ParentalControl::relockAdult, Qt::QueuedConnection);
 }
 
 bool CatalogScaffoldController::adultHidden() const
 {
-    return m_state && m_state->adultLock() && !m_state->adultUnlocked();
+    return m_state && m_state->parental().adultLock() && !m_state->parental().adultUnlocked();
 }
 
 bool CatalogScaffoldController::visible(const CatalogItem &item) const
@@ -295,8 +295,8 @@ void CatalogScaffoldController::onStateChanged()
         }
         refresh();
     }
-    if (m_state->favoritesRevision() != m_favoritesRevision) {
-        m_favoritesRevision = m_state->favoritesRevision();
+    if (m_state->favorites().favoritesRevision() != m_favoritesRevision) {
+        m_favoritesRevision = m_state->favorites().favoritesRevision();
         refreshMarks();
     }
 }
@@ -313,7 +313,7 @@ void CatalogScaffoldController::setSearchText(const QString &text)
     m_revealed = m_config.revealStep;
     cancelDebounce();
     const auto &list = m_categoryModel.categories();
-    if (!trimmedSearch().isEmpty() && !m_drilledIn && m_state && m_state->classicUi() && !list.isEmpty()) {
+    if (!trimmedSearch().isEmpty() && !m_drilledIn && m_state && m_state->settings().classicUi() && !list.isEmpty()) {
         int row = 0;
         for (int i = 0; i < list.size(); ++i) {
             if (list.at(i).id.isEmpty()) {
@@ -792,7 +792,7 @@ bool CatalogScaffoldController::handleBack(bool categoryListHasFocus)
 {
     if (!m_state)
         return false;
-    if (!m_state->classicUi()) {
+    if (!m_state->settings().classicUi()) {
         if (categoryListHasFocus || m_selected < 0)
             return false;
         emit focusCategoryRowRequested();

@@ -46,7 +46,7 @@ QVariant CategoryListModel::data(const QModelIndex &index, int role) const
     case NameRole:
         return c.name;
     case LockedRole:
-        return m_state ? m_state->isLocked(c) : false;
+        return m_state ? m_state->parental().isLocked(c) : false;
     case SelectedRole:
         return index.row() == m_selected;
     default:

@@ -16,7 +16,7 @@ QCoro::Task<QList<CatalogItem>> channelItems(QPointer<AppState> state, std::opti
         if (!state)
             throw ApiNotReady();
         for (const LiveChannel &c : all)
-            if (state->favoriteChannelIds().contains(c.id))
+            if (state->favorites().favoriteChannelIds().contains(c.id))
                 channels.append(c);
     } else {
         channels = co_await state->api().liveChannels(categoryId.value_or(QString()));

@@ -26,7 +26,7 @@ QCoro::Task<PagedResult<CatalogItem>> moviesPage(QPointer<AppState> state, std::
         throw ApiNotReady();
     PagedResult<Movie> page;
     if (categoryId == u"fav") {
-        page = MoviesController::favoritesPage(state->favoriteMovies(), search.value_or(QString()), sort, offset, limit);
+        page = MoviesController::favoritesPage(state->favorites().favoriteMovies(), search.value_or(QString()), sort, offset, limit);
     } else {
         MoviesQuery query;
         query.categoryId = categoryId.value_or(QString());
@@ -101,11 +101,11 @@ CatalogConfig MoviesController::makeConfig()
     c.revealStep = 20;
     c.colourKeys = true;
     c.isFavoriteItem = [state](const CatalogItem &item) {
-        return state && item.movie() && state->isMovieFavorite(item.movie()->id);
+        return state && item.movie() && state->favorites().isMovieFavorite(item.movie()->id);
     };
     c.toggleFavoriteItem = [state](const CatalogItem &item) {
         if (state && item.movie())
-            state->toggleMovieFavorite(*item.movie());
+            state->favorites().toggleMovieFavorite(*item.movie());
     };
     c.downloadItem = [this](const CatalogItem &item) {
         if (const Movie *m = item.movie())

@@ -21,7 +21,7 @@ QCoro::Task<QList<CatalogItem>> seriesItems(QPointer<AppState> state, std::optio
         throw ApiNotReady();
     // Favourites come newest first, as the state keeps them.
     if (categoryId == u"fav")
-        co_return toItems(state->favoriteSeries());
+        co_return toItems(state->favorites().favoriteSeries());
     co_return toItems(co_await state->api().series(categoryId.value_or(QString())));
 }
 
@@ -32,7 +32,7 @@ QCoro::Task<QList<CatalogItem>> seriesSearch(QPointer<AppState> state, QString s
     if (categoryId == u"fav") {
         const QString wanted = search.trimmed().toLower();
         QList<Series> kept;
-        for (const Series &s : state->favoriteSeries())
+        for (const Series &s : state->favorites().favoriteSeries())
             if (s.name.toLower().contains(wanted))
                 kept.append(s);
         co_return toItems(kept);
@@ -67,11 +67,11 @@ CatalogConfig SeriesController::makeConfig()
     c.revealStep = 20;
     c.colourKeys = true;
     c.isFavoriteItem = [state](const CatalogItem &item) {
-        return state && item.series() && state->isSeriesFavorite(item.series()->id);
+        return state && item.series() && state->favorites().isSeriesFavorite(item.series()->id);
     };
     c.toggleFavoriteItem = [state](const CatalogItem &item) {
         if (state && item.series())
-            state->toggleSeriesFavorite(*item.series());
+            state->favorites().toggleSeriesFavorite(*item.series());
     };
     return c;
 }

@@ -104,9 +104,9 @@ QCoro::Task<void> HomeFeedController::runLoad()
         if (!state)
             throw ApiNotReady();
         for (const LiveChannel &c : all)
-            if (state->favoriteChannelIds().contains(c.id))
+            if (state->favorites().favoriteChannelIds().contains(c.id))
                 kept.append(c);
-        if (state->adultLock() && !state->adultUnlocked()) {
+        if (state->parental().adultLock() && !state->parental().adultUnlocked()) {
             const QList<Category> categories = co_await state->api().liveCategories();
             if (!self || generation != m_loadGeneration)
                 co_return;

@@ -86,7 +86,7 @@ void ShowcaseHomeController::syncLayout()
 {
     if (!m_state)
         return;
-    const bool classic = m_state->classicUi();
+    const bool classic = m_state->settings().classicUi();
     if (m_classic == classic)
         return;
     m_classic = classic;

@@ -13,10 +13,10 @@ FocusScope {
     property var registerBack: null
     readonly property LiveTvWideController controller: screenController
 
-    readonly property bool classic: appState ? appState.classicUi : true
-    readonly property bool asList: appState ? appState.channelsAsList : true
-    readonly property bool inWindow: appState ? appState.previewInWindow : false
-    readonly property bool highContrast: appState ? appState.readableChips : true
+    readonly property bool classic: appState ? appState.settings.classicUi : true
+    readonly property bool asList: appState ? appState.settings.channelsAsList : true
+    readonly property bool inWindow: appState ? appState.settings.previewInWindow : false
+    readonly property bool highContrast: appState ? appState.settings.readableChips : true
     readonly property bool categoryPage: classic && !controller.drilledIn
     readonly property bool showCategoryList: !(classic && controller.drilledIn)
     readonly property bool showChannels: !categoryPage

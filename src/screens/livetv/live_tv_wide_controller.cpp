@@ -70,13 +70,13 @@ void LiveTvWideController::setAppState(AppState *state)
     m_started = true;
     m_categoryModel.setAppState(state);
     QPointer<AppState> guard(state);
-    m_channelModel.setFavoriteTest([guard](qint64 id) { return guard && guard->isFavorite(id); });
+    m_channelModel.setFavoriteTest([guard](qint64 id) { return guard && guard->favorites().isFavorite(id); });
     m_preview->setAppState(state);
-    m_lastPreviewSetting = state->homePreview();
+    m_lastPreviewSetting = state->settings().homePreview();
     m_lastAdultHidden = adultHidden();
-    m_favoritesRevision = state->favoritesRevision();
+    m_favoritesRevision = state->favorites().favoritesRevision();
     connect(state, &AppState::changed, this, &LiveTvWideController::onStateChanged);
-    connect(state, &AppState::homePreviewChanged, this, &LiveTvWideController::onPreviewSettingChanged);
+    connect(&state->settings(), &Settings::homePreviewChanged, this, &LiveTvWideController::onPreviewSettingChanged);
     emit appStateChanged();
 
     // The remembered sort, shared with the narrow live catalogue.
@@ -195,7 +195,7 @@ QList<LiveChannel> LiveTvWideController::channelsFor(const Category &category) c
     if (category.id == kFavoritesId) {
         if (m_state)
             for (const LiveChannel &c : m_all)
-                if (m_state->favoriteChannelIds().contains(c.id))
+                if (m_state->favorites().favoriteChannelIds().contains(c.id))
                     list.append(c);
     } else if (!category.id.isEmpty()) {
         for (const LiveChannel &c : m_all)
@@ -209,7 +209,7 @@ QList<LiveChannel> LiveTvWideController::channelsFor(const Category &category) c
 
 bool LiveTvWideController::adultHidden() const
 {
-    return m_state && m_state->adultLock() && !m_state->adultUnlocked();
+    return m_state && m_state->parental().adultLock() && !m_state->parental().adultUnlocked();
 }
 
 QList<LiveChannel> LiveTvWideController::hideAdultIn(const Category &category, const QList<LiveChannel> &channels) const
@@ -273,7 +273,7 @@ void LiveTvWideController::openCategory(int row)
 QCoro::Task<void> LiveTvWideController::runOpenCategory(Category category)
 {
     auto alive = m_alive;
-    if (m_state->isLocked(category)) {
+    if (m_state->parental().isLocked(category)) {
         QPointer<AppState> state = m_state;
         const bool unlocked = co_await PinDialog::instance().askPin(
             *state, QLatin1Char('"') + category.name + QStringLiteral("\" is locked by parental control."));
@@ -294,7 +294,7 @@ void LiveTvWideController::pickCategory(int row, bool drill)
 {
     selectCategory(row);
     emit focusFirstCardRequested();
-    if (drill && m_state && m_state->classicUi()) {
+    if (drill && m_state && m_state->settings().classicUi()) {
         m_savedCategoryOffset = m_categoryOffset;
         emit savedCategoryOffsetChanged();
         setDrilledIn(true);
@@ -328,14 +328,14 @@ void LiveTvWideController::queueRelock()
 {
     // Queued, so the state never notifies while the screen handles an event.
     if (m_state)
-        QMetaObject::invokeMethod(m_state.data(), &AppState::relockAdult, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&m_state->parental(), &ParentalControl::relockAdult, Qt::QueuedConnection);
 }
 
 bool LiveTvWideController::handleBack(bool categoryListHasFocus)
 {
     if (!m_state)
         return false;
-    if (!m_state->classicUi()) {
+    if (!m_state->settings().classicUi()) {
         if (categoryListHasFocus || !selectedCategory())
             return false;
         emit focusCategoryRowRequested();
@@ -363,7 +363,7 @@ void LiveTvWideController::setSearchText(const QString &text)
         return;
     m_searchText = text;
     emit searchTextChanged();
-    if (!text.trimmed().isEmpty() && !m_drilledIn && m_state && m_state->classicUi()
+    if (!text.trimmed().isEmpty() && !m_drilledIn && m_state && m_state->settings().classicUi()
         && !m_categoryModel.categories().isEmpty()) {
         m_savedCategoryOffset = m_categoryOffset;
         emit savedCategoryOffsetChanged();
@@ -457,7 +457,7 @@ void LiveTvWideController::onPreviewSettingChanged()
 {
     if (!m_state)
         return;
-    const bool on = m_state->homePreview();
+    const bool on = m_state->settings().homePreview();
     if (on == m_lastPreviewSetting)
         return;
     m_lastPreviewSetting = on;
@@ -556,16 +556,16 @@ void LiveTvWideController::toggleFavorite()
     if (!m_state || !m_focused)
         return;
     const LiveChannel channel = *m_focused;
-    m_state->toggleFavorite(channel.id);
+    m_state->favorites().toggleFavorite(channel.id);
     if (!m_state)
         return;
-    const bool now = m_state->isFavorite(channel.id);
+    const bool now = m_state->favorites().isFavorite(channel.id);
     const Category *category = selectedCategory();
     if (category && category->id == kFavoritesId)
         recompute();
     else
         m_channelModel.refreshMarks();
-    m_favoritesRevision = m_state->favoritesRevision();
+    m_favoritesRevision = m_state->favorites().favoritesRevision();
     const QString text = now ? QStringLiteral("★  Added “") + channel.displayName() + QStringLiteral("” to Favorites")
                              : QStringLiteral("Removed “") + channel.displayName() + QStringLiteral("” from Favorites");
     Navigation &nav = Navigation::instance();
@@ -579,7 +579,7 @@ void LiveTvWideController::onStateChanged()
         return;
     m_categoryModel.refreshLocks();
     const bool hidden = adultHidden();
-    const int revision = m_state->favoritesRevision();
+    const int revision = m_state->favorites().favoritesRevision();
     const Category *category = selectedCategory();
     const bool favoritesChanged = revision != m_favoritesRevision;
     m_favoritesRevision = revision;

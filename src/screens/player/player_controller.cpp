@@ -108,10 +108,10 @@ void PlayerController::setAppState(AppState *state)
     if (m_appState == state)
         return;
     if (m_appState)
-        disconnect(m_appState, nullptr, this, nullptr);
+        disconnect(&m_appState->favorites(), nullptr, this, nullptr);
     m_appState = state;
     if (m_appState)
-        connect(m_appState, &AppState::favoritesRevisionChanged, this, &PlayerController::favoriteChanged);
+        connect(&m_appState->favorites(), &Favorites::favoritesRevisionChanged, this, &PlayerController::favoriteChanged);
     emit appStateChanged();
     emit favoriteChanged();
     openScreen();
@@ -142,7 +142,7 @@ void PlayerController::openScreen()
     setChannel(m_request->channel);
     setLiveMode(m_channel.has_value());
 
-    const QString pref = m_appState->playerPref();
+    const QString pref = m_appState->settings().playerPref();
     if (pref == QLatin1String("native"))
         m_libmpvMode = false;
     else if (pref == QLatin1String("libmpv"))
@@ -420,13 +420,13 @@ void PlayerController::releaseDrag(double positionMs)
 
 bool PlayerController::favorite() const
 {
-    return m_appState && m_channel && m_appState->isFavorite(m_channel->id);
+    return m_appState && m_channel && m_appState->favorites().isFavorite(m_channel->id);
 }
 
 void PlayerController::toggleFavorite()
 {
     if (m_appState && m_channel)
-        m_appState->toggleFavorite(m_channel->id);
+        m_appState->favorites().toggleFavorite(m_channel->id);
     emit favoriteChanged();
     startHideTimer();
 }

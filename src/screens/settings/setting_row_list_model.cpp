@@ -2,44 +2,47 @@
 
 SettingRowListModel::SettingRowListModel(QObject *parent) : QAbstractListModel(parent)
 {
-    using S = Setting;
-    const auto toggle = [](const char *section, const char *title, const char *description, Setting setting) {
-        return Row{QString::fromUtf8(section), QString::fromUtf8(title), QString::fromUtf8(description),
-                   Type::Toggle, setting, QString()};
+    const auto toggle = [](const char *section, const char *title, const char *description,
+                           bool (Settings::*flag)() const, void (Settings::*setFlag)(const bool &)) {
+        return Row{QString::fromUtf8(section), QString::fromUtf8(title), QString::fromUtf8(description), Type::Toggle,
+                   Target::Setting, flag, setFlag, nullptr, nullptr, QString()};
     };
-    const auto choice = [](const char *value, const char *title, const char *description) {
+    const auto player = [](const char *value, const char *title, const char *description) {
         return Row{u"Video player"_qs, QString::fromUtf8(title), QString::fromUtf8(description), Type::Choice,
-                   Setting::PlayerPref, QString::fromUtf8(value)};
+                   Target::Setting, nullptr, nullptr, &Settings::playerPref, &Settings::setPlayerPref,
+                   QString::fromUtf8(value)};
     };
     m_rows = {
         toggle("Layout", "Classic layout",
                "Off = Gold: top menu with Live TV / Movies side by side. On = Classic: a home screen of cards, "
                "opened one step at a time.",
-               S::ClassicUi),
+               &Settings::classicUi, &Settings::setClassicUi),
         toggle("Preview", "Live preview (Home & Live TV)",
                "A channel plays behind Home and beside the Live TV list. Turn OFF if movies won't start on a "
                "single-connection line.",
-               S::HomePreview),
+               &Settings::homePreview, &Settings::setHomePreview),
         toggle("Live TV", "Channels as a vertical list",
                "Off = a rail of cards along the bottom. On = a list down the side, beside the categories.",
-               S::ChannelsAsList),
+               &Settings::channelsAsList, &Settings::setChannelsAsList),
         toggle("Live TV", "Preview in a window",
-               "Off = the channel plays full-screen behind. On = it plays in a framed window.", S::PreviewInWindow),
-        toggle("Parental control", "Lock adult categories",
-               "Adult categories ask for a PIN, and their titles stay out of All, Favorites and search. "
-               "Default PIN 8746.",
-               S::AdultLock),
+               "Off = the channel plays full-screen behind. On = it plays in a framed window.",
+               &Settings::previewInWindow, &Settings::setPreviewInWindow),
+        Row{u"Parental control"_qs, u"Lock adult categories"_qs,
+            u"Adult categories ask for a PIN, and their titles stay out of All, Favorites and search. "
+            "Default PIN 8746."_qs,
+            Type::Toggle, Target::AdultLock},
         Row{u"Parental control"_qs, u"Change PIN"_qs, u"Enter the current PIN, then the new one twice."_qs,
-            Type::Action, S::ChangePin, QString()},
+            Type::Action, Target::ChangePin},
         toggle("Appearance", "High-contrast chips",
-               "Flat dark chips, white text, inverted highlight. Off = the original neon look.", S::ReadableChips),
+               "Flat dark chips, white text, inverted highlight. Off = the original neon look.",
+               &Settings::readableChips, &Settings::setReadableChips),
         toggle("Video decoding", "Software video decoding",
                "Decode on the processor instead of the graphics card. Turn ON if video stays black or streams "
                "never start on this PC. Uses more CPU. Applies to the next stream.",
-               S::SoftwareDecode),
-        choice("auto", "Auto  (recommended)", "Movies use the all-format player; live TV the smooth native player."),
-        choice("native", "Native player", "Smoothest, no flicker. Some movies (AC3/DTS/MKV) may not play."),
-        choice("libmpv", "All-format player", "Plays virtually any movie. May flicker on low-end boxes."),
+               &Settings::softwareDecode, &Settings::setSoftwareDecode),
+        player("auto", "Auto  (recommended)", "Movies use the all-format player; live TV the smooth native player."),
+        player("native", "Native player", "Smoothest, no flicker. Some movies (AC3/DTS/MKV) may not play."),
+        player("libmpv", "All-format player", "Plays virtually any movie. May flicker on low-end boxes."),
     };
 }
 
@@ -78,18 +81,27 @@ bool SettingRowListModel::isOn(const Row &row) const
 {
     if (!m_state)
         return false;
-    switch (row.setting) {
-    case Setting::ClassicUi: return m_state->classicUi();
-    case Setting::HomePreview: return m_state->homePreview();
-    case Setting::ChannelsAsList: return m_state->channelsAsList();
-    case Setting::PreviewInWindow: return m_state->previewInWindow();
-    case Setting::AdultLock: return m_state->adultLock();
-    case Setting::ReadableChips: return m_state->readableChips();
-    case Setting::SoftwareDecode: return m_state->softwareDecode();
-    case Setting::PlayerPref: return m_state->playerPref() == row.choice;
-    case Setting::ChangePin: return false;
+    const Settings &settings = m_state->settings();
+    switch (row.target) {
+    case Target::Setting:
+        if (row.flag)
+            return (settings.*row.flag)();
+        return row.text && (settings.*row.text)() == row.choice;
+    case Target::AdultLock: return m_state->parental().adultLock();
+    case Target::ChangePin: return false;
     }
     return false;
+}
+
+void SettingRowListModel::change(const Row &row) const
+{
+    if (!m_state || row.target != Target::Setting)
+        return;
+    Settings &settings = m_state->settings();
+    if (row.setFlag)
+        (settings.*row.setFlag)(!isOn(row));
+    else if (row.setText)
+        (settings.*row.setText)(row.choice);
 }
 
 int SettingRowListModel::rowCount(const QModelIndex &parent) const

@@ -7,7 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The rows of the settings dialog in their order: toggles, the change-PIN
-// action and the three player choices. `on` (switch on, choice current) is
+// action and the three player choices. A row of a declared setting names its
+// getter and setter, so a new setting needs only its row here. `on` (switch on, choice current) is
 // refreshed in place whenever the state changes.
 class SettingRowListModel : public QAbstractListModel
 {
@@ -19,11 +20,8 @@ public:
     Q_ENUM(Role)
     enum class Type { Toggle, Action, Choice };
     Q_ENUM(Type)
-    enum class Setting {
-        ClassicUi, HomePreview, ChannelsAsList, PreviewInWindow, AdultLock, ChangePin,
-        ReadableChips, SoftwareDecode, PlayerPref
-    };
-    Q_ENUM(Setting)
+    // What a row changes: a declared setting, or the parental lock and its PIN.
+    enum class Target { Setting, AdultLock, ChangePin };
 
     struct Row
     {
@@ -31,8 +29,14 @@ public:
         QString title;
         QString description;
         Type type;
-        Setting setting;
-        QString choice; // the player value of a choice row
+        Target target = Target::Setting;
+        // A toggle: the declared switch it flips.
+        bool (Settings::*flag)() const = nullptr;
+        void (Settings::*setFlag)(const bool &) = nullptr;
+        // A choice: the declared text it sets to `choice`.
+        QString (Settings::*text)() const = nullptr;
+        void (Settings::*setText)(const QString &) = nullptr;
+        QString choice;
     };
 
     explicit SettingRowListModel(QObject *parent = nullptr);
@@ -42,6 +46,9 @@ public:
     // The player choice row that is current.
     int currentChoiceRow() const;
     bool isOn(const Row &row) const;
+    // Flips the toggle or picks the choice of a Target::Setting row; throws
+    // StorageError when the save fails.
+    void change(const Row &row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -64,27 +64,19 @@ void SettingsController::apply(const std::function<void()> &set)
 
 void SettingsController::activate(int index)
 {
-    using S = SettingRowListModel::Setting;
+    using T = SettingRowListModel::Target;
     const SettingRowListModel::Row *row = m_rows.rowAt(index);
     if (!row || !m_state || m_busy)
         return;
-    AppState *state = m_state;
-    const bool on = m_rows.isOn(*row);
-    switch (row->setting) {
-    case S::ClassicUi: apply([&] { state->setClassicUi(!on); }); break;
-    case S::HomePreview: apply([&] { state->setHomePreview(!on); }); break;
-    case S::ChannelsAsList: apply([&] { state->setChannelsAsList(!on); }); break;
-    case S::PreviewInWindow: apply([&] { state->setPreviewInWindow(!on); }); break;
-    case S::ReadableChips: apply([&] { state->setReadableChips(!on); }); break;
-    case S::SoftwareDecode: apply([&] { state->setSoftwareDecode(!on); }); break;
-    case S::PlayerPref: apply([&] { state->setPlayerPref(row->choice); }); break;
-    case S::AdultLock:
-        if (on)
+    switch (row->target) {
+    case T::Setting: apply([&] { m_rows.change(*row); }); break;
+    case T::AdultLock:
+        if (m_rows.isOn(*row))
             turnLockOff();
         else
-            apply([&] { state->setAdultLock(true); });
+            apply([this] { m_state->parental().setAdultLock(true); });
         break;
-    case S::ChangePin: changePin(); break;
+    case T::ChangePin: changePin(); break;
     }
 }
 
@@ -98,7 +90,7 @@ QCoro::Task<void> SettingsController::turnLockOff()
         co_return;
     setBusy(false);
     if (ok && m_state)
-        apply([this] { m_state->setAdultLock(false); });
+        apply([this] { m_state->parental().setAdultLock(false); });
 }
 
 QCoro::Task<void> SettingsController::changePin()
@@ -123,7 +115,7 @@ QCoro::Task<void> SettingsController::changePin()
         showNotice(u"The two PINs didn't match."_qs);
         co_return;
     }
-    apply([this, &pin] { m_state->setAdultPin(*pin); });
+    apply([this, &pin] { m_state->parental().setAdultPin(*pin); });
     if (m_error.isEmpty())
         showNotice(u"PIN changed."_qs);
 }

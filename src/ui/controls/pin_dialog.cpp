@@ -35,7 +35,7 @@ QCoro::Task<bool> PinDialog::askPin(AppState &state, QString message, QString ti
     auto check = [target, verifyOnly](const QString &pin) {
         if (!target)
             return false;
-        return verifyOnly ? target->checkPin(pin) : target->unlockAdult(pin);
+        return verifyOnly ? target->parental().checkPin(pin) : target->parental().unlockAdult(pin);
     };
     PinRequest *request = co_await run(title, message, check);
     co_return request->accepted();

@@ -46,8 +46,8 @@ void LivePreview::setAppState(AppState *state)
     disconnect(m_settingWatch);
     m_state = state;
     if (state)
-        m_settingWatch = connect(state, &AppState::homePreviewChanged, this, [this] {
-            if (m_state && !m_state->homePreview())
+        m_settingWatch = connect(&state->settings(), &Settings::homePreviewChanged, this, [this] {
+            if (m_state && !m_state->settings().homePreview())
                 stop();
         });
 }
@@ -59,7 +59,7 @@ void LivePreview::schedule(const LiveChannel &channel)
 
 void LivePreview::preview(const LiveChannel &channel)
 {
-    if (!m_active || !m_state || !m_state->homePreview() || channel.id == m_previewedId)
+    if (!m_active || !m_state || !m_state->settings().homePreview() || channel.id == m_previewedId)
         return;
     setPreviewedId(channel.id);
     play(channel);

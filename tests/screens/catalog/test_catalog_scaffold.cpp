@@ -289,7 +289,7 @@ private slots:
 
     void quickTypingMakesOneRequest()
     {
-        state->setClassicUi(false);
+        state->settings().setClassicUi(false);
         loaders->catalogue.insert(QString(), films(1, 10));
         start(pagedConfig(loaders));
         QCOMPARE(loaders->pageCalls.size(), 1);
@@ -340,7 +340,7 @@ private slots:
 
     void backInGoldFocusesTheCategoryRow()
     {
-        state->setClassicUi(false);
+        state->settings().setClassicUi(false);
         start(pagedConfig(loaders));
         QSignalSpy focusRow(scaffold.get(), &CatalogScaffoldController::focusCategoryRowRequested);
         QVERIFY(scaffold->handleBack(false));
@@ -351,7 +351,7 @@ private slots:
 
     void lockedCategoryAsksForThePin()
     {
-        state->setAdultPin(QStringLiteral("1234"));
+        state->parental().setAdultPin(QStringLiteral("1234"));
         loaders->categories.append({QStringLiteral("9"), QStringLiteral("XXX Adult"), false});
         loaders->catalogue.insert(QString(), films(1, 3) + films(50, 2, QStringLiteral("9")));
         loaders->catalogue.insert(QStringLiteral("9"), films(50, 2, QStringLiteral("9")));
@@ -373,13 +373,13 @@ private slots:
             scaffold->openCategory(adult, true);
             QTRY_COMPARE(scaffold->selectedRow(), adult);
             QCOMPARE(titles(*scaffold->items()), (QStringList{"Film 50", "Film 51"}));
-            QVERIFY(state->adultUnlocked());
+            QVERIFY(state->parental().adultUnlocked());
         }
         // All is not adult: the lock comes back after this event and hides them again.
         scaffold->openCategory(rowOf(QString()), true);
-        QVERIFY(state->adultUnlocked());
+        QVERIFY(state->parental().adultUnlocked());
         settle();
-        QVERIFY(!state->adultUnlocked());
+        QVERIFY(!state->parental().adultUnlocked());
         QCOMPARE(titles(*scaffold->items()), (QStringList{"Film 1", "Film 2", "Film 3"}));
     }
 
@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(scaffold->caption(), hidden ? QStringLiteral("1 of 2 Movies") : QStringLiteral("2 of 2 Movies"));
 
         // With the lock off nothing is hidden.
-        state->setAdultLock(false);
+        state->parental().setAdultLock(false);
         QVERIFY(titles(*scaffold->items()).contains(title));
     }
 
@@ -455,7 +455,7 @@ private slots:
     {
         QFETCH(QString, search);
         QFETCH(QString, text);
-        state->setClassicUi(false);
+        state->settings().setClassicUi(false);
         start(pagedConfig(loaders));
         scaffold->openCategory(rowOf(QStringLiteral("fav")), false);
         scaffold->setSearchText(search);
@@ -489,7 +489,7 @@ private slots:
 
     void openingAnItemClearsTheSearch()
     {
-        state->setClassicUi(false);
+        state->settings().setClassicUi(false);
         loaders->catalogue.insert(QString(), films(1, 10));
         CatalogConfig config = pagedConfig(loaders);
         QStringList opened;
@@ -529,7 +529,7 @@ private slots:
 
     void redTwiceInFavourites()
     {
-        state->setClassicUi(false);
+        state->settings().setClassicUi(false);
         QList<CatalogItem> favourites;
         loaders->catalogue.insert(QString(), films(1, 3));
         CatalogConfig config = pagedConfig(loaders);

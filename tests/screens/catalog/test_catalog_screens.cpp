@@ -351,8 +351,8 @@ private slots:
     void seriesFavouritesNewestFirstAndNoSort()
     {
         service->series = {series(1, QStringLiteral("Old")), series(2, QStringLiteral("New"))};
-        state->toggleSeriesFavorite(service->series.at(0));
-        state->toggleSeriesFavorite(service->series.at(1));
+        state->favorites().toggleSeriesFavorite(service->series.at(0));
+        state->favorites().toggleSeriesFavorite(service->series.at(1));
         SeriesController list;
         list.setAppState(state.get());
         QVERIFY(list.sortModes().isEmpty());
@@ -360,7 +360,7 @@ private slots:
         list.selectFavorites();
         QTRY_COMPARE(titles(*list.items()), (QStringList{"New", "Old"}));
         // The service's search is asked 450 ms after typing stops.
-        state->setClassicUi(false);
+        state->settings().setClassicUi(false);
         list.setSearchText(QStringLiteral("ol"));
         clock->advance(450);
         QTRY_COMPARE(titles(*list.items()), QStringList{QStringLiteral("Old")});
@@ -388,7 +388,7 @@ private slots:
     {
         service->channels = {channel(1, QStringLiteral("One"), 1), channel(2, QStringLiteral("Two"), 2)};
         service->liveUrls.insert(2, QStringLiteral("http://127.0.0.1:1/live/2.ts"));
-        state->toggleFavorite(2);
+        state->favorites().toggleFavorite(2);
         LiveCatalogController live;
         live.setAppState(state.get());
         QVERIFY(!live.hasFavoriteControl());

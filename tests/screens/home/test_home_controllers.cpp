@@ -108,7 +108,7 @@ private slots:
     void favouritesInListOrderAndHeroPreview()
     {
         for (qint64 id : {9, 3, 5})
-            state->toggleFavorite(id);
+            state->favorites().toggleFavorite(id);
         auto feed = loadedFeed();
         QVERIFY(feed);
         QCOMPARE(feed->error(), QString());
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(feed->error(), QStringLiteral("The service did not answer."));
 
         script->channelsFailure.reset();
-        state->toggleFavorite(4);
+        state->favorites().toggleFavorite(4);
         feed->load();
         QTRY_VERIFY(!feed->loading());
         QCOMPARE(feed->error(), QString());
@@ -187,16 +187,16 @@ private slots:
                           {{QStringLiteral("10"), QStringLiteral("News"), false},
                            {QStringLiteral("20"), QStringLiteral("For Adults"), false}});
         QVERIFY(state);
-        state->toggleFavorite(100);
-        state->toggleFavorite(favourite.id);
-        QVERIFY(state->adultLock());
+        state->favorites().toggleFavorite(100);
+        state->favorites().toggleFavorite(favourite.id);
+        QVERIFY(state->parental().adultLock());
         auto feed = loadedFeed();
         QVERIFY(feed);
         QCOMPARE(idsOf(feed->channels()).contains(favourite.id), !hiddenWhileLocked);
         QVERIFY(idsOf(feed->channels()).contains(100));
 
-        state->setAdultPin(QStringLiteral("1234"));
-        QVERIFY(state->unlockAdult(QStringLiteral("1234")));
+        state->parental().setAdultPin(QStringLiteral("1234"));
+        QVERIFY(state->parental().unlockAdult(QStringLiteral("1234")));
         feed->load();
         QTRY_VERIFY(!feed->loading());
         QCOMPARE(idsOf(feed->channels()), (QList<qint64>{100, favourite.id}));
@@ -223,7 +223,7 @@ private slots:
         if (withLogo > 0)
             script->channels[withLogo - 1].logoUrl = QStringLiteral("http://127.0.0.1:1/logo.png");
         for (qint64 id = 1; id <= favourites; ++id)
-            state->toggleFavorite(id);
+            state->favorites().toggleFavorite(id);
         auto feed = loadedFeed();
         QVERIFY(feed);
         QCOMPARE(feed->count(), favourites);
@@ -237,7 +237,7 @@ private slots:
     void openChannelStopsThePreviewAndComesBack()
     {
         for (qint64 id : {2, 4, 6})
-            state->toggleFavorite(id);
+            state->favorites().toggleFavorite(id);
         auto feed = loadedFeed();
         QVERIFY(feed);
         clock->advance(700);
@@ -276,7 +276,7 @@ private slots:
     // asks for the Play button's focus.
     void activeOnAndOff()
     {
-        state->toggleFavorite(7);
+        state->favorites().toggleFavorite(7);
         auto feed = loadedFeed(false);
         QVERIFY(feed);
         clock->advance(700);
@@ -300,7 +300,7 @@ private slots:
     // setting starts over there, whatever tab was on show.
     void layoutFlag()
     {
-        state->setClassicUi(false);
+        state->settings().setClassicUi(false);
         ShowcaseHomeController home;
         QSignalSpy focus(&home, &ShowcaseHomeController::focusTabRequested);
         home.setAppState(state.get());
@@ -309,15 +309,15 @@ private slots:
         QCOMPARE(focus.count(), 1);
         home.goTo(ShowcaseHomeController::MoviesTab);
         QCOMPARE(home.currentTab(), 2);
-        state->setClassicUi(true);
+        state->settings().setClassicUi(true);
         QCOMPARE(home.currentTab(), -1);
         QVERIFY(home.classic());
         home.goTo(ShowcaseHomeController::MoviesTab);
-        state->setClassicUi(false);
+        state->settings().setClassicUi(false);
         QCOMPARE(home.currentTab(), 0);
         // Other changes of the state leave the tab alone.
         home.goTo(ShowcaseHomeController::SeriesTab);
-        state->toggleFavorite(3);
+        state->favorites().toggleFavorite(3);
         QCOMPARE(home.currentTab(), 3);
     }
 
@@ -344,7 +344,7 @@ private slots:
         QFETCH(bool, handlerUses);
         QFETCH(int, after);
         QFETCH(int, handlerCalls);
-        state->setClassicUi(classic);
+        state->settings().setClassicUi(classic);
         QJSEngine js;
         js.globalObject().setProperty(QStringLiteral("uses"), handlerUses);
         js.evaluate(QStringLiteral("var calls = 0"));
@@ -363,7 +363,7 @@ private slots:
     // only while the home page holds the focus; colour keys only on Home.
     void globalKeys()
     {
-        state->setClassicUi(false);
+        state->settings().setClassicUi(false);
         QQuickWindow window;
         window.resize(800, 600);
         auto *page = new QQuickItem(window.contentItem());

@@ -88,7 +88,7 @@ private:
         state = connectedHome(dir->path(), script, {}, films(), profile);
         if (!state)
             return false;
-        state->setClassicUi(classic);
+        state->settings().setClassicUi(classic);
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/Pelicore/Screens/Home/") + file));
@@ -226,13 +226,13 @@ private slots:
         QVERIFY(show(QStringLiteral("ShowcaseHome.qml"), 1280, false));
         home()->goTo(2);
         QTRY_VERIFY(find(QStringLiteral("moviesTab")));
-        state->setClassicUi(true);
+        state->settings().setClassicUi(true);
         QCOMPARE(home()->currentTab(), -1);
         QTRY_COMPARE(focused(), QStringLiteral("landingCard0"));
         QVERIFY(find(QStringLiteral("classicTopBar"))->isVisible());
         QVERIFY(!find(QStringLiteral("goldTopBar"))->isVisible());
         home()->goTo(2);
-        state->setClassicUi(false);
+        state->settings().setClassicUi(false);
         QCOMPARE(home()->currentTab(), 0);
         QTRY_COMPARE(focused(), QStringLiteral("navTab0"));
         QVERIFY(find(QStringLiteral("homeFeed"))->isVisible());

@@ -107,8 +107,8 @@ private slots:
         auto state = connectedHome(dir.path(), script, {{QStringLiteral("1"), QStringLiteral("General"), false}});
         QVERIFY(state);
         for (qint64 id : {1, 2, 4, 5, 6})
-            state->toggleFavorite(id);
-        state->setClassicUi(false);
+            state->favorites().toggleFavorite(id);
+        state->settings().setClassicUi(false);
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(right.red() + right.green() + right.blue() > 60);
 
         // Classic: the landing of cards.
-        state->setClassicUi(true);
+        state->settings().setClassicUi(true);
         QTRY_VERIFY(findItem(screen, QStringLiteral("landingCard0")));
         QTRY_VERIFY(!findItem(screen, QStringLiteral("homeFeed")));
         QTRY_COMPARE(findItem(screen, QStringLiteral("landingBackdrop"))->property("status").toInt(), 1); // Ready

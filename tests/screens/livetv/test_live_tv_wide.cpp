@@ -98,7 +98,7 @@ private slots:
         KeepAwake::instance().setSwitchForTesting([](bool) {});
         state = connectedLiveTvState(dir->path(), script, live);
         QVERIFY(state);
-        state->setAdultLock(false);
+        state->parental().setAdultLock(false);
     }
     void cleanup()
     {
@@ -194,11 +194,11 @@ private slots:
                             channel(5, QStringLiteral("Later"), QStringLiteral("10"), {20}),
                             channel(6, QStringLiteral("Weather"), QStringLiteral("10"))};
         for (qint64 id : {1, 2, 5})
-            state->toggleFavorite(id);
-        state->setAdultPin(QStringLiteral("1234"));
-        state->setAdultLock(lock);
+            state->favorites().toggleFavorite(id);
+        state->parental().setAdultPin(QStringLiteral("1234"));
+        state->parental().setAdultLock(lock);
         if (unlocked)
-            QVERIFY(state->unlockAdult(QStringLiteral("1234")));
+            QVERIFY(state->parental().unlockAdult(QStringLiteral("1234")));
         auto screen = makeScreen();
         QVERIFY(screen);
         const int row = rowOf(*screen, category);
@@ -210,8 +210,8 @@ private slots:
     // A locked category opens only with the right PIN.
     void lockedCategoryAsksThePin()
     {
-        state->setAdultPin(QStringLiteral("1234"));
-        state->setAdultLock(true);
+        state->parental().setAdultPin(QStringLiteral("1234"));
+        state->parental().setAdultLock(true);
         script->channels << channel(40, QStringLiteral("Late"), QStringLiteral("20"));
         auto screen = makeScreen();
         QVERIFY(screen);
@@ -413,7 +413,7 @@ private slots:
     {
         script->channels[6].name = QStringLiteral("Sport Extra");
         script->channels[9].name = QStringLiteral("BIG SPORT");
-        state->setClassicUi(true);
+        state->settings().setClassicUi(true);
         auto screen = makeScreen();
         QVERIFY(screen);
         screen->selectCategory(rowOf(*screen, QStringLiteral("30")));
@@ -461,8 +461,8 @@ private slots:
     // Yellow on the classic category page selects Favorites without drilling in.
     void yellowSelectsFavoritesWithoutDrilling()
     {
-        state->setClassicUi(true);
-        state->toggleFavorite(3);
+        state->settings().setClassicUi(true);
+        state->favorites().toggleFavorite(3);
         auto screen = makeScreen();
         QVERIFY(screen);
         screen->openFavorites();
@@ -492,7 +492,7 @@ private slots:
         QFETCH(bool, consumed);
         QFETCH(int, rowFocusRequests);
         QFETCH(int, undrills);
-        state->setClassicUi(classic);
+        state->settings().setClassicUi(classic);
         auto screen = makeScreen();
         QVERIFY(screen);
         if (drilled) {
@@ -543,7 +543,7 @@ private slots:
         QSignalSpy messages(&Navigation::instance(), &Navigation::messageRequested);
         QSignalSpy hides(&Navigation::instance(), &Navigation::hideMessageRequested);
         screen->toggleFavorite();
-        QVERIFY(state->isFavorite(4));
+        QVERIFY(state->favorites().isFavorite(4));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("★  Added “Channel 4” to Favorites"));
         QCOMPARE(messages.at(0).at(1).toInt(), 1300);
@@ -567,13 +567,13 @@ private slots:
         clock->advance(2000);
         QVERIFY(opened().isEmpty());
 
-        state->setHomePreview(false);
+        state->settings().setHomePreview(false);
         screen->setActive(true);
         screen->onChannelFocused(1);
         clock->advance(2000);
         QVERIFY(opened().isEmpty());
 
-        state->setHomePreview(true);
+        state->settings().setHomePreview(true);
         clock->advance(700);
         QTRY_COMPARE(opened(), QStringList{urlOf(2)});
         screen->setActive(false);

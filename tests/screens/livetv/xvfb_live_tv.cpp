@@ -100,11 +100,11 @@ private slots:
         QTemporaryDir data;
         auto state = connectedLiveTvState(data.path(), script, live);
         QVERIFY(state);
-        state->setClassicUi(false);
-        state->setChannelsAsList(true);
-        state->setPreviewInWindow(false);
-        state->setReadableChips(false);
-        state->setAdultLock(false);
+        state->settings().setClassicUi(false);
+        state->settings().setChannelsAsList(true);
+        state->settings().setPreviewInWindow(false);
+        state->settings().setReadableChips(false);
+        state->parental().setAdultLock(false);
 
         QPointer<VideoEngine> engine;
         LivePreview::setEngineFactory([&engine](QObject *parent) {
@@ -188,8 +188,8 @@ private slots:
         QVERIFY(view.grabWindow().save(shotPath(QStringLiteral("live_tv_list_preview.png"))));
 
         // Rail mode with the preview in a window.
-        state->setChannelsAsList(false);
-        state->setPreviewInWindow(true);
+        state->settings().setChannelsAsList(false);
+        state->settings().setPreviewInWindow(true);
         controller->selectCategory(0);
         QMetaObject::invokeMethod(screen, "focusFirstCard");
         QTRY_COMPARE(focusedName(), QStringLiteral("railCard_0"));
@@ -221,8 +221,8 @@ private slots:
 
         // The classic category page over its backdrop; Yellow selects
         // Favorites there without showing its channels.
-        state->setClassicUi(true);
-        state->toggleFavorite(2);
+        state->settings().setClassicUi(true);
+        state->favorites().toggleFavorite(2);
         QMetaObject::invokeMethod(screen, "focusSelectedRow");
         QTRY_COMPARE(focusedName(), QStringLiteral("categoryRow_0"));
         press(Qt::Key_F3);
@@ -240,8 +240,8 @@ private slots:
         QTRY_VERIFY(controller->drilledIn());
         QTRY_COMPARE(focusedName(), QStringLiteral("railCard_0"));
         // The channel page in the default high-contrast chips, as a list.
-        state->setReadableChips(true);
-        state->setChannelsAsList(true);
+        state->settings().setReadableChips(true);
+        state->settings().setChannelsAsList(true);
         QMetaObject::invokeMethod(screen, "focusFirstCard");
         QTRY_COMPARE(focusedName(), QStringLiteral("channelCard_0"));
         QTRY_COMPARE_WITH_TIMEOUT(controller->preview()->previewedId(), 2, 5000);

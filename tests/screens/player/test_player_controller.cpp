@@ -621,7 +621,7 @@ private slots:
         QFETCH(bool, live);
         QFETCH(bool, libmpv);
         script->headers.insert(QStringLiteral("User-Agent"), QStringLiteral("Box/1"));
-        state->setPlayerPref(pref);
+        state->settings().setPlayerPref(pref);
         if (live)
             open(liveUrl(1), three[0], three);
         else

@@ -81,23 +81,23 @@ private slots:
         QFETCH(QByteArray, property);
         const int row = rowOf(m_controller->rows(), title);
         QVERIFY(row >= 0);
-        const bool before = m_state->property(property).toBool();
+        const bool before = m_state->settings().property(property).toBool();
         QSignalSpy marks(m_controller->rows(), &QAbstractItemModel::dataChanged);
         m_controller->activate(row);
-        QCOMPARE(m_state->property(property).toBool(), !before);
+        QCOMPARE(m_state->settings().property(property).toBool(), !before);
         QCOMPARE(m_controller->rows()->index(row).data(SettingRowListModel::OnRole).toBool(), !before);
         QVERIFY(marks.count() >= 1);
         restart();
-        QCOMPARE(m_state->property(property).toBool(), !before);
+        QCOMPARE(m_state->settings().property(property).toBool(), !before);
     }
 
     void playerChoiceSurvivesRestart()
     {
         const int row = rowOf(m_controller->rows(), u"All-format player"_qs);
         m_controller->activate(row);
-        QCOMPARE(m_state->playerPref(), QStringLiteral("libmpv"));
+        QCOMPARE(m_state->settings().playerPref(), QStringLiteral("libmpv"));
         restart();
-        QCOMPARE(m_state->playerPref(), QStringLiteral("libmpv"));
+        QCOMPARE(m_state->settings().playerPref(), QStringLiteral("libmpv"));
         QCOMPARE(m_controller->initialFocusRow(), row);
         QVERIFY(m_controller->rows()->index(row).data(SettingRowListModel::OnRole).toBool());
     }
@@ -114,23 +114,23 @@ private slots:
     {
         QFETCH(QStringList, entries);
         QFETCH(bool, lockAfter);
-        QVERIFY(m_state->adultLock());
+        QVERIFY(m_state->parental().adultLock());
         PinScript script(entries);
         m_controller->activate(rowOf(m_controller->rows(), u"Lock adult categories"_qs));
         QTRY_VERIFY(!m_controller->loading());
         QCOMPARE(script.titles, QStringList{"Enter PIN"});
-        QCOMPARE(m_state->adultLock(), lockAfter);
-        QVERIFY(!m_state->adultUnlocked()); // only checked, never unlocked
+        QCOMPARE(m_state->parental().adultLock(), lockAfter);
+        QVERIFY(!m_state->parental().adultUnlocked()); // only checked, never unlocked
         restart();
-        QCOMPARE(m_state->adultLock(), lockAfter);
+        QCOMPARE(m_state->parental().adultLock(), lockAfter);
     }
 
     void lockOnAsksNothing()
     {
-        m_state->setAdultLock(false);
+        m_state->parental().setAdultLock(false);
         PinScript script({});
         m_controller->activate(rowOf(m_controller->rows(), u"Lock adult categories"_qs));
-        QVERIFY(m_state->adultLock());
+        QVERIFY(m_state->parental().adultLock());
         QVERIFY(script.titles.isEmpty());
     }
 
@@ -160,7 +160,7 @@ private slots:
         m_controller->activate(rowOf(m_controller->rows(), u"Change PIN"_qs));
         QTRY_VERIFY(!m_controller->loading());
         QCOMPARE(script.titles, (QStringList{"Current PIN", "New PIN", "Confirm PIN"}.mid(0, asked)));
-        QVERIFY(m_state->checkPin(pinAfter));
+        QVERIFY(m_state->parental().checkPin(pinAfter));
         if (notice.isEmpty()) {
             QTest::qWait(0);
             QCOMPARE(notices, QStringList{});
@@ -169,7 +169,7 @@ private slots:
         QTRY_COMPARE(notices, (QStringList{notice, QString()}));
         QCOMPARE(clock.sleeps, QList<qint64>{4000});
         restart();
-        QVERIFY(m_state->checkPin(pinAfter));
+        QVERIFY(m_state->parental().checkPin(pinAfter));
     }
 
     void accountPanel_data()
