@@ -2,8 +2,6 @@
 
 #include "core/lifetime.h"
 #include "core/clock.h"
-#include "domain/parental.h"
-#include "ui/controls/pin_dialog.h"
 #include "ui/navigation.h"
 
 #include <QMetaObject>
@@ -15,8 +13,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kFavoritesId = QStringLiteral("fav");
-
 QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -24,13 +20,29 @@ QString quoted(const QString &text)
 
 } // namespace
 
-CatalogScaffoldController::CatalogScaffoldController(QObject *parent) : QObject(parent) {}
+CatalogScaffoldController::CatalogScaffoldController(QObject *parent) : QObject(parent)
+{
+    auto *b = &m_browser;
+    connect(b, &CategoryBrowser::selectedRowChanged, this, &CatalogScaffoldController::selectedRowChanged);
+    connect(b, &CategoryBrowser::drilledInChanged, this, &CatalogScaffoldController::drilledInChanged);
+    connect(b, &CategoryBrowser::categoryOffsetChanged, this, &CatalogScaffoldController::categoryOffsetChanged);
+    connect(b, &CategoryBrowser::savedCategoryOffsetChanged, this,
+            &CatalogScaffoldController::savedCategoryOffsetChanged);
+    connect(b, &CategoryBrowser::searchTextChanged, this, &CatalogScaffoldController::searchTextChanged);
+    connect(b, &CategoryBrowser::sortModeChanged, this, &CatalogScaffoldController::sortModeChanged);
+    connect(b, &CategoryBrowser::undrilled, this, &CatalogScaffoldController::undrilled);
+    connect(b, &CategoryBrowser::stateChanged, this, &CatalogScaffoldController::onStateChanged);
+    connect(b, &CategoryBrowser::opened, this, [this](int row, bool drill) {
+        select(row);
+        if (drill)
+            m_browser.drillIn();
+    });
+}
 
 CatalogScaffoldController::~CatalogScaffoldController()
 {
-    *m_alive = false;
+    m_lifetime.end();
     cancelDebounce();
-    queueRelock();
 }
 
 void CatalogScaffoldController::setAppState(AppState *state)
@@ -40,22 +52,11 @@ void CatalogScaffoldController::setAppState(AppState *state)
     m_state = state;
     m_started = true;
     m_config = makeConfig();
-    m_categoryModel.setAppState(state);
     m_itemModel.setMarks(m_config.isFavoriteItem, m_config.isDownloadedItem);
-    m_lastAdultHidden = adultHidden();
-    m_favoritesRevision = state->favoritesRevision();
-    connect(state, &AppState::changed, this, &CatalogScaffoldController::onStateChanged);
     emit appStateChanged();
     emit configChanged();
-
-    // The remembered sort mode, when this catalogue remembers one.
-    if (!m_config.sortName.isEmpty() && !m_config.sortModes.isEmpty()) {
-        const SortMode stored = state->storage().loadSort(m_config.sortName);
-        if (stored != m_sort && m_config.sortModes.contains(stored)) {
-            m_sort = stored;
-            emit sortModeChanged();
-        }
-    }
+    // Restores the remembered sort mode, when this catalogue remembers one.
+    m_browser.start(state, {m_config.leadingCategories, m_config.sortModes, m_config.sortName});
     loadCategories();
 }
 
@@ -68,7 +69,7 @@ void CatalogScaffoldController::setActive(bool active)
     if (active)
         emit focusContentRequested();
     else
-        queueRelock();
+        m_browser.relock();
 }
 
 QStringList CatalogScaffoldController::sortModes() const
@@ -77,28 +78,6 @@ QStringList CatalogScaffoldController::sortModes() const
     for (SortMode mode : m_config.sortModes)
         names << sortmode::name(mode);
     return names;
-}
-
-void CatalogScaffoldController::setCategoryOffset(qreal offset)
-{
-    if (qFuzzyCompare(offset + 1, m_categoryOffset + 1))
-        return;
-    m_categoryOffset = offset;
-    emit categoryOffsetChanged();
-}
-
-const Category *CatalogScaffoldController::selectedCategory() const
-{
-    const auto &list = m_categoryModel.categories();
-    return m_selected >= 0 && m_selected < list.size() ? &list.at(m_selected) : nullptr;
-}
-
-std::optional<QString> CatalogScaffoldController::selectedId() const
-{
-    const Category *c = selectedCategory();
-    if (!c || c->id.isEmpty())
-        return std::nullopt;
-    return c->id;
 }
 
 // ---- categories
@@ -112,7 +91,7 @@ void CatalogScaffoldController::loadCategories()
 
 QCoro::Task<void> CatalogScaffoldController::runCategories()
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const int token = ++m_categoriesToken;
     if (!m_categoriesLoading) {
         m_categoriesLoading = true;
@@ -131,7 +110,7 @@ QCoro::Task<void> CatalogScaffoldController::runCategories()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!*alive || token != m_categoriesToken)
+    if (!alive || token != m_categoriesToken)
         co_return;
     m_categoriesLoading = false;
     if (failure) {
@@ -142,75 +121,26 @@ QCoro::Task<void> CatalogScaffoldController::runCategories()
         emit errorChanged();
         co_return;
     }
-    QList<Category> all = m_config.leadingCategories + loaded;
-    m_selected = -1;
-    m_categoryModel.setCategories(all);
-    rebuildAdultIds();
+    m_browser.setCategories(loaded);
     emit categoriesLoadingChanged();
     emit loadingChanged();
-    if (all.isEmpty()) {
+    if (m_browser.categories().isEmpty()) {
         emit selectedRowChanged();
         refresh();
         co_return;
     }
-    int row = 0;
-    for (int i = 0; i < all.size(); ++i) {
-        if (!m_state || !m_state->isLocked(all.at(i))) {
-            row = i;
-            break;
-        }
-    }
-    select(row);
-}
-
-void CatalogScaffoldController::rebuildAdultIds()
-{
-    m_adultCategoryIds.clear();
-    for (const Category &c : m_categoryModel.categories())
-        if (!c.id.isEmpty() && isAdultEntry(c.name, c.censored))
-            m_adultCategoryIds.insert(c.id);
+    select(m_browser.firstUnlockedRow());
 }
 
 void CatalogScaffoldController::openCategory(int row, bool drill)
 {
-    const auto &list = m_categoryModel.categories();
-    if (!m_state || row < 0 || row >= list.size())
-        return;
-    runOpenCategory(list.at(row), drill);
-}
-
-QCoro::Task<void> CatalogScaffoldController::runOpenCategory(Category category, bool drill)
-{
-    auto alive = m_alive;
-    if (m_state->isLocked(category)) {
-        QPointer<AppState> state = m_state;
-        const bool unlocked = co_await PinDialog::instance().askPin(
-            *state, quoted(category.name) + QStringLiteral(" is locked by parental control."));
-        if (!*alive || !unlocked || !m_state)
-            co_return;
-    }
-    // The list may have been reloaded while the PIN was asked.
-    const auto &list = m_categoryModel.categories();
-    int row = -1;
-    for (int i = 0; i < list.size(); ++i)
-        if (list.at(i).id == category.id && list.at(i).name == category.name)
-            row = i;
-    if (row < 0)
-        co_return;
-    select(row);
-    if (drill && m_state->classicUi()) {
-        m_savedCategoryOffset = m_categoryOffset;
-        emit savedCategoryOffsetChanged();
-        setDrilledIn(true);
-    }
+    m_browser.open(row, drill);
 }
 
 void CatalogScaffoldController::select(int row)
 {
-    const Category category = m_categoryModel.categories().at(row);
-    if (!isAdultEntry(category.name, category.censored))
-        queueRelock();
-    setSelectedRow(row);
+    m_browser.relockUnlessAdult(m_browser.categories().at(row));
+    m_browser.setSelectedRow(row);
     if (paged()) {
         loadFirstPage();
         return;
@@ -224,109 +154,51 @@ void CatalogScaffoldController::select(int row)
 
 void CatalogScaffoldController::reselect()
 {
-    if (m_selected >= 0)
-        select(m_selected);
-}
-
-void CatalogScaffoldController::setSelectedRow(int row)
-{
-    m_categoryModel.setSelected(row);
-    if (row == m_selected)
-        return;
-    m_selected = row;
-    emit selectedRowChanged();
-}
-
-void CatalogScaffoldController::setDrilledIn(bool on)
-{
-    if (on == m_drilledIn)
-        return;
-    m_drilledIn = on;
-    emit drilledInChanged();
-}
-
-void CatalogScaffoldController::queueRelock()
-{
-    // Queued, so the state never notifies while a screen is being built.
-    if (m_state)
-        QMetaObject::invokeMethod(m_state.data(), &AppState::relockAdult, Qt::QueuedConnection);
-}
-
-bool CatalogScaffoldController::adultHidden() const
-{
-    return m_state && m_state->adultLock() && !m_state->adultUnlocked();
-}
-
-bool CatalogScaffoldController::visible(const CatalogItem &item) const
-{
-    if (!adultHidden())
-        return true;
-    if ((item.movie() || item.channel()) && item.censored())
-        return false;
-    const QString category = item.categoryId();
-    if (!category.isEmpty())
-        return !m_adultCategoryIds.contains(category);
-    return !isAdultName(item.title);
+    if (m_browser.selectedRow() >= 0)
+        select(m_browser.selectedRow());
 }
 
 QList<CatalogItem> CatalogScaffoldController::visibleOf(const QList<CatalogItem> &items) const
 {
-    if (!adultHidden())
+    const ContentFilter filter = m_browser.filter();
+    if (!filter.adultHidden())
         return items;
     QList<CatalogItem> kept;
     kept.reserve(items.size());
-    for (const CatalogItem &item : items)
-        if (visible(item))
+    for (const CatalogItem &item : items) {
+        const LiveChannel *channel = item.channel();
+        if (channel ? !filter.hidesChannel(*channel) : !filter.hidesEntry(item.censored(), item.categoryId(), item.title))
             kept.append(item);
+    }
     return kept;
 }
 
-void CatalogScaffoldController::onStateChanged()
+void CatalogScaffoldController::onStateChanged(bool adultHiddenChanged, bool favoritesChanged)
 {
-    if (!m_state)
-        return;
-    const bool hidden = adultHidden();
-    if (hidden != m_lastAdultHidden) {
-        m_lastAdultHidden = hidden;
-        m_categoryModel.refreshLocks();
+    if (adultHiddenChanged) {
         if (paged()) {
             m_visible = visibleOf(m_loaded);
             m_itemModel.show(m_visible);
         }
         refresh();
     }
-    if (m_state->favoritesRevision() != m_favoritesRevision) {
-        m_favoritesRevision = m_state->favoritesRevision();
+    if (favoritesChanged)
         refreshMarks();
-    }
 }
 
 // ---- search and sort
 
 void CatalogScaffoldController::setSearchText(const QString &text)
 {
-    if (text == m_searchText)
+    if (!m_browser.setSearchText(text))
         return;
-    m_searchText = text;
-    m_searchLower = text.toLower();
-    emit searchTextChanged();
     m_revealed = m_config.revealStep;
     cancelDebounce();
-    const auto &list = m_categoryModel.categories();
-    if (!trimmedSearch().isEmpty() && !m_drilledIn && m_state && m_state->classicUi() && !list.isEmpty()) {
-        int row = 0;
-        for (int i = 0; i < list.size(); ++i) {
-            if (list.at(i).id.isEmpty()) {
-                row = i;
-                break;
-            }
-        }
-        m_savedCategoryOffset = m_categoryOffset;
-        emit savedCategoryOffsetChanged();
-        const Category *current = selectedCategory();
-        if (!current || current->id != list.at(row).id || current->name != list.at(row).name)
-            select(row);
-        setDrilledIn(true);
+    if (const std::optional<int> row = m_browser.searchDrillRow()) {
+        m_browser.keepOffset();
+        if (!m_browser.isSelected(*row))
+            select(*row);
+        m_browser.setDrilledIn(true);
         emit editSearchRequested();
     }
     if (paged()) {
@@ -348,10 +220,10 @@ void CatalogScaffoldController::setSearchText(const QString &text)
 
 QCoro::Task<void> CatalogScaffoldController::debounce(int token)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     m_sleepingDebounce = token;
     co_await Clock::current().sleep(450ms);
-    if (!*alive || token != m_debounce)
+    if (!alive || token != m_debounce)
         co_return;
     m_sleepingDebounce = -1;
     if (paged()) {
@@ -364,14 +236,12 @@ QCoro::Task<void> CatalogScaffoldController::debounce(int token)
 
 void CatalogScaffoldController::clearSearch()
 {
-    m_searchText.clear();
-    m_searchLower.clear();
     ++m_searchToken;
     m_serverSearchRequested = false;
     m_serverSearch.reset();
     m_serverSearchError.clear();
     m_revealed = m_config.revealStep;
-    emit searchTextChanged();
+    m_browser.clearSearch();
 }
 
 void CatalogScaffoldController::setNarrowSearchOpen(bool open)
@@ -394,26 +264,15 @@ void CatalogScaffoldController::setNarrowSearchOpen(bool open)
 
 void CatalogScaffoldController::setSort(const QString &name)
 {
-    const SortMode mode = sortmode::fromName(name);
-    if (mode == m_sort)
-        return;
-    m_sort = mode;
-    emit sortModeChanged();
-    if (!m_config.sortName.isEmpty() && m_state) {
-        try {
-            m_state->storage().saveSort(m_config.sortName, mode);
-        } catch (...) {
-            // Not remembered; the list is still sorted as asked.
-        }
-    }
-    reselect();
+    if (m_browser.setSort(name))
+        reselect();
 }
 
 // ---- paged mode
 
 void CatalogScaffoldController::loadFirstPage()
 {
-    if (!paged() || m_selected < 0)
+    if (!paged() || m_browser.selectedRow() < 0)
         return;
     const int generation = ++m_generation;
     m_loaded.clear();
@@ -438,7 +297,7 @@ void CatalogScaffoldController::loadMorePage(bool stepIn)
 
 QCoro::Task<void> CatalogScaffoldController::runPage(int generation, qint64 offset, bool first, bool stepIn)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     // Arguments are made before the wait: g++ 12 destroys temporaries of a
     // conditional inside a co_await expression twice.
     const QString trimmed = trimmedSearch();
@@ -449,12 +308,12 @@ QCoro::Task<void> CatalogScaffoldController::runPage(int generation, qint64 offs
     PagedResult<CatalogItem> page;
     std::exception_ptr failure;
     try {
-        auto task = m_config.pageLoader(category, search, m_sort, offset, pageLimit());
+        auto task = m_config.pageLoader(category, search, sort(), offset, pageLimit());
         page = co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!*alive || generation != m_generation)
+    if (!alive || generation != m_generation)
         co_return;
     m_pageLoading = false;
     if (failure) {
@@ -488,12 +347,12 @@ void CatalogScaffoldController::requestItems()
     const int token = ++m_itemsToken;
     m_pending.reset();
     m_pendingError.clear();
-    runList(m_config.itemsLoader(selectedId(), m_sort), token, false);
+    runList(m_config.itemsLoader(selectedId(), sort()), token, false);
 }
 
 QCoro::Task<void> CatalogScaffoldController::runList(QCoro::Task<QList<CatalogItem>> task, int token, bool search)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QList<CatalogItem> items;
     std::exception_ptr failure;
     try {
@@ -502,7 +361,7 @@ QCoro::Task<void> CatalogScaffoldController::runList(QCoro::Task<QList<CatalogIt
         failure = std::current_exception();
     }
     // The newest request wins.
-    if (!*alive || token != (search ? m_searchToken : m_itemsToken))
+    if (!alive || token != (search ? m_searchToken : m_itemsToken))
         co_return;
     QString &error = search ? m_serverSearchError : m_pendingError;
     std::optional<QList<CatalogItem>> &list = search ? m_serverSearch : m_pending;
@@ -519,7 +378,7 @@ void CatalogScaffoldController::requestSearch()
     m_serverSearchRequested = true;
     m_serverSearch.reset();
     m_serverSearchError.clear();
-    runList(m_config.searchLoader(trimmedSearch(), selectedId(), m_sort), token, true);
+    runList(m_config.searchLoader(trimmedSearch(), selectedId(), sort()), token, true);
 }
 
 // ---- what is shown
@@ -535,7 +394,7 @@ void CatalogScaffoldController::refresh()
 void CatalogScaffoldController::refreshPaged()
 {
     Shown s;
-    if (m_selected < 0) {
+    if (m_browser.selectedRow() < 0) {
         publish(s);
         return;
     }
@@ -557,7 +416,7 @@ void CatalogScaffoldController::refreshPaged()
             });
         } else {
             s.state = ItemsState::Empty;
-            s.emptyForSearch = !m_searchText.isEmpty();
+            s.emptyForSearch = !searchText().isEmpty();
             s.emptyText = s.emptyForSearch ? QStringLiteral("Nothing matches ") + quoted(search)
                                            : QStringLiteral("Nothing in this category");
         }
@@ -572,8 +431,8 @@ void CatalogScaffoldController::refreshPaged()
     else
         parts << QString::number(count) + QStringLiteral(" of ") + QString::number(*m_total) + QLatin1Char(' ')
                      + m_config.title;
-    if (m_sort != SortMode::defaultOrder)
-        parts << QStringLiteral("sorted by ") + sortmode::label(m_sort).toLower();
+    if (sort() != SortMode::defaultOrder)
+        parts << QStringLiteral("sorted by ") + sortmode::label(sort()).toLower();
     if (!search.isEmpty())
         parts << QStringLiteral("matching ") + quoted(search);
     if (m_pageLoading)
@@ -588,12 +447,13 @@ void CatalogScaffoldController::refreshWhole()
 {
     Shown s;
     m_cut = false;
-    if (m_selected < 0) {
+    if (m_browser.selectedRow() < 0) {
         m_itemModel.show({});
         publish(s);
         return;
     }
-    const bool serverShown = m_config.searchLoader && !m_searchLower.isEmpty() && m_serverSearchRequested;
+    const QString searchLower = m_browser.searchLower();
+    const bool serverShown = m_config.searchLoader && !searchLower.isEmpty() && m_serverSearchRequested;
     const QString &failure = serverShown ? m_serverSearchError : m_pendingError;
     const std::optional<QList<CatalogItem>> &source = serverShown ? m_serverSearch : m_pending;
     if (!failure.isEmpty() || !source) {
@@ -604,18 +464,18 @@ void CatalogScaffoldController::refreshWhole()
         return;
     }
     QList<CatalogItem> list = visibleOf(*source);
-    if (!m_searchLower.isEmpty() && !serverShown) {
+    if (!searchLower.isEmpty() && !serverShown) {
         QList<CatalogItem> matching;
         for (const CatalogItem &item : std::as_const(list))
-            if (item.title.toLower().contains(m_searchLower))
+            if (item.title.toLower().contains(searchLower))
                 matching.append(item);
         list = matching;
     }
     if (list.isEmpty()) {
         m_itemModel.show({});
         s.state = ItemsState::Empty;
-        s.emptyForSearch = !m_searchText.isEmpty();
-        s.emptyText = s.emptyForSearch ? QStringLiteral("Nothing matches ") + quoted(m_searchLower)
+        s.emptyForSearch = !searchText().isEmpty();
+        s.emptyText = s.emptyForSearch ? QStringLiteral("Nothing matches ") + quoted(searchLower)
                                        : QStringLiteral("Nothing in this category");
         publish(s);
         return;
@@ -625,10 +485,10 @@ void CatalogScaffoldController::refreshWhole()
     const int step = m_config.revealStep;
     if (step > 0)
         shown = std::min<qsizetype>(total, std::max(m_revealed, step));
-    m_cut = m_searchText.isEmpty() && step > 0 && shown < total;
+    m_cut = searchText().isEmpty() && step > 0 && shown < total;
     s.state = ItemsState::Grid;
     s.hasMore = m_cut;
-    if (!m_searchLower.isEmpty())
+    if (!searchLower.isEmpty())
         s.caption = QString::number(total) + QStringLiteral(" match") + (total == 1 ? QString() : QStringLiteral("es"));
     else if (m_cut)
         s.caption = QString::number(shown) + QStringLiteral(" of ") + QString::number(total) + QLatin1Char(' ')
@@ -709,8 +569,7 @@ void CatalogScaffoldController::toggleFavQuiet(int row)
         return;
     const CatalogItem item = *found;
     m_config.toggleFavoriteItem(item);
-    const Category *current = selectedCategory();
-    if (current && current->id == kFavoritesId)
+    if (m_browser.favoritesSelected())
         reselect();
     else
         refreshMarks();
@@ -736,10 +595,10 @@ void CatalogScaffoldController::openItem(int row)
     if (!found)
         return;
     const CatalogItem item = *found;
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     if (m_config.onOpen)
         m_config.onOpen(item);
-    if (!*alive || m_searchText.isEmpty())
+    if (!alive || searchText().isEmpty())
         return;
     // After playback the unfiltered category is shown.
     cancelDebounce();
@@ -790,35 +649,29 @@ void CatalogScaffoldController::chooseMenuEntry(int row, const QString &value)
 
 bool CatalogScaffoldController::handleBack(bool categoryListHasFocus)
 {
-    if (!m_state)
+    switch (m_browser.back(categoryListHasFocus)) {
+    case CategoryBrowser::Back::NotUsed:
         return false;
-    if (!m_state->classicUi()) {
-        if (categoryListHasFocus || m_selected < 0)
-            return false;
+    case CategoryBrowser::Back::FocusCategories:
         emit focusCategoryRowRequested();
         return true;
+    case CategoryBrowser::Back::Undrill:
+        undrill();
+        return true;
     }
-    if (!m_drilledIn)
-        return false;
-    undrill();
-    return true;
+    return false;
 }
 
 void CatalogScaffoldController::undrill()
 {
-    queueRelock();
-    setDrilledIn(false);
-    emit undrilled();
+    m_browser.undrill();
 }
 
 void CatalogScaffoldController::selectFavorites()
 {
-    const auto &list = m_categoryModel.categories();
-    for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).id == kFavoritesId) {
-            select(i);
-            emit focusFirstTileRequested();
-            return;
-        }
-    }
+    const int row = m_browser.favoritesRow();
+    if (row < 0)
+        return;
+    select(row);
+    emit focusFirstTileRequested();
 }

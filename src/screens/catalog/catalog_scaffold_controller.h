@@ -2,21 +2,21 @@
 
 #include "catalog_config.h"
 #include "catalog_item_list_model.h"
-#include "category_list_model.h"
 #include "state/app_state.h"
+#include "ui/browser/category_browser.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-// The catalogue browser shared by the movie, series and live catalogues: the
-// categories, the selected one's items (paged, or a whole list revealed in
-// steps), search, sort, favourites, the adult filter and the classic drill-in.
-// A screen's controller derives from it and supplies the configuration.
+// The catalogue screen shared by the movie, series and live catalogues: the
+// categories (a CategoryBrowser: selection, PIN, drill-in, search text, sort,
+// the adult filter), the selected one's items (paged, or a whole list
+// revealed in steps) and the actions on them. A screen's controller derives
+// from it and supplies the configuration.
 class CatalogScaffoldController : public QObject
 {
     Q_OBJECT
@@ -77,7 +77,7 @@ public:
     void setAppState(AppState *state);
     bool active() const { return m_active; }
     void setActive(bool active);
-    CategoryListModel *categories() { return &m_categoryModel; }
+    CategoryListModel *categories() { return m_browser.model(); }
     CatalogItemListModel *items() { return &m_itemModel; }
 
     QString title() const { return m_config.title; }
@@ -93,15 +93,15 @@ public:
 
     bool categoriesLoading() const { return m_categoriesLoading; }
     QString categoriesError() const { return m_categoriesError; }
-    int selectedRow() const { return m_selected; }
-    bool drilledIn() const { return m_drilledIn; }
-    qreal categoryOffset() const { return m_categoryOffset; }
-    void setCategoryOffset(qreal offset);
-    qreal savedCategoryOffset() const { return m_savedCategoryOffset; }
-    QString searchText() const { return m_searchText; }
+    int selectedRow() const { return m_browser.selectedRow(); }
+    bool drilledIn() const { return m_browser.drilledIn(); }
+    qreal categoryOffset() const { return m_browser.categoryOffset(); }
+    void setCategoryOffset(qreal offset) { m_browser.setCategoryOffset(offset); }
+    qreal savedCategoryOffset() const { return m_browser.savedCategoryOffset(); }
+    QString searchText() const { return m_browser.searchText(); }
     void setSearchText(const QString &text);
-    QString sortMode() const { return sortmode::name(m_sort); }
-    SortMode sort() const { return m_sort; }
+    QString sortMode() const { return m_browser.sortMode(); }
+    SortMode sort() const { return m_browser.sort(); }
     bool narrowSearchOpen() const { return m_narrowSearchOpen; }
     void setNarrowSearchOpen(bool open);
 
@@ -122,7 +122,7 @@ public:
 
     // Rows per page request: 42, or the reveal step when larger.
     qint64 pageLimit() const { return std::max<qint64>(42, m_config.revealStep); }
-    const Category *selectedCategory() const;
+    const Category *selectedCategory() const { return m_browser.selected(); }
 
     Q_INVOKABLE void loadCategories();
     // A row of the list or a chip; `drill` (wide list rows) opens the grid
@@ -198,16 +198,11 @@ private:
     };
 
     QCoro::Task<void> runCategories();
-    QCoro::Task<void> runOpenCategory(Category category, bool drill);
     void select(int row);
     void reselect();
-    void queueRelock();
-    bool adultHidden() const;
-    bool visible(const CatalogItem &item) const;
     QList<CatalogItem> visibleOf(const QList<CatalogItem> &items) const;
-    void rebuildAdultIds();
-    std::optional<QString> selectedId() const;
-    QString trimmedSearch() const { return m_searchText.trimmed(); }
+    std::optional<QString> selectedId() const { return m_browser.selectedId(); }
+    QString trimmedSearch() const { return m_browser.trimmedSearch(); }
     void clearSearch();
     void cancelDebounce() { ++m_debounce; }
     QCoro::Task<void> debounce(int token);
@@ -227,13 +222,11 @@ private:
     void refreshPaged();
     void refreshWhole();
     void publish(const Shown &shown);
-    void setSelectedRow(int row);
-    void setDrilledIn(bool on);
-    void onStateChanged();
+    void onStateChanged(bool adultHiddenChanged, bool favoritesChanged);
 
     CatalogConfig m_config;
     QPointer<AppState> m_state;
-    CategoryListModel m_categoryModel;
+    CategoryBrowser m_browser;
     CatalogItemListModel m_itemModel;
     bool m_active = true;
     bool m_started = false;
@@ -241,20 +234,10 @@ private:
     bool m_categoriesLoading = true;
     QString m_categoriesError;
     int m_categoriesToken = 0;
-    int m_selected = -1;
-    bool m_drilledIn = false;
-    qreal m_categoryOffset = 0;
-    qreal m_savedCategoryOffset = 0;
-    QString m_searchText;
-    QString m_searchLower;
-    SortMode m_sort = SortMode::defaultOrder;
     bool m_narrowSearchOpen = false;
     int m_debounce = 0;
     // The token of the debounce wait now running (-1: none).
     int m_sleepingDebounce = -1;
-    QSet<QString> m_adultCategoryIds;
-    bool m_lastAdultHidden = true;
-    int m_favoritesRevision = 0;
 
     // Paged mode.
     QList<CatalogItem> m_loaded;
@@ -278,6 +261,5 @@ private:
     bool m_cut = false;
 
     Shown m_shown;
-    // Cleared first in the destructor, checked by coroutines after each wait.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifetime m_lifetime;
 };

@@ -1,6 +1,8 @@
 #include "live_catalog_controller.h"
 
 #include "catalog_loaders.h"
+#include "ui/browser/content_filter.h"
+#include "ui/browser/favorites_category.h"
 #include "ui/navigation.h"
 #include "ui/player_request.h"
 
@@ -11,13 +13,12 @@ QCoro::Task<QList<CatalogItem>> channelItems(QPointer<AppState> state, std::opti
     if (!state)
         throw ApiNotReady();
     QList<LiveChannel> channels;
-    if (categoryId == u"fav") {
+    if (favorites::isCategory(categoryId)) {
         const QList<LiveChannel> all = co_await state->api().liveChannels();
         if (!state)
             throw ApiNotReady();
-        for (const LiveChannel &c : all)
-            if (state->favoriteChannelIds().contains(c.id))
-                channels.append(c);
+        // The scaffold hides what the adult lock hides.
+        channels = ContentFilter().favoriteChannels(all, state->favoriteChannelIds());
     } else {
         channels = co_await state->api().liveChannels(categoryId.value_or(QString()));
     }
@@ -57,7 +58,7 @@ CatalogConfig LiveCatalogController::makeConfig()
     c.sortModes = sortmode::liveModes();
     c.sortName = QStringLiteral("live");
     c.leadingCategories = {{QString(), QStringLiteral("All Channels"), false},
-                           {QStringLiteral("fav"), QStringLiteral("★ Favorites"), false}};
+                           favorites::category()};
     c.posterGrid = false;
     c.colourKeys = false;
     return c;

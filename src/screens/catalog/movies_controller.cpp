@@ -1,6 +1,7 @@
 #include "movies_controller.h"
 
 #include "catalog_loaders.h"
+#include "ui/browser/favorites_category.h"
 #include "downloads/download_library.h"
 #include "ui/navigation.h"
 #include "ui/screen_requests.h"
@@ -25,7 +26,7 @@ QCoro::Task<PagedResult<CatalogItem>> moviesPage(QPointer<AppState> state, std::
     if (!state)
         throw ApiNotReady();
     PagedResult<Movie> page;
-    if (categoryId == u"fav") {
+    if (favorites::isCategory(categoryId)) {
         page = MoviesController::favoritesPage(state->favoriteMovies(), search.value_or(QString()), sort, offset, limit);
     } else {
         MoviesQuery query;
@@ -96,7 +97,7 @@ CatalogConfig MoviesController::makeConfig()
     c.sortModes = sortmode::movieModes();
     c.sortName = QStringLiteral("movies");
     c.leadingCategories = {{QString(), QStringLiteral("All Movies"), false},
-                           {QStringLiteral("fav"), QStringLiteral("★ Favorites"), false}};
+                           favorites::category()};
     c.posterGrid = true;
     c.revealStep = 20;
     c.colourKeys = true;

@@ -1,6 +1,7 @@
 #include "series_controller.h"
 
 #include "catalog_loaders.h"
+#include "ui/browser/favorites_category.h"
 #include "ui/navigation.h"
 #include "ui/screen_requests.h"
 
@@ -20,7 +21,7 @@ QCoro::Task<QList<CatalogItem>> seriesItems(QPointer<AppState> state, std::optio
     if (!state)
         throw ApiNotReady();
     // Favourites come newest first, as the state keeps them.
-    if (categoryId == u"fav")
+    if (favorites::isCategory(categoryId))
         co_return toItems(state->favoriteSeries());
     co_return toItems(co_await state->api().series(categoryId.value_or(QString())));
 }
@@ -29,7 +30,7 @@ QCoro::Task<QList<CatalogItem>> seriesSearch(QPointer<AppState> state, QString s
 {
     if (!state)
         throw ApiNotReady();
-    if (categoryId == u"fav") {
+    if (favorites::isCategory(categoryId)) {
         const QString wanted = search.trimmed().toLower();
         QList<Series> kept;
         for (const Series &s : state->favoriteSeries())
@@ -62,7 +63,7 @@ CatalogConfig SeriesController::makeConfig()
         }
     };
     c.leadingCategories = {{QString(), QStringLiteral("All Series"), false},
-                           {QStringLiteral("fav"), QStringLiteral("★ Favorites"), false}};
+                           favorites::category()};
     c.posterGrid = true;
     c.revealStep = 20;
     c.colourKeys = true;
