@@ -84,7 +84,7 @@ QStringList CatalogScaffoldController::sortModes() const
 
 void CatalogScaffoldController::loadCategories()
 {
-    if (!m_state || !m_config.categoriesLoader)
+    if (!m_state || !m_config.source)
         return;
     runCategories();
 }
@@ -106,7 +106,7 @@ QCoro::Task<void> CatalogScaffoldController::runCategories()
     QList<Category> loaded;
     std::exception_ptr failure;
     try {
-        loaded = co_await m_config.categoriesLoader();
+        loaded = co_await m_config.source->categories();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -147,7 +147,7 @@ void CatalogScaffoldController::select(int row)
     }
     requestItems();
     m_revealed = m_config.revealStep;
-    if (m_config.searchLoader && !trimmedSearch().isEmpty())
+    if (serverSearch() && !trimmedSearch().isEmpty())
         requestSearch();
     refresh();
 }
@@ -205,7 +205,7 @@ void CatalogScaffoldController::setSearchText(const QString &text)
         debounce(++m_debounce);
         return;
     }
-    if (m_config.searchLoader) {
+    if (serverSearch()) {
         if (!trimmedSearch().isEmpty()) {
             debounce(++m_debounce);
         } else {
@@ -228,7 +228,7 @@ QCoro::Task<void> CatalogScaffoldController::debounce(int token)
     m_sleepingDebounce = -1;
     if (paged()) {
         loadFirstPage();
-    } else if (m_config.searchLoader && !trimmedSearch().isEmpty()) {
+    } else if (serverSearch() && !trimmedSearch().isEmpty()) {
         requestSearch();
         refresh();
     }
@@ -304,11 +304,11 @@ QCoro::Task<void> CatalogScaffoldController::runPage(int generation, qint64 offs
     std::optional<QString> search;
     if (!trimmed.isEmpty())
         search = trimmed;
-    const std::optional<QString> category = selectedId();
+    const PagedItemSource::Query query{selectedId(), search, sort(), offset, pageLimit()};
     PagedResult<CatalogItem> page;
     std::exception_ptr failure;
     try {
-        auto task = m_config.pageLoader(category, search, sort(), offset, pageLimit());
+        auto task = static_cast<PagedItemSource &>(*m_config.source).page(query);
         page = co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
@@ -342,12 +342,12 @@ QCoro::Task<void> CatalogScaffoldController::runPage(int generation, qint64 offs
 
 void CatalogScaffoldController::requestItems()
 {
-    if (!m_config.itemsLoader)
+    if (!m_config.source || paged())
         return;
     const int token = ++m_itemsToken;
     m_pending.reset();
     m_pendingError.clear();
-    runList(m_config.itemsLoader(selectedId(), sort()), token, false);
+    runList(wholeSource().items(selectedId(), sort()), token, false);
 }
 
 QCoro::Task<void> CatalogScaffoldController::runList(QCoro::Task<QList<CatalogItem>> task, int token, bool search)
@@ -378,7 +378,7 @@ void CatalogScaffoldController::requestSearch()
     m_serverSearchRequested = true;
     m_serverSearch.reset();
     m_serverSearchError.clear();
-    runList(m_config.searchLoader(trimmedSearch(), selectedId(), sort()), token, true);
+    runList(wholeSource().search(trimmedSearch(), selectedId(), sort()), token, true);
 }
 
 // ---- what is shown
@@ -453,7 +453,7 @@ void CatalogScaffoldController::refreshWhole()
         return;
     }
     const QString searchLower = m_browser.searchLower();
-    const bool serverShown = m_config.searchLoader && !searchLower.isEmpty() && m_serverSearchRequested;
+    const bool serverShown = serverSearch() && !searchLower.isEmpty() && m_serverSearchRequested;
     const QString &failure = serverShown ? m_serverSearchError : m_pendingError;
     const std::optional<QList<CatalogItem>> &source = serverShown ? m_serverSearch : m_pending;
     if (!failure.isEmpty() || !source) {

@@ -83,7 +83,7 @@ public:
     QString title() const { return m_config.title; }
     QString icon() const { return m_config.icon; }
     QString searchHint() const { return QStringLiteral("Search ") + m_config.title + QStringLiteral("…"); }
-    bool paged() const { return bool(m_config.pageLoader); }
+    bool paged() const { return m_config.source && m_config.source->paged(); }
     bool posterGrid() const { return m_config.posterGrid; }
     bool colourKeys() const { return m_config.colourKeys; }
     QStringList sortModes() const;
@@ -206,6 +206,9 @@ private:
     void clearSearch();
     void cancelDebounce() { ++m_debounce; }
     QCoro::Task<void> debounce(int token);
+    // Whole-list mode: the source, and whether it searches the service.
+    WholeListSource &wholeSource() const { return static_cast<WholeListSource &>(*m_config.source); }
+    bool serverSearch() const { return !paged() && m_config.source && wholeSource().searchesService(); }
 
     // Paged mode.
     void loadFirstPage();

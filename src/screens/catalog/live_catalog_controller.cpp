@@ -30,6 +30,21 @@ QCoro::Task<QList<CatalogItem>> channelItems(QPointer<AppState> state, std::opti
     co_return items;
 }
 
+// The channels of a category as one whole list, searched here.
+class ChannelSource : public WholeListSource
+{
+public:
+    explicit ChannelSource(QPointer<AppState> state) : m_state(std::move(state)) {}
+    QCoro::Task<QList<Category>> categories() override { return catalog::liveCategories(m_state); }
+    QCoro::Task<QList<CatalogItem>> items(std::optional<QString> categoryId, SortMode sort) override
+    {
+        return channelItems(m_state, std::move(categoryId), sort);
+    }
+
+private:
+    QPointer<AppState> m_state;
+};
+
 QCoro::Task<QString> channelUrl(QPointer<AppState> state, LiveChannel channel)
 {
     if (!state)
@@ -47,10 +62,7 @@ CatalogConfig LiveCatalogController::makeConfig()
     CatalogConfig c;
     c.title = QStringLiteral("Live TV");
     c.icon = QStringLiteral("◉");
-    c.categoriesLoader = [state] { return catalog::liveCategories(state); };
-    c.itemsLoader = [state](std::optional<QString> category, SortMode sort) {
-        return channelItems(state, category, sort);
-    };
+    c.source = std::make_shared<ChannelSource>(state);
     c.onOpen = [this](const CatalogItem &item) {
         if (const LiveChannel *ch = item.channel())
             runOpen(*ch);

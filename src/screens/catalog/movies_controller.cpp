@@ -40,6 +40,21 @@ QCoro::Task<PagedResult<CatalogItem>> moviesPage(QPointer<AppState> state, std::
     co_return PagedResult<CatalogItem>{toItems(page.items), page.hasMore, page.total};
 }
 
+// The service's pages; the favourites are paged here.
+class MovieSource : public PagedItemSource
+{
+public:
+    explicit MovieSource(QPointer<AppState> state) : m_state(std::move(state)) {}
+    QCoro::Task<QList<Category>> categories() override { return catalog::vodCategories(m_state); }
+    QCoro::Task<PagedResult<CatalogItem>> page(Query q) override
+    {
+        return moviesPage(m_state, std::move(q.categoryId), std::move(q.search), q.sort, q.offset, q.limit);
+    }
+
+private:
+    QPointer<AppState> m_state;
+};
+
 QString ratingSubtitle(const Movie &movie)
 {
     return movie.rating.isEmpty() ? QString() : QStringLiteral("★ ") + movie.rating;
@@ -87,9 +102,7 @@ CatalogConfig MoviesController::makeConfig()
     CatalogConfig c;
     c.title = QStringLiteral("Movies");
     c.icon = QStringLiteral("▶");
-    c.categoriesLoader = [state] { return catalog::vodCategories(state); };
-    c.pageLoader = [state](std::optional<QString> category, std::optional<QString> search, SortMode sort, qint64 offset,
-                           qint64 limit) { return moviesPage(state, category, search, sort, offset, limit); };
+    c.source = std::make_shared<MovieSource>(state);
     c.onOpen = [this](const CatalogItem &item) {
         if (const Movie *m = item.movie())
             openMovie(*m);

@@ -41,6 +41,26 @@ QCoro::Task<QList<CatalogItem>> seriesSearch(QPointer<AppState> state, QString s
     co_return toItems(co_await state->api().series(categoryId.value_or(QString()), search));
 }
 
+// Whole lists, searched by the service (the favourites here).
+class SeriesSource : public WholeListSource
+{
+public:
+    explicit SeriesSource(QPointer<AppState> state) : m_state(std::move(state)) {}
+    QCoro::Task<QList<Category>> categories() override { return catalog::seriesCategories(m_state); }
+    QCoro::Task<QList<CatalogItem>> items(std::optional<QString> categoryId, SortMode) override
+    {
+        return seriesItems(m_state, std::move(categoryId));
+    }
+    bool searchesService() const override { return true; }
+    QCoro::Task<QList<CatalogItem>> search(QString text, std::optional<QString> categoryId, SortMode) override
+    {
+        return seriesSearch(m_state, std::move(text), std::move(categoryId));
+    }
+
+private:
+    QPointer<AppState> m_state;
+};
+
 } // namespace
 
 SeriesController::SeriesController(QObject *parent) : CatalogScaffoldController(parent) {}
@@ -51,11 +71,7 @@ CatalogConfig SeriesController::makeConfig()
     CatalogConfig c;
     c.title = QStringLiteral("Series");
     c.icon = QStringLiteral("❏");
-    c.categoriesLoader = [state] { return catalog::seriesCategories(state); };
-    c.itemsLoader = [state](std::optional<QString> category, SortMode) { return seriesItems(state, category); };
-    c.searchLoader = [state](QString search, std::optional<QString> category, SortMode) {
-        return seriesSearch(state, search, category);
-    };
+    c.source = std::make_shared<SeriesSource>(state);
     c.onOpen = [](const CatalogItem &item) {
         if (const Series *s = item.series()) {
             Navigation &nav = Navigation::instance();
