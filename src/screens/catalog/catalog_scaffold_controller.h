@@ -3,9 +3,11 @@
 #include "catalog_config.h"
 #include "catalog_item_list_model.h"
 #include "state/app_state.h"
+#include "core/lifetime.h"
 #include "ui/browser/category_browser.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -187,6 +189,8 @@ protected:
     virtual CatalogConfig makeConfig() { return m_config; }
     const CatalogConfig &config() const { return m_config; }
     void refreshMarks() { m_itemModel.refreshMarks(); }
+    // For the screens' own coroutines: false once this controller is gone.
+    Lifetime::Guard aliveGuard() const { return m_lifetime.guard(); }
 
 private:
     struct Shown

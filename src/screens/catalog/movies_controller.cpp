@@ -1,6 +1,7 @@
 #include "movies_controller.h"
 
 #include "catalog_loaders.h"
+#include "core/lifetime.h"
 #include "ui/browser/favorites_category.h"
 #include "downloads/download_library.h"
 #include "ui/navigation.h"
@@ -134,10 +135,10 @@ CatalogConfig MoviesController::makeConfig()
 
 QCoro::Task<void> MoviesController::runOpen(Movie movie)
 {
-    QPointer<MoviesController> self(this);
+    const auto alive = aliveGuard();
     QPointer<AppState> state = appState();
     const bool series = co_await catalog::movieIsSeries(state, movie);
-    if (!self)
+    if (!alive)
         co_return;
     Navigation &nav = Navigation::instance();
     if (series) {
@@ -147,12 +148,13 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
     QString url;
     try {
         url = co_await catalog::movieUrl(state, movie);
-    } catch (const std::exception &e) {
-        if (self)
-            nav.showMessage(QString::fromUtf8(e.what()), 6000, true);
+    } catch (...) {
+        const QString text = failureText(std::current_exception());
+        if (alive)
+            nav.showMessage(text, 6000, true);
         co_return;
     }
-    if (!self)
+    if (!alive)
         co_return;
     auto *request = new PlayerRequest(&nav);
     request->m_url = url;
@@ -162,10 +164,10 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
 
 QCoro::Task<void> MoviesController::runDownload(Movie movie)
 {
-    QPointer<MoviesController> self(this);
+    const auto alive = aliveGuard();
     QPointer<AppState> state = appState();
     const bool series = co_await catalog::movieIsSeries(state, movie);
-    if (!self || !state)
+    if (!alive || !state)
         co_return;
     Navigation &nav = Navigation::instance();
     if (series) {
