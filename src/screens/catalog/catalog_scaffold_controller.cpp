@@ -5,20 +5,13 @@
 #include "ui/navigation.h"
 
 #include <QMetaObject>
-#include <QTimer>
 
 #include <exception>
 
 using namespace std::chrono_literals;
 
-namespace {
-
-QString quoted(const QString &text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-} // namespace
+static_assert(int(CatalogScaffoldController::ItemsState::Grid) == int(ShownItems::State::Grid)
+              && int(CatalogScaffoldController::ItemsState::NoCategory) == int(ShownItems::State::NoCategory));
 
 CatalogScaffoldController::CatalogScaffoldController(QObject *parent) : QObject(parent)
 {
@@ -52,6 +45,8 @@ void CatalogScaffoldController::setAppState(AppState *state)
     m_state = state;
     m_started = true;
     m_config = makeConfig();
+    if (m_config.source)
+        m_config.source->attach(this);
     m_itemModel.setMarks(m_config.isFavoriteItem, m_config.isDownloadedItem);
     emit appStateChanged();
     emit configChanged();
@@ -141,15 +136,7 @@ void CatalogScaffoldController::select(int row)
 {
     m_browser.relockUnlessAdult(m_browser.categories().at(row));
     m_browser.setSelectedRow(row);
-    if (paged()) {
-        loadFirstPage();
-        return;
-    }
-    requestItems();
-    m_revealed = m_config.revealStep;
-    if (serverSearch() && !trimmedSearch().isEmpty())
-        requestSearch();
-    refresh();
+    m_config.source->reload();
 }
 
 void CatalogScaffoldController::reselect()
@@ -158,30 +145,10 @@ void CatalogScaffoldController::reselect()
         select(m_browser.selectedRow());
 }
 
-QList<CatalogItem> CatalogScaffoldController::visibleOf(const QList<CatalogItem> &items) const
-{
-    const ContentFilter filter = m_browser.filter();
-    if (!filter.adultHidden())
-        return items;
-    QList<CatalogItem> kept;
-    kept.reserve(items.size());
-    for (const CatalogItem &item : items) {
-        const LiveChannel *channel = item.channel();
-        if (channel ? !filter.hidesChannel(*channel) : !filter.hidesEntry(item.censored(), item.categoryId(), item.title))
-            kept.append(item);
-    }
-    return kept;
-}
-
 void CatalogScaffoldController::onStateChanged(bool adultHiddenChanged, bool favoritesChanged)
 {
-    if (adultHiddenChanged) {
-        if (paged()) {
-            m_visible = visibleOf(m_loaded);
-            m_itemModel.show(m_visible);
-        }
-        refresh();
-    }
+    if (adultHiddenChanged && m_config.source)
+        m_config.source->filterChanged();
     if (favoritesChanged)
         refreshMarks();
 }
@@ -192,7 +159,6 @@ void CatalogScaffoldController::setSearchText(const QString &text)
 {
     if (!m_browser.setSearchText(text))
         return;
-    m_revealed = m_config.revealStep;
     cancelDebounce();
     if (const std::optional<int> row = m_browser.searchDrillRow()) {
         m_browser.keepOffset();
@@ -201,21 +167,8 @@ void CatalogScaffoldController::setSearchText(const QString &text)
         m_browser.setDrilledIn(true);
         emit editSearchRequested();
     }
-    if (paged()) {
-        debounce(++m_debounce);
-        return;
-    }
-    if (serverSearch()) {
-        if (!trimmedSearch().isEmpty()) {
-            debounce(++m_debounce);
-        } else {
-            ++m_searchToken;
-            m_serverSearchRequested = false;
-            m_serverSearch.reset();
-            m_serverSearchError.clear();
-        }
-    }
-    refresh();
+    if (m_config.source)
+        m_config.source->searchEdited();
 }
 
 QCoro::Task<void> CatalogScaffoldController::debounce(int token)
@@ -226,22 +179,14 @@ QCoro::Task<void> CatalogScaffoldController::debounce(int token)
     if (!alive || token != m_debounce)
         co_return;
     m_sleepingDebounce = -1;
-    if (paged()) {
-        loadFirstPage();
-    } else if (serverSearch() && !trimmedSearch().isEmpty()) {
-        requestSearch();
-        refresh();
-    }
+    m_config.source->searchSettled();
 }
 
 void CatalogScaffoldController::clearSearch()
 {
-    ++m_searchToken;
-    m_serverSearchRequested = false;
-    m_serverSearch.reset();
-    m_serverSearchError.clear();
-    m_revealed = m_config.revealStep;
     m_browser.clearSearch();
+    if (m_config.source)
+        m_config.source->searchCleared();
 }
 
 void CatalogScaffoldController::setNarrowSearchOpen(bool open)
@@ -256,10 +201,6 @@ void CatalogScaffoldController::setNarrowSearchOpen(bool open)
     }
     cancelDebounce();
     clearSearch();
-    if (paged())
-        loadFirstPage();
-    else
-        refresh();
 }
 
 void CatalogScaffoldController::setSort(const QString &name)
@@ -268,240 +209,21 @@ void CatalogScaffoldController::setSort(const QString &name)
         reselect();
 }
 
-// ---- paged mode
-
-void CatalogScaffoldController::loadFirstPage()
-{
-    if (!paged() || m_browser.selectedRow() < 0)
-        return;
-    const int generation = ++m_generation;
-    m_loaded.clear();
-    m_visible.clear();
-    m_itemModel.show({});
-    m_more = false;
-    m_total.reset();
-    m_pageError.clear();
-    m_pageLoading = true;
-    refresh();
-    runPage(generation, 0, true, false);
-}
-
-void CatalogScaffoldController::loadMorePage(bool stepIn)
-{
-    if (!paged() || m_pageLoading || !m_more)
-        return;
-    m_pageLoading = true;
-    refresh();
-    runPage(m_generation, m_loaded.size(), false, stepIn);
-}
-
-QCoro::Task<void> CatalogScaffoldController::runPage(int generation, qint64 offset, bool first, bool stepIn)
-{
-    const auto alive = m_lifetime.guard();
-    // Arguments are made before the wait: g++ 12 destroys temporaries of a
-    // conditional inside a co_await expression twice.
-    const QString trimmed = trimmedSearch();
-    std::optional<QString> search;
-    if (!trimmed.isEmpty())
-        search = trimmed;
-    const PagedItemSource::Query query{selectedId(), search, sort(), offset, pageLimit()};
-    PagedResult<CatalogItem> page;
-    std::exception_ptr failure;
-    try {
-        auto task = static_cast<PagedItemSource &>(*m_config.source).page(query);
-        page = co_await std::move(task);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive || generation != m_generation)
-        co_return;
-    m_pageLoading = false;
-    if (failure) {
-        m_pageError = failureText(failure);
-        refresh();
-        co_return;
-    }
-    m_pageError.clear();
-    m_loaded.append(page.items);
-    const QList<CatalogItem> shown = visibleOf(page.items);
-    m_visible.append(shown);
-    m_itemModel.append(shown);
-    m_more = page.hasMore;
-    if (first || page.total)
-        m_total = page.total;
-    refresh();
-    if (first)
-        co_return;
-    if (page.items.isEmpty() && m_more)
-        loadMorePage(stepIn);
-    else if (stepIn && !shown.isEmpty())
-        emit stepInRequested();
-}
-
-// ---- whole-list mode
-
-void CatalogScaffoldController::requestItems()
-{
-    if (!m_config.source || paged())
-        return;
-    const int token = ++m_itemsToken;
-    m_pending.reset();
-    m_pendingError.clear();
-    runList(wholeSource().items(selectedId(), sort()), token, false);
-}
-
-QCoro::Task<void> CatalogScaffoldController::runList(QCoro::Task<QList<CatalogItem>> task, int token, bool search)
-{
-    const auto alive = m_lifetime.guard();
-    QList<CatalogItem> items;
-    std::exception_ptr failure;
-    try {
-        items = co_await std::move(task);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The newest request wins.
-    if (!alive || token != (search ? m_searchToken : m_itemsToken))
-        co_return;
-    QString &error = search ? m_serverSearchError : m_pendingError;
-    std::optional<QList<CatalogItem>> &list = search ? m_serverSearch : m_pending;
-    if (failure)
-        error = failureText(failure);
-    else
-        list = items;
-    refresh();
-}
-
-void CatalogScaffoldController::requestSearch()
-{
-    const int token = ++m_searchToken;
-    m_serverSearchRequested = true;
-    m_serverSearch.reset();
-    m_serverSearchError.clear();
-    runList(wholeSource().search(trimmedSearch(), selectedId(), sort()), token, true);
-}
-
 // ---- what is shown
 
 void CatalogScaffoldController::refresh()
 {
-    if (paged())
-        refreshPaged();
-    else
-        refreshWhole();
+    if (m_config.source) {
+        publish(m_config.source->shown());
+        return;
+    }
+    m_itemModel.show({});
+    publish({});
 }
 
-void CatalogScaffoldController::refreshPaged()
+void CatalogScaffoldController::publish(const ShownItems &s)
 {
-    Shown s;
-    if (m_browser.selectedRow() < 0) {
-        publish(s);
-        return;
-    }
-    const QString search = trimmedSearch();
-    s.hasMore = m_more;
-    s.loadingMore = m_pageLoading;
-    if (m_visible.isEmpty()) {
-        if (m_pageLoading) {
-            s.state = ItemsState::Spinner;
-        } else if (!m_pageError.isEmpty()) {
-            s.state = ItemsState::Failed;
-            s.error = m_pageError;
-        } else if (m_more) {
-            // Every item so far is hidden: go on to the next page by itself.
-            s.state = ItemsState::Spinner;
-            QTimer::singleShot(0, this, [this, generation = m_generation] {
-                if (generation == m_generation && m_visible.isEmpty())
-                    loadMorePage(false);
-            });
-        } else {
-            s.state = ItemsState::Empty;
-            s.emptyForSearch = !searchText().isEmpty();
-            s.emptyText = s.emptyForSearch ? QStringLiteral("Nothing matches ") + quoted(search)
-                                           : QStringLiteral("Nothing in this category");
-        }
-        publish(s);
-        return;
-    }
-    s.state = ItemsState::Grid;
-    const qint64 count = m_visible.size();
-    QStringList parts;
-    if (!m_total || *m_total < count)
-        parts << QString::number(count) + QLatin1Char(' ') + m_config.title + (m_more ? QStringLiteral(" so far") : QString());
-    else
-        parts << QString::number(count) + QStringLiteral(" of ") + QString::number(*m_total) + QLatin1Char(' ')
-                     + m_config.title;
-    if (sort() != SortMode::defaultOrder)
-        parts << QStringLiteral("sorted by ") + sortmode::label(sort()).toLower();
-    if (!search.isEmpty())
-        parts << QStringLiteral("matching ") + quoted(search);
-    if (m_pageLoading)
-        parts << QStringLiteral("loading more…");
-    else if (m_more)
-        parts << QStringLiteral("keep going for more");
-    s.caption = parts.join(QStringLiteral(" · "));
-    publish(s);
-}
-
-void CatalogScaffoldController::refreshWhole()
-{
-    Shown s;
-    m_cut = false;
-    if (m_browser.selectedRow() < 0) {
-        m_itemModel.show({});
-        publish(s);
-        return;
-    }
-    const QString searchLower = m_browser.searchLower();
-    const bool serverShown = serverSearch() && !searchLower.isEmpty() && m_serverSearchRequested;
-    const QString &failure = serverShown ? m_serverSearchError : m_pendingError;
-    const std::optional<QList<CatalogItem>> &source = serverShown ? m_serverSearch : m_pending;
-    if (!failure.isEmpty() || !source) {
-        m_itemModel.show({});
-        s.state = failure.isEmpty() ? ItemsState::Spinner : ItemsState::Failed;
-        s.error = failure;
-        publish(s);
-        return;
-    }
-    QList<CatalogItem> list = visibleOf(*source);
-    if (!searchLower.isEmpty() && !serverShown) {
-        QList<CatalogItem> matching;
-        for (const CatalogItem &item : std::as_const(list))
-            if (item.title.toLower().contains(searchLower))
-                matching.append(item);
-        list = matching;
-    }
-    if (list.isEmpty()) {
-        m_itemModel.show({});
-        s.state = ItemsState::Empty;
-        s.emptyForSearch = !searchText().isEmpty();
-        s.emptyText = s.emptyForSearch ? QStringLiteral("Nothing matches ") + quoted(searchLower)
-                                       : QStringLiteral("Nothing in this category");
-        publish(s);
-        return;
-    }
-    const qsizetype total = list.size();
-    qsizetype shown = total;
-    const int step = m_config.revealStep;
-    if (step > 0)
-        shown = std::min<qsizetype>(total, std::max(m_revealed, step));
-    m_cut = searchText().isEmpty() && step > 0 && shown < total;
-    s.state = ItemsState::Grid;
-    s.hasMore = m_cut;
-    if (!searchLower.isEmpty())
-        s.caption = QString::number(total) + QStringLiteral(" match") + (total == 1 ? QString() : QStringLiteral("es"));
-    else if (m_cut)
-        s.caption = QString::number(shown) + QStringLiteral(" of ") + QString::number(total) + QLatin1Char(' ')
-                    + m_config.title + QStringLiteral(" · keep going for more, or search");
-    else
-        s.caption = QString::number(total) + QLatin1Char(' ') + m_config.title;
-    m_itemModel.show(m_cut ? list.mid(0, shown) : list);
-    publish(s);
-}
-
-void CatalogScaffoldController::publish(const Shown &s)
-{
-    const Shown old = m_shown;
+    const ShownItems old = m_shown;
     const bool oldLoading = loading();
     const QString oldError = error();
     m_shown = s;
@@ -526,7 +248,7 @@ void CatalogScaffoldController::publish(const Shown &s)
 void CatalogScaffoldController::retryItems()
 {
     if (paged())
-        loadFirstPage();
+        m_config.source->reload();
     else
         reselect();
 }
@@ -537,29 +259,14 @@ void CatalogScaffoldController::showMore()
 {
     // Asked while the view scrolls: the model changes afterwards.
     QMetaObject::invokeMethod(this, [this] {
-        if (paged()) {
-            loadMorePage(false);
-        } else if (m_cut) {
-            m_revealed = int(m_itemModel.rowCount()) + m_config.revealStep;
-            refresh();
-        }
+        if (m_config.source)
+            m_config.source->showMore();
     }, Qt::QueuedConnection);
 }
 
 bool CatalogScaffoldController::requestMore()
 {
-    if (paged()) {
-        if (!m_more)
-            return false;
-        loadMorePage(true);
-        return true;
-    }
-    if (!m_cut)
-        return false;
-    m_revealed = int(m_itemModel.rowCount()) + m_config.revealStep;
-    refresh();
-    emit stepInRequested();
-    return true;
+    return m_config.source && m_config.source->requestMore();
 }
 
 void CatalogScaffoldController::toggleFavQuiet(int row)
@@ -603,10 +310,6 @@ void CatalogScaffoldController::openItem(int row)
     // After playback the unfiltered category is shown.
     cancelDebounce();
     clearSearch();
-    if (paged())
-        loadFirstPage();
-    else
-        refresh();
 }
 
 void CatalogScaffoldController::downloadAt(int row)

@@ -16,10 +16,11 @@
 
 // The catalogue screen shared by the movie, series and live catalogues: the
 // categories (a CategoryBrowser: selection, PIN, drill-in, search text, sort,
-// the adult filter), the selected one's items (paged, or a whole list
-// revealed in steps) and the actions on them. A screen's controller derives
-// from it and supplies the configuration.
-class CatalogScaffoldController : public QObject
+// the adult filter), the selected one's items (from the configuration's item
+// source, paged or a whole list revealed in steps), what the item area says
+// and the actions on the items. A screen's controller derives from it and
+// supplies the configuration.
+class CatalogScaffoldController : public QObject, private CatalogItemHost
 {
     Q_OBJECT
     QML_ELEMENT
@@ -107,23 +108,20 @@ public:
     bool narrowSearchOpen() const { return m_narrowSearchOpen; }
     void setNarrowSearchOpen(bool open);
 
-    ItemsState itemsState() const { return m_shown.state; }
+    ItemsState itemsState() const { return ItemsState(m_shown.state); }
     QString caption() const { return m_shown.caption; }
     bool loadingMore() const { return m_shown.loadingMore; }
     QString itemsError() const { return m_shown.error; }
     QString emptyText() const { return m_shown.emptyText; }
     bool emptyForSearch() const { return m_shown.emptyForSearch; }
     bool hasMore() const { return m_shown.hasMore; }
-    bool loading() const { return m_categoriesLoading || m_shown.state == ItemsState::Spinner; }
+    bool loading() const { return m_categoriesLoading || m_shown.state == ShownItems::State::Spinner; }
     bool searchPending() const
     {
-        return m_sleepingDebounce == m_debounce
-            || (m_serverSearchRequested && !m_serverSearch && m_serverSearchError.isEmpty());
+        return m_sleepingDebounce == m_debounce || (m_config.source && m_config.source->searchAnswerPending());
     }
     QString error() const { return m_categoriesError.isEmpty() ? m_shown.error : m_categoriesError; }
 
-    // Rows per page request: 42, or the reveal step when larger.
-    qint64 pageLimit() const { return std::max<qint64>(42, m_config.revealStep); }
     const Category *selectedCategory() const { return m_browser.selected(); }
 
     Q_INVOKABLE void loadCategories();
@@ -190,46 +188,31 @@ protected:
     const CatalogConfig &config() const { return m_config; }
     void refreshMarks() { m_itemModel.refreshMarks(); }
     // For the screens' own coroutines: false once this controller is gone.
-    Lifetime::Guard aliveGuard() const { return m_lifetime.guard(); }
+    Lifetime::Guard aliveGuard() const override { return m_lifetime.guard(); }
 
 private:
-    struct Shown
-    {
-        ItemsState state = ItemsState::NoCategory;
-        QString caption, error, emptyText;
-        bool emptyForSearch = false, loadingMore = false, hasMore = false;
-        bool operator==(const Shown &) const = default;
-    };
-
     QCoro::Task<void> runCategories();
     void select(int row);
     void reselect();
-    QList<CatalogItem> visibleOf(const QList<CatalogItem> &items) const;
     std::optional<QString> selectedId() const { return m_browser.selectedId(); }
     QString trimmedSearch() const { return m_browser.trimmedSearch(); }
     void clearSearch();
     void cancelDebounce() { ++m_debounce; }
     QCoro::Task<void> debounce(int token);
-    // Whole-list mode: the source, and whether it searches the service.
-    WholeListSource &wholeSource() const { return static_cast<WholeListSource &>(*m_config.source); }
-    bool serverSearch() const { return !paged() && m_config.source && wholeSource().searchesService(); }
+    void onStateChanged(bool adultHiddenChanged, bool favoritesChanged);
 
-    // Paged mode.
-    void loadFirstPage();
-    void loadMorePage(bool stepIn);
-    QCoro::Task<void> runPage(int generation, qint64 offset, bool first, bool stepIn);
-    // Whole-list mode.
-    void requestItems();
-    void requestSearch();
-    // Waits for a whole list (items or server search) and keeps it if still wanted.
-    QCoro::Task<void> runList(QCoro::Task<QList<CatalogItem>> task, int token, bool search);
+    // What the item sources read and tell.
+    const CategoryBrowser &browser() const override { return m_browser; }
+    CatalogItemListModel &itemModel() override { return m_itemModel; }
+    QString itemsTitle() const override { return m_config.title; }
+    int revealStep() const override { return m_config.revealStep; }
+    void debounceSearch() override { debounce(++m_debounce); }
+    void itemsChanged() override { refresh(); }
+    void stepIn() override { emit stepInRequested(); }
 
     // Recomputes what the item area shows and publishes it.
     void refresh();
-    void refreshPaged();
-    void refreshWhole();
-    void publish(const Shown &shown);
-    void onStateChanged(bool adultHiddenChanged, bool favoritesChanged);
+    void publish(const ShownItems &shown);
 
     CatalogConfig m_config;
     QPointer<AppState> m_state;
@@ -246,27 +229,6 @@ private:
     // The token of the debounce wait now running (-1: none).
     int m_sleepingDebounce = -1;
 
-    // Paged mode.
-    QList<CatalogItem> m_loaded;
-    QList<CatalogItem> m_visible;
-    bool m_more = false;
-    std::optional<qint64> m_total;
-    bool m_pageLoading = false;
-    QString m_pageError;
-    int m_generation = 0;
-
-    // Whole-list mode.
-    int m_itemsToken = 0;
-    std::optional<QList<CatalogItem>> m_pending;
-    QString m_pendingError;
-    int m_searchToken = 0;
-    bool m_serverSearchRequested = false;
-    std::optional<QList<CatalogItem>> m_serverSearch;
-    QString m_serverSearchError;
-    int m_revealed = 0;
-    // Whole-list mode: whether the shown list is cut at the reveal count.
-    bool m_cut = false;
-
-    Shown m_shown;
+    ShownItems m_shown;
     Lifetime m_lifetime;
 };

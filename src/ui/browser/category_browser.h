@@ -4,6 +4,7 @@
 #include "content_filter.h"
 #include "core/lifetime.h"
 #include "domain/sort.h"
+#include "state/app_state.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,7 +14,6 @@
 
 #include <optional>
 
-class AppState;
 
 // The category side of a catalogue-like screen, composed by its controller:
 // the category list and the selected row, the PIN-gated open and the relock
