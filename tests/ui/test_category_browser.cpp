@@ -55,7 +55,8 @@ private:
         if (options.leading.isEmpty())
             options.leading = {kAll, favorites::category()};
         auto browser = std::make_unique<CategoryBrowser>();
-        browser->start(state.get(), std::move(options));
+        browser->configure(std::move(options));
+        browser->start(state.get());
         browser->setCategories({kNews, kNight, kSport});
         return browser;
     }

@@ -51,7 +51,8 @@ void CatalogScaffoldController::setAppState(AppState *state)
     emit appStateChanged();
     emit configChanged();
     // Restores the remembered sort mode, when this catalogue remembers one.
-    m_browser.start(state, {m_config.leadingCategories, m_config.sortModes, m_config.sortName});
+    m_browser.configure({m_config.leadingCategories, m_config.sortModes, m_config.sortName});
+    m_browser.start(state);
     loadCategories();
 }
 

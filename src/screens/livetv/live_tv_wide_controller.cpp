@@ -49,6 +49,10 @@ LiveTvWideController::LiveTvWideController(QObject *parent)
     : QObject(parent), m_preview(new LivePreview(this))
 {
     m_preview->setActive(m_active);
+    // The remembered sort is shared with the narrow live catalogue.
+    m_browser.configure({{{QString(), QStringLiteral("All Channels"), false}, favorites::category()},
+                         sortmode::liveModes(),
+                         QStringLiteral("live")});
     auto *b = &m_browser;
     connect(b, &CategoryBrowser::selectedRowChanged, this, &LiveTvWideController::selectedRowChanged);
     connect(b, &CategoryBrowser::drilledInChanged, this, &LiveTvWideController::drilledInChanged);
@@ -79,10 +83,7 @@ void LiveTvWideController::setAppState(AppState *state)
     connect(state, &AppState::homePreviewChanged, this, &LiveTvWideController::onPreviewSettingChanged);
     emit appStateChanged();
 
-    // The remembered sort is shared with the narrow live catalogue.
-    m_browser.start(state, {{{QString(), QStringLiteral("All Channels"), false}, favorites::category()},
-                            sortmode::liveModes(),
-                            QStringLiteral("live")});
+    m_browser.start(state);
     load();
 }
 

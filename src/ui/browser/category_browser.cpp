@@ -15,10 +15,9 @@ CategoryBrowser::~CategoryBrowser()
     relock();
 }
 
-void CategoryBrowser::start(AppState *state, Options options)
+void CategoryBrowser::start(AppState *state)
 {
     m_state = state;
-    m_options = std::move(options);
     m_model.setAppState(state);
     if (!state)
         return;

@@ -40,8 +40,10 @@ public:
     explicit CategoryBrowser(QObject *parent = nullptr);
     ~CategoryBrowser() override;
 
+    // What to browse with; set before start().
+    void configure(Options options) { m_options = std::move(options); }
     // Starts browsing: restores the remembered sort and watches the state.
-    void start(AppState *state, Options options);
+    void start(AppState *state);
     AppState *state() const { return m_state; }
     bool classic() const;
 
