@@ -66,20 +66,32 @@ public:
         c.colourKeys = true;
         c.revealStep = 20;
         c.leadingCategories = {{QString(), QStringLiteral("All Movies"), false}};
-        c.categoriesLoader = []() -> QCoro::Task<QList<Category>> {
-            QList<Category> list;
-            for (int i = 1; i <= 5; ++i)
-                list.append({QString::number(i), QStringLiteral("Category %1").arg(i), false});
-            co_return list;
+        struct FilmSource : PagedItemSource
+        {
+            QList<CatalogItem> items;
+            QCoro::Task<QList<Category>> categories() override
+            {
+                return []() -> QCoro::Task<QList<Category>> {
+                    QList<Category> list;
+                    for (int i = 1; i <= 5; ++i)
+                        list.append({QString::number(i), QStringLiteral("Category %1").arg(i), false});
+                    co_return list;
+                }();
+            }
+            QCoro::Task<PagedResult<CatalogItem>> page(Query q) override
+            {
+                return [](QList<CatalogItem> items, qint64 offset, qint64 limit) -> QCoro::Task<PagedResult<CatalogItem>> {
+                    PagedResult<CatalogItem> page;
+                    page.items = items.mid(offset, limit);
+                    page.hasMore = offset + limit < items.size();
+                    page.total = items.size();
+                    co_return page;
+                }(items, q.offset, q.limit);
+            }
         };
-        c.pageLoader = [items](std::optional<QString>, std::optional<QString>, SortMode, qint64 offset,
-                               qint64 limit) -> QCoro::Task<PagedResult<CatalogItem>> {
-            PagedResult<CatalogItem> page;
-            page.items = items.mid(offset, limit);
-            page.hasMore = offset + limit < items.size();
-            page.total = items.size();
-            co_return page;
-        };
+        auto source = std::make_shared<FilmSource>();
+        source->items = items;
+        c.source = source;
         auto *controller = new CatalogScaffoldController(this);
         controller->setConfig(c);
         controller->setAppState(m_state.get());

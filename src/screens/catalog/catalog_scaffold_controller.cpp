@@ -2,35 +2,40 @@
 
 #include "core/lifetime.h"
 #include "core/clock.h"
-#include "domain/parental.h"
-#include "ui/controls/pin_dialog.h"
 #include "ui/navigation.h"
 
 #include <QMetaObject>
-#include <QTimer>
 
 #include <exception>
 
 using namespace std::chrono_literals;
 
-namespace {
+static_assert(int(CatalogScaffoldController::ItemsState::Grid) == int(ShownItems::State::Grid)
+              && int(CatalogScaffoldController::ItemsState::NoCategory) == int(ShownItems::State::NoCategory));
 
-const QString kFavoritesId = QStringLiteral("fav");
-
-QString quoted(const QString &text)
+CatalogScaffoldController::CatalogScaffoldController(QObject *parent) : QObject(parent)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    auto *b = &m_browser;
+    connect(b, &CategoryBrowser::selectedRowChanged, this, &CatalogScaffoldController::selectedRowChanged);
+    connect(b, &CategoryBrowser::drilledInChanged, this, &CatalogScaffoldController::drilledInChanged);
+    connect(b, &CategoryBrowser::categoryOffsetChanged, this, &CatalogScaffoldController::categoryOffsetChanged);
+    connect(b, &CategoryBrowser::savedCategoryOffsetChanged, this,
+            &CatalogScaffoldController::savedCategoryOffsetChanged);
+    connect(b, &CategoryBrowser::searchTextChanged, this, &CatalogScaffoldController::searchTextChanged);
+    connect(b, &CategoryBrowser::sortModeChanged, this, &CatalogScaffoldController::sortModeChanged);
+    connect(b, &CategoryBrowser::undrilled, this, &CatalogScaffoldController::undrilled);
+    connect(b, &CategoryBrowser::stateChanged, this, &CatalogScaffoldController::onStateChanged);
+    connect(b, &CategoryBrowser::opened, this, [this](int row, bool drill) {
+        select(row);
+        if (drill)
+            m_browser.drillIn();
+    });
 }
-
-} // namespace
-
-CatalogScaffoldController::CatalogScaffoldController(QObject *parent) : QObject(parent) {}
 
 CatalogScaffoldController::~CatalogScaffoldController()
 {
-    *m_alive = false;
+    m_lifetime.end();
     cancelDebounce();
-    queueRelock();
 }
 
 void CatalogScaffoldController::setAppState(AppState *state)
@@ -40,22 +45,14 @@ void CatalogScaffoldController::setAppState(AppState *state)
     m_state = state;
     m_started = true;
     m_config = makeConfig();
-    m_categoryModel.setAppState(state);
+    if (m_config.source)
+        m_config.source->attach(this);
     m_itemModel.setMarks(m_config.isFavoriteItem, m_config.isDownloadedItem);
-    m_lastAdultHidden = adultHidden();
-    m_favoritesRevision = state->favorites().favoritesRevision();
-    connect(state, &AppState::changed, this, &CatalogScaffoldController::onStateChanged);
     emit appStateChanged();
     emit configChanged();
-
-    // The remembered sort mode, when this catalogue remembers one.
-    if (!m_config.sortName.isEmpty() && !m_config.sortModes.isEmpty()) {
-        const SortMode stored = state->storage().loadSort(m_config.sortName);
-        if (stored != m_sort && m_config.sortModes.contains(stored)) {
-            m_sort = stored;
-            emit sortModeChanged();
-        }
-    }
+    // Restores the remembered sort mode, when this catalogue remembers one.
+    m_browser.configure({m_config.leadingCategories, m_config.sortModes, m_config.sortName});
+    m_browser.start(state);
     loadCategories();
 }
 
@@ -68,7 +65,7 @@ void CatalogScaffoldController::setActive(bool active)
     if (active)
         emit focusContentRequested();
     else
-        queueRelock();
+        m_browser.relock();
 }
 
 QStringList CatalogScaffoldController::sortModes() const
@@ -79,40 +76,18 @@ QStringList CatalogScaffoldController::sortModes() const
     return names;
 }
 
-void CatalogScaffoldController::setCategoryOffset(qreal offset)
-{
-    if (qFuzzyCompare(offset + 1, m_categoryOffset + 1))
-        return;
-    m_categoryOffset = offset;
-    emit categoryOffsetChanged();
-}
-
-const Category *CatalogScaffoldController::selectedCategory() const
-{
-    const auto &list = m_categoryModel.categories();
-    return m_selected >= 0 && m_selected < list.size() ? &list.at(m_selected) : nullptr;
-}
-
-std::optional<QString> CatalogScaffoldController::selectedId() const
-{
-    const Category *c = selectedCategory();
-    if (!c || c->id.isEmpty())
-        return std::nullopt;
-    return c->id;
-}
-
 // ---- categories
 
 void CatalogScaffoldController::loadCategories()
 {
-    if (!m_state || !m_config.categoriesLoader)
+    if (!m_state || !m_config.source)
         return;
     runCategories();
 }
 
 QCoro::Task<void> CatalogScaffoldController::runCategories()
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const int token = ++m_categoriesToken;
     if (!m_categoriesLoading) {
         m_categoriesLoading = true;
@@ -127,11 +102,11 @@ QCoro::Task<void> CatalogScaffoldController::runCategories()
     QList<Category> loaded;
     std::exception_ptr failure;
     try {
-        loaded = co_await m_config.categoriesLoader();
+        loaded = co_await m_config.source->categories();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!*alive || token != m_categoriesToken)
+    if (!alive || token != m_categoriesToken)
         co_return;
     m_categoriesLoading = false;
     if (failure) {
@@ -142,236 +117,77 @@ QCoro::Task<void> CatalogScaffoldController::runCategories()
         emit errorChanged();
         co_return;
     }
-    QList<Category> all = m_config.leadingCategories + loaded;
-    m_selected = -1;
-    m_categoryModel.setCategories(all);
-    rebuildAdultIds();
+    m_browser.setCategories(loaded);
     emit categoriesLoadingChanged();
     emit loadingChanged();
-    if (all.isEmpty()) {
+    if (m_browser.categories().isEmpty()) {
         emit selectedRowChanged();
         refresh();
         co_return;
     }
-    int row = 0;
-    for (int i = 0; i < all.size(); ++i) {
-        if (!m_state || !m_state->parental().isLocked(all.at(i))) {
-            row = i;
-            break;
-        }
-    }
-    select(row);
-}
-
-void CatalogScaffoldController::rebuildAdultIds()
-{
-    m_adultCategoryIds.clear();
-    for (const Category &c : m_categoryModel.categories())
-        if (!c.id.isEmpty() && isAdultEntry(c.name, c.censored))
-            m_adultCategoryIds.insert(c.id);
+    select(m_browser.firstUnlockedRow());
 }
 
 void CatalogScaffoldController::openCategory(int row, bool drill)
 {
-    const auto &list = m_categoryModel.categories();
-    if (!m_state || row < 0 || row >= list.size())
-        return;
-    runOpenCategory(list.at(row), drill);
-}
-
-QCoro::Task<void> CatalogScaffoldController::runOpenCategory(Category category, bool drill)
-{
-    auto alive = m_alive;
-    if (m_state->parental().isLocked(category)) {
-        QPointer<AppState> state = m_state;
-        const bool unlocked = co_await PinDialog::instance().askPin(
-            *state, quoted(category.name) + QStringLiteral(" is locked by parental control."));
-        if (!*alive || !unlocked || !m_state)
-            co_return;
-    }
-    // The list may have been reloaded while the PIN was asked.
-    const auto &list = m_categoryModel.categories();
-    int row = -1;
-    for (int i = 0; i < list.size(); ++i)
-        if (list.at(i).id == category.id && list.at(i).name == category.name)
-            row = i;
-    if (row < 0)
-        co_return;
-    select(row);
-    if (drill && m_state->settings().classicUi()) {
-        m_savedCategoryOffset = m_categoryOffset;
-        emit savedCategoryOffsetChanged();
-        setDrilledIn(true);
-    }
+    m_browser.open(row, drill);
 }
 
 void CatalogScaffoldController::select(int row)
 {
-    const Category category = m_categoryModel.categories().at(row);
-    if (!isAdultEntry(category.name, category.censored))
-        queueRelock();
-    setSelectedRow(row);
-    if (paged()) {
-        loadFirstPage();
-        return;
-    }
-    requestItems();
-    m_revealed = m_config.revealStep;
-    if (m_config.searchLoader && !trimmedSearch().isEmpty())
-        requestSearch();
-    refresh();
+    m_browser.relockUnlessAdult(m_browser.categories().at(row));
+    m_browser.setSelectedRow(row);
+    m_config.source->reload();
 }
 
 void CatalogScaffoldController::reselect()
 {
-    if (m_selected >= 0)
-        select(m_selected);
+    if (m_browser.selectedRow() >= 0)
+        select(m_browser.selectedRow());
 }
 
-void CatalogScaffoldController::setSelectedRow(int row)
+void CatalogScaffoldController::onStateChanged(bool adultHiddenChanged, bool favoritesChanged)
 {
-    m_categoryModel.setSelected(row);
-    if (row == m_selected)
-        return;
-    m_selected = row;
-    emit selectedRowChanged();
-}
-
-void CatalogScaffoldController::setDrilledIn(bool on)
-{
-    if (on == m_drilledIn)
-        return;
-    m_drilledIn = on;
-    emit drilledInChanged();
-}
-
-void CatalogScaffoldController::queueRelock()
-{
-    // Queued, so the state never notifies while a screen is being built.
-    if (m_state)
-        QMetaObject::invokeMethod(&m_state->parental(), &ParentalControl::relockAdult, Qt::QueuedConnection);
-}
-
-bool CatalogScaffoldController::adultHidden() const
-{
-    return m_state && m_state->parental().adultLock() && !m_state->parental().adultUnlocked();
-}
-
-bool CatalogScaffoldController::visible(const CatalogItem &item) const
-{
-    if (!adultHidden())
-        return true;
-    if ((item.movie() || item.channel()) && item.censored())
-        return false;
-    const QString category = item.categoryId();
-    if (!category.isEmpty())
-        return !m_adultCategoryIds.contains(category);
-    return !isAdultName(item.title);
-}
-
-QList<CatalogItem> CatalogScaffoldController::visibleOf(const QList<CatalogItem> &items) const
-{
-    if (!adultHidden())
-        return items;
-    QList<CatalogItem> kept;
-    kept.reserve(items.size());
-    for (const CatalogItem &item : items)
-        if (visible(item))
-            kept.append(item);
-    return kept;
-}
-
-void CatalogScaffoldController::onStateChanged()
-{
-    if (!m_state)
-        return;
-    const bool hidden = adultHidden();
-    if (hidden != m_lastAdultHidden) {
-        m_lastAdultHidden = hidden;
-        m_categoryModel.refreshLocks();
-        if (paged()) {
-            m_visible = visibleOf(m_loaded);
-            m_itemModel.show(m_visible);
-        }
-        refresh();
-    }
-    if (m_state->favorites().favoritesRevision() != m_favoritesRevision) {
-        m_favoritesRevision = m_state->favorites().favoritesRevision();
+    if (adultHiddenChanged && m_config.source)
+        m_config.source->filterChanged();
+    if (favoritesChanged)
         refreshMarks();
-    }
 }
 
 // ---- search and sort
 
 void CatalogScaffoldController::setSearchText(const QString &text)
 {
-    if (text == m_searchText)
+    if (!m_browser.setSearchText(text))
         return;
-    m_searchText = text;
-    m_searchLower = text.toLower();
-    emit searchTextChanged();
-    m_revealed = m_config.revealStep;
     cancelDebounce();
-    const auto &list = m_categoryModel.categories();
-    if (!trimmedSearch().isEmpty() && !m_drilledIn && m_state && m_state->settings().classicUi() && !list.isEmpty()) {
-        int row = 0;
-        for (int i = 0; i < list.size(); ++i) {
-            if (list.at(i).id.isEmpty()) {
-                row = i;
-                break;
-            }
-        }
-        m_savedCategoryOffset = m_categoryOffset;
-        emit savedCategoryOffsetChanged();
-        const Category *current = selectedCategory();
-        if (!current || current->id != list.at(row).id || current->name != list.at(row).name)
-            select(row);
-        setDrilledIn(true);
+    if (const std::optional<int> row = m_browser.searchDrillRow()) {
+        m_browser.keepOffset();
+        if (!m_browser.isSelected(*row))
+            select(*row);
+        m_browser.setDrilledIn(true);
         emit editSearchRequested();
     }
-    if (paged()) {
-        debounce(++m_debounce);
-        return;
-    }
-    if (m_config.searchLoader) {
-        if (!trimmedSearch().isEmpty()) {
-            debounce(++m_debounce);
-        } else {
-            ++m_searchToken;
-            m_serverSearchRequested = false;
-            m_serverSearch.reset();
-            m_serverSearchError.clear();
-        }
-    }
-    refresh();
+    if (m_config.source)
+        m_config.source->searchEdited();
 }
 
 QCoro::Task<void> CatalogScaffoldController::debounce(int token)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     m_sleepingDebounce = token;
     co_await Clock::current().sleep(450ms);
-    if (!*alive || token != m_debounce)
+    if (!alive || token != m_debounce)
         co_return;
     m_sleepingDebounce = -1;
-    if (paged()) {
-        loadFirstPage();
-    } else if (m_config.searchLoader && !trimmedSearch().isEmpty()) {
-        requestSearch();
-        refresh();
-    }
+    m_config.source->searchSettled();
 }
 
 void CatalogScaffoldController::clearSearch()
 {
-    m_searchText.clear();
-    m_searchLower.clear();
-    ++m_searchToken;
-    m_serverSearchRequested = false;
-    m_serverSearch.reset();
-    m_serverSearchError.clear();
-    m_revealed = m_config.revealStep;
-    emit searchTextChanged();
+    m_browser.clearSearch();
+    if (m_config.source)
+        m_config.source->searchCleared();
 }
 
 void CatalogScaffoldController::setNarrowSearchOpen(bool open)
@@ -386,262 +202,29 @@ void CatalogScaffoldController::setNarrowSearchOpen(bool open)
     }
     cancelDebounce();
     clearSearch();
-    if (paged())
-        loadFirstPage();
-    else
-        refresh();
 }
 
 void CatalogScaffoldController::setSort(const QString &name)
 {
-    const SortMode mode = sortmode::fromName(name);
-    if (mode == m_sort)
-        return;
-    m_sort = mode;
-    emit sortModeChanged();
-    if (!m_config.sortName.isEmpty() && m_state) {
-        try {
-            m_state->storage().saveSort(m_config.sortName, mode);
-        } catch (...) {
-            // Not remembered; the list is still sorted as asked.
-        }
-    }
-    reselect();
-}
-
-// ---- paged mode
-
-void CatalogScaffoldController::loadFirstPage()
-{
-    if (!paged() || m_selected < 0)
-        return;
-    const int generation = ++m_generation;
-    m_loaded.clear();
-    m_visible.clear();
-    m_itemModel.show({});
-    m_more = false;
-    m_total.reset();
-    m_pageError.clear();
-    m_pageLoading = true;
-    refresh();
-    runPage(generation, 0, true, false);
-}
-
-void CatalogScaffoldController::loadMorePage(bool stepIn)
-{
-    if (!paged() || m_pageLoading || !m_more)
-        return;
-    m_pageLoading = true;
-    refresh();
-    runPage(m_generation, m_loaded.size(), false, stepIn);
-}
-
-QCoro::Task<void> CatalogScaffoldController::runPage(int generation, qint64 offset, bool first, bool stepIn)
-{
-    auto alive = m_alive;
-    // Arguments are made before the wait: g++ 12 destroys temporaries of a
-    // conditional inside a co_await expression twice.
-    const QString trimmed = trimmedSearch();
-    std::optional<QString> search;
-    if (!trimmed.isEmpty())
-        search = trimmed;
-    const std::optional<QString> category = selectedId();
-    PagedResult<CatalogItem> page;
-    std::exception_ptr failure;
-    try {
-        auto task = m_config.pageLoader(category, search, m_sort, offset, pageLimit());
-        page = co_await std::move(task);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!*alive || generation != m_generation)
-        co_return;
-    m_pageLoading = false;
-    if (failure) {
-        m_pageError = failureText(failure);
-        refresh();
-        co_return;
-    }
-    m_pageError.clear();
-    m_loaded.append(page.items);
-    const QList<CatalogItem> shown = visibleOf(page.items);
-    m_visible.append(shown);
-    m_itemModel.append(shown);
-    m_more = page.hasMore;
-    if (first || page.total)
-        m_total = page.total;
-    refresh();
-    if (first)
-        co_return;
-    if (page.items.isEmpty() && m_more)
-        loadMorePage(stepIn);
-    else if (stepIn && !shown.isEmpty())
-        emit stepInRequested();
-}
-
-// ---- whole-list mode
-
-void CatalogScaffoldController::requestItems()
-{
-    if (!m_config.itemsLoader)
-        return;
-    const int token = ++m_itemsToken;
-    m_pending.reset();
-    m_pendingError.clear();
-    runList(m_config.itemsLoader(selectedId(), m_sort), token, false);
-}
-
-QCoro::Task<void> CatalogScaffoldController::runList(QCoro::Task<QList<CatalogItem>> task, int token, bool search)
-{
-    auto alive = m_alive;
-    QList<CatalogItem> items;
-    std::exception_ptr failure;
-    try {
-        items = co_await std::move(task);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The newest request wins.
-    if (!*alive || token != (search ? m_searchToken : m_itemsToken))
-        co_return;
-    QString &error = search ? m_serverSearchError : m_pendingError;
-    std::optional<QList<CatalogItem>> &list = search ? m_serverSearch : m_pending;
-    if (failure)
-        error = failureText(failure);
-    else
-        list = items;
-    refresh();
-}
-
-void CatalogScaffoldController::requestSearch()
-{
-    const int token = ++m_searchToken;
-    m_serverSearchRequested = true;
-    m_serverSearch.reset();
-    m_serverSearchError.clear();
-    runList(m_config.searchLoader(trimmedSearch(), selectedId(), m_sort), token, true);
+    if (m_browser.setSort(name))
+        reselect();
 }
 
 // ---- what is shown
 
 void CatalogScaffoldController::refresh()
 {
-    if (paged())
-        refreshPaged();
-    else
-        refreshWhole();
+    if (m_config.source) {
+        publish(m_config.source->shown());
+        return;
+    }
+    m_itemModel.show({});
+    publish({});
 }
 
-void CatalogScaffoldController::refreshPaged()
+void CatalogScaffoldController::publish(const ShownItems &s)
 {
-    Shown s;
-    if (m_selected < 0) {
-        publish(s);
-        return;
-    }
-    const QString search = trimmedSearch();
-    s.hasMore = m_more;
-    s.loadingMore = m_pageLoading;
-    if (m_visible.isEmpty()) {
-        if (m_pageLoading) {
-            s.state = ItemsState::Spinner;
-        } else if (!m_pageError.isEmpty()) {
-            s.state = ItemsState::Failed;
-            s.error = m_pageError;
-        } else if (m_more) {
-            // Every item so far is hidden: go on to the next page by itself.
-            s.state = ItemsState::Spinner;
-            QTimer::singleShot(0, this, [this, generation = m_generation] {
-                if (generation == m_generation && m_visible.isEmpty())
-                    loadMorePage(false);
-            });
-        } else {
-            s.state = ItemsState::Empty;
-            s.emptyForSearch = !m_searchText.isEmpty();
-            s.emptyText = s.emptyForSearch ? QStringLiteral("Nothing matches ") + quoted(search)
-                                           : QStringLiteral("Nothing in this category");
-        }
-        publish(s);
-        return;
-    }
-    s.state = ItemsState::Grid;
-    const qint64 count = m_visible.size();
-    QStringList parts;
-    if (!m_total || *m_total < count)
-        parts << QString::number(count) + QLatin1Char(' ') + m_config.title + (m_more ? QStringLiteral(" so far") : QString());
-    else
-        parts << QString::number(count) + QStringLiteral(" of ") + QString::number(*m_total) + QLatin1Char(' ')
-                     + m_config.title;
-    if (m_sort != SortMode::defaultOrder)
-        parts << QStringLiteral("sorted by ") + sortmode::label(m_sort).toLower();
-    if (!search.isEmpty())
-        parts << QStringLiteral("matching ") + quoted(search);
-    if (m_pageLoading)
-        parts << QStringLiteral("loading more…");
-    else if (m_more)
-        parts << QStringLiteral("keep going for more");
-    s.caption = parts.join(QStringLiteral(" · "));
-    publish(s);
-}
-
-void CatalogScaffoldController::refreshWhole()
-{
-    Shown s;
-    m_cut = false;
-    if (m_selected < 0) {
-        m_itemModel.show({});
-        publish(s);
-        return;
-    }
-    const bool serverShown = m_config.searchLoader && !m_searchLower.isEmpty() && m_serverSearchRequested;
-    const QString &failure = serverShown ? m_serverSearchError : m_pendingError;
-    const std::optional<QList<CatalogItem>> &source = serverShown ? m_serverSearch : m_pending;
-    if (!failure.isEmpty() || !source) {
-        m_itemModel.show({});
-        s.state = failure.isEmpty() ? ItemsState::Spinner : ItemsState::Failed;
-        s.error = failure;
-        publish(s);
-        return;
-    }
-    QList<CatalogItem> list = visibleOf(*source);
-    if (!m_searchLower.isEmpty() && !serverShown) {
-        QList<CatalogItem> matching;
-        for (const CatalogItem &item : std::as_const(list))
-            if (item.title.toLower().contains(m_searchLower))
-                matching.append(item);
-        list = matching;
-    }
-    if (list.isEmpty()) {
-        m_itemModel.show({});
-        s.state = ItemsState::Empty;
-        s.emptyForSearch = !m_searchText.isEmpty();
-        s.emptyText = s.emptyForSearch ? QStringLiteral("Nothing matches ") + quoted(m_searchLower)
-                                       : QStringLiteral("Nothing in this category");
-        publish(s);
-        return;
-    }
-    const qsizetype total = list.size();
-    qsizetype shown = total;
-    const int step = m_config.revealStep;
-    if (step > 0)
-        shown = std::min<qsizetype>(total, std::max(m_revealed, step));
-    m_cut = m_searchText.isEmpty() && step > 0 && shown < total;
-    s.state = ItemsState::Grid;
-    s.hasMore = m_cut;
-    if (!m_searchLower.isEmpty())
-        s.caption = QString::number(total) + QStringLiteral(" match") + (total == 1 ? QString() : QStringLiteral("es"));
-    else if (m_cut)
-        s.caption = QString::number(shown) + QStringLiteral(" of ") + QString::number(total) + QLatin1Char(' ')
-                    + m_config.title + QStringLiteral(" · keep going for more, or search");
-    else
-        s.caption = QString::number(total) + QLatin1Char(' ') + m_config.title;
-    m_itemModel.show(m_cut ? list.mid(0, shown) : list);
-    publish(s);
-}
-
-void CatalogScaffoldController::publish(const Shown &s)
-{
-    const Shown old = m_shown;
+    const ShownItems old = m_shown;
     const bool oldLoading = loading();
     const QString oldError = error();
     m_shown = s;
@@ -666,7 +249,7 @@ void CatalogScaffoldController::publish(const Shown &s)
 void CatalogScaffoldController::retryItems()
 {
     if (paged())
-        loadFirstPage();
+        m_config.source->reload();
     else
         reselect();
 }
@@ -677,29 +260,14 @@ void CatalogScaffoldController::showMore()
 {
     // Asked while the view scrolls: the model changes afterwards.
     QMetaObject::invokeMethod(this, [this] {
-        if (paged()) {
-            loadMorePage(false);
-        } else if (m_cut) {
-            m_revealed = int(m_itemModel.rowCount()) + m_config.revealStep;
-            refresh();
-        }
+        if (m_config.source)
+            m_config.source->showMore();
     }, Qt::QueuedConnection);
 }
 
 bool CatalogScaffoldController::requestMore()
 {
-    if (paged()) {
-        if (!m_more)
-            return false;
-        loadMorePage(true);
-        return true;
-    }
-    if (!m_cut)
-        return false;
-    m_revealed = int(m_itemModel.rowCount()) + m_config.revealStep;
-    refresh();
-    emit stepInRequested();
-    return true;
+    return m_config.source && m_config.source->requestMore();
 }
 
 void CatalogScaffoldController::toggleFavQuiet(int row)
@@ -709,8 +277,7 @@ void CatalogScaffoldController::toggleFavQuiet(int row)
         return;
     const CatalogItem item = *found;
     m_config.toggleFavoriteItem(item);
-    const Category *current = selectedCategory();
-    if (current && current->id == kFavoritesId)
+    if (m_browser.favoritesSelected())
         reselect();
     else
         refreshMarks();
@@ -736,18 +303,14 @@ void CatalogScaffoldController::openItem(int row)
     if (!found)
         return;
     const CatalogItem item = *found;
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     if (m_config.onOpen)
         m_config.onOpen(item);
-    if (!*alive || m_searchText.isEmpty())
+    if (!alive || searchText().isEmpty())
         return;
     // After playback the unfiltered category is shown.
     cancelDebounce();
     clearSearch();
-    if (paged())
-        loadFirstPage();
-    else
-        refresh();
 }
 
 void CatalogScaffoldController::downloadAt(int row)
@@ -790,35 +353,29 @@ void CatalogScaffoldController::chooseMenuEntry(int row, const QString &value)
 
 bool CatalogScaffoldController::handleBack(bool categoryListHasFocus)
 {
-    if (!m_state)
+    switch (m_browser.back(categoryListHasFocus)) {
+    case CategoryBrowser::Back::NotUsed:
         return false;
-    if (!m_state->settings().classicUi()) {
-        if (categoryListHasFocus || m_selected < 0)
-            return false;
+    case CategoryBrowser::Back::FocusCategories:
         emit focusCategoryRowRequested();
         return true;
+    case CategoryBrowser::Back::Undrill:
+        undrill();
+        return true;
     }
-    if (!m_drilledIn)
-        return false;
-    undrill();
-    return true;
+    return false;
 }
 
 void CatalogScaffoldController::undrill()
 {
-    queueRelock();
-    setDrilledIn(false);
-    emit undrilled();
+    m_browser.undrill();
 }
 
 void CatalogScaffoldController::selectFavorites()
 {
-    const auto &list = m_categoryModel.categories();
-    for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).id == kFavoritesId) {
-            select(i);
-            emit focusFirstTileRequested();
-            return;
-        }
-    }
+    const int row = m_browser.favoritesRow();
+    if (row < 0)
+        return;
+    select(row);
+    emit focusFirstTileRequested();
 }

@@ -2,8 +2,9 @@
 
 #include "catalog_config.h"
 #include "catalog_item_list_model.h"
-#include "category_list_model.h"
 #include "state/app_state.h"
+#include "core/lifetime.h"
+#include "ui/browser/category_browser.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,11 +14,13 @@
 
 #include <optional>
 
-// The catalogue browser shared by the movie, series and live catalogues: the
-// categories, the selected one's items (paged, or a whole list revealed in
-// steps), search, sort, favourites, the adult filter and the classic drill-in.
-// A screen's controller derives from it and supplies the configuration.
-class CatalogScaffoldController : public QObject
+// The catalogue screen shared by the movie, series and live catalogues: the
+// categories (a CategoryBrowser: selection, PIN, drill-in, search text, sort,
+// the adult filter), the selected one's items (from the configuration's item
+// source, paged or a whole list revealed in steps), what the item area says
+// and the actions on the items. A screen's controller derives from it and
+// supplies the configuration.
+class CatalogScaffoldController : public QObject, private CatalogItemHost
 {
     Q_OBJECT
     QML_ELEMENT
@@ -77,13 +80,13 @@ public:
     void setAppState(AppState *state);
     bool active() const { return m_active; }
     void setActive(bool active);
-    CategoryListModel *categories() { return &m_categoryModel; }
+    CategoryListModel *categories() { return m_browser.model(); }
     CatalogItemListModel *items() { return &m_itemModel; }
 
     QString title() const { return m_config.title; }
     QString icon() const { return m_config.icon; }
     QString searchHint() const { return QStringLiteral("Search ") + m_config.title + QStringLiteral("…"); }
-    bool paged() const { return bool(m_config.pageLoader); }
+    bool paged() const { return m_config.source && m_config.source->paged(); }
     bool posterGrid() const { return m_config.posterGrid; }
     bool colourKeys() const { return m_config.colourKeys; }
     QStringList sortModes() const;
@@ -93,36 +96,33 @@ public:
 
     bool categoriesLoading() const { return m_categoriesLoading; }
     QString categoriesError() const { return m_categoriesError; }
-    int selectedRow() const { return m_selected; }
-    bool drilledIn() const { return m_drilledIn; }
-    qreal categoryOffset() const { return m_categoryOffset; }
-    void setCategoryOffset(qreal offset);
-    qreal savedCategoryOffset() const { return m_savedCategoryOffset; }
-    QString searchText() const { return m_searchText; }
+    int selectedRow() const { return m_browser.selectedRow(); }
+    bool drilledIn() const { return m_browser.drilledIn(); }
+    qreal categoryOffset() const { return m_browser.categoryOffset(); }
+    void setCategoryOffset(qreal offset) { m_browser.setCategoryOffset(offset); }
+    qreal savedCategoryOffset() const { return m_browser.savedCategoryOffset(); }
+    QString searchText() const { return m_browser.searchText(); }
     void setSearchText(const QString &text);
-    QString sortMode() const { return sortmode::name(m_sort); }
-    SortMode sort() const { return m_sort; }
+    QString sortMode() const { return m_browser.sortMode(); }
+    SortMode sort() const { return m_browser.sort(); }
     bool narrowSearchOpen() const { return m_narrowSearchOpen; }
     void setNarrowSearchOpen(bool open);
 
-    ItemsState itemsState() const { return m_shown.state; }
+    ItemsState itemsState() const { return ItemsState(m_shown.state); }
     QString caption() const { return m_shown.caption; }
     bool loadingMore() const { return m_shown.loadingMore; }
     QString itemsError() const { return m_shown.error; }
     QString emptyText() const { return m_shown.emptyText; }
     bool emptyForSearch() const { return m_shown.emptyForSearch; }
     bool hasMore() const { return m_shown.hasMore; }
-    bool loading() const { return m_categoriesLoading || m_shown.state == ItemsState::Spinner; }
+    bool loading() const { return m_categoriesLoading || m_shown.state == ShownItems::State::Spinner; }
     bool searchPending() const
     {
-        return m_sleepingDebounce == m_debounce
-            || (m_serverSearchRequested && !m_serverSearch && m_serverSearchError.isEmpty());
+        return m_sleepingDebounce == m_debounce || (m_config.source && m_config.source->searchAnswerPending());
     }
     QString error() const { return m_categoriesError.isEmpty() ? m_shown.error : m_categoriesError; }
 
-    // Rows per page request: 42, or the reveal step when larger.
-    qint64 pageLimit() const { return std::max<qint64>(42, m_config.revealStep); }
-    const Category *selectedCategory() const;
+    const Category *selectedCategory() const { return m_browser.selected(); }
 
     Q_INVOKABLE void loadCategories();
     // A row of the list or a chip; `drill` (wide list rows) opens the grid
@@ -187,53 +187,36 @@ protected:
     virtual CatalogConfig makeConfig() { return m_config; }
     const CatalogConfig &config() const { return m_config; }
     void refreshMarks() { m_itemModel.refreshMarks(); }
+    // For the screens' own coroutines: false once this controller is gone.
+    Lifetime::Guard aliveGuard() const override { return m_lifetime.guard(); }
 
 private:
-    struct Shown
-    {
-        ItemsState state = ItemsState::NoCategory;
-        QString caption, error, emptyText;
-        bool emptyForSearch = false, loadingMore = false, hasMore = false;
-        bool operator==(const Shown &) const = default;
-    };
-
     QCoro::Task<void> runCategories();
-    QCoro::Task<void> runOpenCategory(Category category, bool drill);
     void select(int row);
     void reselect();
-    void queueRelock();
-    bool adultHidden() const;
-    bool visible(const CatalogItem &item) const;
-    QList<CatalogItem> visibleOf(const QList<CatalogItem> &items) const;
-    void rebuildAdultIds();
-    std::optional<QString> selectedId() const;
-    QString trimmedSearch() const { return m_searchText.trimmed(); }
+    std::optional<QString> selectedId() const { return m_browser.selectedId(); }
+    QString trimmedSearch() const { return m_browser.trimmedSearch(); }
     void clearSearch();
     void cancelDebounce() { ++m_debounce; }
     QCoro::Task<void> debounce(int token);
+    void onStateChanged(bool adultHiddenChanged, bool favoritesChanged);
 
-    // Paged mode.
-    void loadFirstPage();
-    void loadMorePage(bool stepIn);
-    QCoro::Task<void> runPage(int generation, qint64 offset, bool first, bool stepIn);
-    // Whole-list mode.
-    void requestItems();
-    void requestSearch();
-    // Waits for a whole list (items or server search) and keeps it if still wanted.
-    QCoro::Task<void> runList(QCoro::Task<QList<CatalogItem>> task, int token, bool search);
+    // What the item sources read and tell.
+    const CategoryBrowser &browser() const override { return m_browser; }
+    CatalogItemListModel &itemModel() override { return m_itemModel; }
+    QString itemsTitle() const override { return m_config.title; }
+    int revealStep() const override { return m_config.revealStep; }
+    void debounceSearch() override { debounce(++m_debounce); }
+    void itemsChanged() override { refresh(); }
+    void stepIn() override { emit stepInRequested(); }
 
     // Recomputes what the item area shows and publishes it.
     void refresh();
-    void refreshPaged();
-    void refreshWhole();
-    void publish(const Shown &shown);
-    void setSelectedRow(int row);
-    void setDrilledIn(bool on);
-    void onStateChanged();
+    void publish(const ShownItems &shown);
 
     CatalogConfig m_config;
     QPointer<AppState> m_state;
-    CategoryListModel m_categoryModel;
+    CategoryBrowser m_browser;
     CatalogItemListModel m_itemModel;
     bool m_active = true;
     bool m_started = false;
@@ -241,43 +224,11 @@ private:
     bool m_categoriesLoading = true;
     QString m_categoriesError;
     int m_categoriesToken = 0;
-    int m_selected = -1;
-    bool m_drilledIn = false;
-    qreal m_categoryOffset = 0;
-    qreal m_savedCategoryOffset = 0;
-    QString m_searchText;
-    QString m_searchLower;
-    SortMode m_sort = SortMode::defaultOrder;
     bool m_narrowSearchOpen = false;
     int m_debounce = 0;
     // The token of the debounce wait now running (-1: none).
     int m_sleepingDebounce = -1;
-    QSet<QString> m_adultCategoryIds;
-    bool m_lastAdultHidden = true;
-    int m_favoritesRevision = 0;
 
-    // Paged mode.
-    QList<CatalogItem> m_loaded;
-    QList<CatalogItem> m_visible;
-    bool m_more = false;
-    std::optional<qint64> m_total;
-    bool m_pageLoading = false;
-    QString m_pageError;
-    int m_generation = 0;
-
-    // Whole-list mode.
-    int m_itemsToken = 0;
-    std::optional<QList<CatalogItem>> m_pending;
-    QString m_pendingError;
-    int m_searchToken = 0;
-    bool m_serverSearchRequested = false;
-    std::optional<QList<CatalogItem>> m_serverSearch;
-    QString m_serverSearchError;
-    int m_revealed = 0;
-    // Whole-list mode: whether the shown list is cut at the reveal count.
-    bool m_cut = false;
-
-    Shown m_shown;
-    // Cleared first in the destructor, checked by coroutines after each wait.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ShownItems m_shown;
+    Lifetime m_lifetime;
 };

@@ -1,6 +1,8 @@
 #include "live_catalog_controller.h"
 
 #include "catalog_loaders.h"
+#include "ui/browser/content_filter.h"
+#include "ui/browser/favorites_category.h"
 #include "ui/navigation.h"
 #include "ui/player_request.h"
 
@@ -11,13 +13,12 @@ QCoro::Task<QList<CatalogItem>> channelItems(QPointer<AppState> state, std::opti
     if (!state)
         throw ApiNotReady();
     QList<LiveChannel> channels;
-    if (categoryId == u"fav") {
+    if (favorites::isCategory(categoryId)) {
         const QList<LiveChannel> all = co_await state->api().liveChannels();
         if (!state)
             throw ApiNotReady();
-        for (const LiveChannel &c : all)
-            if (state->favorites().favoriteChannelIds().contains(c.id))
-                channels.append(c);
+        // The scaffold hides what the adult lock hides.
+        channels = ContentFilter().favoriteChannels(all, state->favorites().favoriteChannelIds());
     } else {
         channels = co_await state->api().liveChannels(categoryId.value_or(QString()));
     }
@@ -28,6 +29,21 @@ QCoro::Task<QList<CatalogItem>> channelItems(QPointer<AppState> state, std::opti
         items.append(CatalogItem::fromChannel(c));
     co_return items;
 }
+
+// The channels of a category as one whole list, searched here.
+class ChannelSource : public WholeListSource
+{
+public:
+    explicit ChannelSource(QPointer<AppState> state) : m_state(std::move(state)) {}
+    QCoro::Task<QList<Category>> categories() override { return catalog::liveCategories(m_state); }
+    QCoro::Task<QList<CatalogItem>> items(std::optional<QString> categoryId, SortMode sort) override
+    {
+        return channelItems(m_state, std::move(categoryId), sort);
+    }
+
+private:
+    QPointer<AppState> m_state;
+};
 
 QCoro::Task<QString> channelUrl(QPointer<AppState> state, LiveChannel channel)
 {
@@ -46,10 +62,7 @@ CatalogConfig LiveCatalogController::makeConfig()
     CatalogConfig c;
     c.title = QStringLiteral("Live TV");
     c.icon = QStringLiteral("◉");
-    c.categoriesLoader = [state] { return catalog::liveCategories(state); };
-    c.itemsLoader = [state](std::optional<QString> category, SortMode sort) {
-        return channelItems(state, category, sort);
-    };
+    c.source = std::make_shared<ChannelSource>(state);
     c.onOpen = [this](const CatalogItem &item) {
         if (const LiveChannel *ch = item.channel())
             runOpen(*ch);
@@ -57,7 +70,7 @@ CatalogConfig LiveCatalogController::makeConfig()
     c.sortModes = sortmode::liveModes();
     c.sortName = QStringLiteral("live");
     c.leadingCategories = {{QString(), QStringLiteral("All Channels"), false},
-                           {QStringLiteral("fav"), QStringLiteral("★ Favorites"), false}};
+                           favorites::category()};
     c.posterGrid = false;
     c.colourKeys = false;
     return c;

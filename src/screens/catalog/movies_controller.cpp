@@ -1,6 +1,8 @@
 #include "movies_controller.h"
 
 #include "catalog_loaders.h"
+#include "core/lifetime.h"
+#include "ui/browser/favorites_category.h"
 #include "downloads/download_library.h"
 #include "ui/navigation.h"
 #include "ui/screen_requests.h"
@@ -25,7 +27,7 @@ QCoro::Task<PagedResult<CatalogItem>> moviesPage(QPointer<AppState> state, std::
     if (!state)
         throw ApiNotReady();
     PagedResult<Movie> page;
-    if (categoryId == u"fav") {
+    if (favorites::isCategory(categoryId)) {
         page = MoviesController::favoritesPage(state->favorites().favoriteMovies(), search.value_or(QString()), sort, offset, limit);
     } else {
         MoviesQuery query;
@@ -38,6 +40,21 @@ QCoro::Task<PagedResult<CatalogItem>> moviesPage(QPointer<AppState> state, std::
     }
     co_return PagedResult<CatalogItem>{toItems(page.items), page.hasMore, page.total};
 }
+
+// The service's pages; the favourites are paged here.
+class MovieSource : public PagedItemSource
+{
+public:
+    explicit MovieSource(QPointer<AppState> state) : m_state(std::move(state)) {}
+    QCoro::Task<QList<Category>> categories() override { return catalog::vodCategories(m_state); }
+    QCoro::Task<PagedResult<CatalogItem>> page(Query q) override
+    {
+        return moviesPage(m_state, std::move(q.categoryId), std::move(q.search), q.sort, q.offset, q.limit);
+    }
+
+private:
+    QPointer<AppState> m_state;
+};
 
 QString ratingSubtitle(const Movie &movie)
 {
@@ -86,9 +103,7 @@ CatalogConfig MoviesController::makeConfig()
     CatalogConfig c;
     c.title = QStringLiteral("Movies");
     c.icon = QStringLiteral("▶");
-    c.categoriesLoader = [state] { return catalog::vodCategories(state); };
-    c.pageLoader = [state](std::optional<QString> category, std::optional<QString> search, SortMode sort, qint64 offset,
-                           qint64 limit) { return moviesPage(state, category, search, sort, offset, limit); };
+    c.source = std::make_shared<MovieSource>(state);
     c.onOpen = [this](const CatalogItem &item) {
         if (const Movie *m = item.movie())
             openMovie(*m);
@@ -96,7 +111,7 @@ CatalogConfig MoviesController::makeConfig()
     c.sortModes = sortmode::movieModes();
     c.sortName = QStringLiteral("movies");
     c.leadingCategories = {{QString(), QStringLiteral("All Movies"), false},
-                           {QStringLiteral("fav"), QStringLiteral("★ Favorites"), false}};
+                           favorites::category()};
     c.posterGrid = true;
     c.revealStep = 20;
     c.colourKeys = true;
@@ -120,10 +135,10 @@ CatalogConfig MoviesController::makeConfig()
 
 QCoro::Task<void> MoviesController::runOpen(Movie movie)
 {
-    QPointer<MoviesController> self(this);
+    const auto alive = aliveGuard();
     QPointer<AppState> state = appState();
     const bool series = co_await catalog::movieIsSeries(state, movie);
-    if (!self)
+    if (!alive)
         co_return;
     Navigation &nav = Navigation::instance();
     if (series) {
@@ -133,12 +148,13 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
     QString url;
     try {
         url = co_await catalog::movieUrl(state, movie);
-    } catch (const std::exception &e) {
-        if (self)
-            nav.showMessage(QString::fromUtf8(e.what()), 6000, true);
+    } catch (...) {
+        const QString text = failureText(std::current_exception());
+        if (alive)
+            nav.showMessage(text, 6000, true);
         co_return;
     }
-    if (!self)
+    if (!alive)
         co_return;
     auto *request = new PlayerRequest(&nav);
     request->m_url = url;
@@ -148,10 +164,10 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
 
 QCoro::Task<void> MoviesController::runDownload(Movie movie)
 {
-    QPointer<MoviesController> self(this);
+    const auto alive = aliveGuard();
     QPointer<AppState> state = appState();
     const bool series = co_await catalog::movieIsSeries(state, movie);
-    if (!self || !state)
+    if (!alive || !state)
         co_return;
     Navigation &nav = Navigation::instance();
     if (series) {

@@ -1,6 +1,7 @@
 #include "series_controller.h"
 
 #include "catalog_loaders.h"
+#include "ui/browser/favorites_category.h"
 #include "ui/navigation.h"
 #include "ui/screen_requests.h"
 
@@ -20,7 +21,7 @@ QCoro::Task<QList<CatalogItem>> seriesItems(QPointer<AppState> state, std::optio
     if (!state)
         throw ApiNotReady();
     // Favourites come newest first, as the state keeps them.
-    if (categoryId == u"fav")
+    if (favorites::isCategory(categoryId))
         co_return toItems(state->favorites().favoriteSeries());
     co_return toItems(co_await state->api().series(categoryId.value_or(QString())));
 }
@@ -29,7 +30,7 @@ QCoro::Task<QList<CatalogItem>> seriesSearch(QPointer<AppState> state, QString s
 {
     if (!state)
         throw ApiNotReady();
-    if (categoryId == u"fav") {
+    if (favorites::isCategory(categoryId)) {
         const QString wanted = search.trimmed().toLower();
         QList<Series> kept;
         for (const Series &s : state->favorites().favoriteSeries())
@@ -39,6 +40,26 @@ QCoro::Task<QList<CatalogItem>> seriesSearch(QPointer<AppState> state, QString s
     }
     co_return toItems(co_await state->api().series(categoryId.value_or(QString()), search));
 }
+
+// Whole lists, searched by the service (the favourites here).
+class SeriesSource : public WholeListSource
+{
+public:
+    explicit SeriesSource(QPointer<AppState> state) : m_state(std::move(state)) {}
+    QCoro::Task<QList<Category>> categories() override { return catalog::seriesCategories(m_state); }
+    QCoro::Task<QList<CatalogItem>> items(std::optional<QString> categoryId, SortMode) override
+    {
+        return seriesItems(m_state, std::move(categoryId));
+    }
+    bool searchesService() const override { return true; }
+    QCoro::Task<QList<CatalogItem>> search(QString text, std::optional<QString> categoryId, SortMode) override
+    {
+        return seriesSearch(m_state, std::move(text), std::move(categoryId));
+    }
+
+private:
+    QPointer<AppState> m_state;
+};
 
 } // namespace
 
@@ -50,11 +71,7 @@ CatalogConfig SeriesController::makeConfig()
     CatalogConfig c;
     c.title = QStringLiteral("Series");
     c.icon = QStringLiteral("❏");
-    c.categoriesLoader = [state] { return catalog::seriesCategories(state); };
-    c.itemsLoader = [state](std::optional<QString> category, SortMode) { return seriesItems(state, category); };
-    c.searchLoader = [state](QString search, std::optional<QString> category, SortMode) {
-        return seriesSearch(state, search, category);
-    };
+    c.source = std::make_shared<SeriesSource>(state);
     c.onOpen = [](const CatalogItem &item) {
         if (const Series *s = item.series()) {
             Navigation &nav = Navigation::instance();
@@ -62,7 +79,7 @@ CatalogConfig SeriesController::makeConfig()
         }
     };
     c.leadingCategories = {{QString(), QStringLiteral("All Series"), false},
-                           {QStringLiteral("fav"), QStringLiteral("★ Favorites"), false}};
+                           favorites::category()};
     c.posterGrid = true;
     c.revealStep = 20;
     c.colourKeys = true;

@@ -1,8 +1,9 @@
 #include "home_feed_controller.h"
 
-#include "domain/parental.h"
+#include "core/lifetime.h"
 #include "proxy/stream_proxy.h"
 #include "state/app_state.h"
+#include "ui/browser/content_filter.h"
 #include "ui/navigation.h"
 #include "ui/player_request.h"
 
@@ -11,7 +12,10 @@ HomeFeedController::HomeFeedController(QObject *parent)
 {
 }
 
-HomeFeedController::~HomeFeedController() = default;
+HomeFeedController::~HomeFeedController()
+{
+    m_lifetime.end();
+}
 
 void HomeFeedController::setAppState(AppState *state)
 {
@@ -89,7 +93,7 @@ void HomeFeedController::load()
 
 QCoro::Task<void> HomeFeedController::runLoad()
 {
-    QPointer<HomeFeedController> self(this);
+    const auto alive = m_lifetime.guard();
     const quint64 generation = ++m_loadGeneration;
     setLoading(true);
     setError(QString());
@@ -99,24 +103,25 @@ QCoro::Task<void> HomeFeedController::runLoad()
             throw ApiNotReady();
         QPointer<AppState> state = m_state;
         const QList<LiveChannel> all = co_await state->api().liveChannels();
-        if (!self || generation != m_loadGeneration)
+        if (!alive || generation != m_loadGeneration)
             co_return;
         if (!state)
             throw ApiNotReady();
-        for (const LiveChannel &c : all)
-            if (state->favorites().favoriteChannelIds().contains(c.id))
-                kept.append(c);
-        if (state->parental().adultLock() && !state->parental().adultUnlocked()) {
-            const QList<Category> categories = co_await state->api().liveCategories();
-            if (!self || generation != m_loadGeneration)
+        const QList<qint64> favoriteIds = state->favorites().favoriteChannelIds();
+        // The adult categories are asked for only when the lock hides them.
+        const bool hidden = ContentFilter::adultHiddenIn(state);
+        QList<Category> categories;
+        if (hidden) {
+            categories = co_await state->api().liveCategories();
+            if (!alive || generation != m_loadGeneration)
                 co_return;
-            const QSet<QString> adult = adultCategoryIds(categories);
-            kept.removeIf([&adult](const LiveChannel &c) { return isAdultChannel(c, adult); });
         }
-    } catch (const std::exception &e) {
-        if (!self || generation != m_loadGeneration)
+        kept = ContentFilter(hidden, categories).favoriteChannels(all, favoriteIds);
+    } catch (...) {
+        const QString text = failureText(std::current_exception());
+        if (!alive || generation != m_loadGeneration)
             co_return;
-        setError(QString::fromUtf8(e.what()));
+        setError(text);
         setLoading(false);
         co_return;
     }

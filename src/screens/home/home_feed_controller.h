@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "domain/records.h"
 #include "screens/catalog/catalog_item_list_model.h"
 #include "ui/video/live_preview.h"
@@ -91,4 +92,5 @@ private:
     CatalogItemListModel *m_rail;
     LivePreview *m_preview;
     quint64 m_loadGeneration = 0;
+    Lifetime m_lifetime;
 };

@@ -1,9 +1,7 @@
 #include "live_tv_wide_controller.h"
 
-#include "core/lifetime.h"
-#include "domain/parental.h"
 #include "providers/backend_exception.h"
-#include "ui/controls/pin_dialog.h"
+#include "ui/browser/favorites_category.h"
 #include "ui/navigation.h"
 #include "ui/player_request.h"
 
@@ -14,8 +12,6 @@
 #include <exception>
 
 namespace {
-
-const QString kFavoritesId = QStringLiteral("fav");
 
 // Wakes a waiting coroutine on the turn of the loop after an object went.
 class GoneWaiter : public QObject
@@ -53,13 +49,26 @@ LiveTvWideController::LiveTvWideController(QObject *parent)
     : QObject(parent), m_preview(new LivePreview(this))
 {
     m_preview->setActive(m_active);
+    // The remembered sort is shared with the narrow live catalogue.
+    m_browser.configure({{{QString(), QStringLiteral("All Channels"), false}, favorites::category()},
+                         sortmode::liveModes(),
+                         QStringLiteral("live")});
+    auto *b = &m_browser;
+    connect(b, &CategoryBrowser::selectedRowChanged, this, &LiveTvWideController::selectedRowChanged);
+    connect(b, &CategoryBrowser::drilledInChanged, this, &LiveTvWideController::drilledInChanged);
+    connect(b, &CategoryBrowser::categoryOffsetChanged, this, &LiveTvWideController::categoryOffsetChanged);
+    connect(b, &CategoryBrowser::savedCategoryOffsetChanged, this, &LiveTvWideController::savedCategoryOffsetChanged);
+    connect(b, &CategoryBrowser::searchTextChanged, this, &LiveTvWideController::searchTextChanged);
+    connect(b, &CategoryBrowser::sortModeChanged, this, &LiveTvWideController::sortModeChanged);
+    connect(b, &CategoryBrowser::undrilled, this, &LiveTvWideController::undrilled);
+    connect(b, &CategoryBrowser::stateChanged, this, &LiveTvWideController::onStateChanged);
+    connect(b, &CategoryBrowser::opened, this, &LiveTvWideController::pickCategory);
 }
 
 LiveTvWideController::~LiveTvWideController()
 {
-    *m_alive = false;
+    m_lifetime.end();
     m_epgTimer.cancel();
-    queueRelock();
 }
 
 void LiveTvWideController::setAppState(AppState *state)
@@ -68,23 +77,13 @@ void LiveTvWideController::setAppState(AppState *state)
         return;
     m_state = state;
     m_started = true;
-    m_categoryModel.setAppState(state);
-    QPointer<AppState> guard(state);
-    m_channelModel.setFavoriteTest([guard](qint64 id) { return guard && guard->favorites().isFavorite(id); });
+    m_channelModel.setFavoriteTest([this](qint64 id) { return m_browser.isFavoriteChannel(id); });
     m_preview->setAppState(state);
     m_lastPreviewSetting = state->settings().homePreview();
-    m_lastAdultHidden = adultHidden();
-    m_favoritesRevision = state->favorites().favoritesRevision();
-    connect(state, &AppState::changed, this, &LiveTvWideController::onStateChanged);
     connect(&state->settings(), &Settings::homePreviewChanged, this, &LiveTvWideController::onPreviewSettingChanged);
     emit appStateChanged();
 
-    // The remembered sort, shared with the narrow live catalogue.
-    const SortMode stored = state->storage().loadSort(QStringLiteral("live"));
-    if (stored != m_sort && sortmode::liveModes().contains(stored)) {
-        m_sort = stored;
-        emit sortModeChanged();
-    }
+    m_browser.start(state);
     load();
 }
 
@@ -96,35 +95,13 @@ void LiveTvWideController::setActive(bool active)
     m_preview->setActive(active);
     emit activeChanged();
     if (!active) {
-        queueRelock();
+        m_browser.relock();
         m_preview->stop();
         return;
     }
     if (m_focused)
         m_preview->schedule(*m_focused);
     emit focusFirstCardRequested();
-}
-
-QStringList LiveTvWideController::sortModes() const
-{
-    QStringList names;
-    for (SortMode mode : sortmode::liveModes())
-        names << sortmode::name(mode);
-    return names;
-}
-
-void LiveTvWideController::setCategoryOffset(qreal offset)
-{
-    if (qFuzzyCompare(offset + 1, m_categoryOffset + 1))
-        return;
-    m_categoryOffset = offset;
-    emit categoryOffsetChanged();
-}
-
-const Category *LiveTvWideController::selectedCategory() const
-{
-    const auto &list = m_categoryModel.categories();
-    return m_selected >= 0 && m_selected < list.size() ? &list.at(m_selected) : nullptr;
 }
 
 // ---- loading
@@ -138,7 +115,7 @@ void LiveTvWideController::load()
 
 QCoro::Task<void> LiveTvWideController::runLoad()
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const int token = ++m_loadToken;
     m_loading = true;
     m_error.clear();
@@ -151,7 +128,7 @@ QCoro::Task<void> LiveTvWideController::runLoad()
         if (!m_state)
             throw ApiNotReady();
         loaded = co_await m_state->api().liveCategories();
-        if (!*alive || token != m_loadToken)
+        if (!alive || token != m_loadToken)
             co_return;
         if (!m_state)
             throw ApiNotReady();
@@ -159,7 +136,7 @@ QCoro::Task<void> LiveTvWideController::runLoad()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!*alive || token != m_loadToken)
+    if (!alive || token != m_loadToken)
         co_return;
     if (failure) {
         m_error = failureText(failure);
@@ -169,13 +146,8 @@ QCoro::Task<void> LiveTvWideController::runLoad()
         co_return;
     }
     m_all = all;
-    QList<Category> categories{{QString(), QStringLiteral("All Channels"), false},
-                               {kFavoritesId, QStringLiteral("★ Favorites"), false}};
-    categories += loaded;
-    m_categoryModel.setCategories(categories);
-    m_adultIds = adultCategoryIds(categories);
-    m_selected = -1;
-    setSelectedRow(0);
+    m_browser.setCategories(loaded);
+    m_browser.setSelectedRow(0);
     recompute();
     if (!m_channelModel.channels().isEmpty())
         setFocused(m_channelModel.channels().first());
@@ -191,41 +163,25 @@ QCoro::Task<void> LiveTvWideController::runLoad()
 
 QList<LiveChannel> LiveTvWideController::channelsFor(const Category &category) const
 {
+    const ContentFilter filter = m_browser.filter();
+    if (category.id == favorites::categoryId())
+        return applySort(filter.favoriteChannels(m_all, m_browser.favoriteChannelIds()), m_browser.sort());
     QList<LiveChannel> list;
-    if (category.id == kFavoritesId) {
-        if (m_state)
-            for (const LiveChannel &c : m_all)
-                if (m_state->favorites().favoriteChannelIds().contains(c.id))
-                    list.append(c);
-    } else if (!category.id.isEmpty()) {
+    if (!category.id.isEmpty()) {
         for (const LiveChannel &c : m_all)
             if (c.inCategory(category.id))
                 list.append(c);
     } else {
         list = m_all;
     }
-    return applySort(hideAdultIn(category, list), m_sort);
-}
-
-bool LiveTvWideController::adultHidden() const
-{
-    return m_state && m_state->parental().adultLock() && !m_state->parental().adultUnlocked();
-}
-
-QList<LiveChannel> LiveTvWideController::hideAdultIn(const Category &category, const QList<LiveChannel> &channels) const
-{
-    if (!adultHidden() || isAdultEntry(category.name, category.censored))
-        return channels;
-    QList<LiveChannel> kept = channels;
-    kept.removeIf([this](const LiveChannel &c) { return isAdultChannel(c, m_adultIds); });
-    return kept;
+    return applySort(filter.channelsIn(category, list), m_browser.sort());
 }
 
 void LiveTvWideController::recompute()
 {
     const Category *category = selectedCategory();
     QList<LiveChannel> shown = category ? channelsFor(*category) : QList<LiveChannel>();
-    const QString needle = m_searchText.toLower();
+    const QString needle = m_browser.searchLower();
     if (!needle.isEmpty()) {
         QList<LiveChannel> kept;
         for (const LiveChannel &c : std::as_const(shown))
@@ -238,149 +194,73 @@ void LiveTvWideController::recompute()
 
 // ---- categories
 
-void LiveTvWideController::setSelectedRow(int row)
-{
-    m_categoryModel.setSelected(row);
-    if (row == m_selected)
-        return;
-    m_selected = row;
-    emit selectedRowChanged();
-}
-
 void LiveTvWideController::selectCategory(int row)
 {
-    const auto &list = m_categoryModel.categories();
+    const auto &list = m_browser.categories();
     if (row < 0 || row >= list.size())
         return;
-    const Category category = list.at(row);
-    if (!isAdultEntry(category.name, category.censored))
-        queueRelock();
-    const Category *current = selectedCategory();
-    if (current && current->id == category.id && current->name == category.name)
+    m_browser.relockUnlessAdult(list.at(row));
+    if (m_browser.isSelected(row))
         return;
-    setSelectedRow(row);
+    m_browser.setSelectedRow(row);
     recompute();
 }
 
 void LiveTvWideController::openCategory(int row)
 {
-    const auto &list = m_categoryModel.categories();
-    if (!m_state || row < 0 || row >= list.size())
-        return;
-    runOpenCategory(list.at(row));
-}
-
-QCoro::Task<void> LiveTvWideController::runOpenCategory(Category category)
-{
-    auto alive = m_alive;
-    if (m_state->parental().isLocked(category)) {
-        QPointer<AppState> state = m_state;
-        const bool unlocked = co_await PinDialog::instance().askPin(
-            *state, QLatin1Char('"') + category.name + QStringLiteral("\" is locked by parental control."));
-        if (!*alive || !unlocked || !m_state)
-            co_return;
-    }
-    // The list may have been reloaded while the PIN was asked.
-    const auto &list = m_categoryModel.categories();
-    for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).id == category.id && list.at(i).name == category.name) {
-            pickCategory(i, true);
-            co_return;
-        }
-    }
+    m_browser.open(row, true);
 }
 
 void LiveTvWideController::pickCategory(int row, bool drill)
 {
     selectCategory(row);
     emit focusFirstCardRequested();
-    if (drill && m_state && m_state->settings().classicUi()) {
-        m_savedCategoryOffset = m_categoryOffset;
-        emit savedCategoryOffsetChanged();
-        setDrilledIn(true);
-    }
+    if (drill)
+        m_browser.drillIn();
 }
 
 void LiveTvWideController::openFavorites()
 {
-    const auto &list = m_categoryModel.categories();
-    if (list.isEmpty())
+    if (m_browser.categories().isEmpty())
         return;
-    int row = 0;
-    for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).id == kFavoritesId) {
-            row = i;
-            break;
-        }
-    }
-    pickCategory(row, false);
-}
-
-void LiveTvWideController::setDrilledIn(bool on)
-{
-    if (on == m_drilledIn)
-        return;
-    m_drilledIn = on;
-    emit drilledInChanged();
-}
-
-void LiveTvWideController::queueRelock()
-{
-    // Queued, so the state never notifies while the screen handles an event.
-    if (m_state)
-        QMetaObject::invokeMethod(&m_state->parental(), &ParentalControl::relockAdult, Qt::QueuedConnection);
+    pickCategory(std::max(0, m_browser.favoritesRow()), false);
 }
 
 bool LiveTvWideController::handleBack(bool categoryListHasFocus)
 {
-    if (!m_state)
+    switch (m_browser.back(categoryListHasFocus)) {
+    case CategoryBrowser::Back::NotUsed:
         return false;
-    if (!m_state->settings().classicUi()) {
-        if (categoryListHasFocus || !selectedCategory())
-            return false;
+    case CategoryBrowser::Back::FocusCategories:
         emit focusCategoryRowRequested();
         return true;
+    case CategoryBrowser::Back::Undrill:
+        m_preview->stop();
+        undrill();
+        return true;
     }
-    if (!m_drilledIn)
-        return false;
-    m_preview->stop();
-    undrill();
-    return true;
+    return false;
 }
 
 void LiveTvWideController::undrill()
 {
-    queueRelock();
-    setDrilledIn(false);
-    emit undrilled();
+    m_browser.undrill();
 }
 
 // ---- search and sort
 
 void LiveTvWideController::setSearchText(const QString &text)
 {
-    if (text == m_searchText)
+    if (!m_browser.setSearchText(text))
         return;
-    m_searchText = text;
-    emit searchTextChanged();
-    if (!text.trimmed().isEmpty() && !m_drilledIn && m_state && m_state->settings().classicUi()
-        && !m_categoryModel.categories().isEmpty()) {
-        m_savedCategoryOffset = m_categoryOffset;
-        emit savedCategoryOffsetChanged();
-        const auto &list = m_categoryModel.categories();
-        int row = 0;
-        for (int i = 0; i < list.size(); ++i) {
-            if (list.at(i).id.isEmpty()) {
-                row = i;
-                break;
-            }
-        }
+    if (const std::optional<int> row = m_browser.searchDrillRow()) {
+        m_browser.keepOffset();
         const Category *current = selectedCategory();
-        selectCategory(row);
+        selectCategory(*row);
         // selectCategory leaves the list alone when All was already selected.
         if (current == selectedCategory())
             recompute();
-        setDrilledIn(true);
+        m_browser.setDrilledIn(true);
         emit editSearchRequested();
         return;
     }
@@ -389,14 +269,8 @@ void LiveTvWideController::setSearchText(const QString &text)
 
 void LiveTvWideController::setSort(const QString &name)
 {
-    const SortMode mode = sortmode::fromName(name);
-    if (!sortmode::liveModes().contains(mode) || mode == m_sort)
-        return;
-    m_sort = mode;
-    emit sortModeChanged();
-    recompute();
-    if (m_state)
-        m_state->storage().saveSort(QStringLiteral("live"), mode);
+    if (m_browser.setSort(name))
+        recompute();
 }
 
 // ---- focus, preview and guide
@@ -437,7 +311,7 @@ void LiveTvWideController::scheduleEpg(const LiveChannel &channel)
 
 QCoro::Task<void> LiveTvWideController::loadEpg(LiveChannel channel)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     if (!m_state)
         co_return;
     m_epgOwner = channel.id;
@@ -447,7 +321,7 @@ QCoro::Task<void> LiveTvWideController::loadEpg(LiveChannel channel)
     } catch (...) {
         entries.clear();
     }
-    if (!*alive || m_epgOwner != channel.id)
+    if (!alive || m_epgOwner != channel.id)
         co_return;
     m_epgShownFor = channel.id;
     m_epgModel.setEntries(entries);
@@ -478,13 +352,13 @@ void LiveTvWideController::openChannel(int index)
 
 QCoro::Task<void> LiveTvWideController::runOpenChannel(LiveChannel channel)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     // The preview's connection must be gone before the player asks for its
     // own: some services allow one stream at a time.
     m_preview->stop();
     auto lastPlayed = std::make_shared<LiveChannel>(channel);
     const QList<LiveChannel> zapping = m_channelModel.channels();
-    const bool searchCleared = !m_searchText.trimmed().isEmpty();
+    const bool searchCleared = !m_browser.trimmedSearch().isEmpty();
     if (searchCleared)
         setSearchText(QString());
 
@@ -496,14 +370,14 @@ QCoro::Task<void> LiveTvWideController::runOpenChannel(LiveChannel channel)
         url = co_await m_state->api().liveUrl(channel);
     } catch (...) {
         const QString text = failureText(std::current_exception());
-        if (!*alive)
+        if (!alive)
             co_return;
         nav.showMessage(text);
         if (m_active && m_focused)
             schedulePreviewAndEpg(*m_focused);
         co_return;
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     auto *request = PlayerRequest::forChannel(url, channel, zapping, &nav);
     request->onChannelChanged = [lastPlayed](const LiveChannel &c) { *lastPlayed = c; };
@@ -511,7 +385,7 @@ QCoro::Task<void> LiveTvWideController::runOpenChannel(LiveChannel channel)
     GoneWaiter closed(request);
     nav.openPlayer(request);
     co_await closed.wait();
-    if (!*alive)
+    if (!alive)
         co_return;
     if (lastPlayed->id != channel.id || searchCleared)
         returnTo(*lastPlayed);
@@ -556,16 +430,13 @@ void LiveTvWideController::toggleFavorite()
     if (!m_state || !m_focused)
         return;
     const LiveChannel channel = *m_focused;
-    m_state->favorites().toggleFavorite(channel.id);
+    const bool now = m_browser.toggleFavoriteChannel(channel.id);
     if (!m_state)
         return;
-    const bool now = m_state->favorites().isFavorite(channel.id);
-    const Category *category = selectedCategory();
-    if (category && category->id == kFavoritesId)
+    if (m_browser.favoritesSelected())
         recompute();
     else
         m_channelModel.refreshMarks();
-    m_favoritesRevision = m_state->favorites().favoritesRevision();
     const QString text = now ? QStringLiteral("★  Added “") + channel.displayName() + QStringLiteral("” to Favorites")
                              : QStringLiteral("Removed “") + channel.displayName() + QStringLiteral("” from Favorites");
     Navigation &nav = Navigation::instance();
@@ -573,22 +444,12 @@ void LiveTvWideController::toggleFavorite()
     nav.showMessage(text, 1300, true);
 }
 
-void LiveTvWideController::onStateChanged()
+void LiveTvWideController::onStateChanged(bool adultHiddenChanged, bool favoritesChanged)
 {
-    if (!m_state)
-        return;
-    m_categoryModel.refreshLocks();
-    const bool hidden = adultHidden();
-    const int revision = m_state->favorites().favoritesRevision();
-    const Category *category = selectedCategory();
-    const bool favoritesChanged = revision != m_favoritesRevision;
-    m_favoritesRevision = revision;
-    if (hidden != m_lastAdultHidden || (favoritesChanged && category && category->id == kFavoritesId)) {
-        m_lastAdultHidden = hidden;
+    if (adultHiddenChanged || (favoritesChanged && m_browser.favoritesSelected()))
         recompute();
-    } else if (favoritesChanged) {
+    else if (favoritesChanged)
         m_channelModel.refreshMarks();
-    }
 }
 
 #include "live_tv_wide_controller.moc"

@@ -2,24 +2,23 @@
 
 #include "channel_list_model.h"
 #include "epg_entry_list_model.h"
-#include "screens/catalog/category_list_model.h"
 #include "core/clock_timer.h"
+#include "core/lifetime.h"
 #include "domain/sort.h"
 #include "state/app_state.h"
+#include "ui/browser/category_browser.h"
 #include "ui/video/live_preview.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 
-// The live TV browser of wide windows: categories, the selected category's
-// channels (one whole list loaded once and filtered here), the focused
+// The live TV browser of wide windows: categories (a CategoryBrowser), the
+// selected category's channels (one whole list loaded once and filtered here), the focused
 // channel's info and short guide, its live preview once focus rests on it,
 // and opening a channel into the player with the shown list for zapping.
 class LiveTvWideController : public QObject
@@ -62,22 +61,22 @@ public:
     void setAppState(AppState *state);
     bool active() const { return m_active; }
     void setActive(bool active);
-    CategoryListModel *categories() { return &m_categoryModel; }
+    CategoryListModel *categories() { return m_browser.model(); }
     ChannelListModel *channels() { return &m_channelModel; }
     EpgEntryListModel *epg() { return &m_epgModel; }
     LivePreview *preview() { return m_preview; }
 
     bool loading() const { return m_loading; }
     QString error() const { return m_error; }
-    int selectedRow() const { return m_selected; }
-    bool drilledIn() const { return m_drilledIn; }
-    qreal categoryOffset() const { return m_categoryOffset; }
-    void setCategoryOffset(qreal offset);
-    qreal savedCategoryOffset() const { return m_savedCategoryOffset; }
-    QString searchText() const { return m_searchText; }
+    int selectedRow() const { return m_browser.selectedRow(); }
+    bool drilledIn() const { return m_browser.drilledIn(); }
+    qreal categoryOffset() const { return m_browser.categoryOffset(); }
+    void setCategoryOffset(qreal offset) { m_browser.setCategoryOffset(offset); }
+    qreal savedCategoryOffset() const { return m_browser.savedCategoryOffset(); }
+    QString searchText() const { return m_browser.searchText(); }
     void setSearchText(const QString &text);
-    QString sortMode() const { return sortmode::name(m_sort); }
-    QStringList sortModes() const;
+    QString sortMode() const { return m_browser.sortMode(); }
+    QStringList sortModes() const { return m_browser.sortModes(); }
     bool hasFocusedChannel() const { return m_focused.has_value(); }
     qint64 focusedChannelId() const { return m_focused ? m_focused->id : -1; }
     QString focusedName() const { return m_focused ? m_focused->displayName() : QString(); }
@@ -88,9 +87,6 @@ public:
 
     // The channels a category holds, after the adult filter and the sort.
     QList<LiveChannel> channelsFor(const Category &category) const;
-    // Removes adult channels while the lock is on, unless the category
-    // itself is an adult one.
-    QList<LiveChannel> hideAdultIn(const Category &category, const QList<LiveChannel> &channels) const;
 
     // Where to scroll a list of `count` channels so that `index` sits about
     // a third into the view.
@@ -140,7 +136,6 @@ signals:
 
 private:
     QCoro::Task<void> runLoad();
-    QCoro::Task<void> runOpenCategory(Category category);
     QCoro::Task<void> runOpenChannel(LiveChannel channel);
     QCoro::Task<void> loadEpg(LiveChannel channel);
     void pickCategory(int row, bool drill);
@@ -149,16 +144,12 @@ private:
     void returnTo(const LiveChannel &channel);
     void recompute();
     void setFocused(const LiveChannel &channel);
-    void setDrilledIn(bool on);
-    void setSelectedRow(int row);
-    void queueRelock();
-    bool adultHidden() const;
-    const Category *selectedCategory() const;
-    void onStateChanged();
+    const Category *selectedCategory() const { return m_browser.selected(); }
+    void onStateChanged(bool adultHiddenChanged, bool favoritesChanged);
     void onPreviewSettingChanged();
 
     QPointer<AppState> m_state;
-    CategoryListModel m_categoryModel;
+    CategoryBrowser m_browser;
     ChannelListModel m_channelModel;
     EpgEntryListModel m_epgModel;
     LivePreview *m_preview = nullptr;
@@ -169,13 +160,6 @@ private:
     QString m_error;
     int m_loadToken = 0;
     QList<LiveChannel> m_all;
-    QSet<QString> m_adultIds;
-    int m_selected = -1;
-    bool m_drilledIn = false;
-    qreal m_categoryOffset = 0;
-    qreal m_savedCategoryOffset = 0;
-    QString m_searchText;
-    SortMode m_sort = SortMode::defaultOrder;
 
     std::optional<LiveChannel> m_focused;
     qint64 m_returnId = -1;
@@ -183,8 +167,5 @@ private:
     qint64 m_epgOwner = -1;
     qint64 m_epgShownFor = -1;
     bool m_lastPreviewSetting = true;
-    bool m_lastAdultHidden = true;
-    int m_favoritesRevision = 0;
-    // Cleared first in the destructor, checked by coroutines after each wait.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifetime m_lifetime;
 };

@@ -128,13 +128,32 @@ QCoro::Task<QList<Category>> heldCategories(std::shared_ptr<Loaders> l)
     co_return l->categories;
 }
 
+class HeldPagedSource : public PagedItemSource
+{
+public:
+    explicit HeldPagedSource(std::shared_ptr<Loaders> l) : l(std::move(l)) {}
+    QCoro::Task<QList<Category>> categories() override { return heldCategories(l); }
+    QCoro::Task<PagedResult<CatalogItem>> page(Query q) override
+    {
+        return heldPage(l, q.categoryId, q.search, q.sort, q.offset, q.limit);
+    }
+    std::shared_ptr<Loaders> l;
+};
+
+class HeldWholeSource : public WholeListSource
+{
+public:
+    explicit HeldWholeSource(std::shared_ptr<Loaders> l) : l(std::move(l)) {}
+    QCoro::Task<QList<Category>> categories() override { return heldCategories(l); }
+    QCoro::Task<QList<CatalogItem>> items(std::optional<QString> cat, SortMode) override { return heldItems(l, cat); }
+    std::shared_ptr<Loaders> l;
+};
+
 CatalogConfig pagedConfig(std::shared_ptr<Loaders> l)
 {
     CatalogConfig c;
     c.title = QStringLiteral("Movies");
-    c.categoriesLoader = [l] { return heldCategories(l); };
-    c.pageLoader = [l](std::optional<QString> cat, std::optional<QString> search, SortMode sort, qint64 offset,
-                       qint64 limit) { return heldPage(l, cat, search, sort, offset, limit); };
+    c.source = std::make_shared<HeldPagedSource>(l);
     c.leadingCategories = {{QString(), QStringLiteral("All Movies"), false},
                            {QStringLiteral("fav"), QStringLiteral("★ Favorites"), false}};
     c.sortModes = sortmode::movieModes();
@@ -147,8 +166,7 @@ CatalogConfig wholeConfig(std::shared_ptr<Loaders> l)
 {
     CatalogConfig c;
     c.title = QStringLiteral("Series");
-    c.categoriesLoader = [l] { return heldCategories(l); };
-    c.itemsLoader = [l](std::optional<QString> cat, SortMode) { return heldItems(l, cat); };
+    c.source = std::make_shared<HeldWholeSource>(l);
     c.leadingCategories = {{QString(), QStringLiteral("All Series"), false}};
     c.revealStep = 20;
     return c;
@@ -533,13 +551,21 @@ private slots:
         QList<CatalogItem> favourites;
         loaders->catalogue.insert(QString(), films(1, 3));
         CatalogConfig config = pagedConfig(loaders);
-        auto l = loaders;
-        config.pageLoader = [l, &favourites](std::optional<QString> cat, std::optional<QString> search, SortMode sort,
-                                             qint64 offset, qint64 limit) {
-            if (cat == u"fav")
-                l->catalogue.insert(QStringLiteral("fav"), favourites);
-            return heldPage(l, cat, search, sort, offset, limit);
+        struct FavouritesSource : HeldPagedSource
+        {
+            FavouritesSource(std::shared_ptr<Loaders> l, QList<CatalogItem> &favourites)
+                : HeldPagedSource(std::move(l)), favourites(favourites)
+            {
+            }
+            QCoro::Task<PagedResult<CatalogItem>> page(Query q) override
+            {
+                if (q.categoryId == u"fav")
+                    l->catalogue.insert(QStringLiteral("fav"), favourites);
+                return HeldPagedSource::page(std::move(q));
+            }
+            QList<CatalogItem> &favourites;
         };
+        config.source = std::make_shared<FavouritesSource>(loaders, favourites);
         config.isFavoriteItem = [&](const CatalogItem &i) {
             return std::any_of(favourites.begin(), favourites.end(), [&](const CatalogItem &f) { return f.sameRecord(i); });
         };
