@@ -330,14 +330,14 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, co
         co_return clijson::seasons(seasons);
     }
 
-    QString url;
+    StreamSource source;
     if (c == QLatin1String("live-url")) {
         const qint64 id = wholeNumber(p.at(0), QStringLiteral("CHANNEL_ID"));
         const QList<LiveChannel> channels = co_await api.liveChannels();
         const auto it = std::find_if(channels.cbegin(), channels.cend(), [id](const LiveChannel &ch) { return ch.id == id; });
         if (it == channels.cend())
             throw CliFailure(QStringLiteral("No channel with id %1 on this service.").arg(id));
-        url = co_await api.liveUrl(*it);
+        source = co_await api.liveUrl(*it);
     } else if (c == QLatin1String("movie-url")) {
         const qint64 id = wholeNumber(p.at(0), QStringLiteral("MOVIE_ID"));
         MoviesQuery query;
@@ -359,7 +359,7 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, co
         }
         if (!found)
             throw CliFailure(QStringLiteral("No movie with id %1 in this category.").arg(id));
-        url = co_await api.movieUrl(*found);
+        source = co_await api.movieUrl(*found);
     } else if (c == QLatin1String("episode-url")) {
         const qint64 seriesId = wholeNumber(p.at(0), QStringLiteral("SERIES_ID"));
         const qint64 season = wholeNumber(p.at(1), QStringLiteral("SEASON"));
@@ -384,9 +384,9 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, co
         if (!found)
             throw CliFailure(
                 QStringLiteral("No episode %1 in season %2 of series %3.").arg(wanted).arg(season).arg(seriesId));
-        url = co_await api.episodeUrl(*found);
+        source = co_await api.episodeUrl(*found);
     }
-    co_return clijson::stream(redaction::redacted(url, secrets), redactedHeaders(api.streamHeaders(), secrets));
+    co_return clijson::stream(redaction::redacted(source.url, secrets), redactedHeaders(source.headers, secrets));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "domain/records.h"
 #include "domain/profiles.h"
+#include "providers/backend_exception.h"
 #include "providers/iptv_backend.h"
 #include "storage/storage.h"
 
@@ -15,10 +16,10 @@
 #include <stdexcept>
 
 // Using the client while none is published is a programming error.
-class ApiNotReady : public std::logic_error
+class ApiNotReady : public BackendException
 {
 public:
-    ApiNotReady() : std::logic_error("API accessed before login.") {}
+    ApiNotReady() : BackendException(QStringLiteral("API accessed before login.")) {}
 };
 
 // What the user is connected to and how the program is set up. Every

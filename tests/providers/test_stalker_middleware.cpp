@@ -58,10 +58,10 @@ private:
         return api;
     }
     // The URL, or the failure's sentence, so a failing case says why.
-    static QString outcomeOf(QCoro::Task<QString> &&task)
+    static QString outcomeOf(QCoro::Task<StreamSource> &&task)
     {
         try {
-            return run(std::move(task));
+            return run(std::move(task)).url;
         } catch (const StalkerException &e) {
             return QStringLiteral("failed: ") + e.message();
         }

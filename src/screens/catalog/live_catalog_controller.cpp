@@ -29,7 +29,7 @@ QCoro::Task<QList<CatalogItem>> channelItems(QPointer<AppState> state, std::opti
     co_return items;
 }
 
-QCoro::Task<QString> channelUrl(QPointer<AppState> state, LiveChannel channel)
+QCoro::Task<StreamSource> channelUrl(QPointer<AppState> state, LiveChannel channel)
 {
     if (!state)
         throw ApiNotReady();
@@ -67,9 +67,9 @@ QCoro::Task<void> LiveCatalogController::runOpen(LiveChannel channel)
 {
     QPointer<LiveCatalogController> self(this);
     Navigation &nav = Navigation::instance();
-    QString url;
+    StreamSource source;
     try {
-        url = co_await channelUrl(appState(), channel);
+        source = co_await channelUrl(appState(), channel);
     } catch (const std::exception &e) {
         if (self)
             nav.showMessage(QString::fromUtf8(e.what()));
@@ -77,5 +77,7 @@ QCoro::Task<void> LiveCatalogController::runOpen(LiveChannel channel)
     }
     if (!self)
         co_return;
-    nav.openPlayer(PlayerRequest::forChannel(url, channel, {}, &nav));
+    auto *request = PlayerRequest::forChannel(source.url, channel, {}, &nav);
+    request->m_headers = source.headers;
+    nav.openPlayer(request);
 }

@@ -130,9 +130,9 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
         nav.openSeries(new SeriesRequest(movie.asSeries(), &nav));
         co_return;
     }
-    QString url;
+    StreamSource source;
     try {
-        url = co_await catalog::movieUrl(state, movie);
+        source = co_await catalog::movieUrl(state, movie);
     } catch (const std::exception &e) {
         if (self)
             nav.showMessage(QString::fromUtf8(e.what()), 6000, true);
@@ -141,7 +141,8 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
     if (!self)
         co_return;
     auto *request = new PlayerRequest(&nav);
-    request->m_url = url;
+    request->m_url = source.url;
+    request->m_headers = source.headers;
     request->m_title = movie.name;
     nav.openPlayer(request);
 }
@@ -168,8 +169,6 @@ QCoro::Task<void> MoviesController::runDownload(Movie movie)
     request.poster = movie.posterUrl;
     request.serviceName = state->serviceLabel();
     request.linkProvider = [state, movie] { return catalog::movieUrl(state, movie); };
-    if (state->hasApi())
-        request.headers = state->api().streamHeaders();
     auto *screen = new DownloadScreenRequest(std::move(request), &nav);
     // The saved mark may have changed once the download screen is gone.
     connect(screen, &DownloadScreenRequest::closed, this, [this] { refreshMarks(); });
