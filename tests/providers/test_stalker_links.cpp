@@ -36,6 +36,7 @@ private slots:
     void episodePaths();
     void episodeWithSeasonWithoutFiles();
     void streamHeadersCarryNoToken();
+    void linksComeWithTheStreamHeaders();
 
 private:
     std::unique_ptr<StalkerApi> loggedIn(FakePortal &portal)
@@ -422,6 +423,27 @@ void TestStalkerLinks::streamHeadersCarryNoToken()
     QVERIFY(!h.contains(QStringLiteral("X-User-Agent")));
     QCOMPARE(h.value(QStringLiteral("Referer")), portal.baseUrl() + QStringLiteral("/c/"));
     QVERIFY(h.value(QStringLiteral("User-Agent")).contains(QLatin1String("MAG200 stbapp")));
+}
+
+// Every link a portal hands out is opened with the portal's stream headers,
+// movies' as well as channels'.
+void TestStalkerLinks::linksComeWithTheStreamHeaders()
+{
+    FakePortal portal;
+    portal.on("itv", "create_link", FakePortal::js(QJsonObject{{"cmd", "ffmpeg http://live/7"}}));
+    servePortal(portal, {{"10||", {QJsonObject{{"id", "55"}, {"cmd", "http://direct/55.mp4"}, {"is_file", true}}}}},
+                {"/media/file_55.mpg"});
+    auto api = loggedIn(portal);
+    const QMap<QString, QString> expected = api->streamHeaders();
+    QCOMPARE(expected.size(), 3);
+    const LiveChannel c = channel(QStringLiteral("ch7"));
+    QCOMPARE(run(api->liveUrl(c)).headers, expected);
+    QCOMPARE(run(api->catchupUrl(c, EpgEntry())).headers, expected);
+    Movie m;
+    m.id = 10;
+    const StreamSource movie = run(api->movieUrl(m));
+    QCOMPARE(movie.url, QStringLiteral("http://direct/55.mp4"));
+    QCOMPARE(movie.headers, expected);
 }
 
 QTEST_GUILESS_MAIN(TestStalkerLinks)
