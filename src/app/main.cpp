@@ -91,7 +91,9 @@ QCoro::Task<void> playFromArguments(QPointer<AppState> state, QStringList args)
                 delete request;
                 co_return;
             }
-            request->m_url = co_await state->api().liveUrl(*found);
+            const StreamSource source = co_await state->api().liveUrl(*found);
+            request->m_url = source.url;
+            request->m_headers = source.headers;
             request->m_title = found->name;
             request->channel = found;
             request->channels = channels;

@@ -174,7 +174,7 @@ QCoro::Task<int> runDownloadCommand(CliContext &context)
     library.setSweepOnLoad(false);
     co_await library.load();
 
-    DownloadJob job(request.fileStem(), request.headers, [url]() -> QCoro::Task<QString> { co_return url; });
+    DownloadJob job(request.fileStem(), request.headers, [url]() -> QCoro::Task<StreamSource> { co_return StreamSource{url, {}}; });
     InterruptWatch interrupts(&job);
     const bool terminal = ::isatty(STDERR_FILENO);
     if (terminal) {

@@ -10,8 +10,7 @@
 #include "domain/sort.h"
 #include "providers/iptv_backend.h"
 #include "providers/backend_factory.h"
-#include "providers/m3u/m3u_api.h"
-#include "providers/stalker/stalker_api.h"
+#include "providers/service_kind.h"
 
 #include <QLoggingCategory>
 #include <QMap>
@@ -51,82 +50,48 @@ QString passwordArgument(const QString &given)
     return line;
 }
 
-ServiceProfilePtr xtreamProfileFromArgs(QStringList &args)
-{
-    auto profile = std::make_shared<XtreamProfile>();
-    profile->host = takeValue(args, QStringLiteral("HOST")).trimmed();
-    profile->username = takeValue(args, QStringLiteral("USERNAME")).trimmed();
-    profile->password = passwordArgument(takeValue(args, QStringLiteral("PASSWORD"))).trimmed();
-    if (profile->host.isEmpty())
-        throw CliFailure(QStringLiteral("The server address is empty."));
-    return profile;
-}
-
-ServiceProfilePtr stalkerProfileFromArgs(QStringList &args)
-{
-    auto profile = std::make_shared<StalkerProfile>();
-    profile->portal = takeValue(args, QStringLiteral("PORTAL")).trimmed();
-    profile->mac = takeValue(args, QStringLiteral("MAC")).trimmed();
-    const QMap<QString, QString StalkerProfile::*> overrides{
-        {QStringLiteral("--serial"), &StalkerProfile::serial},
-        {QStringLiteral("--device-id"), &StalkerProfile::deviceId},
-        {QStringLiteral("--device-id2"), &StalkerProfile::deviceId2},
-        {QStringLiteral("--signature"), &StalkerProfile::signature},
-    };
-    while (!args.isEmpty() && overrides.contains(args.first())) {
-        const QString option = args.takeFirst();
-        (*profile).*overrides.value(option) = takeValue(args, option).trimmed();
-    }
-    if (profile->portal.isEmpty())
-        throw CliFailure(QStringLiteral("The portal address is empty."));
-    return profile;
-}
-
-ServiceProfilePtr m3uProfileFromArgs(QStringList &args)
-{
-    auto profile = std::make_shared<M3uProfile>();
-    profile->playlist = takeValue(args, QStringLiteral("PLAYLIST")).trimmed();
-    if (!args.isEmpty() && args.first() == QLatin1String("--epg")) {
-        args.takeFirst();
-        profile->guide = takeValue(args, QStringLiteral("--epg")).trimmed();
-    }
-    if (profile->playlist.isEmpty())
-        throw CliFailure(QStringLiteral("The playlist address is empty."));
-    return profile;
-}
-
 // The service named at the front of `args`, which are consumed:
-//   --xtream HOST USERNAME PASSWORD
-//   --stalker PORTAL MAC [--serial S] [--device-id D] [--device-id2 D] [--signature S]
-//   --m3u PLAYLIST [--epg GUIDE]
+// --KEY, its arguments in order, then its options, as its descriptor says
+// (run pelicore-cli --help for every kind's line).
 ServiceProfilePtr serviceProfileFromArgs(QStringList &args)
 {
-    const QString kind = takeValue(args, QStringLiteral("SERVICE"));
-    if (kind == QLatin1String("--xtream"))
-        return xtreamProfileFromArgs(args);
-    if (kind == QLatin1String("--stalker"))
-        return stalkerProfileFromArgs(args);
-    if (kind == QLatin1String("--m3u"))
-        return m3uProfileFromArgs(args);
-    throw CliFailure(QStringLiteral("Unknown service \"%1\". Use --xtream, --stalker or --m3u.").arg(kind));
+    const QString option = takeValue(args, QStringLiteral("SERVICE"));
+    const ServiceKind *kind = option.startsWith(QLatin1String("--")) ? serviceKindByKey(option.mid(2)) : nullptr;
+    if (!kind) {
+        QStringList names;
+        for (const ServiceKind *k : serviceKinds())
+            names << QStringLiteral("--") + k->key;
+        const QString last = names.takeLast();
+        throw CliFailure(
+            QStringLiteral("Unknown service \"%1\". Use %2 or %3.").arg(option, names.join(QStringLiteral(", ")), last));
+    }
+    const ServiceCommandLine &cli = kind->commandLine;
+    ServiceForm form;
+    for (const auto &[placeholder, field] : cli.arguments) {
+        const QString value = takeValue(args, placeholder);
+        form.insert(field, field == cli.stdinField ? passwordArgument(value) : value);
+    }
+    auto optionField = [&cli](const QString &name) {
+        for (const auto &[option, field] : cli.options) {
+            if (option == name)
+                return field;
+        }
+        return QString();
+    };
+    while (!args.isEmpty() && !optionField(args.first()).isEmpty()) {
+        const QString name = args.takeFirst();
+        form.insert(optionField(name), takeValue(args, name));
+    }
+    if (!cli.arguments.isEmpty() && form.value(cli.arguments.first().second).trimmed().isEmpty())
+        throw CliFailure(cli.blankFirstArgument);
+    return kind->profileFromForm(form);
 }
 
 // Pieces of printed text that would reveal credentials, with their stand-ins.
-QList<std::pair<QString, QString>> secretsOf(const ServiceProfile &profile)
+PrintedSecrets secretsOf(const ServiceProfile &profile)
 {
-    QList<std::pair<QString, QString>> out;
-    if (const auto *xtream = dynamic_cast<const XtreamProfile *>(&profile)) {
-        // Stream paths carry both as /USERNAME/PASSWORD/.
-        out.append({QLatin1Char('/') + xtream->username + QLatin1Char('/') + xtream->password + QLatin1Char('/'),
-                    QStringLiteral("/***/***/")});
-    }
-    if (const auto *m3u = dynamic_cast<const M3uProfile *>(&profile)) {
-        // Stream addresses of such playlists carry the credentials of the
-        // playlist's own address.
-        out += redaction::addressSecrets(m3u->playlist);
-        out += redaction::addressSecrets(m3u->guide);
-    }
-    return out;
+    const ServiceKind &kind = serviceKind(profile.kind());
+    return kind.printedSecrets ? kind.printedSecrets(profile) : PrintedSecrets();
 }
 
 QMap<QString, QString> redactedHeaders(const QMap<QString, QString> &headers,
@@ -142,12 +107,13 @@ QMap<QString, QString> redactedHeaders(const QMap<QString, QString> &headers,
     return out;
 }
 
-// A playlist's records carry their stream addresses in `cmd`: masked like
-// the printed stream URLs. Other services' `cmd` are printed as they are.
+// Where records carry their stream addresses in `cmd` (playlists), they are
+// masked like the printed stream URLs. Other services' `cmd` are printed as
+// they are.
 template <typename T>
-QList<T> maskedCommands(QList<T> items, const IptvBackend &api, const QList<std::pair<QString, QString>> &secrets)
+QList<T> maskedCommands(QList<T> items, const ServiceKind &kind, const QList<std::pair<QString, QString>> &secrets)
 {
-    if (!dynamic_cast<const M3uApi *>(&api))
+    if (!kind.commandsAreAddresses)
         return items;
     for (T &item : items)
         item.cmd = redaction::redacted(item.cmd, secrets);
@@ -277,16 +243,15 @@ struct ClientCloser
     ~ClientCloser() { client->dispose(); }
 };
 
-QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, const AccountInfo &account,
-                                   const QList<std::pair<QString, QString>> &secrets)
+QCoro::Task<QByteArray> runCommand(IptvBackend &api, const ServiceKind &kind, const CommandLine &line,
+                                   const AccountInfo &account, const QList<std::pair<QString, QString>> &secrets)
 {
     const QString &c = line.command;
     const QStringList &p = line.positional;
     if (c == QLatin1String("login")) {
         OrderedJson o = clijson::record(account);
-        // A portal: which of its script addresses answered the handshake.
-        if (const auto *stalker = dynamic_cast<const StalkerApi *>(&api))
-            o.add(QStringLiteral("endpoint"), stalker->endpoint());
+        if (kind.loginFacts)
+            kind.loginFacts(api, o);
         co_return o.toJsonText();
     }
     if (c == QLatin1String("live-categories"))
@@ -297,7 +262,7 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, co
         co_return clijson::list(co_await api.seriesCategories());
     if (c == QLatin1String("live-channels"))
         co_return clijson::list(
-            maskedCommands(co_await api.liveChannels(optionalOption(line, QStringLiteral("--category"))), api, secrets));
+            maskedCommands(co_await api.liveChannels(optionalOption(line, QStringLiteral("--category"))), kind, secrets));
     if (c == QLatin1String("short-epg")) {
         const qint64 id = wholeNumber(p.at(0), QStringLiteral("CHANNEL_ID"));
         const qint64 limit = optionNumber(line, QStringLiteral("--limit"), 2);
@@ -315,29 +280,29 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, co
         if (query.offset < 0 || query.limit <= 0)
             throw CliFailure(QStringLiteral("--offset must be 0 or more and --limit more than 0."));
         PagedResult<Movie> page = co_await api.moviesPaged(query);
-        page.items = maskedCommands(std::move(page.items), api, secrets);
+        page.items = maskedCommands(std::move(page.items), kind, secrets);
         co_return clijson::paged(page);
     }
     if (c == QLatin1String("series")) {
         co_return clijson::list(maskedCommands(co_await api.series(optionalOption(line, QStringLiteral("--category")),
                                                                    line.options.value(QStringLiteral("--search"))),
-                                               api, secrets));
+                                               kind, secrets));
     }
     if (c == QLatin1String("episodes")) {
         SeasonList seasons = co_await api.seriesEpisodes(wholeNumber(p.at(0), QStringLiteral("SERIES_ID")));
         for (auto &season : seasons)
-            season.second = maskedCommands(std::move(season.second), api, secrets);
+            season.second = maskedCommands(std::move(season.second), kind, secrets);
         co_return clijson::seasons(seasons);
     }
 
-    QString url;
+    StreamSource source;
     if (c == QLatin1String("live-url")) {
         const qint64 id = wholeNumber(p.at(0), QStringLiteral("CHANNEL_ID"));
         const QList<LiveChannel> channels = co_await api.liveChannels();
         const auto it = std::find_if(channels.cbegin(), channels.cend(), [id](const LiveChannel &ch) { return ch.id == id; });
         if (it == channels.cend())
             throw CliFailure(QStringLiteral("No channel with id %1 on this service.").arg(id));
-        url = co_await api.liveUrl(*it);
+        source = co_await api.liveUrl(*it);
     } else if (c == QLatin1String("movie-url")) {
         const qint64 id = wholeNumber(p.at(0), QStringLiteral("MOVIE_ID"));
         MoviesQuery query;
@@ -359,7 +324,7 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, co
         }
         if (!found)
             throw CliFailure(QStringLiteral("No movie with id %1 in this category.").arg(id));
-        url = co_await api.movieUrl(*found);
+        source = co_await api.movieUrl(*found);
     } else if (c == QLatin1String("episode-url")) {
         const qint64 seriesId = wholeNumber(p.at(0), QStringLiteral("SERIES_ID"));
         const qint64 season = wholeNumber(p.at(1), QStringLiteral("SEASON"));
@@ -384,9 +349,9 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const CommandLine &line, co
         if (!found)
             throw CliFailure(
                 QStringLiteral("No episode %1 in season %2 of series %3.").arg(wanted).arg(season).arg(seriesId));
-        url = co_await api.episodeUrl(*found);
+        source = co_await api.episodeUrl(*found);
     }
-    co_return clijson::stream(redaction::redacted(url, secrets), redactedHeaders(api.streamHeaders(), secrets));
+    co_return clijson::stream(redaction::redacted(source.url, secrets), redactedHeaders(source.headers, secrets));
 }
 
 } // namespace
@@ -406,7 +371,8 @@ QCoro::Task<int> runServiceCommand(CliContext &context)
     std::unique_ptr<IptvBackend> client = createBackend(*profile);
     ClientCloser closer{client.get()};
     const AccountInfo account = co_await client->login();
-    const QByteArray json = co_await runCommand(*client, line, account, secretsOf(*profile));
+    const QByteArray json =
+        co_await runCommand(*client, serviceKind(profile->kind()), line, account, secretsOf(*profile));
     cliPrintJson(json);
     co_return 0;
 }

@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include "providers/service_kind.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QTimer>
@@ -23,25 +25,32 @@ QCoro::Task<int> runDemoCommand(CliContext &context);
 
 static const CliEntry kCommands[] = {
     {"proxy", runProxyCommand},
-    {"--xtream", runServiceCommand},
-    {"--stalker", runServiceCommand},
-    {"--m3u", runServiceCommand},
     {"download", runDownloadCommand},
     {"downloads", runDownloadsCommand},
     {"demo-server", runDemoCommand},
     {nullptr, nullptr},
 };
 
-static const char kUsage[] =
+static const char kUsageHead[] =
     "usage: pelicore-cli [--data-dir DIR] SERVICE COMMAND [ARGS]\n"
     "       pelicore-cli [--data-dir DIR] COMMAND [ARGS]\n"
     "\n"
     "Talks to an IPTV service the way the Pelicore program does and prints JSON.\n"
     "Failures print one sentence on standard error and exit with status 1.\n"
-    "\n"
-    "SERVICE   --xtream HOST USERNAME PASSWORD      (PASSWORD - : read it from the first line of stdin)\n"
-    "          --stalker PORTAL MAC [--serial S] [--device-id D] [--device-id2 D] [--signature S]\n"
-    "          --m3u PLAYLIST [--epg GUIDE]            (PLAYLIST, GUIDE: http(s) address or local file)\n"
+    "\n";
+
+// Every kind of service gives its own line of the usage.
+static QString serviceUsage()
+{
+    QString out;
+    for (const ServiceKind *kind : serviceKinds()) {
+        out += out.isEmpty() ? QStringLiteral("SERVICE   ") : QStringLiteral("          ");
+        out += QStringLiteral("--") + kind->key + QLatin1Char(' ') + kind->commandLine.usage + QLatin1Char('\n');
+    }
+    return out;
+}
+
+static const char kUsage[] =
     "COMMAND   login                                   AccountInfo\n"
     "          live-categories | vod-categories | series-categories   [Category]\n"
     "          live-channels [--category ID]           [LiveChannel]\n"
@@ -106,10 +115,14 @@ int main(int argc, char *argv[])
         args = args.mid(2);
     }
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-        QTextStream(stdout) << kUsage;
+        QTextStream(stdout) << kUsageHead << serviceUsage() << kUsage;
         return args.isEmpty() ? 1 : 0;
     }
     context.args = args;
+    if (args.first().startsWith(QLatin1String("--")) && serviceKindByKey(args.first().mid(2))) {
+        QTimer::singleShot(0, [context]() { runCli(context, runServiceCommand); });
+        return app.exec();
+    }
     for (const CliEntry &entry : kCommands) {
         if (entry.first && args.first() == QLatin1String(entry.first)) {
             QTimer::singleShot(0, [context, run = entry.run]() { runCli(context, run); });

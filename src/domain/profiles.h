@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -21,6 +22,8 @@ public:
     virtual QString subtitle() const = 0;
     // The stored form, keys in their fixed order, secrets as given.
     virtual OrderedJson toJson() const = 0;
+    // The keys of the stored form that are kept only in protected form.
+    virtual QStringList secretKeys() const = 0;
 };
 
 using ServiceProfilePtr = std::shared_ptr<const ServiceProfile>;
@@ -40,6 +43,7 @@ public:
     QString displayName() const override;
     QString subtitle() const override;
     OrderedJson toJson() const override;
+    QStringList secretKeys() const override { return {}; }
     QString normalisedMac() const;
 };
 
@@ -55,6 +59,7 @@ public:
     QString displayName() const override;
     QString subtitle() const override;
     OrderedJson toJson() const override;
+    QStringList secretKeys() const override { return {QStringLiteral("password")}; }
     QString baseUrl() const;
 };
 
@@ -72,6 +77,8 @@ public:
     QString displayName() const override;
     QString subtitle() const override;
     OrderedJson toJson() const override;
+    // The addresses often carry the account's credentials.
+    QStringList secretKeys() const override { return {QStringLiteral("playlist"), QStringLiteral("guide")}; }
 };
 
 // Reads a stored profile; nullptr when the object describes none.

@@ -1061,9 +1061,13 @@ QCoro::Task<void> DownloadJob::run(quint64 runId)
     enterPhase(DownloadPhase::resolving, QStringLiteral("Asking the service for the link…"));
     if (!m_linkProvider)
         throw DownloadException(QStringLiteral("There is no link for this title."));
-    const QString link = co_await m_linkProvider();
+    const StreamSource source = co_await m_linkProvider();
     ensureCurrent(alive, runId);
     checkCancelled();
+    const QString link = source.url;
+    // The link's own headers go with the ones the job was made with, and win.
+    for (auto it = source.headers.cbegin(); it != source.headers.cend(); ++it)
+        m_headers.insert(it.key(), it.value());
 
     const QUrl linkUrl(link.trimmed());
     m_host = linkUrl.isValid() ? linkUrl.host() : QString();

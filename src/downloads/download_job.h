@@ -109,7 +109,7 @@ private:
     void updateEstimate();
 
     const QString m_fileStem;
-    const QMap<QString, QString> m_headers;
+    QMap<QString, QString> m_headers;
     const LinkProvider m_linkProvider;
 
     DownloadPhase m_phase = DownloadPhase::resolving;

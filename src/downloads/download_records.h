@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/ordered_json.h"
+#include "domain/stream_source.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -18,7 +19,7 @@ enum class DownloadKind { movie, episode };
 QString downloadKindName(DownloadKind kind);
 
 // Asks the connected service for a fresh stream URL of one title.
-using LinkProvider = std::function<QCoro::Task<QString>()>;
+using LinkProvider = std::function<QCoro::Task<StreamSource>()>;
 
 // Identifiers used for "already saved" checks. The service id is empty when no
 // profile is active, so the identifier then starts with the colon.

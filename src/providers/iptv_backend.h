@@ -2,10 +2,10 @@
 
 #include "domain/records.h"
 #include "domain/sort.h"
+#include "domain/stream_source.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -32,7 +32,8 @@ struct MoviesQuery
 using SeasonList = QList<std::pair<qint64, QList<Episode>>>;
 
 // The operations every service client offers. Everything runs on the UI
-// thread; failures are thrown as BackendException subclasses.
+// thread; failures are thrown as BackendException subclasses. A link comes
+// with the headers its stream must be opened with.
 class IptvBackend
 {
 public:
@@ -46,20 +47,16 @@ public:
     virtual QCoro::Task<QList<LiveChannel>> liveChannels(const QString &categoryId = QString()) = 0;
     virtual QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int limit = 2) = 0;
     virtual QCoro::Task<QList<EpgEntry>> archiveEpg(qint64 channelId) = 0;
-    virtual QCoro::Task<QString> liveUrl(const LiveChannel &channel) = 0;
-    virtual QCoro::Task<QString> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) = 0;
+    virtual QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) = 0;
+    virtual QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) = 0;
 
     virtual QCoro::Task<QList<Category>> vodCategories() = 0;
     virtual QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &query) = 0;
-    virtual QCoro::Task<QString> movieUrl(const Movie &movie) = 0;
+    virtual QCoro::Task<StreamSource> movieUrl(const Movie &movie) = 0;
     virtual QCoro::Task<bool> movieHasSeasons(const Movie &movie) = 0;
 
     virtual QCoro::Task<QList<Category>> seriesCategories() = 0;
     virtual QCoro::Task<QList<Series>> series(const QString &categoryId = QString(), const QString &search = QString()) = 0;
     virtual QCoro::Task<SeasonList> seriesEpisodes(qint64 seriesId) = 0;
-    virtual QCoro::Task<QString> episodeUrl(const Episode &episode) = 0;
-
-    // Headers every stream URL of this client must be opened with.
-    virtual QMap<QString, QString> streamHeaders() const = 0;
-    virtual void primeSeriesFavorites(const QList<Series> &favorites) = 0;
+    virtual QCoro::Task<StreamSource> episodeUrl(const Episode &episode) = 0;
 };

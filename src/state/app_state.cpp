@@ -4,6 +4,7 @@
 #include "state/save_then_announce.h"
 #include "providers/backend_exception.h"
 #include "providers/backend_factory.h"
+#include "providers/service_kind.h"
 
 #include <QLoggingCategory>
 
@@ -195,7 +196,8 @@ QCoro::Task<bool> AppState::login(ServiceProfilePtr profile, bool silent)
         const ChannelIdSet channels = m_storage.loadFavorites(id);
         const QList<Movie> movies = m_storage.loadMovieFavorites(id);
         const QList<Series> series = m_storage.loadSeriesFavorites(id);
-        pending->client->primeSeriesFavorites(series);
+        if (const auto &learn = serviceKind(profile->kind()).learnFavoriteSeries)
+            learn(*pending->client, series);
 
         m_storage.markConnected(id);
         m_storage.saveProfile(*profile);

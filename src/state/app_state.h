@@ -3,6 +3,7 @@
 #include "core/lifetime.h"
 #include "domain/records.h"
 #include "domain/profiles.h"
+#include "providers/backend_exception.h"
 #include "providers/iptv_backend.h"
 #include "state/favorites.h"
 #include "state/parental_control.h"
@@ -19,10 +20,10 @@
 #include <stdexcept>
 
 // Using the client while none is published is a programming error.
-class ApiNotReady : public std::logic_error
+class ApiNotReady : public BackendException
 {
 public:
-    ApiNotReady() : std::logic_error("API accessed before login.") {}
+    ApiNotReady() : BackendException(QStringLiteral("API accessed before login.")) {}
 };
 
 // What the user is connected to: the session (status, service in use, the

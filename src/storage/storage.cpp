@@ -234,14 +234,13 @@ QString Storage::updateText(const QString &key,
 QByteArray Storage::profileText(const ServiceProfile &profile) const
 {
     OrderedJson json = profile.toJson();
-    if (profile.kind() == BackendKind::stalker)
+    const QStringList secrets = profile.secretKeys();
+    if (secrets.isEmpty())
         return json.toJsonText();
-    // The password leaves the program only in protected form; so do playlist
-    // and guide addresses, which often carry the account's credentials.
-    const bool m3u = profile.kind() == BackendKind::m3u;
+    // Secrets leave the program only in protected form.
     OrderedJson protectedJson;
     for (const auto &[key, value] : json.fields()) {
-        if (m3u ? (key == QLatin1String("playlist") || key == QLatin1String("guide")) : key == QLatin1String("password"))
+        if (secrets.contains(key))
             protectedJson.add(key, platform::protectSecret(value.toString(), m_dataDir));
         else
             protectedJson.add(key, value);
@@ -251,9 +250,12 @@ QByteArray Storage::profileText(const ServiceProfile &profile) const
 
 ServiceProfilePtr Storage::revealedProfile(const QJsonObject &json) const
 {
+    // The profile read as stored names its secret keys; those are revealed.
+    const ServiceProfilePtr stored = serviceProfileFromJson(json);
+    if (!stored)
+        return nullptr;
     QJsonObject copy = json;
-    for (const char *name : {"password", "playlist", "guide"}) {
-        const QLatin1String key(name);
+    for (const QString &key : stored->secretKeys()) {
         const QJsonValue secret = copy.value(key);
         if (secret.isString() && platform::looksProtected(secret.toString())) {
             // A secret this user cannot unprotect reads as empty; the user types it again.

@@ -54,6 +54,8 @@ public:
     QString title() const { return m_title; }
 
     QString m_url;
+    // The headers the stream at m_url is opened with.
+    QMap<QString, QString> m_headers;
     QString m_title;
     std::optional<LiveChannel> channel;
     QList<LiveChannel> channels;

@@ -83,7 +83,7 @@ QByteArray contentTypeFor(const QString &path)
 std::unique_ptr<DownloadJob> makeJob(const QString &url, const QMap<QString, QString> &headers = {})
 {
     auto job = std::make_unique<DownloadJob>(QStringLiteral("My Title"), headers,
-                                             [url]() -> QCoro::Task<QString> { co_return url; });
+                                             [url]() -> QCoro::Task<StreamSource> { co_return StreamSource{url, {}}; });
     return job;
 }
 
@@ -748,9 +748,9 @@ void TestDownloadJob::tryAgainKeepsLogAndKeyCache()
         return FakeResponse::text("gone", 404, "text/plain");
     });
     int linkCalls = 0;
-    DownloadJob job(QStringLiteral("Episode"), {}, [&]() -> QCoro::Task<QString> {
+    DownloadJob job(QStringLiteral("Episode"), {}, [&]() -> QCoro::Task<StreamSource> {
         ++linkCalls;
-        co_return server.baseUrl() + QStringLiteral("/list.m3u8");
+        co_return StreamSource{server.baseUrl() + QStringLiteral("/list.m3u8"), {}};
     });
     waitFor(job.start());
     QCOMPARE(job.phase(), DownloadPhase::failed);
@@ -796,9 +796,9 @@ void TestDownloadJob::badKeyIsNotRemembered()
 
 void TestDownloadJob::linkProviderErrorAndFreshLink()
 {
-    DownloadJob job(QStringLiteral("X"), {}, []() -> QCoro::Task<QString> {
+    DownloadJob job(QStringLiteral("X"), {}, []() -> QCoro::Task<StreamSource> {
         throw BackendException(QStringLiteral("Your session expired. Log in again."));
-        co_return QString();
+        co_return StreamSource{};
     });
     waitFor(job.start());
     QCOMPARE(job.phase(), DownloadPhase::failed);
@@ -857,7 +857,7 @@ void TestDownloadJob::destroyedWhileRunning()
     server.route("/s0.ts", stalled);
     server.route("/s1.ts", stalled);
     auto *job = new DownloadJob(QStringLiteral("Gone"), {},
-                                [&server]() -> QCoro::Task<QString> { co_return server.baseUrl() + "/list.m3u8"; });
+                                [&server]() -> QCoro::Task<StreamSource> { co_return StreamSource{server.baseUrl() + "/list.m3u8", {}}; });
     bool finished = false;
     auto runner = [&]() -> QCoro::Task<void> {
         co_await job->start();
@@ -1077,7 +1077,7 @@ void TestDownloadJob::longCjkTitleIsSaved()
     const QString stem = request.fileStem();
     FakeHttpServer server;
     server.route("/v.mp4", FakeResponse::text(QByteArray(4000, 'v'), 200, "video/mp4"));
-    DownloadJob job(stem, {}, [&server]() -> QCoro::Task<QString> { co_return server.baseUrl() + "/v.mp4"; });
+    DownloadJob job(stem, {}, [&server]() -> QCoro::Task<StreamSource> { co_return StreamSource{server.baseUrl() + "/v.mp4", {}}; });
     waitFor(job.start());
     QCOMPARE(job.status(), QStringLiteral("Saved: 3.9 KB."));
     QCOMPARE(outFiles(), QStringList{stem + QStringLiteral(".mp4")});

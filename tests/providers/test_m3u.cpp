@@ -527,21 +527,23 @@ private slots:
         QCOMPARE(recorded, (QStringList{"Earlier", "Now On One"}));
         QCOMPARE(archive.first().title, QStringLiteral("Too old for the archive"));
 
-        // Stream headers follow the address handed out.
-        QCOMPARE(run(api->liveUrl(channels.at(0))), QStringLiteral("http://h/one.m3u8"));
-        QCOMPARE(api->streamHeaders().value(QStringLiteral("User-Agent")), QStringLiteral("UA One"));
-        QCOMPARE(api->streamHeaders().value(QStringLiteral("Referer")), QStringLiteral("http://ref/"));
-        const QString catchup = run(api->catchupUrl(channels.at(0), archive.at(1)));
-        QCOMPARE(catchup, QStringLiteral("http://h/one.m3u8?utc=%1&lutc=%2").arg(kNow - 3 * 3600).arg(kNow));
-        QCOMPARE(api->streamHeaders().value(QStringLiteral("User-Agent")), QStringLiteral("UA One"));
-        QCOMPARE(run(api->liveUrl(channels.at(1))), QStringLiteral("http://h/two.m3u8"));
-        QVERIFY(api->streamHeaders().isEmpty());
+        // Stream headers come with the address handed out.
+        const StreamSource one = run(api->liveUrl(channels.at(0)));
+        QCOMPARE(one.url, QStringLiteral("http://h/one.m3u8"));
+        QCOMPARE(one.headers.value(QStringLiteral("User-Agent")), QStringLiteral("UA One"));
+        QCOMPARE(one.headers.value(QStringLiteral("Referer")), QStringLiteral("http://ref/"));
+        const StreamSource catchup = run(api->catchupUrl(channels.at(0), archive.at(1)));
+        QCOMPARE(catchup.url, QStringLiteral("http://h/one.m3u8?utc=%1&lutc=%2").arg(kNow - 3 * 3600).arg(kNow));
+        QCOMPARE(catchup.headers.value(QStringLiteral("User-Agent")), QStringLiteral("UA One"));
+        const StreamSource second = run(api->liveUrl(channels.at(1)));
+        QCOMPARE(second.url, QStringLiteral("http://h/two.m3u8"));
+        QVERIFY(second.headers.isEmpty());
         QCOMPARE(failureOf(api->catchupUrl(channels.at(1), two.first())),
                  QStringLiteral("This channel has no recorded programmes."));
 
         const PagedResult<Movie> movies = run(api->moviesPaged(MoviesQuery{}));
         QCOMPARE(movies.items.size(), 1);
-        QCOMPARE(run(api->movieUrl(movies.items.first())), QStringLiteral("http://h/film.mp4"));
+        QCOMPARE(run(api->movieUrl(movies.items.first())).url, QStringLiteral("http://h/film.mp4"));
         api->dispose();
     }
 

@@ -36,6 +36,7 @@ private slots:
     void episodePaths();
     void episodeWithSeasonWithoutFiles();
     void streamHeadersCarryNoToken();
+    void linksComeWithTheStreamHeaders();
 
 private:
     static LiveChannel channel(const QString &cmd)
@@ -167,7 +168,7 @@ void TestStalkerLinks::linkExtraction()
     FakePortal portal;
     portal.on("itv", "create_link", FakeResponse::json(body));
     auto api = loggedIn(portal);
-    QCOMPARE(run(api->liveUrl(channel(QStringLiteral("ffrt http://localhost/ch/3_")))), url);
+    QCOMPARE(run(api->liveUrl(channel(QStringLiteral("ffrt http://localhost/ch/3_")))).url, url);
     const PortalCall call = portal.callsTo("itv", "create_link").value(0);
     QCOMPARE(call.params, (QList<std::pair<QString, QString>>{{"type", "itv"}, {"action", "create_link"},
                                                                {"cmd", "ffrt http://localhost/ch/3_"},
@@ -234,7 +235,7 @@ void TestStalkerLinks::transientFailuresRetried()
     QCOMPARE(clock.sleeps, sleeps);
     if (succeeds) {
         QVERIFY(!failure);
-        QCOMPARE(run(api.liveUrl(channel(QStringLiteral("ch1")))), QStringLiteral("http://ok/1"));
+        QCOMPARE(run(api.liveUrl(channel(QStringLiteral("ch1")))).url, QStringLiteral("http://ok/1"));
     } else {
         QVERIFY(failure);
         QCOMPARE(failure->message(), QStringLiteral("Portal did not respond. Check the URL."));
@@ -287,7 +288,7 @@ void TestStalkerLinks::catchupEqualsLive()
     const LiveChannel c = channel(QStringLiteral("ch7"));
     EpgEntry past;
     past.title = QStringLiteral("Yesterday");
-    QCOMPARE(run(api->catchupUrl(c, past)), run(api->liveUrl(c)));
+    QCOMPARE(run(api->catchupUrl(c, past)).url, run(api->liveUrl(c)).url);
     const auto calls = portal.callsTo("itv", "create_link");
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls.at(0).params, calls.at(1).params);
@@ -301,7 +302,7 @@ void TestStalkerLinks::movieFileRowFallsBackToDirectCommand()
     auto api = loggedIn(portal);
     Movie m;
     m.id = 10;
-    QCOMPARE(run(api->movieUrl(m)), QStringLiteral("http://direct/55.mp4"));
+    QCOMPARE(run(api->movieUrl(m)).url, QStringLiteral("http://direct/55.mp4"));
     QCOMPARE(portal.callsTo("vod", "create_link").value(0).param("cmd"), QStringLiteral("/media/file_55.mpg"));
 }
 
@@ -314,7 +315,7 @@ void TestStalkerLinks::movieFileRowsThroughSeasons()
     auto api = loggedIn(portal);
     Movie m;
     m.id = 11;
-    QCOMPARE(run(api->movieUrl(m)), QStringLiteral("http://cdn//media/file_77.mpg?s="));
+    QCOMPARE(run(api->movieUrl(m)).url, QStringLiteral("http://cdn//media/file_77.mpg?s="));
     const auto rows = portal.callsTo("vod", "get_ordered_list");
     QCOMPARE(rows.last().paramNames(), QStringList({"type", "action", "movie_id", "season_id", "episode_id", "p", "JsHttpRequest"}));
 }
@@ -328,7 +329,7 @@ void TestStalkerLinks::movieWithoutFilesUsesOwnCommand()
     Movie m;
     m.id = 12;
     m.cmd = QStringLiteral("/media/12.mpg");
-    QCOMPARE(run(api->movieUrl(m)), QStringLiteral("http://cdn//media/12.mpg?s="));
+    QCOMPARE(run(api->movieUrl(m)).url, QStringLiteral("http://cdn//media/12.mpg?s="));
     QCOMPARE(clock.sleeps, (QList<qint64>{800, 800})); // the top rows were asked three times
 }
 
@@ -370,19 +371,19 @@ void TestStalkerLinks::episodePaths()
     withSeason.seriesId = QStringLiteral("20");
     withSeason.seasonId = QStringLiteral("s1");
     withSeason.episodeId = QStringLiteral("e5");
-    QCOMPARE(run(api->episodeUrl(withSeason)), QStringLiteral("http://cdn//media/file_500.mpg?s="));
+    QCOMPARE(run(api->episodeUrl(withSeason)).url, QStringLiteral("http://cdn//media/file_500.mpg?s="));
 
     Episode fileRow;
     fileRow.seriesId = QStringLiteral("21");
     fileRow.episodeId = QStringLiteral("601");
-    QCOMPARE(run(api->episodeUrl(fileRow)), QStringLiteral("http://cdn//media/file_601.mpg?s="));
+    QCOMPARE(run(api->episodeUrl(fileRow)).url, QStringLiteral("http://cdn//media/file_601.mpg?s="));
     fileRow.episodeId = QStringLiteral("999"); // not among the rows: its file command directly
-    QCOMPARE(run(api->episodeUrl(fileRow)), QStringLiteral("http://cdn//media/file_999.mpg?s="));
+    QCOMPARE(run(api->episodeUrl(fileRow)).url, QStringLiteral("http://cdn//media/file_999.mpg?s="));
 
     Episode listed;
     listed.cmd = QStringLiteral("/media/series_7.mpg");
     listed.episodeNumber = 4;
-    QCOMPARE(run(api->episodeUrl(listed)), QStringLiteral("http://cdn//media/series_7.mpg?s=4"));
+    QCOMPARE(run(api->episodeUrl(listed)).url, QStringLiteral("http://cdn//media/series_7.mpg?s=4"));
     const PortalCall last = portal.callsTo("vod", "create_link").last();
     QCOMPARE(last.paramNames(), QStringList({"type", "action", "cmd", "series", "forced_storage", "disable_ad", "JsHttpRequest"}));
     QCOMPARE(last.param("series"), QStringLiteral("4"));
@@ -415,6 +416,27 @@ void TestStalkerLinks::streamHeadersCarryNoToken()
     QVERIFY(!h.contains(QStringLiteral("X-User-Agent")));
     QCOMPARE(h.value(QStringLiteral("Referer")), portal.baseUrl() + QStringLiteral("/c/"));
     QVERIFY(h.value(QStringLiteral("User-Agent")).contains(QLatin1String("MAG200 stbapp")));
+}
+
+// Every link a portal hands out is opened with the portal's stream headers,
+// movies' as well as channels'.
+void TestStalkerLinks::linksComeWithTheStreamHeaders()
+{
+    FakePortal portal;
+    portal.on("itv", "create_link", FakePortal::js(QJsonObject{{"cmd", "ffmpeg http://live/7"}}));
+    servePortal(portal, {{"10||", {QJsonObject{{"id", "55"}, {"cmd", "http://direct/55.mp4"}, {"is_file", true}}}}},
+                {"/media/file_55.mpg"});
+    auto api = loggedIn(portal);
+    const QMap<QString, QString> expected = api->streamHeaders();
+    QCOMPARE(expected.size(), 3);
+    const LiveChannel c = channel(QStringLiteral("ch7"));
+    QCOMPARE(run(api->liveUrl(c)).headers, expected);
+    QCOMPARE(run(api->catchupUrl(c, EpgEntry())).headers, expected);
+    Movie m;
+    m.id = 10;
+    const StreamSource movie = run(api->movieUrl(m));
+    QCOMPARE(movie.url, QStringLiteral("http://direct/55.mp4"));
+    QCOMPARE(movie.headers, expected);
 }
 
 QTEST_GUILESS_MAIN(TestStalkerLinks)

@@ -51,10 +51,10 @@ private:
     // picks them: movie_id and sizes ignored, links by command.
     bool serveRecording(FakePortal &portal);
     // The URL, or the failure's sentence, so a failing case says why.
-    static QString outcomeOf(QCoro::Task<QString> &&task)
+    static QString outcomeOf(QCoro::Task<StreamSource> &&task)
     {
         try {
-            return run(std::move(task));
+            return run(std::move(task)).url;
         } catch (const StalkerException &e) {
             return QStringLiteral("failed: ") + e.message();
         }

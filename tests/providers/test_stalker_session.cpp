@@ -568,14 +568,14 @@ void TestStalkerSession::recordedSteps()
     QVERIFY(!run(api->vodCategories()).isEmpty());
 
     portal.on("itv", "create_link", portal.recorded("itv.create_link.ok"));
-    const QString url = run(api->liveUrl(channels.at(1)));
+    const QString url = run(api->liveUrl(channels.at(1))).url;
     QVERIFY2(url.startsWith(QLatin1String("http://localhost/ch/")), qPrintable(url));
 
     FakeClock clock;
     portal.on("itv", "create_link", portal.recorded("itv.create_link.direct_url_link_fault"));
     // Refused a link, a command that names its stream plays that stream;
     // the multicast one names none and reports the refusal.
-    QCOMPARE(run(api->liveUrl(channels.at(1))), QStringLiteral("http://127.0.0.1:9999/live/news.m3u8"));
+    QCOMPARE(run(api->liveUrl(channels.at(1))).url, QStringLiteral("http://127.0.0.1:9999/live/news.m3u8"));
     QCOMPARE(channels.at(0).cmd, QStringLiteral("rtp rtp://239.1.1.1:1234"));
     auto failure = failureOf(api->liveUrl(channels.at(0)));
     QVERIFY(failure);

@@ -363,7 +363,7 @@ void TestXtreamApi::loginReadsAccount()
     QCOMPARE(account.maxConnections, 2);
     QVERIFY(account.expiresAt.has_value());
     QCOMPARE(account.expiresAt->toSecsSinceEpoch(), 1900000000);
-    QVERIFY(api.streamHeaders().isEmpty());
+    QVERIFY(run(api.liveUrl(LiveChannel{})).headers.isEmpty());
     QCOMPARE(run(api.movieHasSeasons(Movie{})), false);
 }
 
@@ -676,12 +676,12 @@ void TestXtreamApi::extremeGuideTimes()
     LiveChannel channel;
     channel.id = 7;
     const QString expected = server.baseUrl() + QStringLiteral("/timeshift/bob/pw/%1/2024-05-01:20-30/7.m3u8").arg(minutes);
-    QCOMPARE(run(api.catchupUrl(channel, e)), expected);
+    QCOMPARE(run(api.catchupUrl(channel, e)).url, expected);
     // The same programme made elsewhere, with its raw times, gives the same address.
     const EpgEntry raw = EpgEntry::fromJson(QJsonObject{{"start", "2024-05-01 20:30:00"},
                                                         {"start_timestamp", start},
                                                         {"stop_timestamp", stop}});
-    QCOMPARE(run(api.catchupUrl(channel, raw)), expected);
+    QCOMPARE(run(api.catchupUrl(channel, raw)).url, expected);
 }
 
 void TestXtreamApi::streamUrls()
@@ -689,20 +689,20 @@ void TestXtreamApi::streamUrls()
     XtreamApi api(profileFor(QStringLiteral("tv.example.com/"), QStringLiteral("bob"), QStringLiteral("p@ss")));
     LiveChannel channel;
     channel.id = 77;
-    QCOMPARE(run(api.liveUrl(channel)), QStringLiteral("https://tv.example.com/live/bob/p@ss/77.m3u8"));
+    QCOMPARE(run(api.liveUrl(channel)).url, QStringLiteral("https://tv.example.com/live/bob/p@ss/77.m3u8"));
     Movie movie;
     movie.id = 5;
     movie.extension = QStringLiteral("mkv");
-    QCOMPARE(run(api.movieUrl(movie)), QStringLiteral("https://tv.example.com/movie/bob/p@ss/5.mkv"));
+    QCOMPARE(run(api.movieUrl(movie)).url, QStringLiteral("https://tv.example.com/movie/bob/p@ss/5.mkv"));
     Episode episode;
     episode.id = QStringLiteral("9001");
     episode.extension = QStringLiteral("mp4");
-    QCOMPARE(run(api.episodeUrl(episode)), QStringLiteral("https://tv.example.com/series/bob/p@ss/9001.mp4"));
+    QCOMPARE(run(api.episodeUrl(episode)).url, QStringLiteral("https://tv.example.com/series/bob/p@ss/9001.mp4"));
     const EpgEntry entry = EpgEntry::fromJson(QJsonObject{{"title", ""},
                                                           {"start", "2024-05-01 20:30:00"},
                                                           {"start_timestamp", "1714595400"},
                                                           {"stop_timestamp", "1714598100"}});
-    QCOMPARE(run(api.catchupUrl(channel, entry)),
+    QCOMPARE(run(api.catchupUrl(channel, entry)).url,
              QStringLiteral("https://tv.example.com/timeshift/bob/p@ss/45/2024-05-01:20-30/77.m3u8"));
 }
 

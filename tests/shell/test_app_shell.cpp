@@ -178,9 +178,9 @@ private slots:
         DownloadRequest r;
         r.id = QStringLiteral(":movie:1");
         r.title = QStringLiteral("Refused Film");
-        r.linkProvider = []() -> QCoro::Task<QString> {
+        r.linkProvider = []() -> QCoro::Task<StreamSource> {
             throw BackendException(QStringLiteral("The service refused this title."));
-            co_return QString();
+            co_return StreamSource{};
         };
         auto *request = new DownloadScreenRequest(r, &Navigation::instance());
         QSignalSpy closed(request, &DownloadScreenRequest::closed);

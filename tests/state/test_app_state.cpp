@@ -31,7 +31,6 @@ struct FakeControl
     QString accountStatus = QStringLiteral("Active");
     int logins = 0;
     int disposed = 0;
-    QList<Series> primed;
     bool primedBeforePublish = false;
     Gate gate;
 
@@ -68,7 +67,6 @@ public:
         if (!m_control->ready)
             m_control->open(QStringLiteral("Network error: Operation canceled"));
     }
-    void primeSeriesFavorites(const QList<Series> &favorites) override { m_control->primed = favorites; }
 
     std::shared_ptr<FakeControl> m_control;
 };
@@ -221,7 +219,6 @@ void TestAppState::interactiveLoginPublishes()
     QCOMPARE(state->backendKind(), std::optional<BackendKind>(BackendKind::xtream));
     QCOMPARE(state->account()->username, QStringLiteral("user"));
     QCOMPARE(state->favorites().favoriteChannelIds(), (ChannelIdSet{5, 6}));
-    QCOMPARE(control(a)->primed.size(), 1);
     QCOMPARE(ids(store.loadServices()), QStringList{a->id()});
     QCOMPARE(store.loadProfile()->id(), a->id());
     QVERIFY(store.loadLastConnected().contains(a->id()));

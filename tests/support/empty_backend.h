@@ -13,11 +13,11 @@ public:
     QCoro::Task<QList<LiveChannel>> liveChannels(const QString & = QString()) override { co_return {}; }
     QCoro::Task<QList<EpgEntry>> shortEpg(qint64, int = 2) override { co_return {}; }
     QCoro::Task<QList<EpgEntry>> archiveEpg(qint64) override { co_return {}; }
-    QCoro::Task<QString> liveUrl(const LiveChannel &) override { co_return QString(); }
-    QCoro::Task<QString> catchupUrl(const LiveChannel &, const EpgEntry &) override { co_return QString(); }
+    QCoro::Task<StreamSource> liveUrl(const LiveChannel &) override { co_return {}; }
+    QCoro::Task<StreamSource> catchupUrl(const LiveChannel &, const EpgEntry &) override { co_return {}; }
     QCoro::Task<QList<Category>> vodCategories() override { co_return {}; }
     QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &) override { co_return {}; }
-    QCoro::Task<QString> movieUrl(const Movie &) override { co_return QString(); }
+    QCoro::Task<StreamSource> movieUrl(const Movie &) override { co_return {}; }
     QCoro::Task<bool> movieHasSeasons(const Movie &) override { co_return false; }
     QCoro::Task<QList<Category>> seriesCategories() override { co_return {}; }
     QCoro::Task<QList<Series>> series(const QString & = QString(), const QString & = QString()) override
@@ -25,7 +25,5 @@ public:
         co_return {};
     }
     QCoro::Task<SeasonList> seriesEpisodes(qint64) override { co_return {}; }
-    QCoro::Task<QString> episodeUrl(const Episode &) override { co_return QString(); }
-    QMap<QString, QString> streamHeaders() const override { return {}; }
-    void primeSeriesFavorites(const QList<Series> &) override {}
+    QCoro::Task<StreamSource> episodeUrl(const Episode &) override { co_return {}; }
 };

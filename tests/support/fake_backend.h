@@ -74,7 +74,7 @@ public:
         QList<EpgEntry> copy = s->archive;
         co_return copy;
     }
-    QCoro::Task<QString> liveUrl(const LiveChannel &channel) override
+    QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) override
     {
         auto s = m_script;
         ++s->liveUrlCalls;
@@ -82,17 +82,15 @@ public:
             co_await qCoro(&s->gate, &FakeBackendGate::opened);
         if (!s->liveUrls.contains(channel.id))
             throw BackendException(QStringLiteral("The channel link could not be loaded."));
-        co_return s->liveUrls.value(channel.id);
+        co_return StreamSource{s->liveUrls.value(channel.id), s->headers};
     }
-    QCoro::Task<QString> catchupUrl(const LiveChannel &, const EpgEntry &) override
+    QCoro::Task<StreamSource> catchupUrl(const LiveChannel &, const EpgEntry &) override
     {
         auto s = m_script;
         if (!s->catchupUrl)
             throw BackendException(QStringLiteral("The recording could not be loaded."));
-        QString copy = *s->catchupUrl;
-        co_return copy;
+        co_return StreamSource{*s->catchupUrl, s->headers};
     }
-    QMap<QString, QString> streamHeaders() const override { return m_script->headers; }
 
 private:
     std::shared_ptr<FakeBackendScript> m_script;

@@ -48,7 +48,7 @@ public:
         SeasonList copy = s->seasons;
         co_return copy;
     }
-    QCoro::Task<QString> episodeUrl(const Episode &episode) override
+    QCoro::Task<StreamSource> episodeUrl(const Episode &episode) override
     {
         auto s = m_script;
         const QString id = episode.id;
@@ -57,9 +57,8 @@ public:
             co_await qCoro(&s->gate, &SeriesGate::opened);
         if (!s->urls.contains(id))
             throw BackendException(QStringLiteral("The episode link could not be loaded."));
-        co_return s->urls.value(id);
+        co_return StreamSource{s->urls.value(id), s->headers};
     }
-    QMap<QString, QString> streamHeaders() const override { return m_script->headers; }
 
 private:
     std::shared_ptr<SeriesScript> m_script;

@@ -480,19 +480,18 @@ QCoro::Task<QList<EpgEntry>> M3uApi::archiveEpg(qint64 channelId)
     co_return out;
 }
 
-QString M3uApi::handOut(const QString &url)
+StreamSource M3uApi::handOut(const QString &url) const
 {
-    m_lastHeaders = m_catalog ? m_catalog->headersByUrl.value(url) : QMap<QString, QString>();
-    return url;
+    return {url, m_catalog ? m_catalog->headersByUrl.value(url) : QMap<QString, QString>()};
 }
 
-QCoro::Task<QString> M3uApi::liveUrl(const LiveChannel &channel)
+QCoro::Task<StreamSource> M3uApi::liveUrl(const LiveChannel &channel)
 {
     const M3uChannelInfo *info = infoOf(channel.id);
     co_return handOut(info ? info->url : channel.cmd);
 }
 
-QCoro::Task<QString> M3uApi::catchupUrl(const LiveChannel &channel, const EpgEntry &entry)
+QCoro::Task<StreamSource> M3uApi::catchupUrl(const LiveChannel &channel, const EpgEntry &entry)
 {
     const M3uChannelInfo *info = infoOf(channel.id);
     if (!info || !m3u::knownCatchupMode(info->catchup.mode) || !entry.startSeconds)
@@ -502,8 +501,7 @@ QCoro::Task<QString> M3uApi::catchupUrl(const LiveChannel &channel, const EpgEnt
     const QString url = m3u::catchupUrl(info->catchup, info->url, start, stop, nowSeconds());
     if (url.isEmpty())
         throw BackendException(kNoArchive);
-    m_lastHeaders = m_catalog->headersByUrl.value(info->url);
-    co_return url;
+    co_return StreamSource{url, m_catalog->headersByUrl.value(info->url)};
 }
 
 QCoro::Task<QList<Category>> M3uApi::liveCategories()
@@ -575,7 +573,7 @@ QCoro::Task<PagedResult<Movie>> M3uApi::moviesPaged(const MoviesQuery &queryIn)
     co_return page;
 }
 
-QCoro::Task<QString> M3uApi::movieUrl(const Movie &movie)
+QCoro::Task<StreamSource> M3uApi::movieUrl(const Movie &movie)
 {
     co_return handOut(movie.cmd);
 }
@@ -599,7 +597,7 @@ QCoro::Task<SeasonList> M3uApi::seriesEpisodes(qint64 seriesId)
     co_return m_catalog->seasons.at(seriesId - 1);
 }
 
-QCoro::Task<QString> M3uApi::episodeUrl(const Episode &episode)
+QCoro::Task<StreamSource> M3uApi::episodeUrl(const Episode &episode)
 {
     co_return handOut(episode.cmd);
 }

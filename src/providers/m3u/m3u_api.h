@@ -43,22 +43,18 @@ public:
     QCoro::Task<QList<LiveChannel>> liveChannels(const QString &categoryId = QString()) override;
     QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int limit = 2) override;
     QCoro::Task<QList<EpgEntry>> archiveEpg(qint64 channelId) override;
-    QCoro::Task<QString> liveUrl(const LiveChannel &channel) override;
-    QCoro::Task<QString> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
+    QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) override;
+    QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
 
     QCoro::Task<QList<Category>> vodCategories() override;
     QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &query) override;
-    QCoro::Task<QString> movieUrl(const Movie &movie) override;
+    QCoro::Task<StreamSource> movieUrl(const Movie &movie) override;
     QCoro::Task<bool> movieHasSeasons(const Movie &movie) override;
 
     QCoro::Task<QList<Category>> seriesCategories() override;
     QCoro::Task<QList<Series>> series(const QString &categoryId = QString(), const QString &search = QString()) override;
     QCoro::Task<SeasonList> seriesEpisodes(qint64 seriesId) override;
-    QCoro::Task<QString> episodeUrl(const Episode &episode) override;
-
-    // The headers of the entry whose address was handed out last.
-    QMap<QString, QString> streamHeaders() const override { return m_lastHeaders; }
-    void primeSeriesFavorites(const QList<Series> &) override {}
+    QCoro::Task<StreamSource> episodeUrl(const Episode &episode) override;
 
     // Waits until the guide was loaded (or failed, leaving it empty).
     QCoro::Task<void> guideLoaded();
@@ -78,7 +74,7 @@ private:
     QCoro::Task<void> loadGuide();
     QList<EpgEntry> entriesFor(qint64 channelId) const;
     const M3uChannelInfo *infoOf(qint64 channelId) const;
-    QString handOut(const QString &url);
+    StreamSource handOut(const QString &url) const;
     void finishGuide();
 
     std::shared_ptr<const M3uProfile> m_profile;
@@ -97,5 +93,4 @@ private:
     std::shared_ptr<const M3uCatalog> m_catalog;
     std::shared_ptr<const XmltvGuide> m_guide;
     QString m_guideFailure;
-    QMap<QString, QString> m_lastHeaders;
 };

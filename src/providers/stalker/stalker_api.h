@@ -55,21 +55,24 @@ public:
     QCoro::Task<QList<LiveChannel>> liveChannels(const QString &categoryId = QString()) override;
     QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int limit = 2) override;
     QCoro::Task<QList<EpgEntry>> archiveEpg(qint64 channelId) override;
-    QCoro::Task<QString> liveUrl(const LiveChannel &channel) override;
-    QCoro::Task<QString> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
+    QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) override;
+    QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
 
     QCoro::Task<QList<Category>> vodCategories() override;
     QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &query) override;
-    QCoro::Task<QString> movieUrl(const Movie &movie) override;
+    QCoro::Task<StreamSource> movieUrl(const Movie &movie) override;
     QCoro::Task<bool> movieHasSeasons(const Movie &movie) override;
 
     QCoro::Task<QList<Category>> seriesCategories() override;
     QCoro::Task<QList<Series>> series(const QString &categoryId = QString(), const QString &search = QString()) override;
     QCoro::Task<SeasonList> seriesEpisodes(qint64 seriesId) override;
-    QCoro::Task<QString> episodeUrl(const Episode &episode) override;
+    QCoro::Task<StreamSource> episodeUrl(const Episode &episode) override;
 
-    QMap<QString, QString> streamHeaders() const override;
-    void primeSeriesFavorites(const QList<Series> &favorites) override;
+    // Headers every stream link of this portal is opened with.
+    QMap<QString, QString> streamHeaders() const;
+    // Learns the favourite shows the store kept, so their episodes open
+    // before the catalogue was listed.
+    void primeSeriesFavorites(const QList<Series> &favorites);
 
     // ---- state, for the CLI and tests ----
     // Full URL of the portal script that issued the token; empty before login.
@@ -168,6 +171,8 @@ private:
     // Create link; when the portal refuses, the command's direct URL if it names one.
     QCoro::Task<QString> _createLinkOrDirect(QString type, QString command);
     QCoro::Task<QString> _playFileRow(QJsonObject row);
+    QCoro::Task<QString> _movieAddress(const Movie &movie);
+    QCoro::Task<QString> _episodeAddress(const Episode &episode);
     // Id of the listed show whose row has this command and episode number; empty when none.
     QString _listedShowOf(const QString &command, qint64 episodeNumber) const;
     QCoro::Task<Rows> _movieFileRows(QString movieId);

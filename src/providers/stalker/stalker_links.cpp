@@ -129,15 +129,23 @@ QCoro::Task<QString> StalkerApi::_createLinkOrDirect(QString type, QString comma
     }
 }
 
-QCoro::Task<QString> StalkerApi::liveUrl(const LiveChannel &channel)
+QCoro::Task<StreamSource> StalkerApi::liveUrl(const LiveChannel &channel)
 {
-    co_return co_await _createLinkOrDirect(QStringLiteral("itv"), channel.cmd);
+    auto alive = m_alive;
+    const QString url = co_await _createLinkOrDirect(QStringLiteral("itv"), channel.cmd);
+    if (!*alive)
+        throw StalkerClosed();
+    co_return StreamSource{url, streamHeaders()};
 }
 
-QCoro::Task<QString> StalkerApi::catchupUrl(const LiveChannel &channel, const EpgEntry &)
+QCoro::Task<StreamSource> StalkerApi::catchupUrl(const LiveChannel &channel, const EpgEntry &)
 {
     // No archive playback on portals: the programme is ignored.
-    co_return co_await _createLinkOrDirect(QStringLiteral("itv"), channel.cmd);
+    auto alive = m_alive;
+    const QString url = co_await _createLinkOrDirect(QStringLiteral("itv"), channel.cmd);
+    if (!*alive)
+        throw StalkerClosed();
+    co_return StreamSource{url, streamHeaders()};
 }
 
 QCoro::Task<QString> StalkerApi::_playFileRow(QJsonObject row)
@@ -200,7 +208,25 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_movieFileRows(QString movieId)
     co_return Rows();
 }
 
-QCoro::Task<QString> StalkerApi::movieUrl(const Movie &movieRef)
+QCoro::Task<StreamSource> StalkerApi::movieUrl(const Movie &movie)
+{
+    auto alive = m_alive;
+    const QString url = co_await _movieAddress(movie);
+    if (!*alive)
+        throw StalkerClosed();
+    co_return StreamSource{url, streamHeaders()};
+}
+
+QCoro::Task<StreamSource> StalkerApi::episodeUrl(const Episode &episode)
+{
+    auto alive = m_alive;
+    const QString url = co_await _episodeAddress(episode);
+    if (!*alive)
+        throw StalkerClosed();
+    co_return StreamSource{url, streamHeaders()};
+}
+
+QCoro::Task<QString> StalkerApi::_movieAddress(const Movie &movieRef)
 {
     const Movie movie = movieRef;
     const Rows files = co_await _movieFileRows(QString::number(movie.id));
@@ -231,7 +257,7 @@ QCoro::Task<QString> StalkerApi::movieUrl(const Movie &movieRef)
                                           "for it. Live TV works; try another title or try again later."));
 }
 
-QCoro::Task<QString> StalkerApi::episodeUrl(const Episode &episodeRef)
+QCoro::Task<QString> StalkerApi::_episodeAddress(const Episode &episodeRef)
 {
     const Episode episode = episodeRef;
     if (!episode.episodeId.isEmpty() && !episode.seriesId.isEmpty()) {

@@ -633,25 +633,31 @@ QString XtreamApi::streamBase(const QString &kind) const
         + m_profile->password + QLatin1Char('/');
 }
 
-QCoro::Task<QString> XtreamApi::liveUrl(const LiveChannel &channel)
+// Xtream streams need no headers of their own.
+QCoro::Task<StreamSource> XtreamApi::liveUrl(const LiveChannel &channel)
 {
-    co_return streamBase(QStringLiteral("live")) + QString::number(channel.id) + QStringLiteral(".m3u8");
+    co_return StreamSource{streamBase(QStringLiteral("live")) + QString::number(channel.id) + QStringLiteral(".m3u8"),
+                           {}};
 }
 
-QCoro::Task<QString> XtreamApi::catchupUrl(const LiveChannel &channel, const EpgEntry &entry)
+QCoro::Task<StreamSource> XtreamApi::catchupUrl(const LiveChannel &channel, const EpgEntry &entry)
 {
-    co_return streamBase(QStringLiteral("timeshift")) + QString::number(entry.durationMinutes()) + QLatin1Char('/')
-        + entry.catchupStart() + QLatin1Char('/') + QString::number(channel.id) + QStringLiteral(".m3u8");
+    co_return StreamSource{streamBase(QStringLiteral("timeshift")) + QString::number(entry.durationMinutes())
+                               + QLatin1Char('/') + entry.catchupStart() + QLatin1Char('/')
+                               + QString::number(channel.id) + QStringLiteral(".m3u8"),
+                           {}};
 }
 
-QCoro::Task<QString> XtreamApi::movieUrl(const Movie &movie)
+QCoro::Task<StreamSource> XtreamApi::movieUrl(const Movie &movie)
 {
-    co_return streamBase(QStringLiteral("movie")) + QString::number(movie.id) + QLatin1Char('.') + movie.extension;
+    co_return StreamSource{
+        streamBase(QStringLiteral("movie")) + QString::number(movie.id) + QLatin1Char('.') + movie.extension, {}};
 }
 
-QCoro::Task<QString> XtreamApi::episodeUrl(const Episode &episode)
+QCoro::Task<StreamSource> XtreamApi::episodeUrl(const Episode &episode)
 {
-    co_return streamBase(QStringLiteral("series")) + episode.id + QLatin1Char('.') + episode.extension;
+    co_return StreamSource{streamBase(QStringLiteral("series")) + episode.id + QLatin1Char('.') + episode.extension,
+                           {}};
 }
 
 QCoro::Task<bool> XtreamApi::movieHasSeasons(const Movie &)

@@ -47,23 +47,21 @@ public:
     QCoro::Task<QList<LiveChannel>> liveChannels(const QString &categoryId = QString()) override;
     QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int limit = 2) override;
     QCoro::Task<QList<EpgEntry>> archiveEpg(qint64 channelId) override;
-    QCoro::Task<QString> liveUrl(const LiveChannel &channel) override;
-    QCoro::Task<QString> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
+    QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) override;
+    QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
 
     QCoro::Task<QList<Category>> vodCategories() override;
     // A null categoryId sends no "category_id"; an empty one sends it empty.
     // Both share the cache entry "".
     QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &query) override;
-    QCoro::Task<QString> movieUrl(const Movie &movie) override;
+    QCoro::Task<StreamSource> movieUrl(const Movie &movie) override;
     QCoro::Task<bool> movieHasSeasons(const Movie &movie) override;
 
     QCoro::Task<QList<Category>> seriesCategories() override;
     QCoro::Task<QList<Series>> series(const QString &categoryId = QString(), const QString &search = QString()) override;
     QCoro::Task<SeasonList> seriesEpisodes(qint64 seriesId) override;
-    QCoro::Task<QString> episodeUrl(const Episode &episode) override;
+    QCoro::Task<StreamSource> episodeUrl(const Episode &episode) override;
 
-    QMap<QString, QString> streamHeaders() const override { return {}; }
-    void primeSeriesFavorites(const QList<Series> &) override {}
 
     // The API address for a call: credentials first, then the call's own
     // parameters, all form-encoded.

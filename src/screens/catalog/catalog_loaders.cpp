@@ -39,7 +39,7 @@ QCoro::Task<bool> movieIsSeries(QPointer<AppState> state, Movie movie)
     }
 }
 
-QCoro::Task<QString> movieUrl(QPointer<AppState> state, Movie movie)
+QCoro::Task<StreamSource> movieUrl(QPointer<AppState> state, Movie movie)
 {
     co_return co_await api(state).movieUrl(movie);
 }

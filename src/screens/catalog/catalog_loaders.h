@@ -16,7 +16,7 @@ QCoro::Task<QList<Category>> liveCategories(QPointer<AppState> state);
 // Whether a movie is really a series: its own flag, else the service's
 // answer; a failing answer counts as no.
 QCoro::Task<bool> movieIsSeries(QPointer<AppState> state, Movie movie);
-QCoro::Task<QString> movieUrl(QPointer<AppState> state, Movie movie);
+QCoro::Task<StreamSource> movieUrl(QPointer<AppState> state, Movie movie);
 
 // Messages shown by the catalogue screens.
 inline constexpr auto kSeriesDownloadText = "This is a series — pick the episode to download.";

@@ -45,7 +45,7 @@ private:
     QPointer<AppState> m_state;
 };
 
-QCoro::Task<QString> channelUrl(QPointer<AppState> state, LiveChannel channel)
+QCoro::Task<StreamSource> channelUrl(QPointer<AppState> state, LiveChannel channel)
 {
     if (!state)
         throw ApiNotReady();
@@ -80,9 +80,9 @@ QCoro::Task<void> LiveCatalogController::runOpen(LiveChannel channel)
 {
     QPointer<LiveCatalogController> self(this);
     Navigation &nav = Navigation::instance();
-    QString url;
+    StreamSource source;
     try {
-        url = co_await channelUrl(appState(), channel);
+        source = co_await channelUrl(appState(), channel);
     } catch (const std::exception &e) {
         if (self)
             nav.showMessage(QString::fromUtf8(e.what()));
@@ -90,5 +90,7 @@ QCoro::Task<void> LiveCatalogController::runOpen(LiveChannel channel)
     }
     if (!self)
         co_return;
-    nav.openPlayer(PlayerRequest::forChannel(url, channel, {}, &nav));
+    auto *request = PlayerRequest::forChannel(source.url, channel, {}, &nav);
+    request->m_headers = source.headers;
+    nav.openPlayer(request);
 }

@@ -145,9 +145,9 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
         nav.openSeries(new SeriesRequest(movie.asSeries(), &nav));
         co_return;
     }
-    QString url;
+    StreamSource source;
     try {
-        url = co_await catalog::movieUrl(state, movie);
+        source = co_await catalog::movieUrl(state, movie);
     } catch (...) {
         const QString text = failureText(std::current_exception());
         if (alive)
@@ -157,7 +157,8 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
     if (!alive)
         co_return;
     auto *request = new PlayerRequest(&nav);
-    request->m_url = url;
+    request->m_url = source.url;
+    request->m_headers = source.headers;
     request->m_title = movie.name;
     nav.openPlayer(request);
 }
@@ -184,8 +185,6 @@ QCoro::Task<void> MoviesController::runDownload(Movie movie)
     request.poster = movie.posterUrl;
     request.serviceName = state->serviceLabel();
     request.linkProvider = [state, movie] { return catalog::movieUrl(state, movie); };
-    if (state->hasApi())
-        request.headers = state->api().streamHeaders();
     auto *screen = new DownloadScreenRequest(std::move(request), &nav);
     // The saved mark may have changed once the download screen is gone.
     connect(screen, &DownloadScreenRequest::closed, this, [this] { refreshMarks(); });

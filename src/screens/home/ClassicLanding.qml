@@ -2,7 +2,7 @@ import QtQuick
 import Pelicore.Ui
 
 // The classic home: the logo over a row of large cards, each opening one
-// screen. Without a series catalogue (Stalker portals) the Series card
+// screen. Without a series catalogue (hasSeries false) the Series card
 // leaves an empty place, so the cards keep their width.
 FocusScope {
     id: root

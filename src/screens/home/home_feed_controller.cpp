@@ -171,11 +171,11 @@ QCoro::Task<void> HomeFeedController::runOpen(LiveChannel channel)
     m_preview->stop();
     StreamProxy::instance().dropConnections();
     Navigation &nav = Navigation::instance();
-    QString url;
+    StreamSource source;
     try {
         if (!m_state)
             throw ApiNotReady();
-        url = co_await m_state->api().liveUrl(channel);
+        source = co_await m_state->api().liveUrl(channel);
     } catch (const std::exception &e) {
         if (self)
             nav.showMessage(QString::fromUtf8(e.what()));
@@ -183,7 +183,8 @@ QCoro::Task<void> HomeFeedController::runOpen(LiveChannel channel)
     }
     if (!self)
         co_return;
-    auto *request = PlayerRequest::forChannel(url, channel, m_channels, &nav);
+    auto *request = PlayerRequest::forChannel(source.url, channel, m_channels, &nav);
+    request->m_headers = source.headers;
     // Once the player closes (and destroys the request), the hero previews again.
     connect(request, &QObject::destroyed, this, [this] {
         if (m_active && m_hero)

@@ -1,6 +1,7 @@
 #include "showcase_home_controller.h"
 
 #include "core/desktop_window.h"
+#include "providers/service_kind.h"
 #include "proxy/stream_proxy.h"
 #include "state/app_state.h"
 
@@ -68,7 +69,8 @@ void ShowcaseHomeController::readState()
     if (m_state) {
         if (m_state->account())
             name = m_state->account()->username;
-        series = m_state->backendKind() != BackendKind::stalker;
+        if (const std::optional<BackendKind> kind = m_state->backendKind())
+            series = serviceKind(*kind).hasSeries;
     }
     if (name != m_accountName) {
         m_accountName = name;

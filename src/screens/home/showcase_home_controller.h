@@ -27,7 +27,7 @@ class ShowcaseHomeController : public QObject
     Q_PROPERTY(bool classic READ classic NOTIFY classicChanged)
     // The account name the service reported ("" when none).
     Q_PROPERTY(QString accountName READ accountName NOTIFY accountNameChanged)
-    // Stalker portals have no series catalogue.
+    // False for a kind of service without a series catalogue.
     Q_PROPERTY(bool hasSeries READ hasSeries NOTIFY hasSeriesChanged)
 public:
     enum Tab { Landing = -1, HomeTab = 0, LiveTab = 1, MoviesTab = 2, SeriesTab = 3 };

@@ -363,11 +363,11 @@ QCoro::Task<void> LiveTvWideController::runOpenChannel(LiveChannel channel)
         setSearchText(QString());
 
     Navigation &nav = Navigation::instance();
-    QString url;
+    StreamSource source;
     try {
         if (!m_state)
             throw ApiNotReady();
-        url = co_await m_state->api().liveUrl(channel);
+        source = co_await m_state->api().liveUrl(channel);
     } catch (...) {
         const QString text = failureText(std::current_exception());
         if (!alive)
@@ -379,7 +379,8 @@ QCoro::Task<void> LiveTvWideController::runOpenChannel(LiveChannel channel)
     }
     if (!alive)
         co_return;
-    auto *request = PlayerRequest::forChannel(url, channel, zapping, &nav);
+    auto *request = PlayerRequest::forChannel(source.url, channel, zapping, &nav);
+    request->m_headers = source.headers;
     request->onChannelChanged = [lastPlayed](const LiveChannel &c) { *lastPlayed = c; };
     // The player takes the request over and deletes it when it closes.
     GoneWaiter closed(request);

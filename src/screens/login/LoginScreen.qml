@@ -12,9 +12,10 @@ ArrowFocusScope {
     // Opened over another screen: shows Back and closes when done.
     property bool pushed: false
     readonly property LoginController controller: loginController
-    readonly property bool xtream: loginController.kind === LoginController.Xtream
-    readonly property bool stalker: loginController.kind === LoginController.Stalker
-    readonly property bool m3u: loginController.kind === LoginController.M3u
+    // Which kind's fields are laid out below.
+    readonly property bool xtream: loginController.kind === "xtream"
+    readonly property bool stalker: loginController.kind === "stalker"
+    readonly property bool m3u: loginController.kind === "m3u"
 
     LoginController {
         id: loginController
@@ -83,15 +84,14 @@ ArrowFocusScope {
                     anchors.fill: parent
                     anchors.margins: 4
                     Repeater {
-                        model: [{ label: "Username", kind: LoginController.Xtream },
-                                { label: "Portal / MAC", kind: LoginController.Stalker },
-                                { label: "M3U playlist", kind: LoginController.M3u }]
+                        id: kindTabs
+                        model: loginController.kinds
                         Focusable {
                             id: tab
                             required property var modelData
                             readonly property bool selected: loginController.kind === modelData.kind // qmllint disable unqualified
                             objectName: "tab_" + modelData.label
-                            width: (column.width - 8) / 3 // qmllint disable unqualified
+                            width: (column.width - 8) / kindTabs.count // qmllint disable unqualified
                             height: 42
                             radius: 11
                             onTap: loginController.kind = modelData.kind // qmllint disable unqualified

@@ -47,44 +47,44 @@ void LoginController::loadEdited()
         emit editModeChanged();
     if (!found)
         return;
-    if (auto *xtream = dynamic_cast<const XtreamProfile *>(found.get())) {
-        m_serverUrl = xtream->host;
-        m_username = xtream->username;
-        m_password = xtream->password;
-        setKind(Kind::Xtream);
-    } else if (auto *stalker = dynamic_cast<const StalkerProfile *>(found.get())) {
-        m_portalUrl = stalker->portal;
-        m_mac = stalker->mac;
-        m_serial = stalker->serial;
-        m_deviceId = stalker->deviceId;
-        m_deviceId2 = stalker->deviceId2;
-        m_signature = stalker->signature;
-        setKind(Kind::Stalker);
-        setIdentityOpen(!(m_serial.isEmpty() && m_deviceId.isEmpty() && m_deviceId2.isEmpty()
-                          && m_signature.isEmpty()));
-    } else if (auto *m3u = dynamic_cast<const M3uProfile *>(found.get())) {
-        m_playlistName = m3u->name;
-        m_playlistUrl = m3u->playlist;
-        m_guideUrl = m3u->guide;
-        setKind(Kind::M3u);
+    const ServiceKind &kind = serviceKind(found->kind());
+    const ServiceForm form = kind.formOf(*found);
+    for (auto it = form.cbegin(); it != form.cend(); ++it)
+        m_fields.insert(it.key(), it.value());
+    setKind(kind.key);
+    // The fold opens when the saved service has any of its values.
+    if (kind.hasAdvancedFields()) {
+        bool any = false;
+        for (const ServiceFormField &f : kind.fields)
+            any = any || (f.advanced && !field(f.name).isEmpty());
+        setIdentityOpen(any);
     }
     emit fieldsChanged();
 }
 
-void LoginController::setKind(Kind kind)
+void LoginController::setKind(const QString &kind)
 {
-    if (kind == m_kind)
+    const ServiceKind *chosen = serviceKindByKey(kind);
+    if (!chosen || chosen == m_kind)
         return;
-    m_kind = kind;
+    m_kind = chosen;
     emit kindChanged();
     updateMissing();
 }
 
-void LoginController::setField(QString &field, const QString &value)
+QVariantList LoginController::kinds()
 {
-    if (field == value)
+    QVariantList out;
+    for (const ServiceKind *kind : serviceKinds())
+        out.append(QVariantMap{{u"label"_qs, kind->formLabel}, {u"kind"_qs, kind->key}});
+    return out;
+}
+
+void LoginController::setField(const QString &name, const QString &value)
+{
+    if (field(name) == value)
         return;
-    field = value;
+    m_fields.insert(name, value);
     emit fieldsChanged();
     updateMissing();
 }
@@ -100,7 +100,7 @@ void LoginController::setMac(const QString &v)
         emit fieldsChanged(); // puts the kept text back into the field
         return;
     }
-    setField(m_mac, v);
+    setField(u"mac"_qs, v);
 }
 
 void LoginController::choosePlaylistFile(const QUrl &file)
@@ -148,14 +148,7 @@ void LoginController::setSaveError(const QString &error)
 
 QStringList LoginController::visibleFields() const
 {
-    if (m_kind == Kind::Xtream)
-        return {u"serverUrl"_qs, u"username"_qs, u"password"_qs};
-    if (m_kind == Kind::M3u)
-        return {u"playlistName"_qs, u"playlistUrl"_qs}; // the guide is optional
-    QStringList fields{u"portalUrl"_qs, u"mac"_qs};
-    if (m_identityOpen)
-        fields << u"serial"_qs << u"deviceId"_qs << u"deviceId2"_qs << u"signature"_qs;
-    return fields;
+    return m_kind->requiredFields(m_identityOpen);
 }
 
 void LoginController::updateMissing()
@@ -184,28 +177,7 @@ void LoginController::generateMac()
 
 ServiceProfilePtr LoginController::buildProfile() const
 {
-    if (m_kind == Kind::Xtream) {
-        auto profile = std::make_shared<XtreamProfile>();
-        profile->host = m_serverUrl.trimmed();
-        profile->username = m_username.trimmed();
-        profile->password = m_password.trimmed();
-        return profile;
-    }
-    if (m_kind == Kind::M3u) {
-        auto profile = std::make_shared<M3uProfile>();
-        profile->name = m_playlistName.trimmed();
-        profile->playlist = m_playlistUrl.trimmed();
-        profile->guide = m_guideUrl.trimmed();
-        return profile;
-    }
-    auto profile = std::make_shared<StalkerProfile>();
-    profile->portal = m_portalUrl.trimmed();
-    profile->mac = m_mac.trimmed();
-    profile->serial = m_serial.trimmed();
-    profile->deviceId = m_deviceId.trimmed();
-    profile->deviceId2 = m_deviceId2.trimmed();
-    profile->signature = m_signature.trimmed();
-    return profile;
+    return m_kind->profileFromForm(m_fields);
 }
 
 void LoginController::submit()

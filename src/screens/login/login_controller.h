@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/profiles.h"
+#include "providers/service_kind.h"
 #include "state/app_state.h"
 
 #include <QObject>
@@ -8,10 +9,12 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-// The add/edit service form: which kind is chosen, the nine fields (both
-// kinds are kept while switching), validation and submission. Submitting a
+// The add/edit service form: which kind is chosen (by its key), the fields
+// of every kind (all kept while switching), validation and submission; what
+// each kind asks for comes from its descriptor. Submitting a
 // new service logs in through the state; submitting an edited one only
 // replaces the saved service.
 class LoginController : public QObject
@@ -22,7 +25,10 @@ class LoginController : public QObject
     // Id of the saved service to edit; empty adds a new one. Read when the state is set.
     Q_PROPERTY(QString editId READ editId WRITE setEditId NOTIFY editIdChanged)
     Q_PROPERTY(bool editMode READ editMode NOTIFY editModeChanged)
-    Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
+    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged)
+    // The kinds' tabs, in order: {label, kind}.
+    Q_PROPERTY(QVariantList kinds READ kinds CONSTANT)
+    // The fields the form shows, by the names the descriptors give them.
     Q_PROPERTY(QString serverUrl READ serverUrl WRITE setServerUrl NOTIFY fieldsChanged)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY fieldsChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
@@ -43,9 +49,6 @@ class LoginController : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(QRegularExpression macPattern READ macPattern CONSTANT)
 public:
-    enum class Kind { Xtream, Stalker, M3u };
-    Q_ENUM(Kind)
-
     explicit LoginController(QObject *parent = nullptr);
 
     AppState *appState() const { return m_state; }
@@ -53,34 +56,36 @@ public:
     QString editId() const { return m_editId; }
     void setEditId(const QString &id);
     bool editMode() const { return bool(m_editing); }
-    Kind kind() const { return m_kind; }
-    void setKind(Kind kind);
+    // The chosen kind's key; an unknown key is ignored.
+    QString kind() const { return m_kind->key; }
+    void setKind(const QString &kind);
+    static QVariantList kinds();
 
-    QString serverUrl() const { return m_serverUrl; }
-    QString username() const { return m_username; }
-    QString password() const { return m_password; }
-    QString portalUrl() const { return m_portalUrl; }
-    QString mac() const { return m_mac; }
-    QString serial() const { return m_serial; }
-    QString deviceId() const { return m_deviceId; }
-    QString deviceId2() const { return m_deviceId2; }
-    QString signature() const { return m_signature; }
-    void setServerUrl(const QString &v) { setField(m_serverUrl, v); }
-    void setUsername(const QString &v) { setField(m_username, v); }
-    void setPassword(const QString &v) { setField(m_password, v); }
-    void setPortalUrl(const QString &v) { setField(m_portalUrl, v); }
+    QString serverUrl() const { return field(u"serverUrl"_qs); }
+    QString username() const { return field(u"username"_qs); }
+    QString password() const { return field(u"password"_qs); }
+    QString portalUrl() const { return field(u"portalUrl"_qs); }
+    QString mac() const { return field(u"mac"_qs); }
+    QString serial() const { return field(u"serial"_qs); }
+    QString deviceId() const { return field(u"deviceId"_qs); }
+    QString deviceId2() const { return field(u"deviceId2"_qs); }
+    QString signature() const { return field(u"signature"_qs); }
+    void setServerUrl(const QString &v) { setField(u"serverUrl"_qs, v); }
+    void setUsername(const QString &v) { setField(u"username"_qs, v); }
+    void setPassword(const QString &v) { setField(u"password"_qs, v); }
+    void setPortalUrl(const QString &v) { setField(u"portalUrl"_qs, v); }
     // Refuses any text with other characters than hex digits and ":" or longer than 17.
     void setMac(const QString &v);
-    void setSerial(const QString &v) { setField(m_serial, v); }
-    void setDeviceId(const QString &v) { setField(m_deviceId, v); }
-    void setDeviceId2(const QString &v) { setField(m_deviceId2, v); }
-    void setSignature(const QString &v) { setField(m_signature, v); }
-    QString playlistName() const { return m_playlistName; }
-    QString playlistUrl() const { return m_playlistUrl; }
-    QString guideUrl() const { return m_guideUrl; }
-    void setPlaylistName(const QString &v) { setField(m_playlistName, v); }
-    void setPlaylistUrl(const QString &v) { setField(m_playlistUrl, v); }
-    void setGuideUrl(const QString &v) { setField(m_guideUrl, v); }
+    void setSerial(const QString &v) { setField(u"serial"_qs, v); }
+    void setDeviceId(const QString &v) { setField(u"deviceId"_qs, v); }
+    void setDeviceId2(const QString &v) { setField(u"deviceId2"_qs, v); }
+    void setSignature(const QString &v) { setField(u"signature"_qs, v); }
+    QString playlistName() const { return field(u"playlistName"_qs); }
+    QString playlistUrl() const { return field(u"playlistUrl"_qs); }
+    QString guideUrl() const { return field(u"guideUrl"_qs); }
+    void setPlaylistName(const QString &v) { setField(u"playlistName"_qs, v); }
+    void setPlaylistUrl(const QString &v) { setField(u"playlistUrl"_qs, v); }
+    void setGuideUrl(const QString &v) { setField(u"guideUrl"_qs, v); }
     // Puts a file picked in the chooser into the playlist field, as a path.
     Q_INVOKABLE void choosePlaylistFile(const QUrl &file);
 
@@ -115,7 +120,8 @@ signals:
     void done();
 
 private:
-    void setField(QString &field, const QString &value);
+    QString field(const QString &name) const { return m_fields.value(name); }
+    void setField(const QString &name, const QString &value);
     void loadEdited();
     void updateMissing();
     void setSaveError(const QString &error);
@@ -125,10 +131,9 @@ private:
     QPointer<AppState> m_state;
     QString m_editId;
     ServiceProfilePtr m_editing;
-    Kind m_kind = Kind::Xtream;
-    QString m_serverUrl, m_username, m_password;
-    QString m_portalUrl, m_mac, m_serial, m_deviceId, m_deviceId2, m_signature;
-    QString m_playlistName, m_playlistUrl, m_guideUrl;
+    // The first registered kind until one is chosen.
+    const ServiceKind *m_kind = serviceKinds().first();
+    ServiceForm m_fields;
     bool m_identityOpen = false;
     bool m_passwordHidden = true;
     bool m_tried = false;

@@ -134,6 +134,7 @@ void PlayerController::openScreen()
         return;
     m_opened = true;
     m_url = m_liveUrl = m_request->m_url;
+    m_headers = m_liveHeaders = m_request->m_headers;
     m_localFile = m_request->localFile && !m_request->channel;
     m_argumentTitle = m_request->m_title;
     m_channels = m_request->channels;
@@ -162,10 +163,9 @@ void PlayerController::openScreen()
 QHash<QString, QString> PlayerController::streamHeaders() const
 {
     QHash<QString, QString> headers;
-    if (!m_libmpvMode || !m_appState || !m_appState->hasApi())
+    if (!m_libmpvMode)
         return headers;
-    const QMap<QString, QString> map = m_appState->api().streamHeaders();
-    for (auto it = map.begin(); it != map.end(); ++it)
+    for (auto it = m_headers.begin(); it != m_headers.end(); ++it)
         headers.insert(it.key(), it.value());
     return headers;
 }
@@ -460,6 +460,7 @@ void PlayerController::goLive()
     if (m_closed)
         return;
     m_url = m_liveUrl;
+    m_headers = m_liveHeaders;
     setTitle(m_channel ? m_channel->name : m_argumentTitle);
     setLiveMode(true);
     resetPlayback();
@@ -623,10 +624,10 @@ QCoro::Task<void> PlayerController::playChannel(LiveChannel channel)
     setGuide({});
     cancelHideTimer();
 
-    std::optional<QString> url;
+    std::optional<StreamSource> source;
     try {
         if (IptvBackend *client = api())
-            url = co_await client->liveUrl(channel);
+            source = co_await client->liveUrl(channel);
     } catch (const std::exception &e) {
         qCInfo(lcPlayer) << "Channel link failed:" << e.what();
     } catch (...) {
@@ -637,8 +638,9 @@ QCoro::Task<void> PlayerController::playChannel(LiveChannel channel)
         setSwitching(false);
         co_return;
     }
-    if (url) {
-        m_url = m_liveUrl = *url;
+    if (source) {
+        m_url = m_liveUrl = source->url;
+        m_headers = m_liveHeaders = source->headers;
         m_localFile = false;
         setLiveMode(true);
         resetPlayback();
@@ -715,10 +717,10 @@ QCoro::Task<void> PlayerController::catchupTask(EpgEntry programme)
     setTitle(channel.name + QStringLiteral(" · ") + programme.title);
     setControlsVisible(true);
     setReconnecting(true);
-    std::optional<QString> url;
+    std::optional<StreamSource> source;
     try {
         if (IptvBackend *client = api())
-            url = co_await client->catchupUrl(channel, programme);
+            source = co_await client->catchupUrl(channel, programme);
     } catch (const std::exception &e) {
         qCInfo(lcPlayer) << "Catch-up link failed:" << e.what();
     } catch (...) {
@@ -729,8 +731,9 @@ QCoro::Task<void> PlayerController::catchupTask(EpgEntry programme)
         setSwitching(false);
         co_return;
     }
-    if (url) {
-        m_url = *url;
+    if (source) {
+        m_url = source->url;
+        m_headers = source->headers;
         m_localFile = false;
         setLiveMode(false);
         resetPlayback();

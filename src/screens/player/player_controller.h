@@ -241,6 +241,9 @@ private:
     // m_url is a saved file or one the user named, not a stream address.
     bool m_localFile = false;
     QString m_liveUrl;
+    // The headers m_url and m_liveUrl are opened with.
+    QMap<QString, QString> m_headers;
+    QMap<QString, QString> m_liveHeaders;
     QString m_title;
     QString m_argumentTitle;
     std::optional<LiveChannel> m_channel;

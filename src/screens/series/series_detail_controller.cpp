@@ -13,7 +13,7 @@ namespace {
 
 // Asks the connected service for the episode's link when the download runs,
 // which may be long after this screen has gone.
-QCoro::Task<QString> fetchEpisodeUrl(QPointer<AppState> state, Episode episode)
+QCoro::Task<StreamSource> fetchEpisodeUrl(QPointer<AppState> state, Episode episode)
 {
     if (!state || !state->hasApi())
         throw BackendException(SeriesDetailController::kNotConnectedText);
@@ -173,10 +173,11 @@ QCoro::Task<void> SeriesDetailController::playTask(Episode episode)
     try {
         if (!m_appState || !m_appState->hasApi())
             throw BackendException(kNotConnectedText);
-        const QString url = co_await m_appState->api().episodeUrl(episode);
+        const StreamSource source = co_await m_appState->api().episodeUrl(episode);
         if (self) {
             auto *request = new PlayerRequest(&Navigation::instance());
-            request->m_url = url;
+            request->m_url = source.url;
+            request->m_headers = source.headers;
             request->m_title = playerTitle(m_series.name, episode);
             Navigation::instance().openPlayer(request);
         }
@@ -224,8 +225,6 @@ DownloadRequest SeriesDetailController::downloadRequestFor(const Episode &episod
     if (m_appState) {
         r.serviceId = m_appState->activeServiceId().value_or(QString());
         r.serviceName = m_appState->serviceLabel();
-        if (m_appState->hasApi())
-            r.headers = m_appState->api().streamHeaders();
     }
     r.linkProvider = [state = m_appState, episode] { return fetchEpisodeUrl(state, episode); };
     return r;

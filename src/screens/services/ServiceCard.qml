@@ -8,12 +8,14 @@ FocusableCard {
     id: card
     required property string displayName
     required property string subtitle
-    required property bool stalker
-    required property bool playlist
+    required property string badge
+    required property string icon
+    // The palette colour the kind of service is shown in, by name.
+    required property string accent
     required property string mac
     required property bool connecting
     property bool active: false
-    readonly property color accent: stalker ? PelicorePalette.violet : playlist ? PelicorePalette.blue : PelicorePalette.cyan
+    readonly property color accentColour: PelicorePalette[accent]
 
     signal editClicked()
     signal removeClicked()
@@ -27,7 +29,7 @@ FocusableCard {
         anchors.fill: parent
         color: PelicorePalette.alpha(PelicorePalette.card, 0.85)
         border.width: 1
-        border.color: card.active ? PelicorePalette.cyan : PelicorePalette.alpha(card.accent, 0.25)
+        border.color: card.active ? PelicorePalette.cyan : PelicorePalette.alpha(card.accentColour, 0.25)
         radius: card.radius
     }
     Rectangle {
@@ -37,13 +39,13 @@ FocusableCard {
         width: 46
         height: 46
         radius: 12
-        color: PelicorePalette.alpha(card.accent, 0.18)
+        color: PelicorePalette.alpha(card.accentColour, 0.18)
         border.width: 1
-        border.color: PelicorePalette.alpha(card.accent, 0.6)
+        border.color: PelicorePalette.alpha(card.accentColour, 0.6)
         PlainText {
             anchors.centerIn: parent
-            text: card.stalker ? "⌬" : card.playlist ? "☰" : "☺"
-            color: card.accent
+            text: card.icon
+            color: card.accentColour
             font.pixelSize: 24
         }
     }
@@ -72,13 +74,13 @@ FocusableCard {
                 width: badgeText.implicitWidth + 12
                 height: 18
                 radius: 6
-                color: PelicorePalette.alpha(card.accent, 0.18)
+                color: PelicorePalette.alpha(card.accentColour, 0.18)
                 anchors.verticalCenter: parent.verticalCenter
                 PlainText {
                     id: badgeText
                     anchors.centerIn: parent
-                    text: card.stalker ? "MAC" : card.playlist ? "M3U" : "XTREAM"
-                    color: card.accent
+                    text: card.badge
+                    color: card.accentColour
                     font.pixelSize: 10
                     font.weight: Font.Bold
                     font.letterSpacing: 1
@@ -109,7 +111,7 @@ FocusableCard {
             anchors.verticalCenter: parent.verticalCenter
         }
         CopyMacButton {
-            visible: !card.connecting && card.stalker && card.mac !== ""
+            visible: !card.connecting && card.mac !== ""
             mac: card.mac
             compact: true
             anchors.verticalCenter: parent.verticalCenter

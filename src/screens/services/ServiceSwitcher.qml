@@ -61,7 +61,6 @@ Popup {
                         required property string serviceId
                         required property string displayName
                         required property string subtitle
-                        required property bool stalker
                         required property string mac
                         required property bool active
                         width: column.width // qmllint disable unqualified
@@ -115,7 +114,7 @@ Popup {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 6
                             CopyMacButton {
-                                visible: row.stalker && row.mac !== ""
+                                visible: row.mac !== ""
                                 mac: row.mac
                                 compact: true
                             }

@@ -1,5 +1,7 @@
 #include "service_list_model.h"
 
+#include "providers/service_kind.h"
+
 ServiceListModel::ServiceListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 void ServiceListModel::setAppState(AppState *state)
@@ -50,7 +52,7 @@ QVariant ServiceListModel::data(const QModelIndex &index, int role) const
     const ServiceProfilePtr profile = index.isValid() ? profileAt(index.row()) : nullptr;
     if (!profile)
         return {};
-    const auto *stalker = dynamic_cast<const StalkerProfile *>(profile.get());
+    const ServiceKind &kind = serviceKind(profile->kind());
     switch (role) {
     case IdRole:
         return profile->id();
@@ -59,16 +61,20 @@ QVariant ServiceListModel::data(const QModelIndex &index, int role) const
         return profile->displayName();
     case SubtitleRole:
         return profile->subtitle();
-    case StalkerRole:
-        return stalker != nullptr;
+    case KindRole:
+        return kind.key;
     case MacRole:
-        return stalker ? stalker->normalisedMac() : QString();
+        return kind.deviceMac ? kind.deviceMac(*profile) : QString();
     case ConnectingRole:
         return !m_connectingId.isEmpty() && profile->id() == m_connectingId;
     case ActiveRole:
         return !m_activeId.isEmpty() && profile->id() == m_activeId;
-    case PlaylistRole:
-        return profile->kind() == BackendKind::m3u;
+    case BadgeRole:
+        return kind.badge;
+    case IconRole:
+        return kind.icon;
+    case AccentRole:
+        return kind.accent;
     default:
         return {};
     }
@@ -76,7 +82,8 @@ QVariant ServiceListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ServiceListModel::roleNames() const
 {
-    return {{IdRole, "serviceId"},         {DisplayNameRole, "displayName"}, {SubtitleRole, "subtitle"},
-            {StalkerRole, "stalker"},      {MacRole, "mac"},                 {ConnectingRole, "connecting"},
-            {ActiveRole, "active"},        {PlaylistRole, "playlist"}};
+    return {{IdRole, "serviceId"}, {DisplayNameRole, "displayName"}, {SubtitleRole, "subtitle"},
+            {KindRole, "kind"},     {MacRole, "mac"},                 {ConnectingRole, "connecting"},
+            {ActiveRole, "active"}, {BadgeRole, "badge"},             {IconRole, "icon"},
+            {AccentRole, "accent"}};
 }

@@ -18,11 +18,13 @@ public:
         IdRole = Qt::UserRole + 1,
         DisplayNameRole,
         SubtitleRole,
-        StalkerRole,  // true for a portal, false for an Xtream account
-        MacRole,      // normalised MAC of a portal, "" otherwise
+        KindRole,     // the kind's key ("xtream", ...)
+        MacRole,      // the device address the card offers to copy, "" for none
         ConnectingRole,
         ActiveRole,
-        PlaylistRole, // true for an M3U playlist
+        BadgeRole,    // the kind's badge, glyph and palette colour name
+        IconRole,
+        AccentRole,
     };
     Q_ENUM(Role)
 

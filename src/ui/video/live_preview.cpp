@@ -70,7 +70,7 @@ QCoro::Task<void> LivePreview::play(LiveChannel channel)
     QPointer<LivePreview> self(this);
     QString url;
     try {
-        url = co_await m_state->api().liveUrl(channel);
+        url = (co_await m_state->api().liveUrl(channel)).url;
     } catch (...) {
         co_return;
     }

@@ -84,12 +84,12 @@ public:
             throw BackendException(QStringLiteral("The service did not answer."));
         co_return s->withSeasons.contains(m.id);
     }
-    QCoro::Task<QString> movieUrl(const Movie &m) override
+    QCoro::Task<StreamSource> movieUrl(const Movie &m) override
     {
         auto s = m_s;
         if (!s->movieUrls.contains(m.id))
             throw BackendException(QStringLiteral("The movie link could not be loaded."));
-        co_return s->movieUrls.value(m.id);
+        co_return StreamSource{s->movieUrls.value(m.id), s->headers};
     }
     QCoro::Task<QList<Series>> series(const QString &, const QString &search) override
     {
@@ -104,14 +104,13 @@ public:
         QList<LiveChannel> copy = m_s->channels;
         co_return copy;
     }
-    QCoro::Task<QString> liveUrl(const LiveChannel &c) override
+    QCoro::Task<StreamSource> liveUrl(const LiveChannel &c) override
     {
         auto s = m_s;
         if (!s->liveUrls.contains(c.id))
             throw BackendException(QStringLiteral("The channel link could not be loaded."));
-        co_return s->liveUrls.value(c.id);
+        co_return StreamSource{s->liveUrls.value(c.id), s->headers};
     }
-    QMap<QString, QString> streamHeaders() const override { return m_s->headers; }
 
 private:
     std::shared_ptr<Service> m_s;
@@ -337,8 +336,10 @@ private slots:
         QCOMPARE(r.poster, std::optional<QString>(QStringLiteral("http://127.0.0.1:1/p/9.jpg")));
         QCOMPARE(r.serviceId, *state->activeServiceId());
         QCOMPARE(r.serviceName, state->serviceLabel());
-        QCOMPARE(r.headers, service->headers);
-        QCOMPARE(waitFor(r.linkProvider(), 5000), QStringLiteral("http://127.0.0.1:1/movie/9.mp4"));
+        // The headers come with the link.
+        const StreamSource link = waitFor(r.linkProvider(), 5000);
+        QCOMPARE(link.url, QStringLiteral("http://127.0.0.1:1/movie/9.mp4"));
+        QCOMPARE(link.headers, service->headers);
 
         // When the download screen goes, the saved marks are read again.
         QSignalSpy marks(movies.items(), &QAbstractItemModel::dataChanged);

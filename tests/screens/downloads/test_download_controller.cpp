@@ -409,7 +409,7 @@ private slots:
         });
         DownloadRequest r = movieRequest();
         const QString url = server.baseUrl() + QStringLiteral("/list.m3u8");
-        r.linkProvider = [url]() -> QCoro::Task<QString> { co_return url; };
+        r.linkProvider = [url]() -> QCoro::Task<StreamSource> { co_return StreamSource{url, {}}; };
         auto controller = std::make_unique<DownloadController>();
         controller->setLibrary(m_library.get());
         controller->setRequest(new DownloadScreenRequest(r));

@@ -114,7 +114,7 @@ private slots:
         r.serviceId = QStringLiteral("svc");
         r.serviceName = QStringLiteral("Loopback TV");
         const QString url = server.baseUrl() + QStringLiteral("/vod/index.m3u8");
-        r.linkProvider = [url]() -> QCoro::Task<QString> { co_return url; };
+        r.linkProvider = [url]() -> QCoro::Task<StreamSource> { co_return StreamSource{url, {}}; };
         auto *request = new DownloadScreenRequest(r);
         QSignalSpy closed(request, &DownloadScreenRequest::closed);
 

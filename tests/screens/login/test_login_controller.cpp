@@ -43,39 +43,38 @@ private slots:
         LoginController form;
         form.setAppState(m_state.get());
         QVERIFY(!form.editMode());
-        QCOMPARE(form.kind(), LoginController::Kind::Xtream);
+        QCOMPARE(form.kind(), u"xtream"_qs);
         QVERIFY(form.passwordHidden());
         QVERIFY(!form.identityOpen());
     }
 
     void requiredVisibleFields_data()
     {
-        QTest::addColumn<LoginController::Kind>("kind");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("identityOpen");
         QTest::addColumn<QStringList>("filled");
         QTest::addColumn<QStringList>("missing");
-        using K = LoginController::Kind;
-        QTest::newRow("xtream empty") << K::Xtream << false << QStringList{}
+        QTest::newRow("xtream empty") << u"xtream"_qs << false << QStringList{}
                                       << QStringList{"serverUrl", "username", "password"};
-        QTest::newRow("xtream partly filled") << K::Xtream << false << QStringList{"serverUrl"}
+        QTest::newRow("xtream partly filled") << u"xtream"_qs << false << QStringList{"serverUrl"}
                                                       << QStringList{"username", "password"};
-        QTest::newRow("xtream complete") << K::Xtream << false << QStringList{"serverUrl", "username", "password"}
+        QTest::newRow("xtream complete") << u"xtream"_qs << false << QStringList{"serverUrl", "username", "password"}
                                          << QStringList{};
-        QTest::newRow("stalker closed: identity not asked") << K::Stalker << false
+        QTest::newRow("stalker closed: identity not asked") << u"stalker"_qs << false
                                                             << QStringList{"portalUrl", "mac"} << QStringList{};
-        QTest::newRow("stalker open: identity asked") << K::Stalker << true << QStringList{"portalUrl", "mac", "serial"}
+        QTest::newRow("stalker open: identity asked") << u"stalker"_qs << true << QStringList{"portalUrl", "mac", "serial"}
                                                       << QStringList{"deviceId", "deviceId2", "signature"};
-        QTest::newRow("stalker fields hidden on xtream") << K::Xtream << true
+        QTest::newRow("stalker fields hidden on xtream") << u"xtream"_qs << true
                                                          << QStringList{"serverUrl", "username", "password"}
                                                          << QStringList{};
-        QTest::newRow("playlist empty") << K::M3u << false << QStringList{}
+        QTest::newRow("playlist empty") << u"m3u"_qs << false << QStringList{}
                                         << QStringList{"playlistName", "playlistUrl"};
-        QTest::newRow("playlist without guide") << K::M3u << false << QStringList{"playlistName", "playlistUrl"}
+        QTest::newRow("playlist without guide") << u"m3u"_qs << false << QStringList{"playlistName", "playlistUrl"}
                                                 << QStringList{};
     }
     void requiredVisibleFields()
     {
-        QFETCH(LoginController::Kind, kind);
+        QFETCH(QString, kind);
         QFETCH(bool, identityOpen);
         QFETCH(QStringList, filled);
         QFETCH(QStringList, missing);
@@ -150,7 +149,7 @@ private slots:
         form.setEditId(portal->id());
         form.setAppState(m_state.get());
         QVERIFY(form.editMode());
-        QCOMPARE(form.kind(), LoginController::Kind::Stalker);
+        QCOMPARE(form.kind(), u"stalker"_qs);
         QCOMPARE(form.portalUrl(), QStringLiteral("http://portal.test/c/"));
         QCOMPARE(form.mac(), QStringLiteral("00:1a:79:01:02:03"));
         QCOMPARE(form.serial(), serial);
@@ -184,7 +183,7 @@ private slots:
     {
         LoginController form;
         form.setAppState(m_state.get());
-        form.setKind(LoginController::Kind::M3u);
+        form.setKind(u"m3u"_qs);
         form.setPlaylistName(QStringLiteral(" Home "));
         form.choosePlaylistFile(QUrl::fromLocalFile(QStringLiteral("/media/tv/list.m3u")));
         form.choosePlaylistFile(QUrl(QStringLiteral("http://not.a/file.m3u"))); // only files are taken
@@ -202,7 +201,7 @@ private slots:
         edit.setEditId(profile->id());
         edit.setAppState(m_state.get());
         QVERIFY(edit.editMode());
-        QCOMPARE(edit.kind(), LoginController::Kind::M3u);
+        QCOMPARE(edit.kind(), u"m3u"_qs);
         QCOMPARE(edit.playlistName(), QStringLiteral("Home"));
         QCOMPARE(edit.guideUrl(), QStringLiteral("http://guide.test/epg.xml.gz"));
     }
@@ -212,7 +211,7 @@ private slots:
         LoginController form;
         form.setAppState(m_state.get());
         QSignalSpy done(&form, &LoginController::done);
-        form.setKind(LoginController::Kind::Stalker);
+        form.setKind(u"stalker"_qs);
         form.setPortalUrl(QStringLiteral("http://portal.test/c/"));
         form.setMac(QStringLiteral("00:1A:79:00:00:09"));
         const QString id = stalkerProfile(QStringLiteral("00:1A:79:00:00:09"), QStringLiteral("http://portal.test/c/"))->id();
@@ -243,7 +242,7 @@ private slots:
         QSignalSpy done(&form, &LoginController::done);
         QString newId;
         if (switchKind) {
-            form.setKind(LoginController::Kind::Stalker);
+            form.setKind(u"stalker"_qs);
             form.setPortalUrl(QStringLiteral("http://portal.test/c/"));
             form.setMac(QStringLiteral("00:1A:79:AA:BB:CC"));
             newId = stalkerProfile(QStringLiteral("00:1A:79:AA:BB:CC"), QStringLiteral("http://portal.test/c/"))->id();

@@ -64,6 +64,9 @@ private:
     {
         auto *request = new PlayerRequest;
         request->m_url = url;
+        // As a screen does: the headers its link came with.
+        if (!localFile)
+            request->m_headers = script->headers;
         request->localFile = localFile;
         request->m_title = ch ? ch->name : QStringLiteral("A film");
         request->channel = ch;

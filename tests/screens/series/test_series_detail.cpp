@@ -318,8 +318,10 @@ private slots:
         QCOMPARE(r.serviceName, state->serviceLabel());
         QVERIFY(r.linkProvider);
         if (signedIn) {
-            QCOMPARE(r.headers, (QMap<QString, QString>{{"User-Agent", "Box"}}));
-            QCOMPARE(waitFor(r.linkProvider(), 5000), QStringLiteral("http://127.0.0.1:9/s2e5.mp4"));
+            // The headers come with the link.
+            const StreamSource link = waitFor(r.linkProvider(), 5000);
+            QCOMPARE(link.url, QStringLiteral("http://127.0.0.1:9/s2e5.mp4"));
+            QCOMPARE(link.headers, (QMap<QString, QString>{{"User-Agent", "Box"}}));
             QCOMPARE(script->urlCalls, QStringList{"e25"});
         } else {
             QVERIFY(r.headers.isEmpty());

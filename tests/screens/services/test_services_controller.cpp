@@ -48,11 +48,9 @@ private slots:
         const QModelIndex first = model->index(0);
         const QModelIndex second = model->index(1);
         QCOMPARE(first.data(ServiceListModel::DisplayNameRole).toString(), QStringLiteral("alice"));
-        QCOMPARE(first.data(ServiceListModel::StalkerRole).toBool(), false);
+        QCOMPARE(first.data(ServiceListModel::KindRole).toString(), QStringLiteral("xtream"));
         QCOMPARE(first.data(ServiceListModel::MacRole).toString(), QString());
-        QCOMPARE(second.data(ServiceListModel::StalkerRole).toBool(), true);
-        QCOMPARE(first.data(ServiceListModel::PlaylistRole).toBool(), false);
-        QCOMPARE(second.data(ServiceListModel::PlaylistRole).toBool(), false);
+        QCOMPARE(second.data(ServiceListModel::KindRole).toString(), QStringLiteral("stalker"));
         // Saved in lower case with dashes, copied in the normal form.
         QCOMPARE(second.data(ServiceListModel::MacRole).toString(), QStringLiteral("00:1A:79:AA:BB:CC"));
         QCOMPARE(second.data(ServiceListModel::SubtitleRole).toString(), QStringLiteral("http://portal.example.com/c/"));
@@ -69,6 +67,7 @@ private slots:
         QCOMPARE(card.data(ServiceListModel::SubtitleRole).toString(),
                  QStringLiteral("http://***@tv.example.com:8080/get.php?***"));
         QCOMPARE(card.data(ServiceListModel::DisplayNameRole).toString(), QStringLiteral("get.php?***"));
+        QCOMPARE(card.data(ServiceListModel::KindRole).toString(), QStringLiteral("m3u"));
     }
 
     void spinnerAndErrorFollowTheLogin()

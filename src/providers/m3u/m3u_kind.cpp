@@ -1,0 +1,50 @@
+#include "domain/redaction.h"
+#include "providers/m3u/m3u_api.h"
+#include "providers/service_kind.h"
+
+const ServiceKind &m3uKind()
+{
+    static const ServiceKind kind = [] {
+        ServiceKind k;
+        k.kind = BackendKind::m3u;
+        k.key = QStringLiteral("m3u");
+        k.formLabel = QStringLiteral("M3U playlist");
+        k.badge = QStringLiteral("M3U");
+        k.icon = QStringLiteral("☰");
+        k.accent = QStringLiteral("blue");
+        // Playlist and guide addresses often carry the account's credentials.
+        k.fields = {{QStringLiteral("playlistName")},
+                    {QStringLiteral("playlistUrl"), true, false, true},
+                    {QStringLiteral("guideUrl"), false, false, true}};
+        k.commandsAreAddresses = true;
+        k.commandLine.usage =
+            QStringLiteral("PLAYLIST [--epg GUIDE]            (PLAYLIST, GUIDE: http(s) address or local file)");
+        k.commandLine.arguments = {{QStringLiteral("PLAYLIST"), QStringLiteral("playlistUrl")}};
+        k.commandLine.options = {{QStringLiteral("--epg"), QStringLiteral("guideUrl")}};
+        k.commandLine.blankFirstArgument = QStringLiteral("The playlist address is empty.");
+        k.profileFromForm = [](const ServiceForm &form) -> ServiceProfilePtr {
+            auto profile = std::make_shared<M3uProfile>();
+            profile->name = form.value(QStringLiteral("playlistName")).trimmed();
+            profile->playlist = form.value(QStringLiteral("playlistUrl")).trimmed();
+            profile->guide = form.value(QStringLiteral("guideUrl")).trimmed();
+            return profile;
+        };
+        k.formOf = [](const ServiceProfile &p) {
+            const auto &profile = static_cast<const M3uProfile &>(p);
+            return ServiceForm{{QStringLiteral("playlistName"), profile.name},
+                               {QStringLiteral("playlistUrl"), profile.playlist},
+                               {QStringLiteral("guideUrl"), profile.guide}};
+        };
+        k.createClient = [](const ServiceProfile &p) -> std::unique_ptr<IptvBackend> {
+            return std::make_unique<M3uApi>(std::make_shared<const M3uProfile>(static_cast<const M3uProfile &>(p)));
+        };
+        k.printedSecrets = [](const ServiceProfile &p) {
+            const auto &profile = static_cast<const M3uProfile &>(p);
+            // Stream addresses of such playlists carry the credentials of the
+            // playlist's own address.
+            return redaction::addressSecrets(profile.playlist) + redaction::addressSecrets(profile.guide);
+        };
+        return k;
+    }();
+    return kind;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "domain/ordered_json.h"
+#include "domain/profiles.h"
+#include "domain/records.h"
+#include "providers/iptv_backend.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+// The login form's text fields by name ("serverUrl", "mac", ...).
+using ServiceForm = QMap<QString, QString>;
+
+// Stand-ins for the pieces of printed text that would reveal credentials.
+using PrintedSecrets = QList<std::pair<QString, QString>>;
+
+// One field of the add/edit form.
+struct ServiceFormField
+{
+    QString name;
+    // A blank one stops the submit.
+    bool required = true;
+    // Behind the form's fold; required only while the fold is open.
+    bool advanced = false;
+    // Kept on disk only in protected form.
+    bool secret = false;
+};
+
+// How pelicore-cli names a service of this kind: --KEY ARGUMENT... [OPTION VALUE]...
+struct ServiceCommandLine
+{
+    // The usage text after "--KEY ".
+    QString usage;
+    // Placeholder and form field of each argument, in order.
+    QList<std::pair<QString, QString>> arguments;
+    // Option and form field of each optional value.
+    QList<std::pair<QString, QString>> options;
+    // The field whose value "-" is read from the first line of standard input.
+    QString stdinField;
+    // Told when the first argument is blank.
+    QString blankFirstArgument;
+};
+
+// Everything the program knows about one kind of service, outside its
+// client: how it is shown, asked for, stored and made. Each kind's
+// descriptor lives in its provider's folder; service_kinds.cpp lists them.
+struct ServiceKind
+{
+    BackendKind kind;
+    // The stored profile's "type" and the command line's --KEY.
+    QString key;
+    // The form's tab, the card's badge, glyph and palette colour name.
+    QString formLabel;
+    QString badge;
+    QString icon;
+    QString accent;
+    QList<ServiceFormField> fields;
+    // A series catalogue of its own (else the home shows no Series card).
+    bool hasSeries = true;
+    // Listed records carry stream addresses in their commands (masked when printed).
+    bool commandsAreAddresses = false;
+    ServiceCommandLine commandLine;
+
+    // The profile of a filled-in form (values trimmed), and a profile's form.
+    std::function<ServiceProfilePtr(const ServiceForm &)> profileFromForm;
+    std::function<ServiceForm(const ServiceProfile &)> formOf;
+    // A new, not yet logged-in client.
+    std::function<std::unique_ptr<IptvBackend>(const ServiceProfile &)> createClient;
+
+    // Optional. The device address the card offers to copy; "" for none.
+    std::function<QString(const ServiceProfile &)> deviceMac;
+    // Optional. What printed text must not show of this profile.
+    std::function<PrintedSecrets(const ServiceProfile &)> printedSecrets;
+    // Optional. Facts of a logged-in client the command line adds to "login".
+    std::function<void(const IptvBackend &, OrderedJson &)> loginFacts;
+    // Optional. Hands a freshly logged-in client the favourite series the
+    // store kept, before anything is listed.
+    std::function<void(IptvBackend &, const QList<Series> &)> learnFavoriteSeries;
+
+    QStringList requiredFields(bool foldOpen) const;
+    QStringList secretFields() const;
+    bool hasAdvancedFields() const;
+};
+
+// Every kind, in the order the form and the command line show them.
+const QList<const ServiceKind *> &serviceKinds();
+// The descriptor of a kind; every BackendKind has one.
+const ServiceKind &serviceKind(BackendKind kind);
+// The descriptor named by its key; nullptr for none.
+const ServiceKind *serviceKindByKey(const QString &key);
