@@ -121,7 +121,7 @@ private slots:
         const QString url = server.baseUrl() + QStringLiteral("/vod/index.m3u8");
         r.linkProvider = [url]() -> QCoro::Task<QString> { co_return url; };
         auto *request = new DownloadScreenRequest(r);
-        QSignalSpy closed(request, &DownloadScreenRequest::closed);
+        QSignalSpy closed(request, &DownloadScreenRequest::finished);
 
         QQmlEngine qml;
         QQuickWindow window;

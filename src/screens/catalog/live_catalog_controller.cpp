@@ -1,8 +1,6 @@
 #include "live_catalog_controller.h"
 
 #include "catalog_loaders.h"
-#include "ui/navigation.h"
-#include "ui/player_request.h"
 
 namespace {
 
@@ -27,13 +25,6 @@ QCoro::Task<QList<CatalogItem>> channelItems(QPointer<AppState> state, std::opti
     for (const LiveChannel &c : std::as_const(channels))
         items.append(CatalogItem::fromChannel(c));
     co_return items;
-}
-
-QCoro::Task<QString> channelUrl(QPointer<AppState> state, LiveChannel channel)
-{
-    if (!state)
-        throw ApiNotReady();
-    co_return co_await state->api().liveUrl(channel);
 }
 
 } // namespace
@@ -65,17 +56,6 @@ CatalogConfig LiveCatalogController::makeConfig()
 
 QCoro::Task<void> LiveCatalogController::runOpen(LiveChannel channel)
 {
-    QPointer<LiveCatalogController> self(this);
-    Navigation &nav = Navigation::instance();
-    QString url;
-    try {
-        url = co_await channelUrl(appState(), channel);
-    } catch (const std::exception &e) {
-        if (self)
-            nav.showMessage(QString::fromUtf8(e.what()));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    nav.openPlayer(PlayerRequest::forChannel(url, channel, {}, &nav));
+    // Zaps through every channel: the player fetches them itself.
+    co_await m_launcher.play(appState(), channel, {});
 }

@@ -3,6 +3,7 @@
 #include "catalog_loaders.h"
 #include "downloads/download_library.h"
 #include "ui/navigation.h"
+#include "ui/request_finished.h"
 #include "ui/screen_requests.h"
 
 #include <QRegularExpression>
@@ -130,9 +131,13 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
         nav.openSeries(new SeriesRequest(movie.asSeries(), &nav));
         co_return;
     }
-    QString url;
+    StreamSource source;
     try {
-        url = co_await catalog::movieUrl(state, movie);
+        if (!state)
+            throw ApiNotReady();
+        IptvBackend &api = state->api();
+        const QString url = co_await api.movieUrl(movie);
+        source = StreamSource{url, api.streamHeaders()};
     } catch (const std::exception &e) {
         if (self)
             nav.showMessage(QString::fromUtf8(e.what()), 6000, true);
@@ -140,10 +145,7 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
     }
     if (!self)
         co_return;
-    auto *request = new PlayerRequest(&nav);
-    request->m_url = url;
-    request->m_title = movie.name;
-    nav.openPlayer(request);
+    nav.openPlayer(PlayerRequest::forMovie(std::move(source), movie.name, &nav));
 }
 
 QCoro::Task<void> MoviesController::runDownload(Movie movie)
@@ -170,8 +172,11 @@ QCoro::Task<void> MoviesController::runDownload(Movie movie)
     request.linkProvider = [state, movie] { return catalog::movieUrl(state, movie); };
     if (state->hasApi())
         request.headers = state->api().streamHeaders();
-    auto *screen = new DownloadScreenRequest(std::move(request), &nav);
-    // The saved mark may have changed once the download screen is gone.
-    connect(screen, &DownloadScreenRequest::closed, this, [this] { refreshMarks(); });
+    QPointer screen = new DownloadScreenRequest(std::move(request), &nav);
     nav.openDownload(screen);
+    // The saved mark may have changed once the download screen is gone.
+    co_await untilFinished(screen);
+    if (!self)
+        co_return;
+    refreshMarks();
 }

@@ -6,6 +6,7 @@
 #include "core/clock_timer.h"
 #include "domain/sort.h"
 #include "state/app_state.h"
+#include "ui/channel_launcher.h"
 #include "ui/video/live_preview.h"
 
 #include <QObject>
@@ -162,6 +163,7 @@ private:
     ChannelListModel m_channelModel;
     EpgEntryListModel m_epgModel;
     LivePreview *m_preview = nullptr;
+    ChannelLauncher m_launcher;
     bool m_active = true;
     bool m_started = false;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "domain/profiles.h"
 #include "state/app_state.h"
 
@@ -135,4 +136,5 @@ private:
     bool m_submitting = false;
     QStringList m_missing;
     QString m_saveError;
+    Lifetime m_lifetime;
 };
