@@ -121,10 +121,10 @@ CatalogConfig MoviesController::makeConfig()
 
 QCoro::Task<void> MoviesController::runOpen(Movie movie)
 {
-    QPointer<MoviesController> self(this);
+    const auto alive = m_lifetime.guard();
     QPointer<AppState> state = appState();
     const bool series = co_await catalog::movieIsSeries(state, movie);
-    if (!self)
+    if (!alive)
         co_return;
     Navigation &nav = Navigation::instance();
     if (series) {
@@ -139,21 +139,21 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
         const QString url = co_await api.movieUrl(movie);
         source = StreamSource{url, api.streamHeaders()};
     } catch (const std::exception &e) {
-        if (self)
+        if (alive)
             nav.showMessage(QString::fromUtf8(e.what()), 6000, true);
         co_return;
     }
-    if (!self)
+    if (!alive)
         co_return;
     nav.openPlayer(PlayerRequest::forMovie(std::move(source), movie.name, &nav));
 }
 
 QCoro::Task<void> MoviesController::runDownload(Movie movie)
 {
-    QPointer<MoviesController> self(this);
+    const auto alive = m_lifetime.guard();
     QPointer<AppState> state = appState();
     const bool series = co_await catalog::movieIsSeries(state, movie);
-    if (!self || !state)
+    if (!alive || !state)
         co_return;
     Navigation &nav = Navigation::instance();
     if (series) {
@@ -176,7 +176,7 @@ QCoro::Task<void> MoviesController::runDownload(Movie movie)
     nav.openDownload(screen);
     // The saved mark may have changed once the download screen is gone.
     co_await untilFinished(screen);
-    if (!self)
+    if (!alive)
         co_return;
     refreshMarks();
 }

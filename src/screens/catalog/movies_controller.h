@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog_scaffold_controller.h"
+#include "core/lifetime.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -30,4 +31,6 @@ protected:
 private:
     QCoro::Task<void> runOpen(Movie movie);
     QCoro::Task<void> runDownload(Movie movie);
+
+    Lifetime m_lifetime;
 };
