@@ -6,7 +6,6 @@
 #include "ui/controls/pin_dialog.h"
 #include "ui/navigation.h"
 
-#include <QCoro/QCoroSignal>
 #include <QMetaObject>
 
 #include <algorithm>
