@@ -7,6 +7,7 @@
 #include "ui/image_network_factory.h"
 #include "ui/navigation.h"
 #include "ui/player_request.h"
+#include "ui/request_finished.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -49,7 +50,7 @@ QString dataDirFromArguments(const QStringList &args)
 }
 
 // `--play URL-OR-FILE` and `--play-channel ID` open the player directly, for trying
-// streams by hand; Back then ends the program.
+// streams by hand; closing that player then ends the program.
 QCoro::Task<void> playFromArguments(QPointer<AppState> state, QStringList args)
 {
     const int urlAt = args.indexOf(QStringLiteral("--play"));
@@ -65,44 +66,37 @@ QCoro::Task<void> playFromArguments(QPointer<AppState> state, QStringList args)
             co_await qCoro(state.data(), &AppState::statusChanged);
         if (!state)
             co_return;
-        PlayerRequest *request = nullptr;
+        Navigation &nav = Navigation::instance();
+        QPointer<PlayerRequest> request;
         if (!url.isEmpty()) {
             // A network address plays as a stream; anything else is a file
             // the user named.
-            request = PlayerRequest::forCommandLine(url, &Navigation::instance());
+            request = PlayerRequest::forCommandLine(url, &nav);
         } else {
-            request = new PlayerRequest(&Navigation::instance());
             if (!state->hasApi()) {
                 qWarning("--play-channel needs a connected service; none is connected.");
-                delete request;
                 co_return;
             }
             const QList<LiveChannel> channels = co_await state->api().liveChannels();
-            if (!state) {
-                delete request;
+            if (!state)
                 co_return;
-            }
             std::optional<LiveChannel> found;
             for (const LiveChannel &c : channels)
                 if (QString::number(c.id) == channelId)
                     found = c;
             if (!found) {
                 qWarning("No channel with the id %s.", qPrintable(channelId));
-                delete request;
                 co_return;
             }
-            const StreamSource source = co_await state->api().liveUrl(*found);
-            request->m_url = source.url;
-            request->m_headers = source.headers;
-            request->m_title = found->name;
-            request->channel = found;
-            request->channels = channels;
+            StreamSource source = co_await state->api().liveUrl(*found);
+            request = PlayerRequest::forChannel(std::move(source), *found, channels, &nav);
         }
-        QObject::connect(&Navigation::instance(), &Navigation::backRequested, qApp,
-                         [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
         // After the root has answered the settled status.
         QMetaObject::invokeMethod(
-            &Navigation::instance(), [request] { Navigation::instance().openPlayer(request); }, Qt::QueuedConnection);
+            &nav, [request] { if (request) Navigation::instance().openPlayer(request); }, Qt::QueuedConnection);
+        // The player closing ends the program.
+        co_await untilFinished(request);
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     } catch (const std::exception &e) {
         qWarning("The channel could not be opened: %s", e.what());
     }

@@ -94,7 +94,7 @@ DemoMedia::DemoMedia(const QString &folder, QHash<int, QString> labels, QObject 
 
 DemoMedia::~DemoMedia()
 {
-    *m_alive = false;
+    m_lifetime.end();
     // Each waiting generation resumes once its process is gone, sees the dead
     // token and leaves this object alone; so do the coroutines waiting for one.
     for (QProcess *process : std::as_const(m_running))
@@ -166,14 +166,14 @@ QCoro::Task<bool> DemoMedia::ensure(QString asset)
 {
     if (!isKnownAsset(asset))
         co_return false;
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     for (;;) {
         if (loadManifest(asset))
             co_return true;
         if (!m_pending.contains(asset))
             break;
         co_await nextEnd();
-        if (!*alive)
+        if (!alive)
             co_return false;
         if (!m_pending.contains(asset))
             co_return loadManifest(asset);
@@ -185,7 +185,7 @@ QCoro::Task<bool> DemoMedia::ensure(QString asset)
     } catch (...) {
         ok = false;
     }
-    if (!*alive)
+    if (!alive)
         co_return false;
     m_pending.remove(asset);
     wakeWaiters();
@@ -194,14 +194,14 @@ QCoro::Task<bool> DemoMedia::ensure(QString asset)
 
 QCoro::Task<bool> DemoMedia::generate(QString asset)
 {
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QElapsedTimer timer;
     timer.start();
     // Film derivatives are cut from the film clip.
     if (asset == QLatin1String("archive") || asset == QLatin1String("aes")) {
         if (!co_await ensure(QStringLiteral("clip")))
             co_return false;
-        if (!*alive)
+        if (!alive)
             co_return false;
     }
     QDir root(m_folder);
@@ -258,7 +258,7 @@ QCoro::Task<bool> DemoMedia::generate(QString asset)
     }
     for (const QStringList &args : std::as_const(runs)) {
         const bool ok = co_await runFfmpeg(args, work);
-        if (!*alive || !ok)
+        if (!alive || !ok)
             co_return false;
     }
 
@@ -279,10 +279,10 @@ QCoro::Task<bool> DemoMedia::generate(QString asset)
 
 QCoro::Task<bool> DemoMedia::runFfmpeg(QStringList args, QString workDir)
 {
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     while (m_slots <= 0) {
         co_await nextEnd();
-        if (!*alive)
+        if (!alive)
             co_return false;
     }
     --m_slots;
@@ -296,7 +296,7 @@ QCoro::Task<bool> DemoMedia::runFfmpeg(QStringList args, QString workDir)
     process->start(QStringLiteral("ffmpeg"), all);
     const bool started = co_await qCoro(process.get()).waitForStarted();
     bool finished = started && co_await qCoro(process.get()).waitForFinished(std::chrono::milliseconds(kFfmpegLimitMs));
-    if (!*alive)
+    if (!alive)
         co_return false;
     m_running.remove(process.get());
     if (!finished) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lifetime.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -79,5 +81,5 @@ private:
     bool m_wakeQueued = false;
     int m_slots = 2;
     int m_generations = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifetime m_lifetime;
 };

@@ -375,7 +375,7 @@ DownloadJob::DownloadJob(QString fileStem, QMap<QString, QString> headers, LinkP
 
 DownloadJob::~DownloadJob()
 {
-    *m_alive = false;
+    m_lifetime.end();
     m_tick.stop();
     const bool running = m_running;
     // Waiting coroutines resume now, see the job is gone and unwind.
@@ -406,7 +406,7 @@ QCoro::Task<void> DownloadJob::start()
         co_return;
     if (m_started && m_phase != DownloadPhase::failed && m_phase != DownloadPhase::cancelled)
         co_return;
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     m_started = true;
     m_running = true;
 
@@ -439,7 +439,7 @@ QCoro::Task<void> DownloadJob::start()
     } catch (...) {
         error = std::current_exception();
     }
-    if (!*alive)
+    if (!alive)
         co_return;
 
     if (error) {
@@ -469,7 +469,7 @@ QCoro::Task<void> DownloadJob::start()
     m_elapsedMs = Clock::current().monotonicMs() - m_stopwatchStart;
     ++m_runId; // detached part fetches of this run stop at their next step
     forceCloseClient();
-    if (!*alive)
+    if (!alive)
         co_return;
     if (m_client) {
         m_client->deleteLater();
@@ -502,19 +502,19 @@ void DownloadJob::forceCloseClient()
     // Aborting resumes the coroutine waiting on that reply right away, and the
     // run may end (and its owner even delete this job) before abort() returns.
     // So take one reply at a time and stop when the job went away meanwhile.
-    const std::shared_ptr<bool> alive = m_alive;
-    const bool wasAlive = *alive;
+    const auto alive = m_lifetime.guard();
+    const bool wasAlive = bool(alive);
     while (!m_replies.isEmpty()) {
         const QPointer<QNetworkReply> reply = m_replies.takeFirst();
         stopReply(reply);
-        if (wasAlive && !*alive)
+        if (wasAlive && !alive)
             return;
     }
 }
 
-void DownloadJob::ensureCurrent(const std::shared_ptr<bool> &alive, quint64 runId) const
+void DownloadJob::ensureCurrent(const Lifetime::Guard &alive, quint64 runId) const
 {
-    if (!*alive)
+    if (!alive)
         throw JobGone();
     if (m_runId != runId)
         throw RunOver();
@@ -647,7 +647,7 @@ void DownloadJob::discard(QNetworkReply *reply)
 
 QCoro::Task<DownloadJob::Opened> DownloadJob::openUrl(QUrl url, quint64 runId)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     for (int request = 1; request <= kMaxRequestsPerOpen; ++request) {
         if (!m_client || m_cancelled)
             throw DownloadException(kCancelled);
@@ -682,7 +682,7 @@ QCoro::Task<DownloadJob::Opened> DownloadJob::openUrl(QUrl url, quint64 runId)
 
 QCoro::Task<QString> DownloadJob::readText(Opened opened, quint64 runId)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QNetworkReply *reply = opened.reply;
     if (!reply)
         throw DownloadException(kCancelled);
@@ -707,7 +707,7 @@ QCoro::Task<QString> DownloadJob::readText(Opened opened, quint64 runId)
 
 QCoro::Task<void> DownloadJob::progressive(Opened opened, QString contentType, quint64 runId)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QNetworkReply *reply = opened.reply;
     if (!reply)
         throw DownloadException(kCancelled);
@@ -769,7 +769,7 @@ QCoro::Task<void> DownloadJob::progressive(Opened opened, QString contentType, q
 
 QCoro::Task<QList<QByteArray>> DownloadJob::fetchBytes(QUrl url, quint64 runId, qint64 maxBytes, QString tooLarge)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     std::exception_ptr lastError;
     for (int attempt = 1; attempt <= kFetchAttempts; ++attempt) {
         checkCancelled();
@@ -810,7 +810,7 @@ QCoro::Task<QList<QByteArray>> DownloadJob::fetchBytes(QUrl url, quint64 runId, 
                 throw errorOf(reply);
             co_return body;
         } catch (const DownloadException &) {
-            if (*alive && m_runId == runId) {
+            if (alive && m_runId == runId) {
                 m_bytesReceived -= added; // what a refused part brought is not counted
                 m_heldBytes -= added;
             }
@@ -837,7 +837,7 @@ QCoro::Task<QList<QByteArray>> DownloadJob::fetchBytes(QUrl url, quint64 runId, 
 
 QCoro::Task<QList<QByteArray>> DownloadJob::fetchSegment(HlsSegment segment, quint64 runId)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QList<QByteArray> bytes = co_await fetchBytes(segment.uri, runId, kMaxSegmentBytes, kPartTooLarge);
     const qint64 fetched = blocksSize(bytes);
     ensureCurrent(alive, runId);
@@ -845,7 +845,7 @@ QCoro::Task<QList<QByteArray>> DownloadJob::fetchSegment(HlsSegment segment, qui
         co_return co_await decryptedSegment(std::move(bytes), segment, runId);
     } catch (...) {
         // The part's bytes are gone with the error.
-        if (*alive && m_runId == runId)
+        if (alive && m_runId == runId)
             m_heldBytes -= fetched;
         throw;
     }
@@ -854,7 +854,7 @@ QCoro::Task<QList<QByteArray>> DownloadJob::fetchSegment(HlsSegment segment, qui
 QCoro::Task<QList<QByteArray>> DownloadJob::decryptedSegment(QList<QByteArray> bytes, HlsSegment segment,
                                                               quint64 runId)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     if (segment.key && segment.key->method == QLatin1String("AES-128")) {
         if (!segment.key->uri)
             throw DownloadException(QStringLiteral("The playlist names no key for its encrypted parts."));
@@ -893,7 +893,7 @@ QCoro::Task<DownloadJob::FetchOutcome> DownloadJob::fetchSegmentSafe(HlsSegment 
 
 QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     m_sourceKind = QStringLiteral("HLS playlist");
     const QList<HlsVariant> variants = parseHlsMaster(text, url);
     if (!variants.isEmpty()) {
@@ -1057,7 +1057,7 @@ void DownloadJob::finish()
 
 QCoro::Task<void> DownloadJob::run(quint64 runId)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     enterPhase(DownloadPhase::resolving, QStringLiteral("Asking the service for the link…"));
     if (!m_linkProvider)
         throw DownloadException(QStringLiteral("There is no link for this title."));

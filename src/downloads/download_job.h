@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "downloads/download_records.h"
 #include "downloads/hls.h"
 
@@ -95,7 +96,7 @@ private:
     QCoro::Task<FetchOutcome> fetchSegmentSafe(HlsSegment segment, quint64 runId);
     void finish();
 
-    void ensureCurrent(const std::shared_ptr<bool> &alive, quint64 runId) const;
+    void ensureCurrent(const Lifetime::Guard &alive, quint64 runId) const;
     void checkCancelled() const;
     void addLog(const QString &line);
     void enterPhase(DownloadPhase phase, const QString &line);
@@ -147,7 +148,7 @@ private:
 
     // A run's coroutines check these after every wait: the job may be gone,
     // or the run may have ended while a detached part fetch was waiting.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifetime m_lifetime;
     quint64 m_runId = 0;
     QNetworkAccessManager *m_client = nullptr;
     QList<QPointer<QNetworkReply>> m_replies;

@@ -166,7 +166,7 @@ void MpvPlayer::onWakeup(void *ctx)
 void MpvPlayer::drainEvents()
 {
     m_drainQueued = false;
-    QPointer<MpvPlayer> alive(this);
+    const auto alive = m_lifetime.guard();
     // Bounded: a busy player cannot keep the UI thread here forever.
     for (int i = 0; i < 1000 && alive && m_handle; ++i) {
         mpv_event *event = mpv_wait_event(m_handle, 0);
@@ -386,7 +386,7 @@ void MpvEngine::onLibraryLoaded()
     if (m_disposed || !m_waitingForLibrary)
         return;
     m_waitingForLibrary = false;
-    QPointer<MpvEngine> alive(this);
+    const auto alive = m_lifetime.guard();
     emit playerReady();
     if (!alive || m_disposed)
         return;

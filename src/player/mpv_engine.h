@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "player/video_engine.h"
 
 #include <QByteArray>
@@ -76,6 +77,7 @@ private:
     bool m_eof = false;
     bool m_hadVideo = false;
     bool m_playing = false;
+    Lifetime m_lifetime;
 };
 
 // The libmpv video engine. Until libmpv has finished loading (it loads on a
@@ -182,4 +184,5 @@ private:
     std::optional<KeptOpen> m_openAfterLoad;
     std::optional<VideoFit> m_fit;
     std::optional<double> m_volume;
+    Lifetime m_lifetime;
 };

@@ -204,13 +204,12 @@ struct StreamProxy::Upstream
 StreamProxy::StreamProxy(QObject *parent)
     : QObject(parent)
     , m_client(new UpstreamClient(this))
-    , m_alive(std::make_shared<bool>(true))
 {
 }
 
 StreamProxy::~StreamProxy()
 {
-    *m_alive = false;
+    m_lifetime.end();
     stop();
     const auto sockets = m_sockets;
     m_sockets.clear();
@@ -379,7 +378,7 @@ QCoro::Task<void> StreamProxy::serve(QPointer<QTcpSocket> socket)
 
 QCoro::Task<void> StreamProxy::answer(QPointer<QTcpSocket> socket)
 {
-    const std::weak_ptr<bool> alive = m_alive;
+    const auto alive = m_lifetime.guard();
     HttpRequestParser parser;
     // The whole request head must arrive within the limit (slow senders
     // are dropped); bytes are read only up to what the head may hold.
@@ -426,10 +425,10 @@ QCoro::Task<void> StreamProxy::answer(QPointer<QTcpSocket> socket)
         wake.onGone(socket.data());
         wake.on(&deadline, &Wake::woke);
         co_await wake.wait();
-        if (alive.expired() || !*alive.lock())
+        if (!alive)
             break;
     }
-    if (!socket || alive.expired() || !*alive.lock())
+    if (!socket || !alive)
         co_return;
     if (parser.state() == HttpRequestParser::State::Error) {
         socket->write(emptyAnswer(parser.errorStatus()));
@@ -454,7 +453,7 @@ QCoro::Task<void> StreamProxy::answer(QPointer<QTcpSocket> socket)
 
 QCoro::Task<void> StreamProxy::handle(QPointer<QTcpSocket> socket, QByteArray target, QByteArray range)
 {
-    const std::weak_ptr<bool> alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const int closeLimit = m_limits.stallTimeoutMs;
     auto refuse = [&socket, closeLimit] {
         if (socket) {
@@ -487,7 +486,7 @@ QCoro::Task<void> StreamProxy::handle(QPointer<QTcpSocket> socket, QByteArray ta
             co_return;
         }
         std::unique_ptr<Upstream> up = co_await openUpstream(upstreamUrl, range, socket);
-        if (alive.expired() || !*alive.lock() || !socket || socket->state() != QAbstractSocket::ConnectedState)
+        if (!alive || !socket || socket->state() != QAbstractSocket::ConnectedState)
             co_return;
         const QString mime = QString::fromLatin1(up->header("Content-Type")).section(u';', 0, 0).trimmed().toLower();
         const QString finalPath = up->url.path().toLower();
@@ -498,7 +497,7 @@ QCoro::Task<void> StreamProxy::handle(QPointer<QTcpSocket> socket, QByteArray ta
                 || mime.contains(QLatin1String("mpegurl")) || mime.contains(QLatin1String("vnd.apple")));
         if (playlist) {
             const QByteArray body = co_await readWhole(*up);
-            if (alive.expired() || !*alive.lock() || !socket)
+            if (!alive || !socket)
                 co_return;
             const QByteArray text = rewritePlaylist(unpackPlaylist(body), up->url);
             headSent = true;
@@ -538,7 +537,7 @@ QCoro::Task<std::unique_ptr<StreamProxy::Upstream>> StreamProxy::openUpstream(QU
 {
     // No more attempts once the player that asked has gone away.
     auto playerGone = [&player] { return !player || player->state() != QAbstractSocket::ConnectedState; };
-    const std::weak_ptr<bool> alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QString last;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         try {
@@ -549,10 +548,10 @@ QCoro::Task<std::unique_ptr<StreamProxy::Upstream>> StreamProxy::openUpstream(QU
         } catch (const ProxyFailure &failure) {
             last = QString::fromUtf8(failure.what());
         }
-        if (alive.expired() || !*alive.lock())
+        if (!alive)
             throw ProxyFailure("The proxy is gone.");
         co_await Clock::current().sleep(std::chrono::milliseconds(attempt * 300));
-        if (alive.expired() || !*alive.lock())
+        if (!alive)
             throw ProxyFailure("The proxy is gone.");
         if (playerGone())
             throw ProxyFailure("The player went away.");
@@ -562,7 +561,7 @@ QCoro::Task<std::unique_ptr<StreamProxy::Upstream>> StreamProxy::openUpstream(QU
 
 QCoro::Task<std::unique_ptr<StreamProxy::Upstream>> StreamProxy::redirectWalk(QUrl url, QByteArray range)
 {
-    const std::weak_ptr<bool> alive = m_alive;
+    const auto alive = m_lifetime.guard();
     for (int request = 0; request < kMaxRedirects; ++request) {
         if (!isAllowedUpstream(url))
             throw ProxyFailure("Redirected to a location that is not http or https.");
@@ -576,7 +575,7 @@ QCoro::Task<std::unique_ptr<StreamProxy::Upstream>> StreamProxy::redirectWalk(QU
         up->response = m_client->get(url, headers, kReplyBufferBytes);
 
         const bool gotHead = co_await waitForHead(*up);
-        if (alive.expired() || !*alive.lock())
+        if (!alive)
             throw ProxyFailure("The proxy is gone.");
         if (!gotHead)
             throw ProxyFailure("Timed out waiting for the server.");
@@ -756,8 +755,8 @@ QCoro::Task<void> StreamProxy::serveBytes(QPointer<QTcpSocket> socket, Upstream 
 
 QCoro::Task<void> StreamProxy::serveEntry(QPointer<QTcpSocket> socket, QUrl entryUrl)
 {
-    const std::weak_ptr<bool> alive = m_alive;
-    auto gone = [&] { return alive.expired() || !*alive.lock() || !socket; };
+    const auto alive = m_lifetime.guard();
+    auto gone = [&] { return !alive || !socket; };
 
     if (const auto cached = freshEntry(entryUrl)) {
         bool served = false;

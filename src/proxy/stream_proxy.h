@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lifetime.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -118,7 +120,7 @@ private:
     bool m_resumeScheduled = false;
     QHash<QUrl, EntryCacheItem> m_entries;
     QList<QUrl> m_entryOrder;
-    std::shared_ptr<bool> m_alive;
+    Lifetime m_lifetime;
     QByteArray m_scratch;
 
 public:

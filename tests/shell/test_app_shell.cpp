@@ -160,7 +160,7 @@ private slots:
     }
 
     // The root answers the download requests: the progress screen for a
-    // catalogue's request (sending `closed` when it goes) and the saved list.
+    // catalogue's request (finished when it goes) and the saved list.
     void downloadScreensOpenFromNavigation()
     {
         FakeClock clock;
@@ -183,7 +183,7 @@ private slots:
             co_return StreamSource{};
         };
         auto *request = new DownloadScreenRequest(r, &Navigation::instance());
-        QSignalSpy closed(request, &DownloadScreenRequest::closed);
+        QSignalSpy closed(request, &DownloadScreenRequest::finished);
         Navigation::instance().openDownload(request);
         QQuickItem *state = nullptr;
         QTRY_VERIFY((state = findItem(window.contentItem(), QStringLiteral("downloadState"))));

@@ -3,8 +3,6 @@
 #include "catalog_loaders.h"
 #include "ui/browser/content_filter.h"
 #include "ui/browser/favorites_category.h"
-#include "ui/navigation.h"
-#include "ui/player_request.h"
 
 namespace {
 
@@ -45,13 +43,6 @@ private:
     QPointer<AppState> m_state;
 };
 
-QCoro::Task<StreamSource> channelUrl(QPointer<AppState> state, LiveChannel channel)
-{
-    if (!state)
-        throw ApiNotReady();
-    co_return co_await state->api().liveUrl(channel);
-}
-
 } // namespace
 
 LiveCatalogController::LiveCatalogController(QObject *parent) : CatalogScaffoldController(parent) {}
@@ -78,19 +69,6 @@ CatalogConfig LiveCatalogController::makeConfig()
 
 QCoro::Task<void> LiveCatalogController::runOpen(LiveChannel channel)
 {
-    QPointer<LiveCatalogController> self(this);
-    Navigation &nav = Navigation::instance();
-    StreamSource source;
-    try {
-        source = co_await channelUrl(appState(), channel);
-    } catch (const std::exception &e) {
-        if (self)
-            nav.showMessage(QString::fromUtf8(e.what()));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    auto *request = PlayerRequest::forChannel(source.url, channel, {}, &nav);
-    request->m_headers = source.headers;
-    nav.openPlayer(request);
+    // Zaps through every channel: the player fetches them itself.
+    co_await m_launcher.play(appState(), channel, {});
 }

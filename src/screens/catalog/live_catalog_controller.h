@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog_scaffold_controller.h"
+#include "ui/channel_launcher.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -18,4 +19,6 @@ protected:
 
 private:
     QCoro::Task<void> runOpen(LiveChannel channel);
+
+    ChannelLauncher m_launcher;
 };

@@ -5,6 +5,7 @@
 #include "ui/browser/favorites_category.h"
 #include "downloads/download_library.h"
 #include "ui/navigation.h"
+#include "ui/request_finished.h"
 #include "ui/screen_requests.h"
 
 #include <QRegularExpression>
@@ -156,11 +157,7 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
     }
     if (!alive)
         co_return;
-    auto *request = new PlayerRequest(&nav);
-    request->m_url = source.url;
-    request->m_headers = source.headers;
-    request->m_title = movie.name;
-    nav.openPlayer(request);
+    nav.openPlayer(PlayerRequest::forMovie(std::move(source), movie.name, &nav));
 }
 
 QCoro::Task<void> MoviesController::runDownload(Movie movie)
@@ -185,8 +182,11 @@ QCoro::Task<void> MoviesController::runDownload(Movie movie)
     request.poster = movie.posterUrl;
     request.serviceName = state->serviceLabel();
     request.linkProvider = [state, movie] { return catalog::movieUrl(state, movie); };
-    auto *screen = new DownloadScreenRequest(std::move(request), &nav);
-    // The saved mark may have changed once the download screen is gone.
-    connect(screen, &DownloadScreenRequest::closed, this, [this] { refreshMarks(); });
+    QPointer screen = new DownloadScreenRequest(std::move(request), &nav);
     nav.openDownload(screen);
+    // The saved mark may have changed once the download screen is gone.
+    co_await untilFinished(screen);
+    if (!alive)
+        co_return;
+    refreshMarks();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog_scaffold_controller.h"
+#include "core/lifetime.h"
 
 #include <QtQml/qqmlregistration.h>
 

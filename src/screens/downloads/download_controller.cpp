@@ -87,7 +87,7 @@ DownloadController::DownloadController(QObject *parent)
 
 DownloadController::~DownloadController()
 {
-    *m_alive = false;
+    m_lifetime.end();
     if (m_holding)
         KeepAwake::instance().release(kHolder);
     if (m_task) {
@@ -95,15 +95,15 @@ DownloadController::~DownloadController()
         m_task->dispose();
     }
     if (m_request)
-        emit m_request->closed();
+        m_request->finish(m_progress.phase == DownloadPhase::done);
 }
 
 void DownloadController::setRequest(DownloadScreenRequest *request)
 {
     if (m_request == request || m_task || !request)
         return;
+    // Not ours to own: it goes by itself once finished.
     m_request = request;
-    request->setParent(this);
     emit requestChanged();
 
     m_task = DownloadTask::create(request->request, this);
@@ -230,7 +230,8 @@ void DownloadController::record()
     e.savedAt = Clock::current().now().toLocalTime();
 
     QPointer<DownloadLibrary> library = m_library ? m_library.data() : &DownloadLibrary::instance();
-    [](QPointer<DownloadController> self, QPointer<DownloadLibrary> library, DownloadEntry e) -> QCoro::Task<void> {
+    [](DownloadController *self, Lifetime::Guard alive, QPointer<DownloadLibrary> library,
+       DownloadEntry e) -> QCoro::Task<void> {
         try {
             if (library)
                 co_await library->add(e);
@@ -239,12 +240,12 @@ void DownloadController::record()
             qCWarning(lcDownloadScreen) << "could not record the download:" << ex.what();
         } catch (...) {
         }
-        if (!self)
+        if (!alive)
             co_return;
         self->m_entry = e;
         self->refreshTexts();
         emit self->recordedChanged();
-    }(this, library, e);
+    }(this, m_lifetime.guard(), library, e);
 }
 
 void DownloadController::refreshTexts()
@@ -330,7 +331,7 @@ void DownloadController::playNow()
 {
     if (!m_entry)
         return;
-    Navigation::instance().openPlayer(PlayerRequest::forSavedFile(
+    Navigation::instance().openPlayer(PlayerRequest::forFile(
         m_entry->filePath, playerTitle(m_entry->title, m_entry->subtitle), &Navigation::instance()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "downloads/download_records.h"
 #include "screens/downloads/action_button_list_model.h"
 #include "screens/downloads/download_task.h"
@@ -121,5 +122,5 @@ private:
     bool m_holding = false;
     bool m_closing = false;
     std::optional<DownloadEntry> m_entry;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifetime m_lifetime;
 };

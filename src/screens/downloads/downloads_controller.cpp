@@ -11,10 +11,7 @@ DownloadsController::DownloadsController(QObject *parent)
 {
 }
 
-DownloadsController::~DownloadsController()
-{
-    *m_alive = false;
-}
+DownloadsController::~DownloadsController() = default;
 
 void DownloadsController::setLibrary(DownloadLibrary *library)
 {
@@ -59,19 +56,19 @@ void DownloadsController::open()
     DownloadLibrary *lib = &library();
     m_library = lib;
     m_libraryConnection = connect(lib, &DownloadLibrary::changed, this, &DownloadsController::refresh);
-    [](QPointer<DownloadsController> self, QPointer<DownloadLibrary> lib) -> QCoro::Task<void> {
+    [](DownloadsController *self, Lifetime::Guard alive, QPointer<DownloadLibrary> lib) -> QCoro::Task<void> {
         try {
             co_await lib->load();
         } catch (...) {
         }
-        if (!self || !lib)
+        if (!alive || !lib)
             co_return;
         // Titles another process (the command-line tool) saved meanwhile.
         lib->refresh();
         self->m_loaded = true;
         self->refresh();
         emit self->loadedChanged();
-    }(this, lib);
+    }(this, m_lifetime.guard(), lib);
 }
 
 void DownloadsController::refresh()
@@ -88,7 +85,7 @@ void DownloadsController::play(int row)
         return;
     const DownloadEntry &e = m_entries->entries().at(row);
     const QString title = e.subtitle.isEmpty() ? e.title : e.title + QStringLiteral(" · ") + e.subtitle;
-    Navigation::instance().openPlayer(PlayerRequest::forSavedFile(e.filePath, title, &Navigation::instance()));
+    Navigation::instance().openPlayer(PlayerRequest::forFile(e.filePath, title, &Navigation::instance()));
 }
 
 void DownloadsController::reveal(int row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "screens/downloads/download_entry_list_model.h"
 
 #include <QObject>
@@ -70,5 +71,5 @@ private:
     bool m_loaded = false;
     bool m_opened = false;
     std::optional<DownloadEntry> m_pendingDelete;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifetime m_lifetime;
 };

@@ -4,11 +4,9 @@
 #include "proxy/stream_proxy.h"
 #include "state/app_state.h"
 #include "ui/browser/content_filter.h"
-#include "ui/navigation.h"
-#include "ui/player_request.h"
 
 HomeFeedController::HomeFeedController(QObject *parent)
-    : QObject(parent), m_rail(new CatalogItemListModel(this)), m_preview(new LivePreview(this))
+    : QObject(parent), m_rail(new CatalogItemListModel(this)), m_preview(new LivePreview(this)), m_launcher(m_preview)
 {
 }
 
@@ -166,29 +164,9 @@ void HomeFeedController::openHero()
 
 QCoro::Task<void> HomeFeedController::runOpen(LiveChannel channel)
 {
-    QPointer<HomeFeedController> self(this);
-    // The preview's stream goes first: the service may allow one connection.
-    m_preview->stop();
-    StreamProxy::instance().dropConnections();
-    Navigation &nav = Navigation::instance();
-    StreamSource source;
-    try {
-        if (!m_state)
-            throw ApiNotReady();
-        source = co_await m_state->api().liveUrl(channel);
-    } catch (const std::exception &e) {
-        if (self)
-            nav.showMessage(QString::fromUtf8(e.what()));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    auto *request = PlayerRequest::forChannel(source.url, channel, m_channels, &nav);
-    request->m_headers = source.headers;
-    // Once the player closes (and destroys the request), the hero previews again.
-    connect(request, &QObject::destroyed, this, [this] {
-        if (m_active && m_hero)
-            m_preview->schedule(*m_hero);
-    });
-    nav.openPlayer(request);
+    const auto alive = m_lifetime.guard();
+    const std::optional<LiveChannel> last = co_await m_launcher.play(m_state, channel, m_channels);
+    // Once the player has closed, the hero previews again.
+    if (alive && last && m_active && m_hero)
+        m_preview->schedule(*m_hero);
 }

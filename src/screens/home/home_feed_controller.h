@@ -3,6 +3,7 @@
 #include "core/lifetime.h"
 #include "domain/records.h"
 #include "screens/catalog/catalog_item_list_model.h"
+#include "ui/channel_launcher.h"
 #include "ui/video/live_preview.h"
 
 #include <QObject>
@@ -91,6 +92,7 @@ private:
     bool m_logoTiles = false;
     CatalogItemListModel *m_rail;
     LivePreview *m_preview;
+    ChannelLauncher m_launcher;
     quint64 m_loadGeneration = 0;
     Lifetime m_lifetime;
 };

@@ -3,50 +3,14 @@
 #include "providers/backend_exception.h"
 #include "ui/browser/favorites_category.h"
 #include "ui/navigation.h"
-#include "ui/player_request.h"
 
-#include <QCoro/QCoroSignal>
 #include <QMetaObject>
 
 #include <algorithm>
 #include <exception>
 
-namespace {
-
-// Wakes a waiting coroutine on the turn of the loop after an object went.
-class GoneWaiter : public QObject
-{
-    Q_OBJECT
-public:
-    explicit GoneWaiter(QObject *watched)
-    {
-        if (watched)
-            connect(watched, &QObject::destroyed, this, &GoneWaiter::fire, Qt::QueuedConnection);
-        else
-            m_fired = true;
-    }
-    QCoro::Task<void> wait()
-    {
-        if (!m_fired)
-            co_await qCoro(this, &GoneWaiter::gone);
-    }
-
-signals:
-    void gone();
-
-private:
-    void fire()
-    {
-        m_fired = true;
-        emit gone();
-    }
-    bool m_fired = false;
-};
-
-} // namespace
-
 LiveTvWideController::LiveTvWideController(QObject *parent)
-    : QObject(parent), m_preview(new LivePreview(this))
+    : QObject(parent), m_preview(new LivePreview(this)), m_launcher(m_preview)
 {
     m_preview->setActive(m_active);
     // The remembered sort is shared with the narrow live catalogue.
@@ -353,43 +317,21 @@ void LiveTvWideController::openChannel(int index)
 QCoro::Task<void> LiveTvWideController::runOpenChannel(LiveChannel channel)
 {
     const auto alive = m_lifetime.guard();
-    // The preview's connection must be gone before the player asks for its
-    // own: some services allow one stream at a time.
-    m_preview->stop();
-    auto lastPlayed = std::make_shared<LiveChannel>(channel);
     const QList<LiveChannel> zapping = m_channelModel.channels();
     const bool searchCleared = !m_browser.trimmedSearch().isEmpty();
     if (searchCleared)
         setSearchText(QString());
-
-    Navigation &nav = Navigation::instance();
-    StreamSource source;
-    try {
-        if (!m_state)
-            throw ApiNotReady();
-        source = co_await m_state->api().liveUrl(channel);
-    } catch (...) {
-        const QString text = failureText(std::current_exception());
-        if (!alive)
-            co_return;
-        nav.showMessage(text);
+    const std::optional<LiveChannel> last = co_await m_launcher.play(m_state, channel, zapping);
+    if (!alive)
+        co_return;
+    if (!last) {
+        // The link failed: the preview comes back.
         if (m_active && m_focused)
             schedulePreviewAndEpg(*m_focused);
         co_return;
     }
-    if (!alive)
-        co_return;
-    auto *request = PlayerRequest::forChannel(source.url, channel, zapping, &nav);
-    request->m_headers = source.headers;
-    request->onChannelChanged = [lastPlayed](const LiveChannel &c) { *lastPlayed = c; };
-    // The player takes the request over and deletes it when it closes.
-    GoneWaiter closed(request);
-    nav.openPlayer(request);
-    co_await closed.wait();
-    if (!alive)
-        co_return;
-    if (lastPlayed->id != channel.id || searchCleared)
-        returnTo(*lastPlayed);
+    if (last->id != channel.id || searchCleared)
+        returnTo(*last);
     else if (m_active && m_focused)
         schedulePreviewAndEpg(*m_focused);
 }
@@ -452,5 +394,3 @@ void LiveTvWideController::onStateChanged(bool adultHiddenChanged, bool favorite
     else if (favoritesChanged)
         m_channelModel.refreshMarks();
 }
-
-#include "live_tv_wide_controller.moc"

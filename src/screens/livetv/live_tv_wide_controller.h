@@ -7,6 +7,7 @@
 #include "domain/sort.h"
 #include "state/app_state.h"
 #include "ui/browser/category_browser.h"
+#include "ui/channel_launcher.h"
 #include "ui/video/live_preview.h"
 
 #include <QObject>
@@ -153,6 +154,7 @@ private:
     ChannelListModel m_channelModel;
     EpgEntryListModel m_epgModel;
     LivePreview *m_preview = nullptr;
+    ChannelLauncher m_launcher;
     bool m_active = true;
     bool m_started = false;
 

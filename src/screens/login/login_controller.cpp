@@ -193,7 +193,7 @@ void LoginController::submit()
 
 QCoro::Task<void> LoginController::run(ServiceProfilePtr profile)
 {
-    QPointer<LoginController> self(this);
+    const auto alive = m_lifetime.guard();
     QPointer<AppState> state = m_state;
     if (m_editing) {
         try {
@@ -215,7 +215,7 @@ QCoro::Task<void> LoginController::run(ServiceProfilePtr profile)
     } catch (...) {
         published = false;
     }
-    if (!self)
+    if (!alive)
         co_return;
     m_submitting = false;
     if (published)

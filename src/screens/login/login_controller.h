@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "domain/profiles.h"
 #include "providers/service_kind.h"
 #include "state/app_state.h"
@@ -140,4 +141,5 @@ private:
     bool m_submitting = false;
     QStringList m_missing;
     QString m_saveError;
+    Lifetime m_lifetime;
 };

@@ -35,7 +35,7 @@ void CatchupController::load()
 
 QCoro::Task<void> CatchupController::loadTask()
 {
-    QPointer<CatchupController> self(this);
+    const auto alive = m_lifetime.guard();
     const quint64 generation = ++m_generation;
     if (m_error) {
         m_error.reset();
@@ -45,17 +45,17 @@ QCoro::Task<void> CatchupController::loadTask()
         if (!m_channel || !m_appState || !m_appState->hasApi())
             throw BackendException(QStringLiteral("Not connected to a service. Sign in and try again."));
         const QList<EpgEntry> entries = co_await m_appState->api().archiveEpg(m_channel->id);
-        if (!self || generation != m_generation)
+        if (!alive || generation != m_generation)
             co_return;
         m_model.setEntries(
             CatchupListModel::recordedBefore(entries, Clock::current().now().toMSecsSinceEpoch()));
         m_loaded = true;
     } catch (const BackendException &e) {
-        if (!self || generation != m_generation)
+        if (!alive || generation != m_generation)
             co_return;
         m_error = e.message();
     } catch (const std::exception &e) {
-        if (!self || generation != m_generation)
+        if (!alive || generation != m_generation)
             co_return;
         m_error = QString::fromUtf8(e.what());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "domain/records.h"
 #include "screens/player/catchup_list_model.h"
 #include "state/app_state.h"
@@ -60,4 +61,5 @@ private:
     bool m_loaded = false;
     std::optional<QString> m_error;
     quint64 m_generation = 0;
+    Lifetime m_lifetime;
 };

@@ -98,6 +98,7 @@ PlayerController::PlayerController(QObject *parent)
 
 PlayerController::~PlayerController()
 {
+    m_lifetime.end();
     // Gone without Back (the screen was destroyed): still release everything.
     blockSignals(true);
     close();
@@ -121,9 +122,8 @@ void PlayerController::setRequest(PlayerRequest *request)
 {
     if (m_request == request || m_opened)
         return;
+    // Not ours to own: finished when the player closes, it goes by itself.
     m_request = request;
-    if (request)
-        request->setParent(this);
     emit requestChanged();
     openScreen();
 }
@@ -133,14 +133,12 @@ void PlayerController::openScreen()
     if (m_opened || m_closed || !m_appState || !m_request)
         return;
     m_opened = true;
-    m_url = m_liveUrl = m_request->m_url;
-    m_headers = m_liveHeaders = m_request->m_headers;
-    m_localFile = m_request->localFile && !m_request->channel;
-    m_argumentTitle = m_request->m_title;
-    m_channels = m_request->channels;
-    m_onChannelChanged = m_request->onChannelChanged;
-    setTitle(m_request->m_title);
-    setChannel(m_request->channel);
+    m_source = m_liveSource = m_request->source();
+    m_localFile = m_request->isLocalFile() && !m_request->channel();
+    m_argumentTitle = m_request->title();
+    m_channels = m_request->channels();
+    setTitle(m_request->title());
+    setChannel(m_request->channel());
     setLiveMode(m_channel.has_value());
 
     const QString pref = m_appState->settings().playerPref();
@@ -162,10 +160,11 @@ void PlayerController::openScreen()
 
 QHash<QString, QString> PlayerController::streamHeaders() const
 {
+    // The headers the stream now playing was handed out with.
     QHash<QString, QString> headers;
     if (!m_libmpvMode)
         return headers;
-    for (auto it = m_headers.begin(); it != m_headers.end(); ++it)
+    for (auto it = m_source.headers.begin(); it != m_source.headers.end(); ++it)
         headers.insert(it.key(), it.value());
     return headers;
 }
@@ -180,9 +179,9 @@ void PlayerController::openStream()
     m_lastEngineError.reset();
     StreamProxy::instance().dropConnections();
     if (m_localFile)
-        m_engine->openLocalFile(m_url);
+        m_engine->openLocalFile(m_source.url);
     else
-        m_engine->open(m_url, streamHeaders());
+        m_engine->open(m_source.url, streamHeaders());
     // A refused address was never opened: nothing to wait for or retry.
     if (!m_closed && m_engine && !m_engine->addressRefused())
         m_startTimer.start(this, kStartTime, [this] { onStartTimer(); });
@@ -268,7 +267,7 @@ void PlayerController::handleEngineError(const QString &raw)
     setError(friendlyError(raw));
     setReconnecting(false);
     if (lower.contains(QLatin1String("failed to open")))
-        probe(m_url);
+        probe(m_source.url);
 }
 
 QString PlayerController::friendlyError(const QString &raw)
@@ -296,7 +295,7 @@ QCoro::Task<void> PlayerController::probe(QString url)
 {
     if (!url.startsWith(QLatin1String("http")))
         co_return;
-    QPointer<PlayerController> self(this);
+    const auto alive = m_lifetime.guard();
     QList<std::pair<QByteArray, QByteArray>> headers;
     for (auto [name, value] : streamHeaders().asKeyValueRange())
         headers.append({name.toUtf8(), value.toUtf8()});
@@ -306,7 +305,7 @@ QCoro::Task<void> PlayerController::probe(QString url)
     } catch (...) {
         co_return;
     }
-    if (!self || m_closed || !status || !m_error || m_url != url)
+    if (!alive || m_closed || !status || !m_error || m_source.url != url)
         co_return;
     if (*status == 403)
         setError(kForbiddenText);
@@ -327,7 +326,7 @@ QCoro::Task<std::optional<int>> PlayerController::probeStatus(QUrl url,
                                                                        [](UpstreamClient *c) { c->deleteLater(); });
     UpstreamClient &client = *owned;
     m_probeClient = &client;
-    QPointer<PlayerController> self(this);
+    const auto alive = m_lifetime.guard();
     std::optional<int> result;
     for (int hop = 0; hop <= kProbeRedirects; ++hop) {
         const QString scheme = url.scheme().toLower();
@@ -348,7 +347,7 @@ QCoro::Task<std::optional<int>> PlayerController::probeStatus(QUrl url,
         result = status;
         break;
     }
-    if (self && m_probeClient == &client)
+    if (alive && m_probeClient == &client)
         m_probeClient = nullptr;
     co_return result;
 }
@@ -459,8 +458,7 @@ void PlayerController::goLive()
 {
     if (m_closed)
         return;
-    m_url = m_liveUrl;
-    m_headers = m_liveHeaders;
+    m_source = m_liveSource;
     setTitle(m_channel ? m_channel->name : m_argumentTitle);
     setLiveMode(true);
     resetPlayback();
@@ -507,6 +505,8 @@ void PlayerController::close()
     if (m_opened)
         StreamProxy::instance().dropConnections();
     emit closedChanged();
+    if (m_request)
+        m_request->finish();
 }
 
 // --- live TV
@@ -537,11 +537,11 @@ void PlayerController::zap(int delta)
 
 QCoro::Task<void> PlayerController::zapTask(int delta)
 {
-    QPointer<PlayerController> self(this);
+    const auto alive = m_lifetime.guard();
     QList<LiveChannel> list = m_channels;
     if (list.isEmpty()) {
         const auto all = co_await allChannels();
-        if (!self || m_closed || !all || all->isEmpty())
+        if (!alive || m_closed || !all || all->isEmpty())
             co_return;
         list = *all;
     }
@@ -583,7 +583,7 @@ void PlayerController::commitNumber()
 
 QCoro::Task<void> PlayerController::commitTask(QString digits)
 {
-    QPointer<PlayerController> self(this);
+    const auto alive = m_lifetime.guard();
     const qint64 number = digits.toLongLong();
     std::optional<LiveChannel> match;
     for (const LiveChannel &c : std::as_const(m_channels))
@@ -593,7 +593,7 @@ QCoro::Task<void> PlayerController::commitTask(QString digits)
         }
     if (!match) {
         const auto all = co_await allChannels();
-        if (!self || m_closed)
+        if (!alive || m_closed)
             co_return;
         if (all)
             for (const LiveChannel &c : *all)
@@ -614,7 +614,7 @@ QCoro::Task<void> PlayerController::playChannel(LiveChannel channel)
 {
     if (m_switching || m_closed)
         co_return;
-    QPointer<PlayerController> self(this);
+    const auto alive = m_lifetime.guard();
     const std::optional<LiveChannel> previous = m_channel;
     const QString previousTitle = m_title;
     setSwitching(true);
@@ -632,15 +632,14 @@ QCoro::Task<void> PlayerController::playChannel(LiveChannel channel)
         qCInfo(lcPlayer) << "Channel link failed:" << e.what();
     } catch (...) {
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (m_closed) {
         setSwitching(false);
         co_return;
     }
     if (source) {
-        m_url = m_liveUrl = source->url;
-        m_headers = m_liveHeaders = source->headers;
+        m_source = m_liveSource = *source;
         m_localFile = false;
         setLiveMode(true);
         resetPlayback();
@@ -648,8 +647,8 @@ QCoro::Task<void> PlayerController::playChannel(LiveChannel channel)
         openStream();
         loadGuide();
         startHideTimer();
-        if (m_onChannelChanged)
-            m_onChannelChanged(channel);
+        if (m_request)
+            m_request->notePlayed(channel);
     } else {
         setChannel(previous);
         setTitle(previousTitle);
@@ -658,7 +657,7 @@ QCoro::Task<void> PlayerController::playChannel(LiveChannel channel)
                            + QStringLiteral(" — check the connection"));
         startHideTimer();
     }
-    if (self)
+    if (alive)
         setSwitching(false);
 }
 
@@ -667,11 +666,11 @@ QCoro::Task<void> PlayerController::loadGuide()
     IptvBackend *client = api();
     if (!m_channel || !client || m_closed)
         co_return;
-    QPointer<PlayerController> self(this);
+    const auto alive = m_lifetime.guard();
     const qint64 id = m_channel->id;
     try {
         QList<EpgEntry> entries = co_await client->shortEpg(id);
-        if (self && !m_closed && m_channel && m_channel->id == id)
+        if (alive && !m_closed && m_channel && m_channel->id == id)
             setGuide(entries);
     } catch (...) {
     }
@@ -710,11 +709,13 @@ void PlayerController::playCatchup(const EpgEntry &programme)
 
 QCoro::Task<void> PlayerController::catchupTask(EpgEntry programme)
 {
-    QPointer<PlayerController> self(this);
+    const auto alive = m_lifetime.guard();
     const LiveChannel channel = *m_channel;
     setSwitching(true);
     cancelHideTimer();
-    setTitle(channel.name + QStringLiteral(" · ") + programme.title);
+    // Titled at once, before its link arrives.
+    std::unique_ptr<PlayerRequest> catchup(PlayerRequest::forCatchup({}, channel, programme, nullptr));
+    setTitle(catchup->title());
     setControlsVisible(true);
     setReconnecting(true);
     std::optional<StreamSource> source;
@@ -725,15 +726,14 @@ QCoro::Task<void> PlayerController::catchupTask(EpgEntry programme)
         qCInfo(lcPlayer) << "Catch-up link failed:" << e.what();
     } catch (...) {
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (m_closed) {
         setSwitching(false);
         co_return;
     }
     if (source) {
-        m_url = source->url;
-        m_headers = source->headers;
+        m_source = *source;
         m_localFile = false;
         setLiveMode(false);
         resetPlayback();

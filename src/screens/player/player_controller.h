@@ -3,6 +3,7 @@
 #include "domain/records.h"
 #include "player/video_engine.h"
 #include "core/clock_timer.h"
+#include "core/lifetime.h"
 #include "state/app_state.h"
 #include "ui/player_request.h"
 
@@ -84,14 +85,14 @@ public:
     AppState *appState() const { return m_appState; }
     void setAppState(AppState *state);
     PlayerRequest *request() const { return m_request; }
-    // Takes the request over; the player opens when both the state and the
-    // request are set.
+    // The player opens when both the state and the request are set, and
+    // finishes the request when it closes.
     void setRequest(PlayerRequest *request);
 
     VideoEngine *engine() const { return m_engine; }
     QObject *engineObject() const { return m_engine; }
     bool libmpvMode() const { return m_libmpvMode; }
-    QString url() const { return m_url; }
+    QString url() const { return m_source.url; }
     bool playsLocalFile() const { return m_localFile; }
     QString title() const { return m_title; }
     QString nowTitle() const;
@@ -237,18 +238,15 @@ private:
     bool m_opened = false;
     bool m_closed = false;
     bool m_libmpvMode = false;
-    QString m_url;
-    // m_url is a saved file or one the user named, not a stream address.
+    // What plays now, and the live stream "Go live" returns to.
+    StreamSource m_source;
+    // m_source is a saved file or one the user named, not a stream address.
     bool m_localFile = false;
-    QString m_liveUrl;
-    // The headers m_url and m_liveUrl are opened with.
-    QMap<QString, QString> m_headers;
-    QMap<QString, QString> m_liveHeaders;
+    StreamSource m_liveSource;
     QString m_title;
     QString m_argumentTitle;
     std::optional<LiveChannel> m_channel;
     QList<LiveChannel> m_channels;
-    std::function<void(const LiveChannel &)> m_onChannelChanged;
     bool m_liveMode = false;
     bool m_started = false;
     bool m_reconnecting = false;
@@ -270,4 +268,5 @@ private:
     ClockTimer m_retryTimer;
     ClockTimer m_numberTimer;
     ClockTimer m_floatingTimer;
+    Lifetime m_lifetime;
 };

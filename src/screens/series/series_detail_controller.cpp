@@ -5,6 +5,7 @@
 #include "providers/iptv_backend.h"
 #include "ui/navigation.h"
 #include "ui/player_request.h"
+#include "ui/request_finished.h"
 
 const QString SeriesDetailController::kNotConnectedText =
     QStringLiteral("Not connected to a service. Sign in and try again.");
@@ -29,6 +30,13 @@ SeriesDetailController::SeriesDetailController(QObject *parent)
         [this](const Episode &e) { return DownloadLibrary::instance().contains(downloadIdFor(e)); });
 }
 
+SeriesDetailController::~SeriesDetailController()
+{
+    m_lifetime.end();
+    if (m_request)
+        m_request->finish();
+}
+
 void SeriesDetailController::setAppState(AppState *state)
 {
     if (m_appState == state)
@@ -42,11 +50,10 @@ void SeriesDetailController::setRequest(SeriesRequest *request)
 {
     if (m_request == request)
         return;
+    // Not ours to own: finished when this screen goes, it goes by itself.
     m_request = request;
-    if (request) {
-        request->setParent(this);
+    if (request)
         m_series = request->series;
-    }
     emit requestChanged();
     startIfReady();
 }
@@ -90,7 +97,7 @@ void SeriesDetailController::load()
 
 QCoro::Task<void> SeriesDetailController::loadTask()
 {
-    QPointer<SeriesDetailController> self(this);
+    const auto alive = m_lifetime.guard();
     const quint64 generation = ++m_generation;
     setError(std::nullopt);
     setLoading(true);
@@ -105,7 +112,7 @@ QCoro::Task<void> SeriesDetailController::loadTask()
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
-    if (!self || generation != m_generation)
+    if (!alive || generation != m_generation)
         co_return;
     if (failure) {
         setError(failure);
@@ -165,7 +172,7 @@ void SeriesDetailController::play(int row)
 
 QCoro::Task<void> SeriesDetailController::playTask(Episode episode)
 {
-    QPointer<SeriesDetailController> self(this);
+    const auto alive = m_lifetime.guard();
     m_opening = episode;
     m_episodeModel.setOpening(episode);
     emit openingChanged();
@@ -173,13 +180,11 @@ QCoro::Task<void> SeriesDetailController::playTask(Episode episode)
     try {
         if (!m_appState || !m_appState->hasApi())
             throw BackendException(kNotConnectedText);
-        const StreamSource source = co_await m_appState->api().episodeUrl(episode);
-        if (self) {
-            auto *request = new PlayerRequest(&Navigation::instance());
-            request->m_url = source.url;
-            request->m_headers = source.headers;
-            request->m_title = playerTitle(m_series.name, episode);
-            Navigation::instance().openPlayer(request);
+        IptvBackend &api = m_appState->api();
+        StreamSource source = co_await api.episodeUrl(episode);
+        if (alive) {
+            Navigation &nav = Navigation::instance();
+            nav.openPlayer(PlayerRequest::forEpisode(std::move(source), playerTitle(m_series.name, episode), &nav));
         }
     } catch (const BackendException &e) {
         failure = e.message();
@@ -188,7 +193,7 @@ QCoro::Task<void> SeriesDetailController::playTask(Episode episode)
     }
     if (failure)
         Navigation::instance().showMessage(*failure, kFailureMessageMs, true);
-    if (!self)
+    if (!alive)
         co_return;
     m_opening.reset();
     m_episodeModel.setOpening(std::nullopt);
@@ -200,12 +205,20 @@ void SeriesDetailController::download(int row)
     const std::optional<Episode> episode = m_episodeModel.episodeAt(row);
     if (!episode)
         return;
-    auto *request = new DownloadScreenRequest(downloadRequestFor(*episode), this);
-    // The download screen sends closed() when it goes; a connection rather
-    // than an awaited signal, so nothing waits forever should this screen go
-    // first (it takes the request with it).
-    connect(request, &DownloadScreenRequest::closed, this, [this] { m_episodeModel.refreshSaved(); });
-    Navigation::instance().openDownload(request);
+    downloadTask(downloadRequestFor(*episode));
+}
+
+QCoro::Task<void> SeriesDetailController::downloadTask(DownloadRequest download)
+{
+    const auto alive = m_lifetime.guard();
+    Navigation &nav = Navigation::instance();
+    QPointer request = new DownloadScreenRequest(std::move(download), &nav);
+    nav.openDownload(request);
+    // Saved or not, the marks are drawn again once the download screen goes.
+    co_await untilFinished(request);
+    if (!alive)
+        co_return;
+    m_episodeModel.refreshSaved();
 }
 
 QString SeriesDetailController::downloadIdFor(const Episode &episode) const

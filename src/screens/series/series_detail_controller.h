@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "domain/records.h"
 #include "downloads/download_records.h"
 #include "screens/series/episode_list_model.h"
@@ -48,11 +49,13 @@ public:
     static const QString kNotConnectedText;
 
     explicit SeriesDetailController(QObject *parent = nullptr);
+    // Finishes the request: the screen is gone.
+    ~SeriesDetailController() override;
 
     AppState *appState() const { return m_appState; }
     void setAppState(AppState *state);
     SeriesRequest *request() const { return m_request; }
-    // Takes the request over; the first load starts when both the state and
+    // The first load starts when both the state and
     // the request are set.
     void setRequest(SeriesRequest *request);
 
@@ -106,6 +109,7 @@ private:
     void startIfReady();
     QCoro::Task<void> loadTask();
     QCoro::Task<void> playTask(Episode episode);
+    QCoro::Task<void> downloadTask(DownloadRequest download);
     void setLoading(bool on);
     void setError(std::optional<QString> error);
     void showSeason(int row);
@@ -122,4 +126,5 @@ private:
     quint64 m_generation = 0;
     SeasonListModel m_seasonModel;
     EpisodeListModel m_episodeModel;
+    Lifetime m_lifetime;
 };

@@ -33,14 +33,14 @@ void CopyMacController::copy()
 
 QCoro::Task<void> CopyMacController::showCopied()
 {
-    QPointer<CopyMacController> self(this);
+    const auto alive = m_lifetime.guard();
     const int generation = ++m_generation;
     if (!m_copied) {
         m_copied = true;
         emit copiedChanged();
     }
     co_await Clock::current().sleep(kCopiedTime);
-    if (!self || generation != m_generation)
+    if (!alive || generation != m_generation)
         co_return;
     m_copied = false;
     emit copiedChanged();

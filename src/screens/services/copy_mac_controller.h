@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lifetime.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
@@ -37,4 +39,5 @@ private:
     QString m_mac;
     bool m_copied = false;
     int m_generation = 0;
+    Lifetime m_lifetime;
 };

@@ -82,11 +82,11 @@ void SettingsController::activate(int index)
 
 QCoro::Task<void> SettingsController::turnLockOff()
 {
-    QPointer<SettingsController> self(this);
+    const auto alive = m_lifetime.guard();
     setBusy(true);
     const bool ok = co_await PinDialog::instance().askPin(*m_state, u"Enter the PIN to turn the lock off."_qs,
                                                           u"Enter PIN"_qs, true);
-    if (!self)
+    if (!alive)
         co_return;
     setBusy(false);
     if (ok && m_state)
@@ -95,18 +95,18 @@ QCoro::Task<void> SettingsController::turnLockOff()
 
 QCoro::Task<void> SettingsController::changePin()
 {
-    QPointer<SettingsController> self(this);
+    const auto alive = m_lifetime.guard();
     setBusy(true);
     const bool ok = co_await PinDialog::instance().askPin(*m_state, u"Enter the PIN you use now."_qs,
                                                           u"Current PIN"_qs, true);
-    if (!self)
+    if (!alive)
         co_return;
     if (!ok || !m_state) {
         setBusy(false);
         co_return;
     }
-    const std::optional<QString> pin = co_await PinDialog::instance().askNewPin(self.data());
-    if (!self)
+    const std::optional<QString> pin = co_await PinDialog::instance().askNewPin(this);
+    if (!alive)
         co_return;
     setBusy(false);
     if (!pin || !m_state)
@@ -122,12 +122,12 @@ QCoro::Task<void> SettingsController::changePin()
 
 QCoro::Task<void> SettingsController::showNotice(QString text)
 {
-    QPointer<SettingsController> self(this);
+    const auto alive = m_lifetime.guard();
     const int generation = ++m_noticeGeneration;
     m_notice = text;
     emit noticeChanged();
     co_await Clock::current().sleep(kNoticeTime);
-    if (!self || generation != m_noticeGeneration)
+    if (!alive || generation != m_noticeGeneration)
         co_return;
     m_notice.clear();
     emit noticeChanged();

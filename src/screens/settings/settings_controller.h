@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account_row_list_model.h"
+#include "core/lifetime.h"
 #include "setting_row_list_model.h"
 
 #include <QObject>
@@ -71,4 +72,5 @@ private:
     int m_noticeGeneration = 0;
     bool m_busy = false;
     QString m_error;
+    Lifetime m_lifetime;
 };

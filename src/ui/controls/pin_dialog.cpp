@@ -1,9 +1,9 @@
 #include "pin_dialog.h"
 
 #include "state/app_state.h"
+#include "ui/request_finished.h"
 
 #include <QQmlEngine>
-#include <QCoro/QCoroSignal>
 
 PinDialog &PinDialog::instance()
 {
@@ -23,8 +23,7 @@ QCoro::Task<PinRequest *> PinDialog::run(const QString &title, const QString &me
     // Parented to the program-wide dialog, so it outlives every wait on it.
     auto *request = new PinRequest(title, message, std::move(check), this);
     emit requested(request);
-    if (request->isOpen())
-        co_await qCoro(request, &PinRequest::finished);
+    co_await untilFinished(QPointer(request));
     request->deleteLater();
     co_return request;
 }

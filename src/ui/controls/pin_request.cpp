@@ -77,5 +77,5 @@ void PinRequest::finish(bool accepted, const QString &pin)
     m_pin = pin;
     m_entered.clear();
     emit openChanged();
-    emit finished();
+    emit finished(accepted);
 }

@@ -22,6 +22,8 @@ class PinRequest : public QObject
     Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
 public:
     static constexpr int kPinLength = 4;
+    // What finished() carries: whether a PIN was accepted.
+    using Result = bool;
     using Check = std::function<bool(const QString &)>;
 
     // Without a check the request collects the PIN instead of checking it.
@@ -37,6 +39,8 @@ public:
     // After finished(): whether a PIN was accepted (checked, or collected),
     // and the collected PIN.
     bool accepted() const { return m_accepted; }
+    bool isFinished() const { return !m_open; }
+    bool result() const { return m_accepted; }
     QString pin() const { return m_pin; }
 
     Q_INVOKABLE void enterDigit(int digit);
@@ -52,8 +56,8 @@ signals:
     void openChanged();
     // The fourth digit is in: the view submits once it has drawn it.
     void submitDue();
-    // Once, when the request closes.
-    void finished();
+    // Once, when the request closes (see untilFinished).
+    void finished(bool accepted);
 
 private:
     void setEntered(const QString &entered);

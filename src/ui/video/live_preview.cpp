@@ -67,14 +67,14 @@ void LivePreview::preview(const LiveChannel &channel)
 
 QCoro::Task<void> LivePreview::play(LiveChannel channel)
 {
-    QPointer<LivePreview> self(this);
+    const auto alive = m_lifetime.guard();
     QString url;
     try {
         url = (co_await m_state->api().liveUrl(channel)).url;
     } catch (...) {
         co_return;
     }
-    if (!self || !m_active || m_previewedId != channel.id || url.isEmpty())
+    if (!alive || !m_active || m_previewedId != channel.id || url.isEmpty())
         co_return;
     VideoEngine *engine = ensureEngine();
     engine->open(url);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clock_timer.h"
+#include "core/lifetime.h"
 #include "domain/records.h"
 #include "player/video_engine.h"
 
@@ -86,4 +87,5 @@ private:
     bool m_active = false;
     bool m_holding = false;
     bool m_lastShowsPicture = false;
+    Lifetime m_lifetime;
 };

@@ -61,13 +61,13 @@ void WindowOverlayController::startTimer(std::chrono::milliseconds delay)
 
 QCoro::Task<void> WindowOverlayController::hideAfter(std::chrono::milliseconds delay, quint64 generation)
 {
-    QPointer<WindowOverlayController> self(this);
+    const auto alive = m_lifetime.guard();
     try {
         co_await Clock::current().sleep(delay);
     } catch (...) {
         co_return;
     }
-    if (!self || generation != m_timerGeneration)
+    if (!alive || generation != m_timerGeneration)
         co_return;
     if (!m_hovering)
         setVisible(false);

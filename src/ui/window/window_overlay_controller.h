@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lifetime.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -48,4 +50,5 @@ private:
     bool m_hovering = false;
     bool m_full = false;
     quint64 m_timerGeneration = 0;
+    Lifetime m_lifetime;
 };

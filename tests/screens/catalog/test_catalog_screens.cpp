@@ -289,8 +289,8 @@ private slots:
             auto *request = playerSpy.at(0).at(0).value<PlayerRequest *>();
             QCOMPARE(request->url(), QStringLiteral("http://127.0.0.1:1/movie/5.mp4"));
             QCOMPARE(request->title(), QStringLiteral("Five"));
-            QVERIFY(!request->channel);
-            QVERIFY(request->channels.isEmpty());
+            QVERIFY(!request->channel());
+            QVERIFY(request->channels().isEmpty());
         } else {
             QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("The movie link could not be loaded."));
             QCOMPARE(messages.at(0).at(1).toInt(), 6000);
@@ -343,10 +343,9 @@ private slots:
 
         // When the download screen goes, the saved marks are read again.
         QSignalSpy marks(movies.items(), &QAbstractItemModel::dataChanged);
-        emit screen->closed();
-        QCOMPARE(marks.size(), 1);
+        screen->finish(false);
+        QTRY_COMPARE(marks.size(), 1);
         QVERIFY(marks.at(0).at(2).value<QList<int>>().contains(CatalogItemListModel::DownloadedRole));
-        delete screen;
     }
 
     void seriesFavouritesNewestFirstAndNoSort()
@@ -404,8 +403,8 @@ private slots:
         QTRY_COMPARE(playerSpy.size(), 1);
         auto *request = playerSpy.at(0).at(0).value<PlayerRequest *>();
         QCOMPARE(request->url(), QStringLiteral("http://127.0.0.1:1/live/2.ts"));
-        QCOMPARE(request->channel->id, 2);
-        QVERIFY(request->channels.isEmpty());
+        QCOMPARE(request->channel()->id, 2);
+        QVERIFY(request->channels().isEmpty());
 
         live.openCategory(rowOf(live, QString()), false);
         QTRY_COMPARE(live.items()->rowCount(), 2);

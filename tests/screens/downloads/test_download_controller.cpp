@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(values(controller->information()),
                  (QStringList{"Home server", "—", DownloadLibrary::folderPath()}));
 
-        QSignalSpy closed(controller->request(), &DownloadScreenRequest::closed);
+        QSignalSpy closed(controller->request(), &DownloadScreenRequest::finished);
         FakeTask *task = m_task;
         QPointer<FakeTask> alive(task);
         controller.reset();
@@ -326,9 +326,9 @@ private slots:
         QVERIFY(request);
         QCOMPARE(request->url(), file);
         QCOMPARE(request->title(), QStringLiteral("Arrival · ★ 7.9"));
-        QVERIFY(request->localFile); // played as the saved file, never as a stream address
-        QVERIFY(!request->channel);
-        QVERIFY(request->channels.isEmpty());
+        QVERIFY(request->isLocalFile()); // played as the saved file, never as a stream address
+        QVERIFY(!request->channel());
+        QVERIFY(request->channels().isEmpty());
         delete request;
     }
 

@@ -165,7 +165,7 @@ private slots:
         auto *request = opened.first().first().value<PlayerRequest *>();
         QCOMPARE(request->url(), a.filePath);
         QCOMPARE(request->title(), QStringLiteral("Title a"));
-        QVERIFY(request->localFile); // played as the saved file, never as a stream address
+        QVERIFY(request->isLocalFile()); // played as the saved file, never as a stream address
         delete request;
 
         controller.askDelete(0);

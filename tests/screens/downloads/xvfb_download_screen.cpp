@@ -116,7 +116,7 @@ private slots:
         const QString url = server.baseUrl() + QStringLiteral("/vod/index.m3u8");
         r.linkProvider = [url]() -> QCoro::Task<StreamSource> { co_return StreamSource{url, {}}; };
         auto *request = new DownloadScreenRequest(r);
-        QSignalSpy closed(request, &DownloadScreenRequest::closed);
+        QSignalSpy closed(request, &DownloadScreenRequest::finished);
 
         QQmlEngine qml;
         QQuickWindow window;

@@ -252,13 +252,13 @@ private slots:
         auto *request = player.at(0).at(0).value<PlayerRequest *>();
         QCOMPARE(request->url(), urlOf(4));
         QCOMPARE(request->title(), QStringLiteral("Channel 4"));
-        QCOMPARE(request->channel->id, 4);
-        QCOMPARE(idsOf(request->channels), (QList<qint64>{2, 4, 6}));
+        QCOMPARE(request->channel()->id, 4);
+        QCOMPARE(idsOf(request->channels()), (QList<qint64>{2, 4, 6}));
         // Nothing previews while the player is open.
         clock->advance(2000);
         QCOMPARE(opened().size(), 1);
 
-        delete request;
+        request->finish();
         QTRY_COMPARE(clock->pending(), 1);
         clock->advance(700);
         QTRY_COMPARE(opened(), (QStringList{urlOf(2), urlOf(2)}));

@@ -327,14 +327,14 @@ private slots:
         auto *request = players.at(0).at(0).value<PlayerRequest *>();
         QCOMPARE(request->url(), urlOf(3));
         QCOMPARE(request->title(), QStringLiteral("Channel 3"));
-        QCOMPARE(request->channel->id, 3);
-        QCOMPARE(idsOf(request->channels).size(), 12);
+        QCOMPARE(request->channel()->id, 3);
+        QCOMPARE(idsOf(request->channels()).size(), 12);
         clock->advance(5000);
         QVERIFY(opened().isEmpty());
         QCOMPARE(script->liveUrlCalls, 1);
         QCOMPARE(screen->preview()->previewedId(), -1);
 
-        delete request;
+        request->finish();
         QTRY_VERIFY(screen->preview()->scheduled());
         clock->advance(700);
         QTRY_COMPARE(opened(), QStringList{urlOf(3)});
@@ -356,7 +356,7 @@ private slots:
         script->holdLiveUrl = false;
         emit script->gate.opened();
         QTRY_COMPARE(players.count(), 1);
-        delete players.at(0).at(0).value<PlayerRequest *>();
+        players.at(0).at(0).value<PlayerRequest *>()->finish();
     }
 
     // Zapping from channel 5 to 9 in the player brings the focus back to 9.
@@ -370,8 +370,8 @@ private slots:
         screen->openChannel(4);
         QTRY_COMPARE(players.count(), 1);
         auto *request = players.at(0).at(0).value<PlayerRequest *>();
-        request->onChannelChanged(script->channels.at(8));
-        delete request;
+        request->notePlayed(script->channels.at(8));
+        request->finish();
         QTRY_COMPARE(returns.count(), 1);
         QCOMPARE(returns.at(0).at(0).toInt(), 8);
         QCOMPARE(screen->returnId(), 9);
@@ -433,8 +433,8 @@ private slots:
         QCOMPARE(screen->channels()->rowCount(), 12);
         QTRY_COMPARE(players.count(), 1);
         auto *request = players.at(0).at(0).value<PlayerRequest *>();
-        QCOMPARE(idsOf(request->channels), (QList<qint64>{7, 10}));
-        delete request;
+        QCOMPARE(idsOf(request->channels()), (QList<qint64>{7, 10}));
+        request->finish();
         QTRY_COMPARE(returns.count(), 1);
         QCOMPARE(returns.at(0).at(0).toInt(), 9);
         QCOMPARE(screen->returnId(), 10);

@@ -62,16 +62,12 @@ private:
     void open(const QString &url, std::optional<LiveChannel> ch = std::nullopt, QList<LiveChannel> list = {},
               bool localFile = false)
     {
-        auto *request = new PlayerRequest;
-        request->m_url = url;
         // As a screen does: the headers its link came with.
-        if (!localFile)
-            request->m_headers = script->headers;
-        request->localFile = localFile;
-        request->m_title = ch ? ch->name : QStringLiteral("A film");
-        request->channel = ch;
-        request->channels = list;
-        request->onChannelChanged = [this](const LiveChannel &c) { changedTo.append(c.id); };
+        const StreamSource source{url, localFile ? QMap<QString, QString>() : script->headers};
+        PlayerRequest *request = ch ? PlayerRequest::forChannel(source, *ch, list, nullptr)
+            : localFile             ? PlayerRequest::forFile(url, QStringLiteral("A film"), nullptr)
+                                    : PlayerRequest::forMovie(source, QStringLiteral("A film"), nullptr);
+        connect(request, &PlayerRequest::played, this, [this](const LiveChannel &c) { changedTo.append(c.id); });
         player = std::make_unique<PlayerController>();
         player->setAppState(state.get());
         player->setRequest(request);
@@ -383,7 +379,7 @@ private slots:
         QFETCH(QString, opened);
         QFETCH(QString, title);
         PlayerRequest *request = PlayerRequest::forCommandLine(argument, nullptr);
-        QCOMPARE(request->localFile, localFile);
+        QCOMPARE(request->isLocalFile(), localFile);
         QCOMPARE(request->title(), title);
         player = std::make_unique<PlayerController>();
         player->setAppState(state.get());

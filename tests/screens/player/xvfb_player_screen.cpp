@@ -111,12 +111,10 @@ private slots:
 
         for (bool saved : {true, false}) {
             PlayerRequest *request = saved
-                ? PlayerRequest::forSavedFile(clip, QStringLiteral("Saved film"), nullptr)
-                : new PlayerRequest;
-            if (!saved) {
-                request->m_url = QStringLiteral("av://lavfi:nullsrc=s=16x16:d=0.2,metadata=mode=print:file=") + canary;
-                request->m_title = QStringLiteral("Hostile");
-            }
+                ? PlayerRequest::forFile(clip, QStringLiteral("Saved film"), nullptr)
+                : PlayerRequest::forMovie(
+                    {QStringLiteral("av://lavfi:nullsrc=s=16x16:d=0.2,metadata=mode=print:file=") + canary, {}},
+                    QStringLiteral("Hostile"), nullptr);
             QQmlEngine qml;
             QQuickWindow window;
             window.resize(1280, 720);
@@ -221,11 +219,7 @@ private slots:
         channel.name = QStringLiteral("Test Channel");
         channel.number = 1;
         channel.hasArchive = true;
-        auto *request = new PlayerRequest;
-        request->m_url = url;
-        request->m_title = channel.name;
-        request->channel = channel;
-        request->channels = {channel};
+        auto *request = PlayerRequest::forChannel({url, {}}, channel, {channel}, nullptr);
 
         QQmlEngine qml;
         QQuickWindow window;

@@ -228,8 +228,8 @@ private slots:
         QVERIFY(request);
         QCOMPARE(request->url(), QStringLiteral("http://127.0.0.1:9/s2e5.mp4"));
         QCOMPARE(request->title(), QStringLiteral("Harbour Lights · S2E5"));
-        QVERIFY(request->channels.isEmpty());
-        QVERIFY(!request->channel);
+        QVERIFY(request->channels().isEmpty());
+        QVERIFY(!request->channel());
         QVERIFY(!d.opening());
         QVERIFY(!d.episodes()->index(0).data(EpisodeListModel::OpeningRole).toBool());
         delete request;
@@ -356,8 +356,8 @@ private slots:
         QVERIFY(!d.episodes()->index(1).data(EpisodeListModel::SavedRole).toBool());
 
         QSignalSpy changed(d.episodes(), &QAbstractItemModel::dataChanged);
-        emit request->closed();
-        QCOMPARE(changed.count(), 1);
+        request->finish(true);
+        QTRY_COMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
         QCOMPARE(changed.at(0).at(2).value<QList<int>>(), QList<int>{EpisodeListModel::SavedRole});
         QVERIFY(d.episodes()->index(1).data(EpisodeListModel::SavedRole).toBool());
