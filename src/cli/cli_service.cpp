@@ -142,15 +142,16 @@ QMap<QString, QString> redactedHeaders(const QMap<QString, QString> &headers,
     return out;
 }
 
-// A playlist's records carry their stream addresses in `cmd`: masked like
-// the printed stream URLs. Other services' `cmd` are printed as they are.
+// A playlist's records carry their stream addresses as locators (printed as
+// `cmd`): masked like the printed stream URLs. Other services' are printed
+// as they are.
 template <typename T>
 QList<T> maskedCommands(QList<T> items, const IptvBackend &api, const QList<std::pair<QString, QString>> &secrets)
 {
     if (!dynamic_cast<const M3uApi *>(&api))
         return items;
     for (T &item : items)
-        item.cmd = redaction::redacted(item.cmd, secrets);
+        item.locator = redaction::redacted(item.locator, secrets);
     return items;
 }
 

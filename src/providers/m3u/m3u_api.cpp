@@ -489,7 +489,7 @@ QString M3uApi::handOut(const QString &url)
 QCoro::Task<QString> M3uApi::liveUrl(const LiveChannel &channel)
 {
     const M3uChannelInfo *info = infoOf(channel.id);
-    co_return handOut(info ? info->url : channel.cmd);
+    co_return handOut(info ? info->url : channel.locator);
 }
 
 QCoro::Task<QString> M3uApi::catchupUrl(const LiveChannel &channel, const EpgEntry &entry)
@@ -577,7 +577,7 @@ QCoro::Task<PagedResult<Movie>> M3uApi::moviesPaged(const MoviesQuery &queryIn)
 
 QCoro::Task<QString> M3uApi::movieUrl(const Movie &movie)
 {
-    co_return handOut(movie.cmd);
+    co_return handOut(movie.locator);
 }
 
 QCoro::Task<bool> M3uApi::movieHasSeasons(const Movie &)
@@ -601,5 +601,5 @@ QCoro::Task<SeasonList> M3uApi::seriesEpisodes(qint64 seriesId)
 
 QCoro::Task<QString> M3uApi::episodeUrl(const Episode &episode)
 {
-    co_return handOut(episode.cmd);
+    co_return handOut(episode.locator);
 }

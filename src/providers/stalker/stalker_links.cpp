@@ -131,13 +131,13 @@ QCoro::Task<QString> StalkerApi::_createLinkOrDirect(QString type, QString comma
 
 QCoro::Task<QString> StalkerApi::liveUrl(const LiveChannel &channel)
 {
-    co_return co_await _createLinkOrDirect(QStringLiteral("itv"), channel.cmd);
+    co_return co_await _createLinkOrDirect(QStringLiteral("itv"), channel.locator);
 }
 
 QCoro::Task<QString> StalkerApi::catchupUrl(const LiveChannel &channel, const EpgEntry &)
 {
     // No archive playback on portals: the programme is ignored.
-    co_return co_await _createLinkOrDirect(QStringLiteral("itv"), channel.cmd);
+    co_return co_await _createLinkOrDirect(QStringLiteral("itv"), channel.locator);
 }
 
 QCoro::Task<QString> StalkerApi::_playFileRow(QJsonObject row)
@@ -213,10 +213,10 @@ QCoro::Task<QString> StalkerApi::movieUrl(const Movie &movieRef)
             continue;
         }
     }
-    if (!movie.isSeries && !movie.cmd.isEmpty()) {
+    if (!movie.isSeries && !movie.locator.isEmpty()) {
         // Without file rows, some middlewares play a title only by its video id.
         const QString byId = videoCommand(QString::number(movie.id));
-        if (files.isEmpty() && movie.id >= 1 && byId != movie.cmd) {
+        if (files.isEmpty() && movie.id >= 1 && byId != movie.locator) {
             try {
                 co_return co_await _createLink(QStringLiteral("vod"), byId);
             } catch (const StalkerAddressRefused &) {
@@ -225,7 +225,7 @@ QCoro::Task<QString> StalkerApi::movieUrl(const Movie &movieRef)
                 // The title's own command below reports its own failure.
             }
         }
-        co_return co_await _createLinkOrDirect(QStringLiteral("vod"), movie.cmd);
+        co_return co_await _createLinkOrDirect(QStringLiteral("vod"), movie.locator);
     }
     throw StalkerException(QStringLiteral("This title won't start \u2014 the provider's video server returned nothing "
                                           "for it. Live TV works; try another title or try again later."));
@@ -260,7 +260,7 @@ QCoro::Task<QString> StalkerApi::episodeUrl(const Episode &episodeRef)
             co_return co_await _createLink(QStringLiteral("vod"), fileCommand(episode.episodeId));
         } catch (const StalkerLinkRefused &) {
             // The episode's own (file) command may name its stream.
-            const QString direct = directUrl(episode.cmd);
+            const QString direct = directUrl(episode.locator);
             if (direct.isEmpty())
                 throw;
             co_return direct;
@@ -268,14 +268,14 @@ QCoro::Task<QString> StalkerApi::episodeUrl(const Episode &episodeRef)
     }
     std::optional<StalkerLinkRefused> refused;
     try {
-        co_return co_await _createLink(QStringLiteral("vod"), episode.cmd, episode.episodeNumber);
+        co_return co_await _createLink(QStringLiteral("vod"), episode.locator, episode.episodeNumber);
     } catch (const StalkerLinkRefused &e) {
         refused = e;
     }
     // A show listed as one VOD row shares that row's command among its
     // episodes; its middleware plays episode n by the show's video id.
-    const QString showId = _listedShowOf(episode.cmd, episode.episodeNumber);
-    if (showId.isEmpty() || videoCommand(showId) == episode.cmd)
+    const QString showId = _listedShowOf(episode.locator, episode.episodeNumber);
+    if (showId.isEmpty() || videoCommand(showId) == episode.locator)
         throw *refused;
     co_return co_await _createLink(QStringLiteral("vod"), videoCommand(showId), episode.episodeNumber);
 }
