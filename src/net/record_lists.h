@@ -84,6 +84,11 @@ QJsonValue listAt(const QJsonValue &decoded, ListPlace place);
 void shareTexts(QList<LiveChannel> &list);
 void shareTexts(QList<Movie> &list);
 void shareTexts(QList<Series> &list);
+// Other records share nothing.
+template <typename T>
+void shareTexts(QList<T> &)
+{
+}
 
 template <typename T, typename Fields, std::size_t N, typename Build>
 class ListSink final : public RowSink
