@@ -112,6 +112,11 @@ private slots:
         QVERIFY(fromMovie.seasons.isEmpty());
     }
 
+    void sortKeys()
+    {
+        QCOMPARE(stalker::sortKeyOf(SortMode::newest), QStringLiteral("added"));
+    }
+
     void epgEntries()
     {
         EpgEntry s = stalker::epgEntryOf(obj(R"({"t_time":"20:30","start_timestamp":0,"stop_timestamp":"1200","time":"2024-05-01 20:30:00"})"));

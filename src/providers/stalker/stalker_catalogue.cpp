@@ -448,7 +448,7 @@ QCoro::Task<PagedResult<Movie>> StalkerApi::moviesPaged(const MoviesQuery &query
     const MoviesQuery query = queryRef;
     auto alive = m_alive;
     const QString search = query.search.trimmed();
-    const QString sortKey = sortmode::stalkerSortName(query.sort);
+    const QString sortKey = stalker::sortKeyOf(query.sort);
     const bool wantDescending = sortmode::descending(query.sort);
     const QString category = query.categoryId;
     const QString listKey = QStringLiteral("vod|") + (category.isEmpty() ? QStringLiteral("*") : category)

@@ -53,6 +53,17 @@ QString imageAddress(const QString &path, const QString &origin)
     return origin + QLatin1Char('/') + p;
 }
 
+QString sortKeyOf(SortMode mode)
+{
+    switch (mode) {
+    case SortMode::channelNumber: return QStringLiteral("number");
+    case SortMode::rating: return QStringLiteral("rating");
+    case SortMode::newest:
+    case SortMode::oldest: return QStringLiteral("added");
+    default: return QStringLiteral("name");
+    }
+}
+
 LiveChannel channelOf(const ChannelFields &f, const QString &origin)
 {
     LiveChannel c;

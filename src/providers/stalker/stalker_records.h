@@ -10,6 +10,7 @@
 
 #include "domain/record_fields.h"
 #include "domain/records.h"
+#include "domain/sort.h"
 
 // The Stalker wire format: records from a portal's rows. A record's locator
 // is the row's play command ("cmd"). `origin` (scheme://host[:port]) makes
@@ -42,6 +43,8 @@ Series seriesOf(const QJsonObject &row, const QString &origin);
 EpgEntry epgEntryOf(const QJsonObject &row);
 // Absolute picture address on the portal; empty when there is none.
 QString imageAddress(const QString &path, const QString &origin);
+// The portal's sort key for a sort mode (also how its rows are compared).
+QString sortKeyOf(SortMode mode);
 
 // get_all_channels, with or without the "js" envelope: the SIMD reader, else
 // the tree decoder. Throws JsonDecodeError for a body that is not JSON.
