@@ -263,7 +263,7 @@ BENCHMARK(BM_VodStreamsFastPath)->Unit(benchmark::kMillisecond)->Iterations(5)->
 void BM_VodStreamsTreePath(benchmark::State &state)
 {
     static const QByteArray body = syntheticVodStreams(300'000);
-    measureBuild<Movie>(state, body, 300'000, [](const QByteArray &b) { return xtream::tree::movies(jsondecode::decodeNow(b)); }, false);
+    measureBuild<Movie>(state, body, 300'000, [](const QByteArray &b) { return recordlists::tree::read(jsondecode::decodeNow(b), xtream::MovieList{}); }, false);
 }
 BENCHMARK(BM_VodStreamsTreePath)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

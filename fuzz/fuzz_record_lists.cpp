@@ -159,23 +159,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray body = in.rest();
     switch (kind % 4) {
     case 0:
-        compare(body, true, [](const QByteArray &b) { return xtream::simd::channels(b); },
-                [](const QJsonValue &v) { return xtream::tree::channels(v); },
+        compare(body, true, [](const QByteArray &b) { return recordlists::simd::read(b, xtream::ChannelList{}); },
+                [](const QJsonValue &v) { return recordlists::tree::read(v, xtream::ChannelList{}); },
                 [](const QByteArray &b) { return xtream::channels(b); });
         break;
     case 1:
-        compare(body, true, [](const QByteArray &b) { return xtream::simd::movies(b); },
-                [](const QJsonValue &v) { return xtream::tree::movies(v); },
+        compare(body, true, [](const QByteArray &b) { return recordlists::simd::read(b, xtream::MovieList{}); },
+                [](const QJsonValue &v) { return recordlists::tree::read(v, xtream::MovieList{}); },
                 [](const QByteArray &b) { return xtream::movies(b); });
         break;
     case 2:
-        compare(body, true, [](const QByteArray &b) { return xtream::simd::series(b); },
-                [](const QJsonValue &v) { return xtream::tree::series(v); },
+        compare(body, true, [](const QByteArray &b) { return recordlists::simd::read(b, xtream::SeriesList{}); },
+                [](const QJsonValue &v) { return recordlists::tree::read(v, xtream::SeriesList{}); },
                 [](const QByteArray &b) { return xtream::series(b); });
         break;
     default:
-        compare(body, false, [](const QByteArray &b) { return stalker::simd::channels(b, kOrigin); },
-                [](const QJsonValue &v) { return stalker::tree::channels(v, kOrigin); },
+        compare(body, false, [](const QByteArray &b) { return recordlists::simd::read(b, stalker::ChannelList{kOrigin}); },
+                [](const QJsonValue &v) { return recordlists::tree::read(v, stalker::ChannelList{kOrigin}); },
                 [](const QByteArray &b) { return stalker::channels(b, kOrigin); });
         break;
     }

@@ -44,16 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (const Category &c : recordlists::objectsOf<Category>(decoded, &xtream::categoryOf))
         (void)c;
-    for (const Movie &m : xtream::tree::movies(decoded)) {
+    for (const Movie &m : recordlists::tree::read(decoded, xtream::MovieList{})) {
         const Movie stored = Movie::fromStored(QJsonDocument::fromJson(m.toJson().toJsonText()).object());
         fuzz::check(stored.added == m.added, "a film's date changed when stored");
         fuzz::check(m.added >= 0, "a film's date is negative");
     }
-    for (const Series &s : xtream::tree::series(decoded)) {
+    for (const Series &s : recordlists::tree::read(decoded, xtream::SeriesList{})) {
         const Series stored = Series::fromStored(QJsonDocument::fromJson(s.toJson().toJsonText()).object());
         fuzz::check(stored.seasons == s.seasons, "a series' seasons changed when stored");
     }
-    for (const LiveChannel &c : xtream::tree::channels(decoded)) {
+    for (const LiveChannel &c : recordlists::tree::read(decoded, xtream::ChannelList{})) {
         (void)c.displayName();
         (void)c.inCategory(QStringLiteral("1"));
     }

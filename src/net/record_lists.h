@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "domain/record_fields.h"
@@ -18,9 +19,9 @@
 #include "net/json_decode.h"
 
 // Big list answers turned into records straight from the body with the SIMD
-// parser, skipping the generic JSON tree. A service client names where its
-// rows sit, which members it reads (its key table) and how a row becomes a
-// record; the reader knows no service. Every reading throws JsonDecodeError
+// parser, skipping the generic JSON tree. A service client declares each
+// list's format (below): where its rows sit, which members it reads (its key
+// table) and how a row becomes a record; the reader knows no service. Every reading throws JsonDecodeError
 // for a body that is not JSON and gives exactly the records the tree path
 // gives; a body the fast reader will not take goes through the tree instead.
 // Safe to run on a worker thread.
@@ -90,18 +91,21 @@ void shareTexts(QList<T> &)
 {
 }
 
-template <typename T, typename Fields, std::size_t N, typename Build>
+template <typename Format>
 class ListSink final : public RowSink
 {
+    using Record = typename Format::Record;
+    using Fields = typename Format::Fields;
+    static constexpr std::size_t N = std::extent_v<std::remove_reference_t<decltype(Format::keys)>>;
+
 public:
-    ListSink(const FieldKey<Fields> (&keys)[N], Build &build)
-        : m_keys(keys)
-        , m_build(build)
+    explicit ListSink(const Format &format)
+        : m_format(format)
     {
         // Measured once per list, not at every comparison of every row.
         for (std::size_t i = 0; i < N; ++i) {
-            m_names[i] = keys[i].name;
-            m_recurs[i] = keys[i].recurs;
+            m_names[i] = Format::keys[i].name;
+            m_recurs[i] = Format::keys[i].recurs;
         }
         names = m_names.data();
         recurs = m_recurs.data();
@@ -109,35 +113,47 @@ public:
     }
     void begin(qsizetype rows) override
     {
-        m_out = QList<T>();
+        m_out = QList<Record>();
         m_out.reserve(rows);
     }
-    FieldValue &field(std::size_t key) override { return m_row.*(m_keys[key].member); }
+    FieldValue &field(std::size_t key) override { return m_row.*(Format::keys[key].member); }
     void endRow() override
     {
-        m_out.append(m_build(std::as_const(m_row)));
+        m_out.append(m_format(std::as_const(m_row)));
         m_row = Fields();
     }
-    QList<T> take() { return std::move(m_out); }
+    QList<Record> take() { return std::move(m_out); }
 
 private:
-    const FieldKey<Fields> (&m_keys)[N];
-    Build &m_build;
+    const Format &m_format;
     std::array<std::string_view, N> m_names;
     std::array<bool, N> m_recurs;
     Fields m_row;
-    QList<T> m_out;
+    QList<Record> m_out;
 };
 
 } // namespace detail
 
+// A list's format, as a service client declares it:
+//
+//     struct ChannelList
+//     {
+//         using Record = LiveChannel;
+//         using Fields = ChannelFields;                  // FieldValue members
+//         static constexpr ListPlace place{};            // where the rows sit
+//         static constexpr const auto &keys = kChannelKeys; // FieldKey<Fields>[]
+//         Record operator()(const Fields &row) const;    // one row's record
+//     };
+//
+// `place` may also be a member of each format value.
+
 // The SIMD reader alone: nothing when it leaves the body to the tree decoder.
 namespace simd {
-template <typename T, typename Fields, std::size_t N, typename Build>
-std::optional<QList<T>> rows(const QByteArray &body, ListPlace place, const FieldKey<Fields> (&keys)[N], Build build)
+template <typename Format>
+std::optional<QList<typename Format::Record>> read(const QByteArray &body, const Format &format)
 {
-    detail::ListSink<T, Fields, N, Build> sink(keys, build);
-    if (!detail::readRows(body, place, sink))
+    detail::ListSink<Format> sink(format);
+    if (!detail::readRows(body, format.place, sink))
         return std::nullopt;
     return sink.take();
 }
@@ -145,22 +161,23 @@ std::optional<QList<T>> rows(const QByteArray &body, ListPlace place, const Fiel
 
 // The same list from an already decoded document.
 namespace tree {
-template <typename T, typename Fields, std::size_t N, typename Build>
-QList<T> rows(const QJsonValue &decoded, ListPlace place, const FieldKey<Fields> (&keys)[N], Build build)
+template <typename Format>
+QList<typename Format::Record> read(const QJsonValue &decoded, const Format &format)
 {
-    return objectsOf<T>(detail::listAt(decoded, place),
-                        [&](const QJsonObject &row) { return build(fieldsOf(row, keys)); });
+    return objectsOf<typename Format::Record>(detail::listAt(decoded, format.place), [&](const QJsonObject &row) {
+        return format(fieldsOf(row, Format::keys));
+    });
 }
 } // namespace tree
 
 // The SIMD reader, else the tree decoder, which gives the same records or the
 // same failure.
-template <typename T, typename Fields, std::size_t N, typename Build>
-QList<T> rows(const QByteArray &body, ListPlace place, const FieldKey<Fields> (&keys)[N], Build build)
+template <typename Format>
+QList<typename Format::Record> read(const QByteArray &body, const Format &format)
 {
-    std::optional<QList<T>> list = simd::rows<T>(body, place, keys, build);
+    std::optional<QList<typename Format::Record>> list = simd::read(body, format);
     if (!list)
-        list = tree::rows<T>(jsondecode::decodeNow(body), place, keys, build);
+        list = tree::read(jsondecode::decodeNow(body), format);
     detail::shareTexts(*list);
     return std::move(*list);
 }

@@ -22,10 +22,18 @@ constexpr FieldKey<TagFields> kTagKeys[] = {
     {"adult", &TagFields::adult},
 };
 
-Category tagOf(const TagFields &f)
+// Rows of tags read as categories, wherever the body holds them.
+struct TagList
 {
-    return Category{_asString(f.key), _asString(f.label, QStringLiteral("?")), _asCensored(f.adult)};
-}
+    using Record = Category;
+    using Fields = TagFields;
+    recordlists::ListPlace place;
+    static constexpr const auto &keys = kTagKeys;
+    Category operator()(const TagFields &f) const
+    {
+        return Category{_asString(f.key), _asString(f.label, QStringLiteral("?")), _asCensored(f.adult)};
+    }
+};
 
 QStringList lines(const QList<Category> &list)
 {
@@ -35,9 +43,9 @@ QStringList lines(const QList<Category> &list)
     return out;
 }
 
-recordlists::ListPlace placeOf(const QByteArray &envelope, const QByteArray &list)
+TagList formatOf(const QByteArray &envelope, const QByteArray &list)
 {
-    return {envelope.isEmpty() ? nullptr : envelope.constData(), list.isEmpty() ? nullptr : list.constData()};
+    return TagList{{envelope.isEmpty() ? nullptr : envelope.constData(), list.isEmpty() ? nullptr : list.constData()}};
 }
 
 } // namespace
@@ -90,10 +98,10 @@ private slots:
         QFETCH(QByteArray, list);
         QFETCH(QStringList, expected);
         QFETCH(bool, simdReads);
-        const recordlists::ListPlace place = placeOf(envelope, list);
-        QCOMPARE(lines(recordlists::rows<Category>(body, place, kTagKeys, &tagOf)), expected);
-        QCOMPARE(lines(recordlists::tree::rows<Category>(jsondecode::decodeNow(body), place, kTagKeys, &tagOf)), expected);
-        const std::optional<QList<Category>> simd = recordlists::simd::rows<Category>(body, place, kTagKeys, &tagOf);
+        const TagList format = formatOf(envelope, list);
+        QCOMPARE(lines(recordlists::read(body, format)), expected);
+        QCOMPARE(lines(recordlists::tree::read(jsondecode::decodeNow(body), format)), expected);
+        const std::optional<QList<Category>> simd = recordlists::simd::read(body, format);
         QCOMPARE(simd.has_value(), simdReads);
         if (simd)
             QCOMPARE(lines(*simd), expected);
@@ -109,9 +117,9 @@ private slots:
     void notJsonRefused()
     {
         QFETCH(QByteArray, body);
-        const recordlists::ListPlace place{"wrap", "items"};
-        QVERIFY(!recordlists::simd::rows<Category>(body, place, kTagKeys, &tagOf));
-        QVERIFY_THROWS_EXCEPTION(JsonDecodeError, recordlists::rows<Category>(body, place, kTagKeys, &tagOf));
+        const TagList format{{"wrap", "items"}};
+        QVERIFY(!recordlists::simd::read(body, format));
+        QVERIFY_THROWS_EXCEPTION(JsonDecodeError, recordlists::read(body, format));
     }
 };
 

@@ -101,22 +101,22 @@ const QList<Kind> &kinds()
     static const QList<Kind> all = {
         {"xtream channels",
          [](const QByteArray &b) { return linesOrRefused<LiveChannel>([&] { return xtream::channels(b); }); },
-         [](const QJsonValue &v) { return lines(xtream::tree::channels(v)); },
-         [](const QByteArray &b) { return linesIfRead(xtream::simd::channels(b)); }, true},
+         [](const QJsonValue &v) { return lines(recordlists::tree::read(v, xtream::ChannelList{})); },
+         [](const QByteArray &b) { return linesIfRead(recordlists::simd::read(b, xtream::ChannelList{})); }, true},
         {"xtream movies",
          [](const QByteArray &b) { return linesOrRefused<Movie>([&] { return xtream::movies(b); }); },
-         [](const QJsonValue &v) { return lines(xtream::tree::movies(v)); },
-         [](const QByteArray &b) { return linesIfRead(xtream::simd::movies(b)); }, true},
+         [](const QJsonValue &v) { return lines(recordlists::tree::read(v, xtream::MovieList{})); },
+         [](const QByteArray &b) { return linesIfRead(recordlists::simd::read(b, xtream::MovieList{})); }, true},
         {"xtream series",
          [](const QByteArray &b) { return linesOrRefused<Series>([&] { return xtream::series(b); }); },
-         [](const QJsonValue &v) { return lines(xtream::tree::series(v)); },
-         [](const QByteArray &b) { return linesIfRead(xtream::simd::series(b)); }, true},
+         [](const QJsonValue &v) { return lines(recordlists::tree::read(v, xtream::SeriesList{})); },
+         [](const QByteArray &b) { return linesIfRead(recordlists::simd::read(b, xtream::SeriesList{})); }, true},
         {"stalker channels",
          [](const QByteArray &b) {
              return linesOrRefused<LiveChannel>([&] { return stalker::channels(b, kOrigin); });
          },
-         [](const QJsonValue &v) { return lines(stalker::tree::channels(v, kOrigin)); },
-         [](const QByteArray &b) { return linesIfRead(stalker::simd::channels(b, kOrigin)); }, false},
+         [](const QJsonValue &v) { return lines(recordlists::tree::read(v, stalker::ChannelList{kOrigin})); },
+         [](const QByteArray &b) { return linesIfRead(recordlists::simd::read(b, stalker::ChannelList{kOrigin})); }, false},
     };
     return all;
 }

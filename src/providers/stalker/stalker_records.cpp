@@ -1,7 +1,6 @@
 #include "providers/stalker/stalker_records.h"
 
 #include "domain/coerce.h"
-#include "net/record_lists.h"
 
 using namespace coerce;
 using namespace coerce::detail;
@@ -9,10 +8,6 @@ using namespace coerce::detail;
 namespace stalker {
 
 namespace {
-
-// The channels sit in "data" of the "js" envelope, or of the top object when
-// there is no envelope.
-constexpr recordlists::ListPlace kChannelList{"js", "data"};
 
 // A key that is present (even as null) counts as present.
 bool has(const QJsonObject &row, const char *key)
@@ -31,11 +26,6 @@ std::optional<qint64> guideSeconds(const QJsonValue &value)
 {
     const std::optional<qint64> seconds = EpgEntry::guideSeconds(value);
     return seconds == 0 ? std::nullopt : seconds;
-}
-
-auto channelBuilder(const QString &origin)
-{
-    return [&origin](const ChannelFields &f) { return channelOf(f, origin); };
 }
 
 } // namespace
@@ -153,21 +143,7 @@ EpgEntry epgEntryOf(const QJsonObject &row)
 
 QList<LiveChannel> channels(const QByteArray &body, const QString &origin)
 {
-    return recordlists::rows<LiveChannel>(body, kChannelList, kChannelKeys, channelBuilder(origin));
+    return recordlists::read(body, ChannelList{origin});
 }
-
-namespace simd {
-std::optional<QList<LiveChannel>> channels(const QByteArray &body, const QString &origin)
-{
-    return recordlists::simd::rows<LiveChannel>(body, kChannelList, kChannelKeys, channelBuilder(origin));
-}
-} // namespace simd
-
-namespace tree {
-QList<LiveChannel> channels(const QJsonValue &decoded, const QString &origin)
-{
-    return recordlists::tree::rows<LiveChannel>(decoded, kChannelList, kChannelKeys, channelBuilder(origin));
-}
-} // namespace tree
 
 } // namespace stalker

@@ -11,6 +11,7 @@
 #include "domain/record_fields.h"
 #include "domain/records.h"
 #include "domain/sort.h"
+#include "net/record_lists.h"
 
 // The Stalker wire format: records from a portal's rows. A record's locator
 // is the row's play command ("cmd"). `origin` (scheme://host[:port]) makes
@@ -46,18 +47,19 @@ QString imageAddress(const QString &path, const QString &origin);
 // The portal's sort key for a sort mode (also how its rows are compared).
 QString sortKeyOf(SortMode mode);
 
-// get_all_channels, with or without the "js" envelope: the SIMD reader, else
-// the tree decoder. Throws JsonDecodeError for a body that is not JSON.
+// The format of get_all_channels: the rows sit in "data" of the "js"
+// envelope, or of the top object when there is no envelope.
+struct ChannelList
+{
+    using Record = LiveChannel;
+    using Fields = ChannelFields;
+    static constexpr recordlists::ListPlace place{"js", "data"};
+    static constexpr const auto &keys = kChannelKeys;
+    LiveChannel operator()(const ChannelFields &row) const { return channelOf(row, origin); }
+    QString origin;
+};
+
+// That list from a body (throws JsonDecodeError for a body that is not JSON).
 QList<LiveChannel> channels(const QByteArray &body, const QString &origin);
-
-// The SIMD reader alone: nothing when it leaves the body to the tree decoder.
-namespace simd {
-std::optional<QList<LiveChannel>> channels(const QByteArray &body, const QString &origin);
-} // namespace simd
-
-// The same list from an already decoded document.
-namespace tree {
-QList<LiveChannel> channels(const QJsonValue &decoded, const QString &origin);
-} // namespace tree
 
 } // namespace stalker

@@ -1,7 +1,6 @@
 #include "providers/xtream/xtream_records.h"
 
 #include "domain/coerce.h"
-#include "net/record_lists.h"
 
 #include <QStringDecoder>
 
@@ -9,28 +8,6 @@ using namespace coerce;
 using namespace coerce::detail;
 
 namespace xtream {
-
-namespace {
-
-// Every list answer is a list at the top level.
-constexpr recordlists::ListPlace kAtTop{};
-
-LiveChannel buildChannel(const ChannelFields &f)
-{
-    return channelOf(f);
-}
-
-Movie buildMovie(const MovieFields &f)
-{
-    return movieOf(f);
-}
-
-Series buildSeries(const SeriesFields &f)
-{
-    return seriesOf(f);
-}
-
-} // namespace
 
 LiveChannel channelOf(const ChannelFields &f)
 {
@@ -171,55 +148,17 @@ AccountInfo accountOf(const QJsonObject &response)
 
 QList<LiveChannel> channels(const QByteArray &body)
 {
-    return recordlists::rows<LiveChannel>(body, kAtTop, kChannelKeys, &buildChannel);
+    return recordlists::read(body, ChannelList{});
 }
 
 QList<Movie> movies(const QByteArray &body)
 {
-    return recordlists::rows<Movie>(body, kAtTop, kMovieKeys, &buildMovie);
+    return recordlists::read(body, MovieList{});
 }
 
 QList<Series> series(const QByteArray &body)
 {
-    return recordlists::rows<Series>(body, kAtTop, kSeriesKeys, &buildSeries);
+    return recordlists::read(body, SeriesList{});
 }
-
-namespace simd {
-
-std::optional<QList<LiveChannel>> channels(const QByteArray &body)
-{
-    return recordlists::simd::rows<LiveChannel>(body, kAtTop, kChannelKeys, &buildChannel);
-}
-
-std::optional<QList<Movie>> movies(const QByteArray &body)
-{
-    return recordlists::simd::rows<Movie>(body, kAtTop, kMovieKeys, &buildMovie);
-}
-
-std::optional<QList<Series>> series(const QByteArray &body)
-{
-    return recordlists::simd::rows<Series>(body, kAtTop, kSeriesKeys, &buildSeries);
-}
-
-} // namespace simd
-
-namespace tree {
-
-QList<LiveChannel> channels(const QJsonValue &decoded)
-{
-    return recordlists::tree::rows<LiveChannel>(decoded, kAtTop, kChannelKeys, &buildChannel);
-}
-
-QList<Movie> movies(const QJsonValue &decoded)
-{
-    return recordlists::tree::rows<Movie>(decoded, kAtTop, kMovieKeys, &buildMovie);
-}
-
-QList<Series> series(const QJsonValue &decoded)
-{
-    return recordlists::tree::rows<Series>(decoded, kAtTop, kSeriesKeys, &buildSeries);
-}
-
-} // namespace tree
 
 } // namespace xtream

@@ -10,10 +10,10 @@
 
 #include "domain/record_fields.h"
 #include "domain/records.h"
+#include "net/record_lists.h"
 
 // The Xtream wire format: records from the player API's answers. The big
-// lists go through the SIMD reader with the key tables below; every list
-// function throws JsonDecodeError for a body that is not JSON.
+// lists go through the SIMD reader with the formats below.
 namespace xtream {
 
 struct ChannelFields
@@ -66,24 +66,38 @@ AccountInfo accountOf(const QJsonObject &response);
 // A guide title: Base64 of UTF-8, else the raw text.
 QString decodeEpgTitle(const QString &raw);
 
-// get_live_streams, get_vod_streams, get_series (and per category): the SIMD
-// reader, else the tree decoder.
+// The formats of get_live_streams, get_vod_streams and get_series (and per
+// category): a list at the top level, read with recordlists::read.
+struct ChannelList
+{
+    using Record = LiveChannel;
+    using Fields = ChannelFields;
+    static constexpr recordlists::ListPlace place{};
+    static constexpr const auto &keys = kChannelKeys;
+    LiveChannel operator()(const ChannelFields &row) const { return channelOf(row); }
+};
+
+struct MovieList
+{
+    using Record = Movie;
+    using Fields = MovieFields;
+    static constexpr recordlists::ListPlace place{};
+    static constexpr const auto &keys = kMovieKeys;
+    Movie operator()(const MovieFields &row) const { return movieOf(row); }
+};
+
+struct SeriesList
+{
+    using Record = Series;
+    using Fields = SeriesFields;
+    static constexpr recordlists::ListPlace place{};
+    static constexpr const auto &keys = kSeriesKeys;
+    Series operator()(const SeriesFields &row) const { return seriesOf(row); }
+};
+
+// Those lists from a body (throws JsonDecodeError for a body that is not JSON).
 QList<LiveChannel> channels(const QByteArray &body);
 QList<Movie> movies(const QByteArray &body);
 QList<Series> series(const QByteArray &body);
-
-// The SIMD reader alone: nothing when it leaves the body to the tree decoder.
-namespace simd {
-std::optional<QList<LiveChannel>> channels(const QByteArray &body);
-std::optional<QList<Movie>> movies(const QByteArray &body);
-std::optional<QList<Series>> series(const QByteArray &body);
-} // namespace simd
-
-// The same lists from an already decoded document.
-namespace tree {
-QList<LiveChannel> channels(const QJsonValue &decoded);
-QList<Movie> movies(const QJsonValue &decoded);
-QList<Series> series(const QJsonValue &decoded);
-} // namespace tree
 
 } // namespace xtream
