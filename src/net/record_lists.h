@@ -21,10 +21,10 @@
 // Big list answers turned into records straight from the body with the SIMD
 // parser, skipping the generic JSON tree. A service client declares each
 // list's format (below): where its rows sit, which members it reads (its key
-// table) and how a row becomes a record; the reader knows no service. Every reading throws JsonDecodeError
-// for a body that is not JSON and gives exactly the records the tree path
-// gives; a body the fast reader will not take goes through the tree instead.
-// Safe to run on a worker thread.
+// table) and how a row becomes a record; the reader knows no service. Every
+// reading throws JsonDecodeError for a body that is not JSON and gives exactly
+// the records the tree path gives; a body the fast reader will not take goes
+// through the tree instead. Safe to run on a worker thread.
 namespace recordlists {
 
 // The objects of a JSON list built into records; anything else in the
