@@ -8,7 +8,7 @@
 #include "domain/records.h"
 #include "domain/sort.h"
 #include "net/json_decode.h"
-#include "net/record_lists.h"
+#include "providers/xtream/xtream_records.h"
 #include "support/wait_for.h"
 
 #include <QDir>
@@ -97,7 +97,7 @@ QList<LiveChannel> buildChannels(const QJsonValue &value)
     const QJsonArray array = value.toArray();
     list.reserve(array.size());
     for (const QJsonValue &v : array)
-        list.append(LiveChannel::fromJson(v.toObject()));
+        list.append(xtream::channelOf(v.toObject()));
     return list;
 }
 
@@ -240,7 +240,7 @@ void measureBuild(benchmark::State &state, const QByteArray &body, qsizetype exp
 void BM_LiveStreamsFastPath(benchmark::State &state)
 {
     static const QByteArray body = syntheticLiveStreams(100'000);
-    measureBuild<LiveChannel>(state, body, 100'000, &recordlists::xtreamChannels, true);
+    measureBuild<LiveChannel>(state, body, 100'000, &xtream::channels, true);
 }
 BENCHMARK(BM_LiveStreamsFastPath)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -256,14 +256,14 @@ BENCHMARK(BM_LiveStreamsTreePath)->Unit(benchmark::kMillisecond)->Iterations(3)-
 void BM_VodStreamsFastPath(benchmark::State &state)
 {
     static const QByteArray body = syntheticVodStreams(300'000);
-    measureBuild<Movie>(state, body, 300'000, &recordlists::xtreamMovies, true);
+    measureBuild<Movie>(state, body, 300'000, &xtream::movies, true);
 }
 BENCHMARK(BM_VodStreamsFastPath)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_VodStreamsTreePath(benchmark::State &state)
 {
     static const QByteArray body = syntheticVodStreams(300'000);
-    measureBuild<Movie>(state, body, 300'000, [](const QByteArray &b) { return recordlists::tree::xtreamMovies(jsondecode::decodeNow(b)); }, false);
+    measureBuild<Movie>(state, body, 300'000, [](const QByteArray &b) { return recordlists::tree::read(jsondecode::decodeNow(b), xtream::MovieList{}); }, false);
 }
 BENCHMARK(BM_VodStreamsTreePath)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -7,6 +7,7 @@
 //    the longest stall of the UI thread meanwhile.
 #include "net/json_decode.h"
 #include "providers/stalker/stalker_api.h"
+#include "providers/stalker/stalker_records.h"
 #include "support/fake_portal.h"
 #include "support/stalker_test_util.h"
 
@@ -257,7 +258,7 @@ void BM_ChannelDecodeAndBuildOnly(benchmark::State &state)
             const QJsonArray data = v.toObject().value("js").toObject().value("data").toArray();
             out.reserve(data.size());
             for (const QJsonValue &e : data)
-                out.append(LiveChannel::fromStalker(e.toObject(), QStringLiteral("http://portal")));
+                out.append(stalker::channelOf(e.toObject(), QStringLiteral("http://portal")));
             return out;
         };
         const QList<LiveChannel> channels = stalkertest::run(decodeAndMapOffUi<QList<LiveChannel>>(body, map));

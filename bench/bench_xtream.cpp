@@ -4,6 +4,7 @@
 // call, so each page has to filter and sort the whole category again.
 #include "net/json_decode.h"
 #include "providers/xtream/xtream_api.h"
+#include "providers/xtream/xtream_records.h"
 #include "support/fake_http_server.h"
 #include "support/wait_for.h"
 
@@ -122,7 +123,7 @@ void BM_DecodeAndBuildOnly(benchmark::State &state)
                                                 const QJsonArray array = v.toArray();
                                                 out.reserve(array.size());
                                                 for (const QJsonValue &e : array)
-                                                    out.append(Movie::fromJson(e.toObject()));
+                                                    out.append(xtream::movieOf(e.toObject()));
                                                 return out;
                                             }),
             120'000);

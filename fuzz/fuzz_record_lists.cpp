@@ -3,7 +3,8 @@
 #include "fuzz_support.h"
 
 #include "net/json_decode.h"
-#include "net/record_lists.h"
+#include "providers/stalker/stalker_records.h"
+#include "providers/xtream/xtream_records.h"
 
 #include <simdjson.h>
 
@@ -32,7 +33,7 @@ QStringList lines(const QList<LiveChannel> &list)
     for (const LiveChannel &c : list)
         out.append(QString::number(c.id) + u'|' + c.name + u'|' + optionalText(c.logoUrl) + u'|' + c.categoryId + u'|'
                    + numbers(c.categoryIdList) + u'|' + QString::number(c.number) + u'|'
-                   + QString::number(c.hasArchive) + u'|' + c.cmd + u'|' + QString::number(c.censored));
+                   + QString::number(c.hasArchive) + u'|' + c.locator + u'|' + QString::number(c.censored));
     return out;
 }
 
@@ -41,7 +42,7 @@ QStringList lines(const QList<Movie> &list)
     QStringList out;
     for (const Movie &m : list)
         out.append(QString::number(m.id) + u'|' + m.name + u'|' + optionalText(m.posterUrl) + u'|' + m.categoryId + u'|'
-                   + m.extension + u'|' + m.rating + u'|' + m.cmd + u'|' + QString::number(m.isSeries) + u'|'
+                   + m.extension + u'|' + m.rating + u'|' + m.locator + u'|' + QString::number(m.isSeries) + u'|'
                    + QString::number(m.censored) + u'|' + QString::number(m.added));
     return out;
 }
@@ -51,7 +52,7 @@ QStringList lines(const QList<Series> &list)
     QStringList out;
     for (const Series &s : list)
         out.append(QString::number(s.id) + u'|' + s.name + u'|' + optionalText(s.coverUrl) + u'|' + s.categoryId + u'|'
-                   + s.plot + u'|' + s.rating + u'|' + s.cmd + u'|' + numbers(s.seasons));
+                   + s.plot + u'|' + s.rating + u'|' + s.locator + u'|' + numbers(s.seasons));
     return out;
 }
 
@@ -158,24 +159,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray body = in.rest();
     switch (kind % 4) {
     case 0:
-        compare(body, true, [](const QByteArray &b) { return recordlists::simd::xtreamChannels(b); },
-                [](const QJsonValue &v) { return recordlists::tree::xtreamChannels(v); },
-                [](const QByteArray &b) { return recordlists::xtreamChannels(b); });
+        compare(body, true, [](const QByteArray &b) { return recordlists::simd::read(b, xtream::ChannelList{}); },
+                [](const QJsonValue &v) { return recordlists::tree::read(v, xtream::ChannelList{}); },
+                [](const QByteArray &b) { return xtream::channels(b); });
         break;
     case 1:
-        compare(body, true, [](const QByteArray &b) { return recordlists::simd::xtreamMovies(b); },
-                [](const QJsonValue &v) { return recordlists::tree::xtreamMovies(v); },
-                [](const QByteArray &b) { return recordlists::xtreamMovies(b); });
+        compare(body, true, [](const QByteArray &b) { return recordlists::simd::read(b, xtream::MovieList{}); },
+                [](const QJsonValue &v) { return recordlists::tree::read(v, xtream::MovieList{}); },
+                [](const QByteArray &b) { return xtream::movies(b); });
         break;
     case 2:
-        compare(body, true, [](const QByteArray &b) { return recordlists::simd::xtreamSeries(b); },
-                [](const QJsonValue &v) { return recordlists::tree::xtreamSeries(v); },
-                [](const QByteArray &b) { return recordlists::xtreamSeries(b); });
+        compare(body, true, [](const QByteArray &b) { return recordlists::simd::read(b, xtream::SeriesList{}); },
+                [](const QJsonValue &v) { return recordlists::tree::read(v, xtream::SeriesList{}); },
+                [](const QByteArray &b) { return xtream::series(b); });
         break;
     default:
-        compare(body, false, [](const QByteArray &b) { return recordlists::simd::stalkerChannels(b, kOrigin); },
-                [](const QJsonValue &v) { return recordlists::tree::stalkerChannels(v, kOrigin); },
-                [](const QByteArray &b) { return recordlists::stalkerChannels(b, kOrigin); });
+        compare(body, false, [](const QByteArray &b) { return recordlists::simd::read(b, stalker::ChannelList{kOrigin}); },
+                [](const QJsonValue &v) { return recordlists::tree::read(v, stalker::ChannelList{kOrigin}); },
+                [](const QByteArray &b) { return stalker::channels(b, kOrigin); });
         break;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "net/json_decode.h"
 #include "domain/coerce.h"
 #include "providers/stalker/stalker_api.h"
+#include "providers/stalker/stalker_records.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,18 +35,18 @@ void readRows(const QJsonValue &answer, fuzz::Input &in)
 {
     const QList<QJsonObject> rows = rowsOf(answer);
     for (const QJsonObject &row : rows) {
-        (void)Category::fromStalker(row);
-        (void)LiveChannel::fromStalker(row, kOrigin);
-        const Series series = Series::fromStalker(row, kOrigin);
+        (void)stalker::categoryOf(row);
+        (void)stalker::channelOf(row, kOrigin);
+        const Series series = stalker::seriesOf(row, kOrigin);
         (void)series.toJson();
-        const Movie movie = Movie::fromStalker(row, kOrigin);
+        const Movie movie = stalker::movieOf(row, kOrigin);
         // A stored copy reads back as it was saved, again and again.
         const Movie stored = Movie::fromStored(QJsonDocument::fromJson(movie.toJson().toJsonText()).object());
         fuzz::check(stored.added == movie.added, "a film's date changed when stored");
         fuzz::check(Movie::fromStored(QJsonDocument::fromJson(stored.toJson().toJsonText()).object()).added == stored.added,
                     "a film's date changed when stored twice");
         fuzz::check(movie.added >= 0, "a film's date is negative");
-        const EpgEntry entry = EpgEntry::fromStalker(row);
+        const EpgEntry entry = stalker::epgEntryOf(row);
         fuzz::check(entry.durationMinutes() >= 0, "a negative duration");
         (void)entry.catchupStart();
         (void)stalker::isSeasonRow(row);

@@ -5,6 +5,7 @@
 #include "net/json_decode.h"
 #include "providers/xtream/xtream_api.h"
 #include "net/record_lists.h"
+#include "providers/xtream/xtream_records.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,25 +35,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     if (decoded.isObject()) {
-        const AccountInfo account = AccountInfo::fromXtream(decoded.toObject());
+        const AccountInfo account = xtream::accountOf(decoded.toObject());
         (void)account.isActive();
     }
     for (const EpgEntry &entry : xtream::epgListings(decoded)) {
         fuzz::check(entry.durationMinutes() >= 0, "a negative duration");
         (void)entry.catchupStart();
     }
-    for (const Category &c : recordlists::objectsOf<Category>(decoded, &Category::fromJson))
+    for (const Category &c : recordlists::objectsOf<Category>(decoded, &xtream::categoryOf))
         (void)c;
-    for (const Movie &m : recordlists::tree::xtreamMovies(decoded)) {
+    for (const Movie &m : recordlists::tree::read(decoded, xtream::MovieList{})) {
         const Movie stored = Movie::fromStored(QJsonDocument::fromJson(m.toJson().toJsonText()).object());
         fuzz::check(stored.added == m.added, "a film's date changed when stored");
         fuzz::check(m.added >= 0, "a film's date is negative");
     }
-    for (const Series &s : recordlists::tree::xtreamSeries(decoded)) {
+    for (const Series &s : recordlists::tree::read(decoded, xtream::SeriesList{})) {
         const Series stored = Series::fromStored(QJsonDocument::fromJson(s.toJson().toJsonText()).object());
         fuzz::check(stored.seasons == s.seasons, "a series' seasons changed when stored");
     }
-    for (const LiveChannel &c : recordlists::tree::xtreamChannels(decoded)) {
+    for (const LiveChannel &c : recordlists::tree::read(decoded, xtream::ChannelList{})) {
         (void)c.displayName();
         (void)c.inCategory(QStringLiteral("1"));
     }

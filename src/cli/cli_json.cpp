@@ -42,7 +42,7 @@ OrderedJson record(const LiveChannel &c)
         .add(QStringLiteral("categoryIdList"), intArray(c.categoryIdList))
         .add(QStringLiteral("number"), c.number)
         .add(QStringLiteral("hasArchive"), c.hasArchive)
-        .add(QStringLiteral("cmd"), c.cmd)
+        .add(QStringLiteral("cmd"), c.locator)
         .add(QStringLiteral("censored"), c.censored);
     return o;
 }
@@ -63,7 +63,7 @@ OrderedJson record(const Movie &m)
         .add(QStringLiteral("categoryId"), m.categoryId)
         .add(QStringLiteral("extension"), m.extension)
         .add(QStringLiteral("rating"), m.rating)
-        .add(QStringLiteral("cmd"), m.cmd)
+        .add(QStringLiteral("cmd"), m.locator)
         .add(QStringLiteral("isSeries"), m.isSeries)
         .add(QStringLiteral("censored"), m.censored)
         .add(QStringLiteral("added"), dateTime(m.added > 0 ? std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(m.added))
@@ -80,7 +80,7 @@ OrderedJson record(const Series &s)
         .add(QStringLiteral("categoryId"), s.categoryId)
         .add(QStringLiteral("plot"), s.plot)
         .add(QStringLiteral("rating"), s.rating)
-        .add(QStringLiteral("cmd"), s.cmd)
+        .add(QStringLiteral("cmd"), s.locator)
         .add(QStringLiteral("seasons"), intArray(s.seasons));
     return o;
 }
@@ -94,7 +94,7 @@ OrderedJson record(const Episode &e)
         .add(QStringLiteral("episodeNumber"), e.episodeNumber)
         .add(QStringLiteral("extension"), e.extension)
         .add(QStringLiteral("imageUrl"), optionalText(e.imageUrl))
-        .add(QStringLiteral("cmd"), e.cmd)
+        .add(QStringLiteral("cmd"), e.locator)
         .add(QStringLiteral("seriesId"), e.seriesId)
         .add(QStringLiteral("seasonId"), e.seasonId)
         .add(QStringLiteral("episodeId"), e.episodeId);

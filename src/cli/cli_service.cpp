@@ -107,16 +107,16 @@ QMap<QString, QString> redactedHeaders(const QMap<QString, QString> &headers,
     return out;
 }
 
-// Where records carry their stream addresses in `cmd` (playlists), they are
-// masked like the printed stream URLs. Other services' `cmd` are printed as
-// they are.
+// A playlist's records carry their stream addresses as locators (printed as
+// `cmd`): masked like the printed stream URLs. Other services' are printed
+// as they are.
 template <typename T>
 QList<T> maskedCommands(QList<T> items, const ServiceKind &kind, const QList<std::pair<QString, QString>> &secrets)
 {
     if (!kind.commandsAreAddresses)
         return items;
     for (T &item : items)
-        item.cmd = redaction::redacted(item.cmd, secrets);
+        item.locator = redaction::redacted(item.locator, secrets);
     return items;
 }
 

@@ -196,17 +196,11 @@ QString _firstNonEmpty(const QStringList &texts)
     return QString();
 }
 
-QString _stalkerImage(const QString &path, const QString &origin)
+std::optional<QString> _nonEmpty(const QString &text)
 {
-    const QString p = path.trimmed();
-    // Portals write a missing picture as false or 0.
-    if (p.isEmpty() || p == QLatin1String("false") || p == QLatin1String("0") || p == QLatin1String("null"))
-        return QString();
-    if (p.startsWith(QLatin1String("http")))
-        return p;
-    if (p.startsWith(QLatin1Char('/')))
-        return origin + p;
-    return origin + QLatin1Char('/') + p;
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace detail

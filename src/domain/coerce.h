@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "domain/field_value.h"
 
 // Tolerant readers for service JSON: a wrongly typed field gives a fallback,
@@ -28,8 +30,8 @@ bool _asCensored(const QJsonValue &value);
 // back unchanged (a stored copy keeps its date). ISO-8601 texts too.
 qint64 _asAdded(const QJsonValue &value);
 QString _firstNonEmpty(const QStringList &texts);
-// Absolute picture address on a Stalker portal; empty when there is none.
-QString _stalkerImage(const QString &path, const QString &origin);
+// The text, or none when it is empty (an optional address or picture).
+std::optional<QString> _nonEmpty(const QString &text);
 
 // The same readers over a value from any parser; the ones above delegate here.
 QString _asString(const FieldValue &value, const QString &fallback = QString());

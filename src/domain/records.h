@@ -10,13 +10,12 @@
 
 #include <optional>
 
-// Catalogue records shared by both service clients, the store and the screens.
-// Plain immutable-by-convention values, safe to build on a worker thread.
-
-struct XtreamChannelFields;
-struct StalkerChannelFields;
-struct XtreamMovieFields;
-struct XtreamSeriesFields;
+// Catalogue records shared by every service client, the store and the screens.
+// Plain immutable-by-convention values, safe to build on a worker thread. Each
+// service client builds them from its own answers (in its own folder);
+// `locator` is the one member only the client that made the record reads: its
+// own text for finding the stream (or the episodes) again, opaque to the rest
+// of the program.
 
 struct LiveChannel
 {
@@ -27,13 +26,8 @@ struct LiveChannel
     QList<qint64> categoryIdList;
     qint64 number = 0;
     bool hasArchive = false;
-    QString cmd;
+    QString locator;
     bool censored = false;
-
-    static LiveChannel fromJson(const QJsonObject &json);
-    static LiveChannel fromStalker(const QJsonObject &json, const QString &origin);
-    static LiveChannel fromFields(const XtreamChannelFields &fields);
-    static LiveChannel fromFields(const StalkerChannelFields &fields, const QString &origin);
 
     QString displayName() const;
     bool inCategory(const QString &id) const;
@@ -44,9 +38,6 @@ struct Category
     QString id;
     QString name;
     bool censored = false;
-
-    static Category fromJson(const QJsonObject &json);
-    static Category fromStalker(const QJsonObject &json);
 };
 
 struct Series;
@@ -59,14 +50,14 @@ struct Movie
     QString categoryId;
     QString extension = QStringLiteral("mp4");
     QString rating;
-    QString cmd;
+    QString locator;
     bool isSeries = false;
     bool censored = false;
     qint64 added = 0;
 
-    static Movie fromJson(const QJsonObject &json);
-    static Movie fromFields(const XtreamMovieFields &fields);
-    static Movie fromStalker(const QJsonObject &json, const QString &origin);
+    // The stored form (favourites): fixed keys ("stream_id", "name", ... and
+    // the locator under "cmd"), as every version of the program has written
+    // them, so stored favourites keep loading.
     static Movie fromStored(const QJsonObject &json);
     OrderedJson toJson() const;
     Series asSeries() const;
@@ -80,12 +71,10 @@ struct Series
     QString categoryId;
     QString plot;
     QString rating;
-    QString cmd;
+    QString locator;
     QList<qint64> seasons;
 
-    static Series fromJson(const QJsonObject &json);
-    static Series fromFields(const XtreamSeriesFields &fields);
-    static Series fromStalker(const QJsonObject &json, const QString &origin);
+    // The stored form, like a movie's, with the season numbers under "series".
     static Series fromStored(const QJsonObject &json);
     OrderedJson toJson() const;
 };
@@ -98,12 +87,10 @@ struct Episode
     qint64 episodeNumber = 0;
     QString extension = QStringLiteral("mp4");
     std::optional<QString> imageUrl;
-    QString cmd;
+    QString locator;
     QString seriesId;
     QString seasonId;
     QString episodeId;
-
-    static Episode fromJson(const QJsonObject &json, qint64 season);
 };
 
 struct EpgEntry
@@ -116,8 +103,11 @@ struct EpgEntry
     QString startText;
     bool hasArchive = false;
 
-    static EpgEntry fromJson(const QJsonObject &json);
-    static EpgEntry fromStalker(const QJsonObject &json);
+    // Guide times are seconds since 1970; one outside 1970..9999 is no time a
+    // programme has, so it counts as absent (and durations and dates stay in range).
+    static std::optional<qint64> guideSeconds(const QJsonValue &value);
+    // Sets both times, in seconds and as local dates.
+    void setTimes(std::optional<qint64> startAt, std::optional<qint64> stopAt);
 
     qint64 durationMinutes() const;
     // Start in the timeshift form "YYYY-MM-DD:HH-MM".
@@ -134,10 +124,5 @@ struct AccountInfo
     std::optional<QDateTime> expiresAt; // local time
     QStringList outputFormats;
 
-    // Reads an Xtream login response (the object holding "user_info").
-    static AccountInfo fromXtream(const QJsonObject &response);
     bool isActive() const;
 };
-
-// Decodes an Xtream EPG title: Base64 of UTF-8, else the raw text.
-QString decodeEpgTitle(const QString &raw);

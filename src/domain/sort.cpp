@@ -41,17 +41,6 @@ QString label(SortMode mode)
     return QString();
 }
 
-QString stalkerSortName(SortMode mode)
-{
-    switch (mode) {
-    case SortMode::channelNumber: return QStringLiteral("number");
-    case SortMode::rating: return QStringLiteral("rating");
-    case SortMode::newest:
-    case SortMode::oldest: return QStringLiteral("added");
-    default: return QStringLiteral("name");
-    }
-}
-
 bool descending(SortMode mode)
 {
     return mode == SortMode::nameDesc || mode == SortMode::rating || mode == SortMode::newest;

@@ -12,7 +12,6 @@ namespace sortmode {
 const QList<SortMode> &all();
 QString name(SortMode mode);         // "nameAsc"
 QString label(SortMode mode);        // "Name (A–Z)"
-QString stalkerSortName(SortMode mode);
 bool descending(SortMode mode);
 // The value with exactly that name, else defaultOrder.
 SortMode fromName(const QString &name);

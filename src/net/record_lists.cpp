@@ -1,8 +1,5 @@
 #include "net/record_lists.h"
 
-#include "domain/record_fields.h"
-#include "net/json_decode.h"
-
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
@@ -22,36 +19,6 @@
 namespace od = simdjson::ondemand;
 
 namespace recordlists {
-
-namespace tree {
-
-QList<LiveChannel> xtreamChannels(const QJsonValue &decoded)
-{
-    return objectsOf<LiveChannel>(decoded, &LiveChannel::fromJson);
-}
-
-QList<Movie> xtreamMovies(const QJsonValue &decoded)
-{
-    return objectsOf<Movie>(decoded, &Movie::fromJson);
-}
-
-QList<Series> xtreamSeries(const QJsonValue &decoded)
-{
-    return objectsOf<Series>(decoded, &Series::fromJson);
-}
-
-QList<LiveChannel> stalkerChannels(const QJsonValue &decoded, const QString &origin)
-{
-    QJsonValue answer = decoded;
-    if (decoded.isObject() && decoded.toObject().contains(QLatin1String("js")))
-        answer = decoded.toObject().value(QLatin1String("js"));
-    if (!answer.isObject())
-        return {};
-    return objectsOf<LiveChannel>(answer.toObject().value(QLatin1String("data")),
-                                  [&origin](const QJsonObject &row) { return LiveChannel::fromStalker(row, origin); });
-}
-
-} // namespace tree
 
 namespace {
 
@@ -260,177 +227,116 @@ FieldValue readValue(od::value &value, bool keep, int depth = 3, RecurringTexts 
 
 // One row: the members the builder reads are kept (a repeated member counts
 // with its last occurrence, as in the tree decoder), the others checked.
-template <typename Fields, std::size_t N>
-struct RowKeys
+void readRow(od::value &row, detail::RowSink &sink, RecurringTexts &recurring)
 {
-    explicit RowKeys(const FieldKey<Fields> (&keys)[N])
-        : keys(keys)
-    {
-        // Measured once per list, not at every comparison of every row.
-        for (std::size_t i = 0; i < N; ++i)
-            names[i] = keys[i].name;
-    }
-    const FieldKey<Fields> (&keys)[N];
-    std::string_view names[N];
-};
-
-template <typename Fields, std::size_t N>
-Fields rowFields(od::value &row, const RowKeys<Fields, N> &keys, RecurringTexts &recurring)
-{
-    Fields fields;
+    const std::string_view *names = sink.names;
+    const std::size_t count = sink.keyCount;
     for (auto member : row.get_object()) {
         od::field field = std::move(member);
         const std::string_view key = keyOf(field);
-        const FieldKey<Fields> *known = nullptr;
-        for (std::size_t i = 0; i < N; ++i) {
-            if (key == keys.names[i]) {
-                known = &keys.keys[i];
+        std::size_t known = count;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (key == names[i]) {
+                known = i;
                 break;
             }
         }
-        if (known)
-            fields.*(known->member) = readValue(field.value(), true, 3, known->recurs ? &recurring : nullptr);
+        if (known < count)
+            sink.field(known) = readValue(field.value(), true, 3, sink.recurs[known] ? &recurring : nullptr);
         else
             readValue(field.value(), false);
     }
-    return fields;
+    sink.endRow();
 }
 
 // The object rows of one list; other elements are checked and skipped. The
 // list's room is taken at once: counting is a quick walk over the parsed
 // structure, and growing a list of records step by step moves every record
 // several times.
-template <typename T, typename Fields, std::size_t N, typename Build>
-QList<T> rowsOfArray(od::array &rows, const FieldKey<Fields> (&keys)[N], Build build)
+void rowsOfArray(od::array &rows, detail::RowSink &sink)
 {
-    QList<T> out;
-    out.reserve(qsizetype(rows.count_elements().value()));
-    const RowKeys<Fields, N> rowKeys(keys);
+    sink.begin(qsizetype(rows.count_elements().value()));
     RecurringTexts recurring;
     for (auto element : rows) {
         od::value row = std::move(element).value();
         if (row.type().value() == od::json_type::object)
-            out.append(build(rowFields(row, rowKeys, recurring)));
+            readRow(row, sink, recurring);
         else
             readValue(row, false);
     }
-    return out;
 }
 
-template <typename T, typename Fields, std::size_t N, typename Build>
-QList<T> rowsOf(od::value &list, const FieldKey<Fields> (&keys)[N], Build build)
+// A list member: its rows, or none when it is not a list.
+void rowsOf(od::value &list, detail::RowSink &sink)
 {
     if (list.type().value() != od::json_type::array) {
         readValue(list, false);
-        return {};
+        sink.begin(0);
+        return;
     }
     od::array rows = list.get_array().value();
-    return rowsOfArray<T>(rows, keys, build);
+    rowsOfArray(rows, sink);
 }
 
-template <typename T, typename Fields, std::size_t N, typename Build>
-QList<T> topLevelRows(od::document &doc, const FieldKey<Fields> (&keys)[N], Build build)
+// The list member of an object, or an empty list when it has none (or is no object).
+void listMemberOf(od::value &answer, const char *list, detail::RowSink &sink)
 {
-    if (doc.type().value() != od::json_type::array)
-        throw NotHandled();
-    od::array rows = doc.get_array().value();
-    return rowsOfArray<T>(rows, keys, build);
-}
-
-QList<LiveChannel> xtreamChannelsOf(od::document &doc)
-{
-    return topLevelRows<LiveChannel>(doc, kXtreamChannelKeys,
-                                     [](const XtreamChannelFields &f) { return LiveChannel::fromFields(f); });
-}
-
-QList<Movie> xtreamMoviesOf(od::document &doc)
-{
-    return topLevelRows<Movie>(doc, kXtreamMovieKeys, [](const XtreamMovieFields &f) { return Movie::fromFields(f); });
-}
-
-QList<Series> xtreamSeriesOf(od::document &doc)
-{
-    return topLevelRows<Series>(doc, kXtreamSeriesKeys,
-                                [](const XtreamSeriesFields &f) { return Series::fromFields(f); });
-}
-
-QList<LiveChannel> stalkerChannelsOf(od::document &doc, const QString &origin)
-{
-    const auto build = [&origin](const StalkerChannelFields &f) { return LiveChannel::fromFields(f, origin); };
-    // The channels sit in "data" of the "js" envelope, or of the top object
-    // when there is no envelope.
-    const auto dataOf = [&build](od::value &answer) {
-        std::optional<QList<LiveChannel>> rows;
-        if (answer.type().value() != od::json_type::object) {
-            readValue(answer, false);
-            return QList<LiveChannel>();
-        }
-        for (auto member : answer.get_object()) {
-            od::field field = std::move(member);
-            if (keyOf(field) == "data")
-                rows = rowsOf<LiveChannel>(field.value(), kStalkerChannelKeys, build);
-            else
-                readValue(field.value(), false);
-        }
-        return rows.value_or(QList<LiveChannel>());
-    };
-    if (doc.type().value() != od::json_type::object)
-        throw NotHandled();
-    std::optional<QList<LiveChannel>> inEnvelope;
-    std::optional<QList<LiveChannel>> atTop;
-    for (auto member : doc.get_object()) {
+    sink.begin(0);
+    if (answer.type().value() != od::json_type::object) {
+        readValue(answer, false);
+        return;
+    }
+    for (auto member : answer.get_object()) {
         od::field field = std::move(member);
-        const std::string_view key = keyOf(field);
-        if (key == "js")
-            inEnvelope = dataOf(field.value());
-        else if (key == "data")
-            atTop = rowsOf<LiveChannel>(field.value(), kStalkerChannelKeys, build);
+        if (keyOf(field) == list)
+            rowsOf(field.value(), sink);
         else
             readValue(field.value(), false);
     }
-    if (inEnvelope)
-        return *inEnvelope;
-    return atTop.value_or(QList<LiveChannel>());
 }
 
-// Parses the whole body with `read`; nothing may follow the document.
-template <typename Read>
-auto readDocument(simdjson::padded_string_view body, Read read)
+void rowsAt(od::document &doc, ListPlace place, detail::RowSink &sink)
+{
+    if (!place.list) {
+        if (doc.type().value() != od::json_type::array)
+            throw NotHandled();
+        od::array rows = doc.get_array().value();
+        rowsOfArray(rows, sink);
+        return;
+    }
+    if (doc.type().value() != od::json_type::object)
+        throw NotHandled();
+    // Once the envelope is met, its list is the answer's whatever follows.
+    bool inEnvelope = false;
+    sink.begin(0);
+    for (auto member : doc.get_object()) {
+        od::field field = std::move(member);
+        const std::string_view key = keyOf(field);
+        if (place.envelope && key == place.envelope) {
+            inEnvelope = true;
+            listMemberOf(field.value(), place.list, sink);
+        } else if (key == place.list && !inEnvelope) {
+            rowsOf(field.value(), sink);
+        } else {
+            readValue(field.value(), false);
+        }
+    }
+}
+
+// Parses the whole body; nothing may follow the document.
+void readDocument(simdjson::padded_string_view body, ListPlace place, detail::RowSink &sink)
 {
     od::parser parser;
     od::document doc = parser.iterate(body).value();
-    auto result = read(doc);
+    rowsAt(doc, place, sink);
     if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
         fail();
-    return result;
-}
-
-QList<LiveChannel> xtreamChannels(simdjson::padded_string_view body)
-{
-    return readDocument(body, [](od::document &doc) { return xtreamChannelsOf(doc); });
-}
-
-QList<Movie> xtreamMovies(simdjson::padded_string_view body)
-{
-    return readDocument(body, [](od::document &doc) { return xtreamMoviesOf(doc); });
-}
-
-QList<Series> xtreamSeries(simdjson::padded_string_view body)
-{
-    return readDocument(body, [](od::document &doc) { return xtreamSeriesOf(doc); });
-}
-
-QList<LiveChannel> stalkerChannels(simdjson::padded_string_view body, const QString &origin)
-{
-    return readDocument(body, [&origin](od::document &doc) { return stalkerChannelsOf(doc, origin); });
 }
 
 } // namespace reader
 
 namespace {
 
-// Equal texts that recur across a whole list (category ids, extensions,
-// ratings) share one string instead of one copy per record.
 class SharedTexts
 {
 public:
@@ -448,35 +354,6 @@ public:
 private:
     QSet<QString> m_seen;
 };
-
-QList<LiveChannel> shared(QList<LiveChannel> list)
-{
-    SharedTexts texts;
-    for (LiveChannel &c : list)
-        texts.share(c.categoryId);
-    return list;
-}
-
-QList<Movie> shared(QList<Movie> list)
-{
-    SharedTexts texts;
-    for (Movie &m : list) {
-        texts.share(m.categoryId);
-        texts.share(m.extension);
-        texts.share(m.rating);
-    }
-    return list;
-}
-
-QList<Series> shared(QList<Series> list)
-{
-    SharedTexts texts;
-    for (Series &s : list) {
-        texts.share(s.categoryId);
-        texts.share(s.rating);
-    }
-    return list;
-}
 
 // The body with the zeroed room the parser may read past its end. A big body
 // goes into memory mapped for the copy alone and advised for huge pages:
@@ -532,74 +409,60 @@ private:
     simdjson::padded_string m_copy;
 };
 
-// Runs the reader over the body; nothing when it declines the body.
-template <typename R, typename Read>
-std::optional<R> tryRead(const QByteArray &body, Read read)
+} // namespace
+
+namespace detail {
+
+bool readRows(const QByteArray &body, ListPlace place, RowSink &sink)
 {
     try {
         const PaddedBody padded(body);
-        return read(padded.view());
+        reader::readDocument(padded.view(), place, sink);
+        return true;
     } catch (const simdjson::simdjson_error &) {
     } catch (const NotHandled &) {
     }
-    return std::nullopt;
+    return false;
 }
 
-} // namespace
-
-namespace simd {
-
-std::optional<QList<LiveChannel>> xtreamChannels(const QByteArray &body)
+QJsonValue listAt(const QJsonValue &decoded, ListPlace place)
 {
-    return tryRead<QList<LiveChannel>>(body, [](simdjson::padded_string_view p) { return reader::xtreamChannels(p); });
+    if (!place.list)
+        return decoded;
+    QJsonValue answer = decoded;
+    if (place.envelope && decoded.isObject() && decoded.toObject().contains(QLatin1String(place.envelope)))
+        answer = decoded.toObject().value(QLatin1String(place.envelope));
+    if (!answer.isObject())
+        return QJsonValue();
+    return answer.toObject().value(QLatin1String(place.list));
 }
 
-std::optional<QList<Movie>> xtreamMovies(const QByteArray &body)
+void shareTexts(QList<LiveChannel> &list)
 {
-    return tryRead<QList<Movie>>(body, [](simdjson::padded_string_view p) { return reader::xtreamMovies(p); });
+    SharedTexts texts;
+    for (LiveChannel &c : list)
+        texts.share(c.categoryId);
 }
 
-std::optional<QList<Series>> xtreamSeries(const QByteArray &body)
+void shareTexts(QList<Movie> &list)
 {
-    return tryRead<QList<Series>>(body, [](simdjson::padded_string_view p) { return reader::xtreamSeries(p); });
+    SharedTexts texts;
+    for (Movie &m : list) {
+        texts.share(m.categoryId);
+        texts.share(m.extension);
+        texts.share(m.rating);
+    }
 }
 
-std::optional<QList<LiveChannel>> stalkerChannels(const QByteArray &body, const QString &origin)
+void shareTexts(QList<Series> &list)
 {
-    return tryRead<QList<LiveChannel>>(
-        body, [&origin](simdjson::padded_string_view p) { return reader::stalkerChannels(p, origin); });
+    SharedTexts texts;
+    for (Series &s : list) {
+        texts.share(s.categoryId);
+        texts.share(s.rating);
+    }
 }
 
-} // namespace simd
-
-// A body the reader declines goes through the tree decoder, which gives the
-// same records or the same failure.
-QList<LiveChannel> xtreamChannels(const QByteArray &body)
-{
-    if (auto list = simd::xtreamChannels(body))
-        return shared(std::move(*list));
-    return shared(tree::xtreamChannels(jsondecode::decodeNow(body)));
-}
-
-QList<Movie> xtreamMovies(const QByteArray &body)
-{
-    if (auto list = simd::xtreamMovies(body))
-        return shared(std::move(*list));
-    return shared(tree::xtreamMovies(jsondecode::decodeNow(body)));
-}
-
-QList<Series> xtreamSeries(const QByteArray &body)
-{
-    if (auto list = simd::xtreamSeries(body))
-        return shared(std::move(*list));
-    return shared(tree::xtreamSeries(jsondecode::decodeNow(body)));
-}
-
-QList<LiveChannel> stalkerChannels(const QByteArray &body, const QString &origin)
-{
-    if (auto list = simd::stalkerChannels(body, origin))
-        return shared(std::move(*list));
-    return shared(tree::stalkerChannels(jsondecode::decodeNow(body), origin));
-}
+} // namespace detail
 
 } // namespace recordlists

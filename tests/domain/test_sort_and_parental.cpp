@@ -85,7 +85,6 @@ private slots:
         for (SortMode m : sortmode::all())
             QCOMPARE(sortmode::fromName(sortmode::name(m)), m);
         QCOMPARE(sortmode::label(SortMode::nameAsc), QStringLiteral("Name (A\u2013Z)"));
-        QCOMPARE(sortmode::stalkerSortName(SortMode::newest), QStringLiteral("added"));
         QVERIFY(sortmode::descending(SortMode::newest));
         QVERIFY(!sortmode::descending(SortMode::oldest));
         QCOMPARE(sortmode::movieModes().size(), 6);

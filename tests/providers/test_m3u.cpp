@@ -318,7 +318,7 @@ private slots:
             const Episode &e = c.seasons.first().first().second.first();
             QTEST(e.season, "season");
             QTEST(e.episodeNumber, "episode");
-            QCOMPARE(e.cmd, url);
+            QCOMPARE(e.locator, url);
         }
     }
 

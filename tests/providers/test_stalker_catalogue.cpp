@@ -481,7 +481,7 @@ void TestStalkerCatalogue::seriesEpisodesFromSeasons()
     QCOMPARE(s2.at(1).seasonId, QStringLiteral("s2"));
     QCOMPARE(s2.at(1).episodeId, QStringLiteral("e3"));
     QCOMPARE(s2.at(1).season, 2);
-    QCOMPARE(s2.at(1).cmd, QString());
+    QCOMPARE(s2.at(1).locator, QString());
     const QList<Episode> s10 = seasons.at(1).second;
     QCOMPARE(s10.at(0).episodeNumber, 2);
     QCOMPARE(s10.at(0).title, QStringLiteral("Episode 2"));
@@ -511,7 +511,7 @@ void TestStalkerCatalogue::seriesEpisodesFromFileRows()
     QCOMPARE(titles, QStringList({"Part 1", "Part 2", "Part 3"}));
     QCOMPARE(ids, QStringList({"f1", "2", "f3"}));
     QCOMPARE(parts.at(1).episodeId, QString());
-    QCOMPARE(parts.at(1).cmd, QStringLiteral("ffmpeg http://x/2.mp4"));
+    QCOMPARE(parts.at(1).locator, QStringLiteral("ffmpeg http://x/2.mp4"));
     QCOMPARE(parts.at(2).seasonId, QString());
 }
 
@@ -521,7 +521,7 @@ void TestStalkerCatalogue::primedFavoritesNeedNoRequest()
     auto api = loggedIn(portal);
     Series fav;
     fav.id = 77;
-    fav.cmd = QStringLiteral("/media/77.mpg");
+    fav.locator = QStringLiteral("/media/77.mpg");
     fav.seasons = {1, 2, 3};
     api->primeSeriesFavorites({fav});
     const SeasonList seasons = run(api->seriesEpisodes(77));
@@ -531,7 +531,7 @@ void TestStalkerCatalogue::primedFavoritesNeedNoRequest()
     QCOMPARE(eps.size(), 3);
     QCOMPARE(eps.at(2).title, QStringLiteral("Episode 3"));
     QCOMPARE(eps.at(2).episodeNumber, 3);
-    QCOMPARE(eps.at(2).cmd, fav.cmd);
+    QCOMPARE(eps.at(2).locator, fav.locator);
     QCOMPARE(eps.at(2).seriesId, QString());
 }
 

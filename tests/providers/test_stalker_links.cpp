@@ -43,7 +43,7 @@ private:
     {
         LiveChannel c;
         c.id = 1;
-        c.cmd = cmd;
+        c.locator = cmd;
         return c;
     }
     static QJsonArray arrayOf(const QList<QJsonObject> &rows)
@@ -153,7 +153,7 @@ void TestStalkerLinks::hostileFileRowEndsTheSearch()
     auto api = loggedIn(portal);
     Movie m;
     m.id = 30;
-    m.cmd = QStringLiteral("/media/30.mpg");
+    m.locator = QStringLiteral("/media/30.mpg");
     const auto failure = failureOf(api->movieUrl(m));
     QVERIFY(failure);
     QCOMPARE(failure->message(), QStringLiteral("This stream's address is not a network address, so it was not opened."));
@@ -328,7 +328,7 @@ void TestStalkerLinks::movieWithoutFilesUsesOwnCommand()
     auto api = loggedIn(portal);
     Movie m;
     m.id = 12;
-    m.cmd = QStringLiteral("/media/12.mpg");
+    m.locator = QStringLiteral("/media/12.mpg");
     QCOMPARE(run(api->movieUrl(m)).url, QStringLiteral("http://cdn//media/12.mpg?s="));
     QCOMPARE(clock.sleeps, (QList<qint64>{800, 800})); // the top rows were asked three times
 }
@@ -352,7 +352,7 @@ void TestStalkerLinks::movieThatWontStart()
     Movie m;
     m.id = 13;
     m.isSeries = isSeries;
-    m.cmd = cmd;
+    m.locator = cmd;
     const auto failure = failureOf(api->movieUrl(m));
     QVERIFY(failure);
     QCOMPARE(failure->message(), QStringLiteral("This title won't start \u2014 the provider's video server returned nothing for it. "
@@ -381,7 +381,7 @@ void TestStalkerLinks::episodePaths()
     QCOMPARE(run(api->episodeUrl(fileRow)).url, QStringLiteral("http://cdn//media/file_999.mpg?s="));
 
     Episode listed;
-    listed.cmd = QStringLiteral("/media/series_7.mpg");
+    listed.locator = QStringLiteral("/media/series_7.mpg");
     listed.episodeNumber = 4;
     QCOMPARE(run(api->episodeUrl(listed)).url, QStringLiteral("http://cdn//media/series_7.mpg?s=4"));
     const PortalCall last = portal.callsTo("vod", "create_link").last();

@@ -1,6 +1,7 @@
 // The Stalker client against the recorded answers of a real middleware
 // (release 4.9.35, billing on), replayed by the scripted fake portal: what
 // its channels, titles and shows need to play, and how its account reads.
+#include "providers/stalker/stalker_records.h"
 #include "support/fake_clock.h"
 #include "support/stalker_test_util.h"
 
@@ -158,7 +159,7 @@ void TestStalkerMiddleware::liveChannelsPlay()
     QCOMPARE(outcomeOf(api->liveUrl(*it)), url);
     QCOMPARE(outcomeOf(api->catchupUrl(*it, EpgEntry())), url);
     // The portal is asked first every time, and a refusal is not retried.
-    QCOMPARE(linkCommands(portal, "itv"), QStringList({it->cmd, it->cmd}));
+    QCOMPARE(linkCommands(portal, "itv"), QStringList({it->locator, it->locator}));
     QVERIFY(m_clock->sleeps.isEmpty());
 }
 
@@ -170,7 +171,7 @@ void TestStalkerMiddleware::refusedChannelWithoutDirectStream()
     auto api = loggedIn(portal);
     LiveChannel multicast;
     multicast.id = 11;
-    multicast.cmd = QStringLiteral("rtp rtp://239.1.1.1:1234");
+    multicast.locator = QStringLiteral("rtp rtp://239.1.1.1:1234");
     const auto failure = failureOf(api->liveUrl(multicast));
     QVERIFY(failure);
     QCOMPARE(failure->message(),
@@ -220,7 +221,7 @@ void TestStalkerMiddleware::showsListTheirEpisodes()
     QList<qint64> numbers;
     for (const Episode &e : seasons.at(0).second) {
         numbers.append(e.episodeNumber);
-        QCOMPARE(e.cmd, QStringLiteral("ffmpeg http://127.0.0.1:18181/vod/show17_s01e01.mp4"));
+        QCOMPARE(e.locator, QStringLiteral("ffmpeg http://127.0.0.1:18181/vod/show17_s01e01.mp4"));
     }
     QCOMPARE(numbers, (QList<qint64>{1, 2, 3, 4}));
     Movie show;
@@ -276,8 +277,8 @@ void TestStalkerMiddleware::missingPicturesAreNone()
     QFETCH(QJsonObject, row);
     QFETCH(QString, poster);
     const QString origin = QStringLiteral("http://portal.test");
-    const Movie m = Movie::fromStalker(row, origin);
-    const Series s = Series::fromStalker(row, origin);
+    const Movie m = stalker::movieOf(row, origin);
+    const Series s = stalker::seriesOf(row, origin);
     if (poster.isEmpty()) {
         QCOMPARE(m.posterUrl, std::nullopt);
         QCOMPARE(s.coverUrl, std::nullopt);

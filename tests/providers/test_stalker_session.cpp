@@ -576,7 +576,7 @@ void TestStalkerSession::recordedSteps()
     // Refused a link, a command that names its stream plays that stream;
     // the multicast one names none and reports the refusal.
     QCOMPARE(run(api->liveUrl(channels.at(1))).url, QStringLiteral("http://127.0.0.1:9999/live/news.m3u8"));
-    QCOMPARE(channels.at(0).cmd, QStringLiteral("rtp rtp://239.1.1.1:1234"));
+    QCOMPARE(channels.at(0).locator, QStringLiteral("rtp rtp://239.1.1.1:1234"));
     auto failure = failureOf(api->liveUrl(channels.at(0)));
     QVERIFY(failure);
     QCOMPARE(failure->message(), QStringLiteral("Provider couldn't start this item (link_fault). The VOD server may be down \u2014 try again later."));

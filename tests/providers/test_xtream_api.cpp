@@ -1,4 +1,5 @@
 #include "providers/xtream/xtream_api.h"
+#include "providers/xtream/xtream_records.h"
 
 #include "support/fake_http_server.h"
 #include "support/wait_for.h"
@@ -678,7 +679,7 @@ void TestXtreamApi::extremeGuideTimes()
     const QString expected = server.baseUrl() + QStringLiteral("/timeshift/bob/pw/%1/2024-05-01:20-30/7.m3u8").arg(minutes);
     QCOMPARE(run(api.catchupUrl(channel, e)).url, expected);
     // The same programme made elsewhere, with its raw times, gives the same address.
-    const EpgEntry raw = EpgEntry::fromJson(QJsonObject{{"start", "2024-05-01 20:30:00"},
+    const EpgEntry raw = xtream::epgEntryOf(QJsonObject{{"start", "2024-05-01 20:30:00"},
                                                         {"start_timestamp", start},
                                                         {"stop_timestamp", stop}});
     QCOMPARE(run(api.catchupUrl(channel, raw)).url, expected);
@@ -698,7 +699,7 @@ void TestXtreamApi::streamUrls()
     episode.id = QStringLiteral("9001");
     episode.extension = QStringLiteral("mp4");
     QCOMPARE(run(api.episodeUrl(episode)).url, QStringLiteral("https://tv.example.com/series/bob/p@ss/9001.mp4"));
-    const EpgEntry entry = EpgEntry::fromJson(QJsonObject{{"title", ""},
+    const EpgEntry entry = xtream::epgEntryOf(QJsonObject{{"title", ""},
                                                           {"start", "2024-05-01 20:30:00"},
                                                           {"start_timestamp", "1714595400"},
                                                           {"stop_timestamp", "1714598100"}});

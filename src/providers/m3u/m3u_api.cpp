@@ -488,7 +488,7 @@ StreamSource M3uApi::handOut(const QString &url) const
 QCoro::Task<StreamSource> M3uApi::liveUrl(const LiveChannel &channel)
 {
     const M3uChannelInfo *info = infoOf(channel.id);
-    co_return handOut(info ? info->url : channel.cmd);
+    co_return handOut(info ? info->url : channel.locator);
 }
 
 QCoro::Task<StreamSource> M3uApi::catchupUrl(const LiveChannel &channel, const EpgEntry &entry)
@@ -575,7 +575,7 @@ QCoro::Task<PagedResult<Movie>> M3uApi::moviesPaged(const MoviesQuery &queryIn)
 
 QCoro::Task<StreamSource> M3uApi::movieUrl(const Movie &movie)
 {
-    co_return handOut(movie.cmd);
+    co_return handOut(movie.locator);
 }
 
 QCoro::Task<bool> M3uApi::movieHasSeasons(const Movie &)
@@ -599,5 +599,5 @@ QCoro::Task<SeasonList> M3uApi::seriesEpisodes(qint64 seriesId)
 
 QCoro::Task<StreamSource> M3uApi::episodeUrl(const Episode &episode)
 {
-    co_return handOut(episode.cmd);
+    co_return handOut(episode.locator);
 }

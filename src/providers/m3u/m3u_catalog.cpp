@@ -256,7 +256,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
                     ep.extension = ext;
                 if (!e.logo.isEmpty())
                     ep.imageUrl = e.logo;
-                ep.cmd = e.url;
+                ep.locator = e.url;
                 ep.seriesId = QString::number(s.id);
                 ep.seasonId = QString::number(mark.season);
                 ep.episodeId = QString::number(mark.episode);
@@ -273,7 +273,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
                 const QString ext = extensionOf(e.url);
                 if (!ext.isEmpty())
                     m.extension = ext;
-                m.cmd = e.url;
+                m.locator = e.url;
                 out.movies.append(m);
                 continue;
             }
@@ -297,7 +297,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
         c.number = e.number.trimmed().toLongLong(&numbered);
         if (!numbered || c.number <= 0)
             c.number = c.id;
-        c.cmd = e.url;
+        c.locator = e.url;
 
         M3uChannelInfo info;
         info.url = e.url;

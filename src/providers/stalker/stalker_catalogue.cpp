@@ -6,6 +6,7 @@
 #include "domain/coerce.h"
 #include "net/json_decode.h"
 #include "net/record_lists.h"
+#include "providers/stalker/stalker_records.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -121,7 +122,7 @@ SeasonList listedSeason(const QJsonObject &row)
         e.season = 1;
         e.episodeNumber = n;
         e.extension = QStringLiteral("mp4");
-        e.cmd = cmd;
+        e.locator = cmd;
         episodes.append(e);
     }
     result.append({1, episodes});
@@ -292,7 +293,7 @@ QCoro::Task<QList<Category>> StalkerApi::_categories(QString type)
     }
     QList<Category> out;
     for (const QJsonObject &row : objectsOf(list)) {
-        Category c = Category::fromStalker(row);
+        Category c = stalker::categoryOf(row);
         if (c.id.isEmpty() || c.id == QLatin1String("*"))
             continue;
         out.append(std::move(c));
@@ -335,7 +336,7 @@ QCoro::Task<QList<LiveChannel>> StalkerApi::_fetchChannels()
     // Tens of thousands of channels: decode and build them on the worker.
     const QString origin = portalOrigin();
     std::function<QList<LiveChannel>(const QByteArray &)> build = [origin](const QByteArray &answer) {
-        return recordlists::stalkerChannels(answer, origin);
+        return stalker::channels(answer, origin);
     };
     QList<LiveChannel> channels;
     bool notJson = false;
@@ -392,7 +393,7 @@ QCoro::Task<QList<EpgEntry>> StalkerApi::shortEpg(qint64 channelId, int limit)
         // Some portals ignore `size`.
         if (out.size() >= limit)
             break;
-        out.append(EpgEntry::fromStalker(row));
+        out.append(stalker::epgEntryOf(row));
     }
     co_return out;
 }
@@ -447,7 +448,7 @@ QCoro::Task<PagedResult<Movie>> StalkerApi::moviesPaged(const MoviesQuery &query
     const MoviesQuery query = queryRef;
     auto alive = m_alive;
     const QString search = query.search.trimmed();
-    const QString sortKey = sortmode::stalkerSortName(query.sort);
+    const QString sortKey = stalker::sortKeyOf(query.sort);
     const bool wantDescending = sortmode::descending(query.sort);
     const QString category = query.categoryId;
     const QString listKey = QStringLiteral("vod|") + (category.isEmpty() ? QStringLiteral("*") : category)
@@ -536,7 +537,7 @@ QCoro::Task<PagedResult<Movie>> StalkerApi::moviesPaged(const MoviesQuery &query
         qint64 id = 0;
         if (!listedEpisodeNumbers(row).isEmpty() && coerce::parseInteger(str(row.value(QLatin1String("id"))), &id))
             m_seriesRows.insert(id, row);
-        result.items.append(Movie::fromStalker(row, origin));
+        result.items.append(stalker::movieOf(row, origin));
     }
     co_return result;
 }
@@ -642,7 +643,7 @@ QCoro::Task<QList<Series>> StalkerApi::series(const QString &categoryIdRef, cons
         qint64 id = 0;
         if (coerce::parseInteger(str(row.value(QLatin1String("id"))), &id))
             m_seriesRows.insert(id, row);
-        out.append(Series::fromStalker(row, origin));
+        out.append(stalker::seriesOf(row, origin));
     }
     co_return out;
 }
@@ -659,13 +660,13 @@ QString StalkerApi::_listedShowOf(const QString &command, qint64 episodeNumber) 
 void StalkerApi::primeSeriesFavorites(const QList<Series> &favorites)
 {
     for (const Series &s : favorites) {
-        if (s.cmd.isEmpty() || m_seriesRows.contains(s.id))
+        if (s.locator.isEmpty() || m_seriesRows.contains(s.id))
             continue;
         QJsonArray seasons;
         for (qint64 n : s.seasons)
             seasons.append(n);
         m_seriesRows.insert(s.id, QJsonObject{{QStringLiteral("id"), s.id},
-                                              {QStringLiteral("cmd"), s.cmd},
+                                              {QStringLiteral("cmd"), s.locator},
                                               {QStringLiteral("series"), seasons}});
     }
 }
@@ -882,7 +883,7 @@ QCoro::Task<SeasonList> StalkerApi::seriesEpisodes(qint64 seriesId)
         e.season = 1;
         e.episodeNumber = i;
         e.extension = QStringLiteral("mp4");
-        e.cmd = str(row.value(QLatin1String("cmd")));
+        e.locator = str(row.value(QLatin1String("cmd")));
         e.seriesId = sid;
         e.episodeId = id;
         files.append(e);

@@ -132,7 +132,7 @@ QCoro::Task<QString> StalkerApi::_createLinkOrDirect(QString type, QString comma
 QCoro::Task<StreamSource> StalkerApi::liveUrl(const LiveChannel &channel)
 {
     auto alive = m_alive;
-    const QString url = co_await _createLinkOrDirect(QStringLiteral("itv"), channel.cmd);
+    const QString url = co_await _createLinkOrDirect(QStringLiteral("itv"), channel.locator);
     if (!*alive)
         throw StalkerClosed();
     co_return StreamSource{url, streamHeaders()};
@@ -142,7 +142,7 @@ QCoro::Task<StreamSource> StalkerApi::catchupUrl(const LiveChannel &channel, con
 {
     // No archive playback on portals: the programme is ignored.
     auto alive = m_alive;
-    const QString url = co_await _createLinkOrDirect(QStringLiteral("itv"), channel.cmd);
+    const QString url = co_await _createLinkOrDirect(QStringLiteral("itv"), channel.locator);
     if (!*alive)
         throw StalkerClosed();
     co_return StreamSource{url, streamHeaders()};
@@ -239,10 +239,10 @@ QCoro::Task<QString> StalkerApi::_movieAddress(const Movie &movieRef)
             continue;
         }
     }
-    if (!movie.isSeries && !movie.cmd.isEmpty()) {
+    if (!movie.isSeries && !movie.locator.isEmpty()) {
         // Without file rows, some middlewares play a title only by its video id.
         const QString byId = videoCommand(QString::number(movie.id));
-        if (files.isEmpty() && movie.id >= 1 && byId != movie.cmd) {
+        if (files.isEmpty() && movie.id >= 1 && byId != movie.locator) {
             try {
                 co_return co_await _createLink(QStringLiteral("vod"), byId);
             } catch (const StalkerAddressRefused &) {
@@ -251,7 +251,7 @@ QCoro::Task<QString> StalkerApi::_movieAddress(const Movie &movieRef)
                 // The title's own command below reports its own failure.
             }
         }
-        co_return co_await _createLinkOrDirect(QStringLiteral("vod"), movie.cmd);
+        co_return co_await _createLinkOrDirect(QStringLiteral("vod"), movie.locator);
     }
     throw StalkerException(QStringLiteral("This title won't start \u2014 the provider's video server returned nothing "
                                           "for it. Live TV works; try another title or try again later."));
@@ -286,7 +286,7 @@ QCoro::Task<QString> StalkerApi::_episodeAddress(const Episode &episodeRef)
             co_return co_await _createLink(QStringLiteral("vod"), fileCommand(episode.episodeId));
         } catch (const StalkerLinkRefused &) {
             // The episode's own (file) command may name its stream.
-            const QString direct = directUrl(episode.cmd);
+            const QString direct = directUrl(episode.locator);
             if (direct.isEmpty())
                 throw;
             co_return direct;
@@ -294,14 +294,14 @@ QCoro::Task<QString> StalkerApi::_episodeAddress(const Episode &episodeRef)
     }
     std::optional<StalkerLinkRefused> refused;
     try {
-        co_return co_await _createLink(QStringLiteral("vod"), episode.cmd, episode.episodeNumber);
+        co_return co_await _createLink(QStringLiteral("vod"), episode.locator, episode.episodeNumber);
     } catch (const StalkerLinkRefused &e) {
         refused = e;
     }
     // A show listed as one VOD row shares that row's command among its
     // episodes; its middleware plays episode n by the show's video id.
-    const QString showId = _listedShowOf(episode.cmd, episode.episodeNumber);
-    if (showId.isEmpty() || videoCommand(showId) == episode.cmd)
+    const QString showId = _listedShowOf(episode.locator, episode.episodeNumber);
+    if (showId.isEmpty() || videoCommand(showId) == episode.locator)
         throw *refused;
     co_return co_await _createLink(QStringLiteral("vod"), videoCommand(showId), episode.episodeNumber);
 }

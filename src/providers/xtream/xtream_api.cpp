@@ -3,6 +3,7 @@
 #include "domain/coerce.h"
 #include "net/json_decode.h"
 #include "net/record_lists.h"
+#include "providers/xtream/xtream_records.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,7 +78,7 @@ QList<EpgEntry> xtream::epgListings(const QJsonValue &value)
     if (!value.isObject())
         return {};
     return recordlists::objectsOf<EpgEntry>(value.toObject().value(QLatin1String("epg_listings")),
-                                            &EpgEntry::fromJson);
+                                            &xtream::epgEntryOf);
 }
 
 namespace {
@@ -254,7 +255,7 @@ SeasonList xtream::seasonsOf(const QByteArray &body)
         QList<Episode> items;
         for (const QJsonValue &element : list.toArray()) {
             if (element.isObject())
-                items.append(Episode::fromJson(element.toObject(), season));
+                items.append(xtream::episodeOf(element.toObject(), season));
         }
         auto existing = std::find_if(seasons.begin(), seasons.end(),
                                      [season](const auto &entry) { return entry.first == season; });
@@ -479,7 +480,7 @@ QCoro::Task<AccountInfo> XtreamApi::login()
     const QJsonValue auth = userInfo.isObject() ? userInfo.toObject().value(QLatin1String("auth")) : QJsonValue();
     if (coerce::scalarText(auth) != QLatin1String("1"))
         throw XtreamException(kBadCredentials);
-    const AccountInfo account = AccountInfo::fromXtream(response);
+    const AccountInfo account = xtream::accountOf(response);
     if (!account.isActive())
         throw XtreamException(QStringLiteral("Account is %1.").arg(account.status));
     co_return account;
@@ -489,21 +490,21 @@ QCoro::Task<QList<Category>> XtreamApi::liveCategories()
 {
     co_return co_await _getMapped<QList<Category>>(
         actionParams("get_live_categories"),
-        [](const QJsonValue &v) { return recordlists::objectsOf<Category>(v, &Category::fromJson); });
+        [](const QJsonValue &v) { return recordlists::objectsOf<Category>(v, &xtream::categoryOf); });
 }
 
 QCoro::Task<QList<Category>> XtreamApi::vodCategories()
 {
     co_return co_await _getMapped<QList<Category>>(
         actionParams("get_vod_categories"),
-        [](const QJsonValue &v) { return recordlists::objectsOf<Category>(v, &Category::fromJson); });
+        [](const QJsonValue &v) { return recordlists::objectsOf<Category>(v, &xtream::categoryOf); });
 }
 
 QCoro::Task<QList<Category>> XtreamApi::seriesCategories()
 {
     co_return co_await _getMapped<QList<Category>>(
         actionParams("get_series_categories"),
-        [](const QJsonValue &v) { return recordlists::objectsOf<Category>(v, &Category::fromJson); });
+        [](const QJsonValue &v) { return recordlists::objectsOf<Category>(v, &xtream::categoryOf); });
 }
 
 QCoro::Task<QList<LiveChannel>> XtreamApi::liveChannels(const QString &categoryId)
@@ -512,7 +513,7 @@ QCoro::Task<QList<LiveChannel>> XtreamApi::liveChannels(const QString &categoryI
     if (m_channels.isEmpty()) {
         const auto alive = m_alive;
         QList<LiveChannel> channels =
-            co_await _getBuilt<QList<LiveChannel>>(actionParams("get_live_streams"), &recordlists::xtreamChannels);
+            co_await _getBuilt<QList<LiveChannel>>(actionParams("get_live_streams"), &xtream::channels);
         if (!*alive)
             throw XtreamException(kClosed);
         m_channels = std::move(channels);
@@ -541,7 +542,7 @@ QCoro::Task<PagedResult<Movie>> XtreamApi::moviesPaged(const MoviesQuery &queryI
             params.append({QStringLiteral("category_id"), query.categoryId});
         catalog = co_await _getBuilt<std::shared_ptr<const MovieCatalog>>(params, [](const QByteArray &body) {
             auto built = std::make_shared<MovieCatalog>();
-            built->movies = recordlists::xtreamMovies(body);
+            built->movies = xtream::movies(body);
             built->lowerNames.reserve(built->movies.size());
             for (const Movie &movie : std::as_const(built->movies))
                 built->lowerNames.append(movie.name.toLower());
@@ -590,7 +591,7 @@ QCoro::Task<QList<Series>> XtreamApi::series(const QString &categoryId, const QS
     Params params = actionParams("get_series");
     if (!categoryId.isNull())
         params.append({QStringLiteral("category_id"), categoryId});
-    const QList<Series> all = co_await _getBuilt<QList<Series>>(params, &recordlists::xtreamSeries);
+    const QList<Series> all = co_await _getBuilt<QList<Series>>(params, &xtream::series);
     co_return _filter(all, wanted, [](const Series &s) { return s.name; });
 }
 

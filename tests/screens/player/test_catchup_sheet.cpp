@@ -1,6 +1,8 @@
 #include "screens/player/catchup_controller.h"
 #include "screens/player/catchup_list_model.h"
 
+#include "providers/xtream/xtream_records.h"
+
 #include "state/app_state.h"
 
 #include "support/fake_backend.h"
@@ -99,7 +101,7 @@ private slots:
         QFETCH(qint64, stop);
         QFETCH(bool, listed);
         QFETCH(bool, labelled);
-        const EpgEntry e = EpgEntry::fromJson(QJsonObject{{"title", "x"},
+        const EpgEntry e = xtream::epgEntryOf(QJsonObject{{"title", "x"},
                                                           {"start_timestamp", QString::number(start)},
                                                           {"stop_timestamp", QString::number(stop)},
                                                           {"has_archive", 1}});

@@ -2,7 +2,8 @@
 // every recorded answer we hold and from a table of odd values, and the same
 // refusal of bodies that are not JSON.
 #include "net/json_decode.h"
-#include "net/record_lists.h"
+#include "providers/stalker/stalker_records.h"
+#include "providers/xtream/xtream_records.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ QStringList lines(const QList<LiveChannel> &list)
                        .arg(c.name, optionalText(c.logoUrl), c.categoryId, numbers(c.categoryIdList))
                        .arg(c.number)
                        .arg(c.hasArchive)
-                       .arg(c.cmd)
+                       .arg(c.locator)
                        .arg(c.censored));
     return out;
 }
@@ -50,7 +51,7 @@ QStringList lines(const QList<Movie> &list)
     for (const Movie &m : list)
         out.append(QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10")
                        .arg(m.id)
-                       .arg(m.name, optionalText(m.posterUrl), m.categoryId, m.extension, m.rating, m.cmd)
+                       .arg(m.name, optionalText(m.posterUrl), m.categoryId, m.extension, m.rating, m.locator)
                        .arg(m.isSeries)
                        .arg(m.censored)
                        .arg(m.added));
@@ -63,7 +64,7 @@ QStringList lines(const QList<Series> &list)
     for (const Series &s : list)
         out.append(QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
                        .arg(s.id)
-                       .arg(s.name, optionalText(s.coverUrl), s.categoryId, s.plot, s.rating, s.cmd, numbers(s.seasons)));
+                       .arg(s.name, optionalText(s.coverUrl), s.categoryId, s.plot, s.rating, s.locator, numbers(s.seasons)));
     return out;
 }
 
@@ -99,23 +100,23 @@ const QList<Kind> &kinds()
 {
     static const QList<Kind> all = {
         {"xtream channels",
-         [](const QByteArray &b) { return linesOrRefused<LiveChannel>([&] { return recordlists::xtreamChannels(b); }); },
-         [](const QJsonValue &v) { return lines(recordlists::tree::xtreamChannels(v)); },
-         [](const QByteArray &b) { return linesIfRead(recordlists::simd::xtreamChannels(b)); }, true},
+         [](const QByteArray &b) { return linesOrRefused<LiveChannel>([&] { return xtream::channels(b); }); },
+         [](const QJsonValue &v) { return lines(recordlists::tree::read(v, xtream::ChannelList{})); },
+         [](const QByteArray &b) { return linesIfRead(recordlists::simd::read(b, xtream::ChannelList{})); }, true},
         {"xtream movies",
-         [](const QByteArray &b) { return linesOrRefused<Movie>([&] { return recordlists::xtreamMovies(b); }); },
-         [](const QJsonValue &v) { return lines(recordlists::tree::xtreamMovies(v)); },
-         [](const QByteArray &b) { return linesIfRead(recordlists::simd::xtreamMovies(b)); }, true},
+         [](const QByteArray &b) { return linesOrRefused<Movie>([&] { return xtream::movies(b); }); },
+         [](const QJsonValue &v) { return lines(recordlists::tree::read(v, xtream::MovieList{})); },
+         [](const QByteArray &b) { return linesIfRead(recordlists::simd::read(b, xtream::MovieList{})); }, true},
         {"xtream series",
-         [](const QByteArray &b) { return linesOrRefused<Series>([&] { return recordlists::xtreamSeries(b); }); },
-         [](const QJsonValue &v) { return lines(recordlists::tree::xtreamSeries(v)); },
-         [](const QByteArray &b) { return linesIfRead(recordlists::simd::xtreamSeries(b)); }, true},
+         [](const QByteArray &b) { return linesOrRefused<Series>([&] { return xtream::series(b); }); },
+         [](const QJsonValue &v) { return lines(recordlists::tree::read(v, xtream::SeriesList{})); },
+         [](const QByteArray &b) { return linesIfRead(recordlists::simd::read(b, xtream::SeriesList{})); }, true},
         {"stalker channels",
          [](const QByteArray &b) {
-             return linesOrRefused<LiveChannel>([&] { return recordlists::stalkerChannels(b, kOrigin); });
+             return linesOrRefused<LiveChannel>([&] { return stalker::channels(b, kOrigin); });
          },
-         [](const QJsonValue &v) { return lines(recordlists::tree::stalkerChannels(v, kOrigin)); },
-         [](const QByteArray &b) { return linesIfRead(recordlists::simd::stalkerChannels(b, kOrigin)); }, false},
+         [](const QJsonValue &v) { return lines(recordlists::tree::read(v, stalker::ChannelList{kOrigin})); },
+         [](const QByteArray &b) { return linesIfRead(recordlists::simd::read(b, stalker::ChannelList{kOrigin})); }, false},
     };
     return all;
 }
@@ -261,8 +262,8 @@ private slots:
         QFile series(root + QStringLiteral("/xtream/tnt_get_series.json"));
         if (!live.open(QIODevice::ReadOnly) || !series.open(QIODevice::ReadOnly))
             QSKIP("recorded answers are not available");
-        QCOMPARE(recordlists::xtreamChannels(live.readAll()).size(), 2607);
-        QCOMPARE(recordlists::xtreamSeries(series.readAll()).size(), 106);
+        QCOMPARE(xtream::channels(live.readAll()).size(), 2607);
+        QCOMPARE(xtream::series(series.readAll()).size(), 106);
     }
 
     void oddValues_data()
