@@ -36,6 +36,7 @@ public:
     Guard guard() const { return Guard(m_alive); }
     // Every guard taken so far reads false from now on.
     void end() { *m_alive = false; }
+    bool ended() const { return !*m_alive; }
 
 private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

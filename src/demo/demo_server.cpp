@@ -126,7 +126,7 @@ DemoServer::DemoServer(DemoMedia *media, const QString &password, QObject *paren
 
 DemoServer::~DemoServer()
 {
-    *m_alive = false;
+    m_lifetime.end();
 }
 
 bool DemoServer::macAccepted(const QString &mac)
@@ -245,7 +245,7 @@ void DemoServer::serveNext(QPointer<QTcpSocket> socket)
 
 QCoro::Task<void> DemoServer::answer(QPointer<QTcpSocket> socket, Request request, bool close)
 {
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const bool head = request.method == "HEAD";
     const QByteArray range = request.range;
     Reply reply;
@@ -259,7 +259,7 @@ QCoro::Task<void> DemoServer::answer(QPointer<QTcpSocket> socket, Request reques
             reply = plain(500, "The demo server failed on this request.\n");
         }
     }
-    if (!*alive || !socket)
+    if (!alive || !socket)
         co_return;
 
     QByteArray body = reply.body;
@@ -368,10 +368,10 @@ QCoro::Task<DemoServer::Reply> DemoServer::mediaFile(QString asset, QString name
 {
     if (!m_media || !m_media->isKnownAsset(asset))
         co_return notFound();
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QPointer<DemoMedia> media = m_media;
     const bool ready = co_await media->ensure(asset);
-    if (!*alive || !media)
+    if (!alive || !media)
         co_return plain(500, "The demo server is stopping.\n");
     if (!ready)
         co_return plain(500, "The demo media could not be made; see the server's log.\n");
@@ -387,9 +387,9 @@ QCoro::Task<DemoServer::Reply> DemoServer::mediaFile(QString asset, QString name
 
 QCoro::Task<DemoServer::Reply> DemoServer::hlsFromAsset(QString asset)
 {
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QPointer<DemoMedia> media = m_media;
-    if (!media || !co_await media->ensure(asset) || !*alive || !media)
+    if (!media || !co_await media->ensure(asset) || !alive || !media)
         co_return plain(500, "The demo media could not be made; see the server's log.\n");
     QByteArray out;
     for (const QByteArray &raw : media->file(asset, QStringLiteral("index.m3u8")).split('\n')) {
@@ -413,9 +413,9 @@ QCoro::Task<DemoServer::Reply> DemoServer::livePlaylist(int channelId)
     if (!m_catalogue.channel(channelId))
         co_return notFound();
     const QString asset = QStringLiteral("live-%1").arg(channelId);
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QPointer<DemoMedia> media = m_media;
-    if (!media || !co_await media->ensure(asset) || !*alive || !media)
+    if (!media || !co_await media->ensure(asset) || !alive || !media)
         co_return plain(500, "The demo media could not be made; see the server's log.\n");
     const QList<DemoMedia::Segment> loop = media->segments(asset);
     if (loop.isEmpty())
@@ -447,9 +447,9 @@ QCoro::Task<DemoServer::Reply> DemoServer::liveSegment(int channelId, qint64 seq
     if (!m_catalogue.channel(channelId) || sequence < 0)
         co_return notFound();
     const QString asset = QStringLiteral("live-%1").arg(channelId);
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QPointer<DemoMedia> media = m_media;
-    if (!media || !co_await media->ensure(asset) || !*alive || !media)
+    if (!media || !co_await media->ensure(asset) || !alive || !media)
         co_return plain(500, "The demo media could not be made; see the server's log.\n");
     const QList<DemoMedia::Segment> loop = media->segments(asset);
     if (loop.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "demo/demo_catalogue.h"
 
 #include <QByteArray>
@@ -96,5 +97,5 @@ private:
     QTcpServer *m_server = nullptr;
     QHash<QString, QString> m_tokens; // token -> MAC it was given to
     QStringList m_tokenOrder;          // oldest first
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifetime m_lifetime;
 };

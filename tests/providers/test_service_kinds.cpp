@@ -146,7 +146,7 @@ private slots:
         const ServiceProfilePtr profile = profileFor(portal.baseUrl());
         Series favourite;
         favourite.id = 77;
-        favourite.cmd = QStringLiteral("/media/77.mpg");
+        favourite.locator = QStringLiteral("/media/77.mpg");
         favourite.seasons = {1, 2};
         Storage(dir.path()).saveSeriesFavorites(profile->id(), {favourite});
 
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(portal.calls.isEmpty());
         QCOMPARE(seasons.size(), 1);
         QCOMPARE(seasons.first().second.size(), 2);
-        QCOMPARE(seasons.first().second.at(1).cmd, favourite.cmd);
+        QCOMPARE(seasons.first().second.at(1).locator, favourite.locator);
     }
 };
 

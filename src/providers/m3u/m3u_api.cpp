@@ -130,7 +130,7 @@ M3uApi::M3uApi(std::shared_ptr<const M3uProfile> profile, const QString &cacheDi
 
 M3uApi::~M3uApi()
 {
-    *m_alive = false;
+    m_lifetime.end();
     *m_stop = true;
     const auto replies = m_http->findChildren<QNetworkReply *>();
     for (QNetworkReply *reply : replies)
@@ -221,7 +221,7 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
         if (!modified.isEmpty())
             request.setRawHeader("If-Modified-Since", modified.toUtf8());
     }
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     std::unique_ptr<QNetworkReply, DeleteLater> reply(m_http->get(request));
     QNetworkReply *raw = reply.get();
     auto out = std::make_shared<QSaveFile>(body + QStringLiteral(".part"));
@@ -254,7 +254,7 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
         }
     });
     co_await qCoro(raw).waitForFinished();
-    if (!*alive)
+    if (!alive)
         throw BackendException(kClosed);
     if (!out->isOpen() && raw->error() == QNetworkReply::NoError && out->open(QIODevice::WriteOnly))
         out->setPermissions(kPrivateFile); // an empty answer
@@ -310,10 +310,10 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
 
 QCoro::Task<AccountInfo> M3uApi::login()
 {
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const QString address = m_profile->playlist.trimmed();
     const QString path = co_await obtain(address, What::playlist);
-    if (!*alive || m_disposed)
+    if (!alive || m_disposed)
         throw BackendException(kClosed);
     m_remotePlaylist = isWebAddress(address);
     const QUrl base = m_remotePlaylist ? QUrl(address) : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
@@ -322,7 +322,7 @@ QCoro::Task<AccountInfo> M3uApi::login()
         return readPlaylist(path, base, limit);
     };
     std::shared_ptr<const M3uCatalog> catalog = co_await jsondecode::runOnWorker(std::move(work));
-    if (!*alive || m_disposed)
+    if (!alive || m_disposed)
         throw BackendException(kClosed);
     if (catalog->channels.isEmpty() && catalog->movies.isEmpty() && catalog->series.isEmpty())
         throw BackendException(QStringLiteral("The playlist has no channels or videos."));
@@ -348,7 +348,7 @@ void M3uApi::finishGuide()
 
 QCoro::Task<void> M3uApi::loadGuide()
 {
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QString address = m_profile->guide.trimmed();
     if (address.isEmpty()) {
         // A guide named by a playlist from the network is fetched from the
@@ -374,7 +374,7 @@ QCoro::Task<void> M3uApi::loadGuide()
     QString failure;
     try {
         const QString path = co_await obtain(address, What::guide);
-        if (!*alive)
+        if (!alive)
             co_return;
         std::function<std::shared_ptr<const XmltvGuide>()> work = [path, catalog = m_catalog, now, limit, stop = m_stop]() {
             // Built here too: for a large playlist this is too slow for the interface thread.
@@ -407,7 +407,7 @@ QCoro::Task<void> M3uApi::loadGuide()
     } catch (...) {
         failure = QStringLiteral("The guide could not be read.");
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     if (!failure.isEmpty()) {
         m_guideFailure = failure;
@@ -423,9 +423,9 @@ QCoro::Task<void> M3uApi::guideLoaded()
 {
     if (m_guideDone)
         co_return;
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     co_await qCoro(this, &M3uApi::guideReady);
-    if (!*alive)
+    if (!alive)
         throw BackendException(kClosed);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "domain/profiles.h"
 #include "providers/backend_exception.h"
 #include "providers/iptv_backend.h"
@@ -86,7 +87,7 @@ private:
     bool m_remotePlaylist = false;
     bool m_disposed = false;
     bool m_guideDone = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifetime m_lifetime;
     // Tells a guide still being read on its worker that nobody wants it any more.
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "domain/profiles.h"
 #include "providers/iptv_backend.h"
 #include "providers/stalker/stalker_exception.h"
@@ -181,7 +182,7 @@ private:
     Timing m_timing;
     QNetworkAccessManager *m_http = nullptr;
     QList<QPointer<QNetworkReply>> m_inFlight;
-    std::shared_ptr<bool> m_alive;
+    Lifetime m_lifetime;
 
     std::optional<QString> m_token;
     QString m_endpoint;

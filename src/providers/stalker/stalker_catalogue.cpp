@@ -306,9 +306,9 @@ QCoro::Task<QList<Category>> StalkerApi::liveCategories()
     // Copies: QCoro 0.8 moves from a non-const lvalue given to co_return.
     if (m_liveCategories)
         co_return QList<Category>(*m_liveCategories);
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QList<Category> categories = co_await _categories(QStringLiteral("itv"));
-    if (!*alive)
+    if (!alive)
         throw StalkerClosed();
     m_liveCategories = categories;
     co_return QList<Category>(categories);
@@ -329,7 +329,7 @@ QCoro::Task<QList<LiveChannel>> StalkerApi::_fetchChannels()
     _checkAlive();
     if (m_endpoint.isEmpty())
         throw StalkerException(QStringLiteral("Portal not initialised."));
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const QString url = m_endpoint;
     Params params = stalker::query("type", "itv", "action", "get_all_channels");
     const QByteArray body = co_await _rawBody(url, params, true, m_timing.requestTimeout);
@@ -345,7 +345,7 @@ QCoro::Task<QList<LiveChannel>> StalkerApi::_fetchChannels()
     } catch (const JsonDecodeError &) {
         notJson = true;
     }
-    if (!*alive)
+    if (!alive)
         throw StalkerClosed();
     if (notJson)
         _throwNotJson(body);
@@ -355,12 +355,12 @@ QCoro::Task<QList<LiveChannel>> StalkerApi::_fetchChannels()
 QCoro::Task<QList<LiveChannel>> StalkerApi::liveChannels(const QString &categoryIdRef)
 {
     const QString categoryId = categoryIdRef; // the caller's string may not outlive the first suspension
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     QList<LiveChannel> fetched;
     const bool fetch = !m_channels;
     if (fetch)
         fetched = co_await _fetchChannels();
-    if (!*alive)
+    if (!alive)
         throw StalkerClosed();
     if (fetch && !m_channels)
         m_channels = std::move(fetched);
@@ -426,9 +426,9 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_cachedPage(QString listKey, QString c
     const QString key = listKey + QLatin1Char('|') + QString::number(page);
     if (auto it = m_pages.constFind(key); it != m_pages.constEnd())
         co_return *it;
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     OrderedPage fetched = co_await _orderedPage(QStringLiteral("vod"), categoryId, page, search, sortKey);
-    if (!*alive)
+    if (!alive)
         throw StalkerClosed();
     if (m_pages.size() >= kPageCacheBound)
         m_pages.clear();
@@ -446,7 +446,7 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_cachedPage(QString listKey, QString c
 QCoro::Task<PagedResult<Movie>> StalkerApi::moviesPaged(const MoviesQuery &queryRef)
 {
     const MoviesQuery query = queryRef;
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const QString search = query.search.trimmed();
     const QString sortKey = stalker::sortKeyOf(query.sort);
     const bool wantDescending = sortmode::descending(query.sort);
@@ -457,7 +457,7 @@ QCoro::Task<PagedResult<Movie>> StalkerApi::moviesPaged(const MoviesQuery &query
     PagedResult<Movie> result;
     if (!m_listFacts.contains(listKey)) {
         const Rows first = co_await _cachedPage(listKey, category, 1, search, sortKey);
-        if (!*alive)
+        if (!alive)
             throw StalkerClosed();
         if (first.isEmpty()) {
             result.total = 0;
@@ -493,7 +493,7 @@ QCoro::Task<PagedResult<Movie>> StalkerApi::moviesPaged(const MoviesQuery &query
         QList<Rows> pages;
         for (auto &task : tasks)
             pages.append(co_await task);
-        if (!*alive)
+        if (!alive)
             throw StalkerClosed();
         for (const Rows &page : pages) {
             rows.append(page);
@@ -548,7 +548,7 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_seriesList(QString categoryId, QStrin
 {
     const QString sortKey = QStringLiteral("name");
     const QString type = QStringLiteral("series");
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const OrderedPage first = co_await _orderedPage(type, categoryId, 1, search, sortKey);
     if (first.rows.isEmpty())
         co_return Rows();
@@ -565,7 +565,7 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_seriesList(QString categoryId, QStrin
                 page = first.rows;
             } else {
                 page = (co_await _orderedPage(type, categoryId, p, search, sortKey)).rows;
-                if (!*alive)
+                if (!alive)
                     throw StalkerClosed();
             }
             // The last page empty: the stated count was false; read from the front instead.
@@ -585,7 +585,7 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_seriesList(QString categoryId, QStrin
         if (out.size() >= maxItems || (first.total && out.size() >= *first.total))
             break;
         const OrderedPage page = co_await _orderedPage(type, categoryId, p, search, sortKey);
-        if (!*alive)
+        if (!alive)
             throw StalkerClosed();
         if (page.rows.isEmpty())
             break;
@@ -628,13 +628,13 @@ QCoro::Task<QList<Series>> StalkerApi::series(const QString &categoryIdRef, cons
 {
     const QString categoryId = categoryIdRef;
     const QString search = searchRef;
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     Rows rows;
     if (search.trimmed().isEmpty())
         rows = co_await _seriesList(categoryId, QString(), 2000);
     else
         rows = co_await _seriesSearch(search, categoryId);
-    if (!*alive)
+    if (!alive)
         throw StalkerClosed();
     const QString origin = portalOrigin();
     QList<Series> out;
@@ -700,7 +700,7 @@ QCoro::Task<std::optional<StalkerApi::OrderedPage>> StalkerApi::_movieRowsPage(Q
 
 QCoro::Task<StalkerApi::Rows> StalkerApi::_movieRows(QString movieId, QString seasonId, QString episodeId)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const std::optional<OrderedPage> first = co_await _movieRowsPage(movieId, seasonId, episodeId, 1);
     if (!first || first->rows.isEmpty())
         co_return Rows();
@@ -719,7 +719,7 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_movieRows(QString movieId, QString se
         QList<std::optional<OrderedPage>> pages;
         for (auto &task : tasks)
             pages.append(co_await task);
-        if (!*alive)
+        if (!alive)
             throw StalkerClosed();
         for (const auto &page : pages) {
             if (!page || page->rows.isEmpty()) {
@@ -738,14 +738,14 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_movieRows(QString movieId, QString se
 
 QCoro::Task<StalkerApi::Rows> StalkerApi::_movieRowsWithRetry(QString movieId, QString seasonId, QString episodeId)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     for (int run = 1; run <= 3; ++run) {
         const Rows rows = co_await _movieRows(movieId, seasonId, episodeId);
         if (!rows.isEmpty())
             co_return rows;
         if (run < 3) {
             co_await Clock::current().sleep(std::chrono::milliseconds(800));
-            if (!*alive)
+            if (!alive)
                 throw StalkerClosed();
         }
     }
@@ -765,9 +765,9 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_topRows(QString movieId)
 {
     if (auto it = m_movieRows.constFind(movieId); it != m_movieRows.constEnd())
         co_return *it;
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const Rows rows = _ownRows(movieId, co_await _movieRowsWithRetry(movieId));
-    if (!*alive)
+    if (!alive)
         throw StalkerClosed();
     _storeMovieRows(movieId, rows);
     co_return rows;
@@ -793,10 +793,10 @@ QCoro::Task<SeasonList> StalkerApi::seriesEpisodes(qint64 seriesId)
             co_return result;
     }
 
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const QString sid = QString::number(seriesId);
     const Rows top = _ownRows(sid, co_await _movieRowsWithRetry(sid));
-    if (!*alive)
+    if (!alive)
         throw StalkerClosed();
     if (stalker::isCatalogueAnswer(sid, top)) {
         // Not the title's rows; the title's own row may list its episodes.
@@ -822,7 +822,7 @@ QCoro::Task<SeasonList> StalkerApi::seriesEpisodes(qint64 seriesId)
                 tasks.push_back(_movieRowsWithRetry(sid, str(seasons.at(j).value(QLatin1String("id")))));
             for (auto &task : tasks)
                 episodeRows.append(co_await task);
-            if (!*alive)
+            if (!alive)
                 throw StalkerClosed();
         }
         static const QRegularExpression seasonNumber(QStringLiteral("season\\s*(\\d+)"),
@@ -903,7 +903,7 @@ QCoro::Task<bool> StalkerApi::movieHasSeasons(const Movie &movieRef)
     if (auto it = m_seriesRows.constFind(movieRef.id); it != m_seriesRows.constEnd() && !listedSeason(*it).isEmpty())
         co_return true;
     const QString id = QString::number(movieRef.id);
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     Rows rows;
     if (auto it = m_movieRows.constFind(id); it != m_movieRows.constEnd()) {
         rows = *it;
@@ -913,7 +913,7 @@ QCoro::Task<bool> StalkerApi::movieHasSeasons(const Movie &movieRef)
         } catch (const StalkerException &) {
             co_return false;
         }
-        if (!*alive)
+        if (!alive)
             throw StalkerClosed();
         rows = _ownRows(id, rows);
         _storeMovieRows(id, rows);

@@ -95,13 +95,13 @@ QCoro::Task<QString> StalkerApi::_createLink(QString type, QString command, std:
 {
     if (command.isEmpty())
         throw StalkerException(QStringLiteral("This item has no stream command."));
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     static const int kWaits[] = {0, 700, 1400};
     std::optional<StalkerException> last;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0) {
             co_await Clock::current().sleep(std::chrono::milliseconds(kWaits[attempt]));
-            if (!*alive)
+            if (!alive)
                 throw StalkerClosed();
         }
         try {
@@ -131,9 +131,9 @@ QCoro::Task<QString> StalkerApi::_createLinkOrDirect(QString type, QString comma
 
 QCoro::Task<StreamSource> StalkerApi::liveUrl(const LiveChannel &channel)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const QString url = co_await _createLinkOrDirect(QStringLiteral("itv"), channel.locator);
-    if (!*alive)
+    if (!alive)
         throw StalkerClosed();
     co_return StreamSource{url, streamHeaders()};
 }
@@ -141,9 +141,9 @@ QCoro::Task<StreamSource> StalkerApi::liveUrl(const LiveChannel &channel)
 QCoro::Task<StreamSource> StalkerApi::catchupUrl(const LiveChannel &channel, const EpgEntry &)
 {
     // No archive playback on portals: the programme is ignored.
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const QString url = co_await _createLinkOrDirect(QStringLiteral("itv"), channel.locator);
-    if (!*alive)
+    if (!alive)
         throw StalkerClosed();
     co_return StreamSource{url, streamHeaders()};
 }
@@ -172,7 +172,7 @@ QCoro::Task<QString> StalkerApi::_playFileRow(QJsonObject row)
 
 QCoro::Task<StalkerApi::Rows> StalkerApi::_movieFileRows(QString movieId)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const Rows top = co_await _topRows(movieId);
     if (stalker::isCatalogueAnswer(movieId, top))
         co_return Rows();
@@ -188,14 +188,14 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_movieFileRows(QString movieId)
         if (!stalker::isSeasonRow(season) || seasonId.isEmpty())
             continue;
         const Rows episodes = co_await _movieRows(movieId, seasonId);
-        if (!*alive)
+        if (!alive)
             throw StalkerClosed();
         for (const QJsonObject &episode : episodes) {
             const QString episodeId = str(episode.value(QLatin1String("id")));
             if (episodeId.isEmpty())
                 continue;
             const Rows rows = co_await _movieRows(movieId, seasonId, episodeId);
-            if (!*alive)
+            if (!alive)
                 throw StalkerClosed();
             for (const QJsonObject &row : rows) {
                 if (stalker::isFileRow(row))
@@ -210,18 +210,18 @@ QCoro::Task<StalkerApi::Rows> StalkerApi::_movieFileRows(QString movieId)
 
 QCoro::Task<StreamSource> StalkerApi::movieUrl(const Movie &movie)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const QString url = co_await _movieAddress(movie);
-    if (!*alive)
+    if (!alive)
         throw StalkerClosed();
     co_return StreamSource{url, streamHeaders()};
 }
 
 QCoro::Task<StreamSource> StalkerApi::episodeUrl(const Episode &episode)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const QString url = co_await _episodeAddress(episode);
-    if (!*alive)
+    if (!alive)
         throw StalkerClosed();
     co_return StreamSource{url, streamHeaders()};
 }

@@ -75,8 +75,7 @@ struct ReplyOutcome
 } // namespace
 
 StalkerApi::StalkerApi(std::shared_ptr<const StalkerProfile> profile, Timing timing)
-    : m_profile(std::move(profile)), m_timing(timing), m_http(new QNetworkAccessManager),
-      m_alive(std::make_shared<bool>(true))
+    : m_profile(std::move(profile)), m_timing(timing), m_http(new QNetworkAccessManager)
 {
     m_http->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
@@ -91,9 +90,9 @@ StalkerApi::~StalkerApi()
 
 void StalkerApi::dispose()
 {
-    if (!*m_alive)
+    if (m_lifetime.ended())
         return;
-    *m_alive = false;
+    m_lifetime.end();
     const auto replies = m_inFlight;
     m_inFlight.clear();
     for (const QPointer<QNetworkReply> &reply : replies) {
@@ -104,7 +103,7 @@ void StalkerApi::dispose()
 
 void StalkerApi::_checkAlive() const
 {
-    if (!*m_alive)
+    if (m_lifetime.ended())
         throw StalkerClosed();
 }
 
@@ -215,7 +214,7 @@ namespace {
 // Sends one GET and waits for the whole answer. `headTimeout` limits only the
 // wait for the response head (forwarding probes); `timeout` the whole answer.
 QCoro::Task<ReplyOutcome> exchange(QNetworkAccessManager *http, QList<QPointer<QNetworkReply>> *inFlight,
-                                   std::shared_ptr<bool> alive, QNetworkRequest request,
+                                   Lifetime::Guard alive, QNetworkRequest request,
                                    std::chrono::milliseconds timeout, bool headOnlyTimeout)
 {
     ReplyOutcome out;
@@ -267,7 +266,7 @@ QCoro::Task<ReplyOutcome> exchange(QNetworkAccessManager *http, QList<QPointer<Q
     if (!reply->isFinished())
         co_await reply;
     timer.stop();
-    if (!*alive) {
+    if (!alive) {
         reply->deleteLater();
         throw StalkerClosed();
     }
@@ -296,7 +295,7 @@ QCoro::Task<void> StalkerApi::_discoverForwarding()
 {
     if (m_resolvedBase)
         co_return;
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const QString typed = typedBase();
     const QString probeScheme = m_profile->portal.trimmed().toLower().startsWith(QLatin1String("https://"))
         ? QStringLiteral("https") : QStringLiteral("http");
@@ -384,7 +383,7 @@ QCoro::Task<QJsonValue> StalkerApi::_get(Params params)
 QCoro::Task<QByteArray> StalkerApi::_rawBody(QString url, Params params, bool retry, std::chrono::milliseconds timeout)
 {
     _checkAlive();
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     params.append({QStringLiteral("JsHttpRequest"), QStringLiteral("1-xml")});
     const QByteArray query = stalker::formEncode(params);
     const QUrl requestUrl = QUrl::fromEncoded(QUrl(url).toEncoded(QUrl::RemoveQuery | QUrl::RemoveFragment) + '?' + query);
@@ -411,7 +410,7 @@ QCoro::Task<QByteArray> StalkerApi::_rawBody(QString url, Params params, bool re
                 seconds = retries == 0 ? 2 : 4;
             ++retries;
             co_await Clock::current().sleep(std::chrono::seconds(seconds));
-            if (!*alive)
+            if (!alive)
                 throw StalkerClosed();
             continue;
         }
@@ -471,7 +470,7 @@ QJsonValue StalkerApi::_unwrap(const QByteArray &, const QJsonValue &decoded) co
 QCoro::Task<QJsonValue> StalkerApi::_rawGet(QString url, Params params, bool retry,
                                             std::optional<std::chrono::milliseconds> timeout)
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     const QByteArray body = co_await _rawBody(std::move(url), std::move(params), retry,
                                               timeout.value_or(m_timing.requestTimeout));
     QJsonValue decoded;
@@ -481,7 +480,7 @@ QCoro::Task<QJsonValue> StalkerApi::_rawGet(QString url, Params params, bool ret
     } catch (const JsonDecodeError &) {
         notJson = true;
     }
-    if (!*alive)
+    if (!alive)
         throw StalkerClosed();
     if (notJson)
         _throwNotJson(body);
@@ -507,7 +506,7 @@ int telling(const StalkerException &e)
 
 QCoro::Task<void> StalkerApi::_handshake()
 {
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     co_await _discoverForwarding();
     const qint64 deadline = Clock::current().monotonicMs() + m_timing.handshakeDeadline.count();
     // The scheme the user typed or was forwarded to; its failures are the ones
@@ -533,7 +532,7 @@ QCoro::Task<void> StalkerApi::_handshake()
             }
             continue;
         }
-        if (!*alive)
+        if (!alive)
             throw StalkerClosed();
         if (!answer.isObject())
             continue;
@@ -635,14 +634,14 @@ QCoro::Task<AccountInfo> StalkerApi::login()
     static const QRegularExpression sixPairs(QStringLiteral("^([0-9A-F]{2}:){5}[0-9A-F]{2}$"));
     if (!sixPairs.match(mac()).hasMatch())
         throw StalkerException(QStringLiteral("The MAC address must be six pairs of hex digits, like 00:1A:79:12:34:56."));
-    auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
     std::optional<StalkerException> last;
     for (int attempt = 1; attempt <= kLoginAttempts; ++attempt) {
         if (attempt > 1) {
             m_token.reset();
             m_endpoint.clear();
             co_await Clock::current().sleep(std::chrono::milliseconds(1200));
-            if (!*alive)
+            if (!alive)
                 throw StalkerClosed();
         }
         try {

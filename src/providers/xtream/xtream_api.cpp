@@ -277,7 +277,7 @@ XtreamApi::XtreamApi(std::shared_ptr<const XtreamProfile> profile, QObject *pare
 
 XtreamApi::~XtreamApi()
 {
-    *m_alive = false;
+    m_lifetime.end();
     // Wake every coroutine waiting on a reply before the replies go away with
     // the access manager; they see the dead token and leave this object alone.
     const auto replies = m_http->findChildren<QNetworkReply *>();
@@ -373,7 +373,7 @@ QCoro::Task<QByteArray> XtreamApi::_fetch(Params params)
 {
     if (m_disposed)
         throw XtreamException(kClosed);
-    const auto alive = m_alive;
+    const auto alive = m_lifetime.guard();
 
     QNetworkRequest request(apiUrl(params));
     request.setMaximumRedirectsAllowed(5);
@@ -413,7 +413,7 @@ QCoro::Task<QByteArray> XtreamApi::_fetch(Params params)
 
     co_await raw;
 
-    if (!*alive)
+    if (!alive)
         throw XtreamException(kClosed);
     if (*tooLarge) {
         qCWarning(lcXtream) << "answer too large for" << action;
@@ -511,10 +511,10 @@ QCoro::Task<QList<LiveChannel>> XtreamApi::liveChannels(const QString &categoryI
 {
     const QString wanted = categoryId; // the caller's text may not outlive the first suspension
     if (m_channels.isEmpty()) {
-        const auto alive = m_alive;
+        const auto alive = m_lifetime.guard();
         QList<LiveChannel> channels =
             co_await _getBuilt<QList<LiveChannel>>(actionParams("get_live_streams"), &xtream::channels);
-        if (!*alive)
+        if (!alive)
             throw XtreamException(kClosed);
         m_channels = std::move(channels);
     }
@@ -536,7 +536,7 @@ QCoro::Task<PagedResult<Movie>> XtreamApi::moviesPaged(const MoviesQuery &queryI
     const QString key = query.categoryId.isNull() ? QString(QLatin1String("")) : query.categoryId;
     std::shared_ptr<const MovieCatalog> catalog = m_movies.value(key);
     if (!catalog) {
-        const auto alive = m_alive;
+        const auto alive = m_lifetime.guard();
         Params params = actionParams("get_vod_streams");
         if (!query.categoryId.isNull())
             params.append({QStringLiteral("category_id"), query.categoryId});
@@ -548,7 +548,7 @@ QCoro::Task<PagedResult<Movie>> XtreamApi::moviesPaged(const MoviesQuery &queryI
                 built->lowerNames.append(movie.name.toLower());
             return std::shared_ptr<const MovieCatalog>(std::move(built));
         });
-        if (!*alive)
+        if (!alive)
             throw XtreamException(kClosed);
         m_movies.insert(key, catalog);
     }

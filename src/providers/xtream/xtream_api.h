@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "domain/profiles.h"
 #include "providers/backend_exception.h"
 #include "providers/iptv_backend.h"
@@ -128,7 +129,7 @@ private:
     std::chrono::milliseconds m_responseLimit = kResponseLimit;
     bool m_disposed = false;
     // Coroutines resumed after this object is gone must not touch it.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifetime m_lifetime;
 
     QList<LiveChannel> m_channels;
     QHash<QString, std::shared_ptr<const MovieCatalog>> m_movies;
