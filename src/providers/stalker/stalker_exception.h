@@ -2,8 +2,6 @@
 
 #include "providers/backend_exception.h"
 
-#include <stdexcept>
-
 // A Stalker portal failure. `transient` marks failures that may pass by
 // themselves (time-outs, network errors, busy or failing servers);
 // `reauth` marks a portal saying the authorisation failed.
@@ -54,10 +52,11 @@ public:
     using StalkerException::StalkerException;
 };
 
-// The client was disposed while a call was in flight. Not a user message:
-// whoever dropped the client no longer wants the answer.
-class StalkerClosed : public std::runtime_error
+// The client was disposed while a call was in flight. Whoever dropped the
+// client no longer wants the answer; like every failure of a client it is
+// a BackendException, with the sentence the Xtream client uses.
+class StalkerClosed : public BackendException
 {
 public:
-    StalkerClosed() : std::runtime_error("Stalker client disposed.") {}
+    StalkerClosed() : BackendException(QStringLiteral("The connection to the server was closed.")) {}
 };
