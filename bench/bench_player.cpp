@@ -125,11 +125,7 @@ struct Fixture
         if (!state)
             return;
 
-        auto *request = new PlayerRequest;
-        request->m_url = urls[0];
-        request->m_title = channels[0].name;
-        request->channel = channels[0];
-        request->channels = channels;
+        auto *request = PlayerRequest::forChannel(StreamSource{urls[0], {}}, channels[0], channels, &qml);
         window = std::make_unique<QQuickWindow>();
         window->resize(1280, 720);
         QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [this] { ++swaps; },
