@@ -37,7 +37,6 @@
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRandomGenerator>
@@ -58,8 +57,7 @@
 #include <thread>
 #include <vector>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_CatalogPlugin)
+#include "pelicore_qml_plugins.h"
 
 namespace {
 

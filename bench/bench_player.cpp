@@ -29,7 +29,6 @@
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -40,8 +39,7 @@
 #include <atomic>
 #include <functional>
 
-Q_IMPORT_QML_PLUGIN(Pelicore_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pelicore_Screens_PlayerPlugin)
+#include "pelicore_qml_plugins.h"
 
 namespace {
 
