@@ -16,9 +16,20 @@ PELICORE_SERVICE_KINDS(PELICORE_DECLARE_KIND)
 const QList<const ServiceKind *> &serviceKinds()
 {
 #define PELICORE_LIST_KIND(name) &name(),
-    static const QList<const ServiceKind *> kinds{PELICORE_SERVICE_KINDS(PELICORE_LIST_KIND)};
+    static const QList<const ServiceKind *> kinds = [] {
+        const QList<const ServiceKind *> list{PELICORE_SERVICE_KINDS(PELICORE_LIST_KIND)};
+        // The store reads saved services through these, knowing no kind.
+        for (const ServiceKind *kind : list)
+            registerServiceProfileReader({kind->key, kind->profileFromStored, kind->claimsUntypedStored});
+        return list;
+    }();
 #undef PELICORE_LIST_KIND
     return kinds;
+}
+
+void registerServiceKinds()
+{
+    serviceKinds();
 }
 
 const ServiceKind &serviceKind(BackendKind kind)

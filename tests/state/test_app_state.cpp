@@ -1,3 +1,5 @@
+#include "providers/stalker/stalker_profile.h"
+#include "providers/xtream/xtream_profile.h"
 #include "state/app_state.h"
 
 #include "core/software_decoding.h"

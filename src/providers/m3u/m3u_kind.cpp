@@ -35,6 +35,7 @@ const ServiceKind &m3uKind()
                                {QStringLiteral("playlistUrl"), profile.playlist},
                                {QStringLiteral("guideUrl"), profile.guide}};
         };
+        k.profileFromStored = &M3uProfile::fromStored;
         k.createClient = [](const ServiceProfile &p) -> std::unique_ptr<IptvBackend> {
             return std::make_unique<M3uApi>(std::make_shared<const M3uProfile>(static_cast<const M3uProfile &>(p)));
         };

@@ -48,6 +48,7 @@ const ServiceKind &stalkerKind()
                                {QStringLiteral("deviceId2"), profile.deviceId2},
                                {QStringLiteral("signature"), profile.signature}};
         };
+        k.profileFromStored = &StalkerProfile::fromStored;
         k.createClient = [](const ServiceProfile &p) -> std::unique_ptr<IptvBackend> {
             return std::make_unique<StalkerApi>(
                 std::make_shared<const StalkerProfile>(static_cast<const StalkerProfile &>(p)));

@@ -33,6 +33,8 @@ const ServiceKind &xtreamKind()
                                {QStringLiteral("username"), profile.username},
                                {QStringLiteral("password"), profile.password}};
         };
+        k.profileFromStored = &XtreamProfile::fromStored;
+        k.claimsUntypedStored = &XtreamProfile::claimsUntyped;
         k.createClient = [](const ServiceProfile &p) -> std::unique_ptr<IptvBackend> {
             return std::make_unique<XtreamApi>(
                 std::make_shared<const XtreamProfile>(static_cast<const XtreamProfile &>(p)));
