@@ -9,8 +9,6 @@
 #include <functional>
 #include <memory>
 
-enum class BackendKind { stalker, xtream, m3u };
-
 // A saved service. Profiles are immutable once made; share them by pointer.
 // Each kind's profile lives in its provider's folder.
 class ServiceProfile
@@ -18,7 +16,8 @@ class ServiceProfile
 public:
     virtual ~ServiceProfile() = default;
 
-    virtual BackendKind kind() const = 0;
+    // The key of its kind: the stored "type", the descriptor's key.
+    virtual QString kind() const = 0;
     virtual QString id() const = 0;
     virtual QString displayName() const = 0;
     virtual QString subtitle() const = 0;

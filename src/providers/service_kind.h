@@ -52,8 +52,7 @@ struct ServiceCommandLine
 // descriptor lives in its provider's folder; service_kinds.cpp lists them.
 struct ServiceKind
 {
-    BackendKind kind;
-    // The stored profile's "type" and the command line's --KEY.
+    // The stored profile's "type", its kind(), and the command line's --KEY.
     QString key;
     // The form's tab, the card's badge, glyph and palette colour name.
     QString formLabel;
@@ -98,7 +97,8 @@ const QList<const ServiceKind *> &serviceKinds();
 // Makes sure the kinds are registered; called by whatever makes a store
 // that reads saved services (the state, the command line, their tests).
 void registerServiceKinds();
-// The descriptor of a kind; every BackendKind has one.
-const ServiceKind &serviceKind(BackendKind kind);
+// The descriptor of a profile's kind(); throws BackendException for a key
+// no kind has.
+const ServiceKind &serviceKind(const QString &key);
 // The descriptor named by its key; nullptr for none.
 const ServiceKind *serviceKindByKey(const QString &key);

@@ -32,12 +32,10 @@ void registerServiceKinds()
     serviceKinds();
 }
 
-const ServiceKind &serviceKind(BackendKind kind)
+const ServiceKind &serviceKind(const QString &key)
 {
-    for (const ServiceKind *descriptor : serviceKinds()) {
-        if (descriptor->kind == kind)
-            return *descriptor;
-    }
+    if (const ServiceKind *descriptor = serviceKindByKey(key))
+        return *descriptor;
     throw BackendException(QStringLiteral("This kind of service is not supported by this version of Pelicore."));
 }
 

@@ -87,11 +87,9 @@ IptvBackend &AppState::api() const
     return *m_client;
 }
 
-std::optional<BackendKind> AppState::backendKind() const
+const ServiceKind *AppState::activeServiceKind() const
 {
-    if (!m_profile)
-        return std::nullopt;
-    return m_profile->kind();
+    return m_profile ? serviceKindByKey(m_profile->kind()) : nullptr;
 }
 
 std::optional<QString> AppState::activeServiceId() const

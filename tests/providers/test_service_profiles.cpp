@@ -56,7 +56,7 @@ private slots:
     {
         auto x = serviceProfileFromJson(obj(R"({"host":"tv.example/","username":"bob","password":"pw"})"));
         QVERIFY(x);
-        QCOMPARE(x->kind(), BackendKind::xtream);
+        QCOMPARE(x->kind(), QStringLiteral("xtream"));
         QCOMPARE(x->id(), QStringLiteral("xtream|https://tv.example|bob"));
         QCOMPARE(x->toJson().toJsonText(), QByteArray(R"({"type":"xtream","host":"tv.example/","username":"bob","password":"pw"})"));
         QVERIFY(!serviceProfileFromJson(obj(R"({"type":"other","host":"h"})")));

@@ -6,7 +6,6 @@ const ServiceKind &m3uKind()
 {
     static const ServiceKind kind = [] {
         ServiceKind k;
-        k.kind = BackendKind::m3u;
         k.key = QStringLiteral("m3u");
         k.formLabel = QStringLiteral("M3U playlist");
         k.badge = QStringLiteral("M3U");

@@ -11,7 +11,7 @@ public:
     QString playlist;
     QString guide;
 
-    BackendKind kind() const override { return BackendKind::m3u; }
+    QString kind() const override { return QStringLiteral("m3u"); }
     QString id() const override;
     QString displayName() const override;
     QString subtitle() const override;

@@ -5,7 +5,6 @@ const ServiceKind &stalkerKind()
 {
     static const ServiceKind kind = [] {
         ServiceKind k;
-        k.kind = BackendKind::stalker;
         k.key = QStringLiteral("stalker");
         k.formLabel = QStringLiteral("Portal / MAC");
         k.badge = QStringLiteral("MAC");

@@ -12,7 +12,7 @@ public:
     QString deviceId2;
     QString signature;
 
-    BackendKind kind() const override { return BackendKind::stalker; }
+    QString kind() const override { return QStringLiteral("stalker"); }
     QString id() const override;
     QString displayName() const override;
     QString subtitle() const override;

@@ -5,7 +5,6 @@ const ServiceKind &xtreamKind()
 {
     static const ServiceKind kind = [] {
         ServiceKind k;
-        k.kind = BackendKind::xtream;
         k.key = QStringLiteral("xtream");
         k.formLabel = QStringLiteral("Username");
         k.badge = QStringLiteral("XTREAM");

@@ -9,7 +9,7 @@ public:
     QString username;
     QString password;
 
-    BackendKind kind() const override { return BackendKind::xtream; }
+    QString kind() const override { return QStringLiteral("xtream"); }
     QString id() const override;
     QString displayName() const override;
     QString subtitle() const override;
