@@ -19,6 +19,7 @@
 // ratio, the resident memory before and after the scroll, and the load.
 // Goals: scroll p99 <= 2 x idle frame, no frame over 100 ms, resident
 // growth under 150 MB. Needs an X server (run under xvfb-run).
+#include "providers/xtream/xtream_profile.h"
 #include "screens/catalog/catalog_scaffold_controller.h"
 #include "state/app_state.h"
 #include "ui/image_network_factory.h"

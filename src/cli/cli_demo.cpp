@@ -5,7 +5,8 @@
 #include "demo/demo_catalogue.h"
 #include "demo/demo_media.h"
 #include "demo/demo_server.h"
-#include "domain/profiles.h"
+#include "providers/stalker/stalker_profile.h"
+#include "providers/xtream/xtream_profile.h"
 #include "storage/storage.h"
 
 #include <QCoreApplication>

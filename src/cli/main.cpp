@@ -105,6 +105,8 @@ static QCoro::Task<void> runCli(CliContext context, CliCommand command)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // Commands read saved services before they touch any kind.
+    registerServiceKinds();
     QCoreApplication::setApplicationName(QStringLiteral("Pelicore"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pelicore"));
 

@@ -6,17 +6,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
-enum class BackendKind { stalker, xtream, m3u };
-
 // A saved service. Profiles are immutable once made; share them by pointer.
+// Each kind's profile lives in its provider's folder.
 class ServiceProfile
 {
 public:
     virtual ~ServiceProfile() = default;
 
-    virtual BackendKind kind() const = 0;
+    // The key of its kind: the stored "type", the descriptor's key.
+    virtual QString kind() const = 0;
     virtual QString id() const = 0;
     virtual QString displayName() const = 0;
     virtual QString subtitle() const = 0;
@@ -28,62 +29,37 @@ public:
 
 using ServiceProfilePtr = std::shared_ptr<const ServiceProfile>;
 
-class StalkerProfile : public ServiceProfile
+// A stored profile's object, read field by field.
+class StoredProfile
 {
 public:
-    QString portal;
-    QString mac;
-    QString serial;
-    QString deviceId;
-    QString deviceId2;
-    QString signature;
+    explicit StoredProfile(const QJsonObject &json) : m_json(json) {}
 
-    BackendKind kind() const override { return BackendKind::stalker; }
-    QString id() const override;
-    QString displayName() const override;
-    QString subtitle() const override;
-    OrderedJson toJson() const override;
-    QStringList secretKeys() const override { return {}; }
-    QString normalisedMac() const;
+    // The key's string value, "" when absent or null. Throws
+    // std::invalid_argument for a value of another type: the stored object
+    // is then unreadable.
+    QString text(const char *key) const;
+    const QJsonObject &json() const { return m_json; }
+
+private:
+    QJsonObject m_json;
 };
 
-class XtreamProfile : public ServiceProfile
+// How one kind's profiles are read back from the store.
+struct ServiceProfileReader
 {
-public:
-    QString host;
-    QString username;
-    QString password;
-
-    BackendKind kind() const override { return BackendKind::xtream; }
-    QString id() const override;
-    QString displayName() const override;
-    QString subtitle() const override;
-    OrderedJson toJson() const override;
-    QStringList secretKeys() const override { return {QStringLiteral("password")}; }
-    QString baseUrl() const;
+    // The stored object's "type".
+    QString type;
+    std::function<ServiceProfilePtr(const StoredProfile &)> read;
+    // Optional. Claims an object of no known type (an older stored form).
+    std::function<bool(const QJsonObject &)> claimsUntyped;
 };
 
-// An M3U playlist (web address or local file) with an optional XMLTV guide
-// address; an empty guide means the one the playlist names in its header.
-class M3uProfile : public ServiceProfile
-{
-public:
-    QString name;
-    QString playlist;
-    QString guide;
-
-    BackendKind kind() const override { return BackendKind::m3u; }
-    QString id() const override;
-    QString displayName() const override;
-    QString subtitle() const override;
-    OrderedJson toJson() const override;
-    // The addresses often carry the account's credentials.
-    QStringList secretKeys() const override { return {QStringLiteral("playlist"), QStringLiteral("guide")}; }
-};
+// Called once per kind by the providers' list of kinds (registerServiceKinds()).
+void registerServiceProfileReader(ServiceProfileReader reader);
 
 // Reads a stored profile; nullptr when the object describes none.
-// Throws std::invalid_argument when a field has the wrong type.
+// Throws std::invalid_argument when a field has the wrong type. Reading with
+// no kind registered is a programming error and stops the program: saved
+// services are never dropped for want of a registration.
 ServiceProfilePtr serviceProfileFromJson(const QJsonObject &json);
-
-QString normalisedMac(const QString &mac);
-QString xtreamBaseUrl(const QString &host);

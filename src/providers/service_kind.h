@@ -52,8 +52,7 @@ struct ServiceCommandLine
 // descriptor lives in its provider's folder; service_kinds.cpp lists them.
 struct ServiceKind
 {
-    BackendKind kind;
-    // The stored profile's "type" and the command line's --KEY.
+    // The stored profile's "type", its kind(), and the command line's --KEY.
     QString key;
     // The form's tab, the card's badge, glyph and palette colour name.
     QString formLabel;
@@ -70,6 +69,10 @@ struct ServiceKind
     // The profile of a filled-in form (values trimmed), and a profile's form.
     std::function<ServiceProfilePtr(const ServiceForm &)> profileFromForm;
     std::function<ServiceForm(const ServiceProfile &)> formOf;
+    // The profile read back from its stored object.
+    std::function<ServiceProfilePtr(const StoredProfile &)> profileFromStored;
+    // Optional. Claims a stored object of no known "type" (an older form).
+    std::function<bool(const QJsonObject &)> claimsUntypedStored;
     // A new, not yet logged-in client.
     std::function<std::unique_ptr<IptvBackend>(const ServiceProfile &)> createClient;
 
@@ -88,9 +91,14 @@ struct ServiceKind
     bool hasAdvancedFields() const;
 };
 
-// Every kind, in the order the form and the command line show them.
+// Every kind, in the order the form and the command line show them. The
+// first call also registers each kind's stored-profile reader.
 const QList<const ServiceKind *> &serviceKinds();
-// The descriptor of a kind; every BackendKind has one.
-const ServiceKind &serviceKind(BackendKind kind);
+// Makes sure the kinds are registered; called by whatever makes a store
+// that reads saved services (the state, the command line, their tests).
+void registerServiceKinds();
+// The descriptor of a profile's kind(); throws BackendException for a key
+// no kind has.
+const ServiceKind &serviceKind(const QString &key);
 // The descriptor named by its key; nullptr for none.
 const ServiceKind *serviceKindByKey(const QString &key);

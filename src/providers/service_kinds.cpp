@@ -16,17 +16,26 @@ PELICORE_SERVICE_KINDS(PELICORE_DECLARE_KIND)
 const QList<const ServiceKind *> &serviceKinds()
 {
 #define PELICORE_LIST_KIND(name) &name(),
-    static const QList<const ServiceKind *> kinds{PELICORE_SERVICE_KINDS(PELICORE_LIST_KIND)};
+    static const QList<const ServiceKind *> kinds = [] {
+        const QList<const ServiceKind *> list{PELICORE_SERVICE_KINDS(PELICORE_LIST_KIND)};
+        // The store reads saved services through these, knowing no kind.
+        for (const ServiceKind *kind : list)
+            registerServiceProfileReader({kind->key, kind->profileFromStored, kind->claimsUntypedStored});
+        return list;
+    }();
 #undef PELICORE_LIST_KIND
     return kinds;
 }
 
-const ServiceKind &serviceKind(BackendKind kind)
+void registerServiceKinds()
 {
-    for (const ServiceKind *descriptor : serviceKinds()) {
-        if (descriptor->kind == kind)
-            return *descriptor;
-    }
+    serviceKinds();
+}
+
+const ServiceKind &serviceKind(const QString &key)
+{
+    if (const ServiceKind *descriptor = serviceKindByKey(key))
+        return *descriptor;
     throw BackendException(QStringLiteral("This kind of service is not supported by this version of Pelicore."));
 }
 

@@ -23,7 +23,8 @@ void AppState::Attempt::dispose()
 }
 
 AppState::AppState(const QString &dataDir, BackendFactory factory, QObject *parent)
-    : QObject(parent), m_storage(dataDir), m_factory(std::move(factory)), m_favorites(m_storage, this),
+    // The store reads saved services through the kinds' readers: registered first.
+    : QObject(parent), m_storage((registerServiceKinds(), dataDir)), m_factory(std::move(factory)), m_favorites(m_storage, this),
       m_parental(m_storage, this), m_settings(m_storage, this)
 {
     if (!m_factory)
@@ -86,11 +87,9 @@ IptvBackend &AppState::api() const
     return *m_client;
 }
 
-std::optional<BackendKind> AppState::backendKind() const
+const ServiceKind *AppState::activeServiceKind() const
 {
-    if (!m_profile)
-        return std::nullopt;
-    return m_profile->kind();
+    return m_profile ? serviceKindByKey(m_profile->kind()) : nullptr;
 }
 
 std::optional<QString> AppState::activeServiceId() const

@@ -20,6 +20,8 @@
 #include <stdexcept>
 
 // Using the client while none is published is a programming error.
+struct ServiceKind;
+
 class ApiNotReady : public BackendException
 {
 public:
@@ -62,7 +64,8 @@ public:
     // The published client; throws ApiNotReady without one.
     IptvBackend &api() const;
     bool hasApi() const { return bool(m_client); }
-    std::optional<BackendKind> backendKind() const;
+    // The descriptor of the service in use; nullptr with none.
+    const ServiceKind *activeServiceKind() const;
     std::optional<QString> activeServiceId() const;
     QString serviceLabel() const;
     const ServiceProfilePtr &profile() const { return m_profile; }

@@ -5,9 +5,12 @@
 #include "demo/demo_catalogue.h"
 #include "demo/demo_media.h"
 #include "demo/demo_server.h"
+#include "providers/service_kind.h"
+#include "providers/stalker/stalker_profile.h"
+#include "providers/xtream/xtream_profile.h"
+#include "storage/storage.h"
 #include "support/cli_runner.h"
 #include "support/fake_clock.h"
-#include "storage/storage.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -122,6 +125,8 @@ private:
 
 void TestDemoServer::initTestCase()
 {
+    // The store here reads saved services through the kinds' readers.
+    registerServiceKinds();
     if (!DemoMedia::haveFfmpeg() || QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
         QSKIP("ffmpeg and ffprobe are needed to make and read the demo media");
     m_clock = std::make_unique<FakeClock>();

@@ -38,20 +38,22 @@ class TestServiceKinds : public QObject
 private slots:
     void everyKindIsRegisteredOnce()
     {
-        const QList<BackendKind> all{BackendKind::stalker, BackendKind::xtream, BackendKind::m3u};
+        const QStringList all{QStringLiteral("stalker"), QStringLiteral("xtream"), QStringLiteral("m3u")};
         QCOMPARE(serviceKinds().size(), all.size());
         QSet<QString> keys;
-        for (BackendKind kind : all) {
-            const ServiceKind &descriptor = serviceKind(kind);
-            QCOMPARE(descriptor.kind, kind);
+        for (const QString &key : all) {
+            const ServiceKind &descriptor = serviceKind(key);
+            QCOMPARE(descriptor.key, key);
             QVERIFY(!keys.contains(descriptor.key));
             keys.insert(descriptor.key);
             QCOMPARE(serviceKindByKey(descriptor.key), &descriptor);
-            QVERIFY(descriptor.profileFromForm && descriptor.formOf && descriptor.createClient);
+            QVERIFY(descriptor.profileFromForm && descriptor.formOf && descriptor.createClient
+                    && descriptor.profileFromStored);
             QVERIFY(!descriptor.commandLine.arguments.isEmpty());
         }
         QCOMPARE(serviceKindByKey(QStringLiteral("XTREAM")), nullptr);
         QCOMPARE(serviceKindByKey(QString()), nullptr);
+        QVERIFY_THROWS_EXCEPTION(BackendException, serviceKind(QStringLiteral("other")));
     }
 
     void secretsAreStoredProtected_data()
@@ -76,7 +78,7 @@ private slots:
         const Storage storage(dir.path());
         const ServiceForm form = filledForm(*kind);
         const ServiceProfilePtr profile = kind->profileFromForm(form);
-        QCOMPARE(profile->kind(), kind->kind);
+        QCOMPARE(profile->kind(), kind->key);
         storage.saveServices({profile});
         storage.saveProfile(*profile);
 
@@ -134,7 +136,7 @@ private slots:
         home.setAppState(&state);
         QVERIFY(home.hasSeries()); // nothing connected yet
         QVERIFY(waitFor(state.login(kind->profileFromForm(filledForm(*kind))), 5000));
-        QCOMPARE(state.backendKind(), std::optional<BackendKind>(kind->kind));
+        QCOMPARE(state.activeServiceKind(), kind);
         QCOMPARE(home.hasSeries(), seriesCard);
     }
 

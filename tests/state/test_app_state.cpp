@@ -2,6 +2,9 @@
 
 #include "core/software_decoding.h"
 #include "providers/backend_exception.h"
+#include "providers/service_kind.h"
+#include "providers/stalker/stalker_profile.h"
+#include "providers/xtream/xtream_profile.h"
 #include "support/empty_backend.h"
 #include "support/wait_for.h"
 
@@ -216,7 +219,7 @@ void TestAppState::interactiveLoginPublishes()
     QCOMPARE(state->status(), AppState::AuthStatus::LoggedIn);
     QVERIFY(!state->connectingId());
     QCOMPARE(state->activeServiceId(), std::optional<QString>(a->id()));
-    QCOMPARE(state->backendKind(), std::optional<BackendKind>(BackendKind::xtream));
+    QCOMPARE(state->activeServiceKind(), serviceKindByKey(QStringLiteral("xtream")));
     QCOMPARE(state->account()->username, QStringLiteral("user"));
     QCOMPARE(state->favorites().favoriteChannelIds(), (ChannelIdSet{5, 6}));
     QCOMPARE(ids(store.loadServices()), QStringList{a->id()});
@@ -616,7 +619,7 @@ void TestAppState::serviceLabel()
     stalker->mac = QStringLiteral("00-1a-79-aa-bb-cc");
     QVERIFY(run(state->login(stalker)));
     QCOMPARE(state->serviceLabel(), QStringLiteral("00:1A:79:AA:BB:CC · http://portal.example/c/"));
-    QCOMPARE(state->backendKind(), std::optional<BackendKind>(BackendKind::stalker));
+    QCOMPARE(state->activeServiceKind(), serviceKindByKey(QStringLiteral("stalker")));
 
     auto noSubtitle = std::make_shared<XtreamProfile>();
     noSubtitle->username = QStringLiteral("solo");

@@ -1,5 +1,10 @@
+#include "providers/m3u/m3u_profile.h"
+#include "providers/service_kind.h"
+#include "providers/stalker/stalker_profile.h"
+#include "providers/xtream/xtream_profile.h"
 #include "storage/storage.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -28,6 +33,8 @@ class TestStorage : public QObject
     }
 
 private slots:
+    // The store reads saved services through the kinds' readers.
+    void initTestCase() { registerServiceKinds(); }
     void init() { m_dir = new QTemporaryDir; }
     void cleanup()
     {
@@ -96,6 +103,50 @@ private slots:
         Storage s(m_dir->path());
         s.writeText(QStringLiteral("pelicore_services"), stored);
         QCOMPARE(s.loadServices().size(), count);
+    }
+
+    void storedServiceOfEachKind_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("again");
+        QTest::newRow("xtream")
+            << R"({"type":"xtream","host":"tv.example/","username":"bob","password":"pw"})"
+            << "xtream|https://tv.example|bob" << "xtream"
+            << QByteArray(R"({"type":"xtream","host":"tv.example/","username":"bob","password":"pw"})");
+        QTest::newRow("xtream of no type")
+            << R"({"host":"tv.example","username":"bob","password":"pw"})"
+            << "xtream|https://tv.example|bob" << "xtream"
+            << QByteArray(R"({"type":"xtream","host":"tv.example","username":"bob","password":"pw"})");
+        QTest::newRow("stalker")
+            << R"({"type":"stalker","portal":"http:\/\/p/c/","mac":"001a79aabbcc","serial":"S","device_id":"D","device_id2":"E","signature":"G"})"
+            << "stalker|http:/" "/p/c/|00:1A:79:AA:BB:CC" << "stalker"
+            << QByteArray("{\"type\":\"stalker\",\"portal\":\"http:/" "/p/c/\",\"mac\":\"001a79aabbcc\",\"serial\":\"S\","
+                          "\"device_id\":\"D\",\"device_id2\":\"E\",\"signature\":\"G\"}");
+        QTest::newRow("m3u")
+            << R"({"type":"m3u","name":"Home","playlist":"/tmp/list.m3u","guide":""})"
+            << "m3u|" + QString::fromLatin1(QCryptographicHash::hash("/tmp/list.m3u", QCryptographicHash::Sha256).toHex().left(32))
+            << "m3u" << QByteArray(R"({"type":"m3u","name":"Home","playlist":"/tmp/list.m3u","guide":""})");
+    }
+    void storedServiceOfEachKind()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, id);
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, again);
+        Storage s(m_dir->path());
+        s.writeText(QStringLiteral("pelicore_services"), QLatin1Char('[') + stored + QLatin1Char(']'));
+        s.writeText(QStringLiteral("pelicore_profile"), stored);
+        const QList<ServiceProfilePtr> services = s.loadServices();
+        QCOMPARE(services.size(), 1);
+        const ServiceProfilePtr profile = s.loadProfile();
+        QVERIFY(profile);
+        for (const ServiceProfilePtr &read : {services.first(), profile}) {
+            QCOMPARE(read->id(), id);
+            QCOMPARE(serviceKind(read->kind()).key, kind);
+            QCOMPARE(read->toJson().toJsonText(), again);
+        }
     }
 
     void passwordsAreProtectedAtRest()

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "providers/backend_exception.h"
-#include "support/empty_backend.h"
+#include "providers/xtream/xtream_profile.h"
 #include "state/app_state.h"
+#include "support/empty_backend.h"
 #include "support/wait_for.h"
 
 #include <QObject>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "providers/xtream/xtream_profile.h"
 #include "support/fake_backend.h"
 
 #include <QSet>

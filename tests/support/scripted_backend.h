@@ -1,8 +1,10 @@
 #pragma once
 
 #include "providers/backend_exception.h"
-#include "support/empty_backend.h"
+#include "providers/stalker/stalker_profile.h"
+#include "providers/xtream/xtream_profile.h"
 #include "state/app_state.h"
+#include "support/empty_backend.h"
 
 #include <QMap>
 #include <QObject>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/backend_exception.h"
+#include "providers/xtream/xtream_profile.h"
 #include "state/app_state.h"
 #include "support/empty_backend.h"
 #include "support/wait_for.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/lifetime.h"
-#include "domain/profiles.h"
 #include "providers/backend_exception.h"
 #include "providers/iptv_backend.h"
 #include "providers/m3u/m3u_catalog.h"
+#include "providers/m3u/m3u_profile.h"
 #include "providers/m3u/xmltv_guide.h"
 
 #include <QObject>

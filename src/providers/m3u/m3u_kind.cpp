@@ -6,7 +6,6 @@ const ServiceKind &m3uKind()
 {
     static const ServiceKind kind = [] {
         ServiceKind k;
-        k.kind = BackendKind::m3u;
         k.key = QStringLiteral("m3u");
         k.formLabel = QStringLiteral("M3U playlist");
         k.badge = QStringLiteral("M3U");
@@ -35,6 +34,7 @@ const ServiceKind &m3uKind()
                                {QStringLiteral("playlistUrl"), profile.playlist},
                                {QStringLiteral("guideUrl"), profile.guide}};
         };
+        k.profileFromStored = &M3uProfile::fromStored;
         k.createClient = [](const ServiceProfile &p) -> std::unique_ptr<IptvBackend> {
             return std::make_unique<M3uApi>(std::make_shared<const M3uProfile>(static_cast<const M3uProfile &>(p)));
         };

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/lifetime.h"
-#include "domain/profiles.h"
 #include "providers/iptv_backend.h"
 #include "providers/stalker/stalker_exception.h"
+#include "providers/stalker/stalker_profile.h"
 
 #include <QHash>
 #include <QJsonArray>

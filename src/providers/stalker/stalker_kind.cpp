@@ -5,7 +5,6 @@ const ServiceKind &stalkerKind()
 {
     static const ServiceKind kind = [] {
         ServiceKind k;
-        k.kind = BackendKind::stalker;
         k.key = QStringLiteral("stalker");
         k.formLabel = QStringLiteral("Portal / MAC");
         k.badge = QStringLiteral("MAC");
@@ -48,6 +47,7 @@ const ServiceKind &stalkerKind()
                                {QStringLiteral("deviceId2"), profile.deviceId2},
                                {QStringLiteral("signature"), profile.signature}};
         };
+        k.profileFromStored = &StalkerProfile::fromStored;
         k.createClient = [](const ServiceProfile &p) -> std::unique_ptr<IptvBackend> {
             return std::make_unique<StalkerApi>(
                 std::make_shared<const StalkerProfile>(static_cast<const StalkerProfile &>(p)));

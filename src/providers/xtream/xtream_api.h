@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/lifetime.h"
-#include "domain/profiles.h"
 #include "providers/backend_exception.h"
 #include "providers/iptv_backend.h"
+#include "providers/xtream/xtream_profile.h"
 
 #include <QHash>
 #include <QObject>

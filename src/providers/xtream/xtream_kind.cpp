@@ -5,7 +5,6 @@ const ServiceKind &xtreamKind()
 {
     static const ServiceKind kind = [] {
         ServiceKind k;
-        k.kind = BackendKind::xtream;
         k.key = QStringLiteral("xtream");
         k.formLabel = QStringLiteral("Username");
         k.badge = QStringLiteral("XTREAM");
@@ -33,6 +32,8 @@ const ServiceKind &xtreamKind()
                                {QStringLiteral("username"), profile.username},
                                {QStringLiteral("password"), profile.password}};
         };
+        k.profileFromStored = &XtreamProfile::fromStored;
+        k.claimsUntypedStored = &XtreamProfile::claimsUntyped;
         k.createClient = [](const ServiceProfile &p) -> std::unique_ptr<IptvBackend> {
             return std::make_unique<XtreamApi>(
                 std::make_shared<const XtreamProfile>(static_cast<const XtreamProfile &>(p)));

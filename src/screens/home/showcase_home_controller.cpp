@@ -69,8 +69,8 @@ void ShowcaseHomeController::readState()
     if (m_state) {
         if (m_state->account())
             name = m_state->account()->username;
-        if (const std::optional<BackendKind> kind = m_state->backendKind())
-            series = serviceKind(*kind).hasSeries;
+        if (const ServiceKind *kind = m_state->activeServiceKind())
+            series = kind->hasSeries;
     }
     if (name != m_accountName) {
         m_accountName = name;

@@ -1,3 +1,4 @@
+#include "providers/xtream/xtream_profile.h"
 #include "screens/catalog/live_catalog_controller.h"
 #include "screens/catalog/movies_controller.h"
 #include "screens/catalog/series_controller.h"

@@ -3,6 +3,7 @@
 // test moves by hand; the wide home's tabs, Back and keys; the top bar clock;
 // shutting down.
 
+#include "providers/stalker/stalker_profile.h"
 #include "screens/home/clock_ticker.h"
 #include "screens/home/home_feed_controller.h"
 #include "screens/home/showcase_home_controller.h"

@@ -3,6 +3,7 @@
 // the landing cards, the Stalker landing, the shut-down question, and the
 // phone shell kept across the 720-pixel breakpoint.
 
+#include "providers/stalker/stalker_profile.h"
 #include "screens/catalog/catalog_scaffold_controller.h"
 #include "screens/home/showcase_home_controller.h"
 

@@ -1,3 +1,5 @@
+#include "providers/m3u/m3u_profile.h"
+#include "providers/xtream/xtream_profile.h"
 #include "screens/login/login_controller.h"
 
 #include "support/scripted_backend.h"

@@ -1,3 +1,4 @@
+#include "providers/stalker/stalker_profile.h"
 #include "screens/player/catchup_controller.h"
 #include "screens/player/catchup_list_model.h"
 

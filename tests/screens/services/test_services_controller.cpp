@@ -1,3 +1,4 @@
+#include "providers/m3u/m3u_profile.h"
 #include "screens/services/copy_mac_controller.h"
 #include "screens/services/services_controller.h"
 
