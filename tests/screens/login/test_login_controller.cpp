@@ -92,6 +92,60 @@ private slots:
             QVERIFY(m_logins->attempts.isEmpty());
     }
 
+    void fieldModelFollowsTheKind_data()
+    {
+        using M = FormFieldListModel;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QString>("foldAbove");
+        QTest::newRow("xtream") << u"xtream"_qs << QStringList{"serverUrl", "username", "password"}
+                                << QList<int>{M::PlainTextField, M::PlainTextField, M::SecretTextField} << QString();
+        QTest::newRow("stalker") << u"stalker"_qs
+                                 << QStringList{"portalUrl", "mac", "serial", "deviceId", "deviceId2", "signature"}
+                                 << QList<int>{M::PlainTextField, M::MacAddressField, M::PlainTextField,
+                                               M::PlainTextField, M::PlainTextField, M::PlainTextField}
+                                 << u"serial"_qs;
+        QTest::newRow("m3u") << u"m3u"_qs << QStringList{"playlistName", "playlistUrl", "guideUrl"}
+                             << QList<int>{M::PlainTextField, M::FileOrAddressField, M::PlainTextField} << QString();
+    }
+    // The form lists the chosen kind's fields in order with their editors and
+    // the values typed, which stay while other kinds are shown.
+    void fieldModelFollowsTheKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, keys);
+        QFETCH(QList<int>, types);
+        QFETCH(QString, foldAbove);
+        LoginController form;
+        form.setValue(u"serverUrl"_qs, u"kept"_qs);
+        form.setKind(kind);
+        QAbstractItemModel *model = form.fields();
+        QStringList shownKeys;
+        QList<int> shownTypes;
+        QString shownFold;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex at = model->index(row, 0);
+            shownKeys << at.data(FormFieldListModel::KeyRole).toString();
+            shownTypes << at.data(FormFieldListModel::TypeRole).toInt();
+            if (at.data(FormFieldListModel::FoldAboveRole).toBool())
+                shownFold += shownKeys.last();
+        }
+        QCOMPARE(shownKeys, keys);
+        QCOMPARE(shownTypes, types);
+        QCOMPARE(shownFold, foldAbove);
+        QCOMPARE(form.hasFold(), !foldAbove.isEmpty());
+
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        form.setValue(keys.last(), u"typed"_qs);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), keys.size() - 1);
+        QCOMPARE(model->index(keys.size() - 1, 0).data(FormFieldListModel::ValueRole).toString(), u"typed"_qs);
+
+        form.setKind(u"xtream"_qs);
+        QCOMPARE(model->index(0, 0).data(FormFieldListModel::ValueRole).toString(), u"kept"_qs);
+    }
+
     void macFilter_data()
     {
         QTest::addColumn<QString>("typed");
