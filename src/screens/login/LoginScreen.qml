@@ -122,7 +122,7 @@ ArrowFocusScope {
                     spacing: column.spacing // qmllint disable unqualified
                     onSubmitRequested: root.submit() // qmllint disable unqualified
                     onFileWanted: (key) => {
-                        playlistChooser.key = key
+                        playlistChooser.targetKey = key
                         playlistChooser.open()
                     }
                     // The first field of the kind on show takes the focus when the form opens.
@@ -164,10 +164,10 @@ ArrowFocusScope {
     FileDialog {
         id: playlistChooser
         // The field the chosen file goes into.
-        property string key
+        property string targetKey
         title: "Choose a playlist file"
         nameFilters: ["Playlists (*.m3u *.m3u8)", "All files (*)"]
-        onAccepted: loginController.chooseFile(key, selectedFile)
+        onAccepted: loginController.chooseFile(playlistChooser.targetKey, selectedFile)
     }
 
     // One field of the form, with its editor's button, and the fold's button
