@@ -20,16 +20,34 @@ using ServiceForm = QMap<QString, QString>;
 // Stand-ins for the pieces of printed text that would reveal credentials.
 using PrintedSecrets = QList<std::pair<QString, QString>>;
 
-// One field of the add/edit form.
+// One field of the add/edit form, in the order the form shows them.
 struct ServiceFormField
 {
+    // The form's key of its value ("serverUrl", "mac", ...).
     QString name;
+    QString label;
+    // Shown while the field is empty; "" shows the label.
+    QString placeholder;
+    QString icon;
+    // The few fields with an editor of their own; every other one is plain text.
+    enum class Editor {
+        text,
+        // Obscured, with a button that shows it.
+        secretText,
+        // Hex digits and ":" only, with a button that makes one up.
+        macAddress,
+        // An address or a local file, with a button that opens a file chooser.
+        fileOrAddress,
+    };
+    Editor editor = Editor::text;
     // A blank one stops the submit.
     bool required = true;
     // Behind the form's fold; required only while the fold is open.
     bool advanced = false;
     // Kept on disk only in protected form.
     bool secret = false;
+    // Enter in the field submits the form.
+    bool submitsOnEnter = false;
 };
 
 // How pelicore-cli names a service of this kind: --KEY ARGUMENT... [OPTION VALUE]...
@@ -60,6 +78,11 @@ struct ServiceKind
     QString icon;
     QString accent;
     QList<ServiceFormField> fields;
+    // The fold's button, closed and open, when some fields are advanced.
+    QString foldLabel;
+    QString foldOpenLabel;
+    // A line under the fields; "" for none.
+    QString formNote;
     // A series catalogue of its own (else the home shows no Series card).
     bool hasSeries = true;
     // Listed records carry stream addresses in their commands (masked when printed).

@@ -544,7 +544,7 @@ private slots:
         E2E_CHECK(stepTo(QStringLiteral("Right"), QStringLiteral("Generate MAC"), 3)
                      || stepTo(QStringLiteral("Tab"), QStringLiteral("Generate MAC"), 3), QStringLiteral("the Generate MAC button"));
         E2E_KEYS(QStringLiteral("Return"));
-        E2E_WAIT(screenValue(QStringLiteral("controller.mac")).toString().startsWith(QLatin1String("00:1A:79:")),
+        E2E_WAIT(value(QStringLiteral("field_mac"), QStringLiteral("value")).toString().startsWith(QLatin1String("00:1A:79:")),
                  "a generated MAC");
         shot(QStringLiteral("stalker-form"));
         E2E_CHECK(stepTo(QStringLiteral("Down"), QStringLiteral("CONNECT"), 8), QStringLiteral("the connect button"));

@@ -11,10 +11,26 @@ const ServiceKind &m3uKind()
         k.badge = QStringLiteral("M3U");
         k.icon = QStringLiteral("☰");
         k.accent = QStringLiteral("blue");
+        using Editor = ServiceFormField::Editor;
         // Playlist and guide addresses often carry the account's credentials.
-        k.fields = {{QStringLiteral("playlistName")},
-                    {QStringLiteral("playlistUrl"), true, false, true},
-                    {QStringLiteral("guideUrl"), false, false, true}};
+        k.fields = {{.name = QStringLiteral("playlistName"),
+                     .label = QStringLiteral("Name"),
+                     .placeholder = QStringLiteral("how the service is listed"),
+                     .icon = QStringLiteral("☰")},
+                    {.name = QStringLiteral("playlistUrl"),
+                     .label = QStringLiteral("Playlist address"),
+                     .placeholder = QStringLiteral("http://… or a file on this computer"),
+                     .icon = QStringLiteral("◎"),
+                     .editor = Editor::fileOrAddress,
+                     .secret = true,
+                     .submitsOnEnter = true},
+                    {.name = QStringLiteral("guideUrl"),
+                     .label = QStringLiteral("Guide address (optional)"),
+                     .placeholder = QStringLiteral("XMLTV; blank = the one the playlist names"),
+                     .icon = QStringLiteral("▦"),
+                     .required = false,
+                     .secret = true,
+                     .submitsOnEnter = true}};
         k.commandsAreAddresses = true;
         k.commandLine.usage =
             QStringLiteral("PLAYLIST [--epg GUIDE]            (PLAYLIST, GUIDE: http(s) address or local file)");

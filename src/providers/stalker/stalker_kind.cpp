@@ -11,12 +11,40 @@ const ServiceKind &stalkerKind()
         k.icon = QStringLiteral("⌬");
         k.accent = QStringLiteral("violet");
         // The box identity is derived from the MAC unless given.
-        k.fields = {{QStringLiteral("portalUrl")},
-                    {QStringLiteral("mac")},
-                    {QStringLiteral("serial"), true, true},
-                    {QStringLiteral("deviceId"), true, true},
-                    {QStringLiteral("deviceId2"), true, true},
-                    {QStringLiteral("signature"), true, true}};
+        using Editor = ServiceFormField::Editor;
+        k.fields = {{.name = QStringLiteral("portalUrl"),
+                     .label = QStringLiteral("Portal URL"),
+                     .placeholder = QStringLiteral("http://host:port/c/"),
+                     .icon = QStringLiteral("⌂")},
+                    {.name = QStringLiteral("mac"),
+                     .label = QStringLiteral("MAC Address"),
+                     .placeholder = QStringLiteral("00:1A:79:xx:xx:xx"),
+                     .icon = QStringLiteral("#"),
+                     .editor = Editor::macAddress,
+                     .submitsOnEnter = true},
+                    {.name = QStringLiteral("serial"),
+                     .label = QStringLiteral("Serial Number"),
+                     .placeholder = QStringLiteral("blank = derive from MAC"),
+                     .icon = QStringLiteral("№"),
+                     .advanced = true},
+                    {.name = QStringLiteral("deviceId"),
+                     .label = QStringLiteral("Device ID"),
+                     .placeholder = QStringLiteral("blank = derive from MAC"),
+                     .icon = QStringLiteral("▣"),
+                     .advanced = true},
+                    {.name = QStringLiteral("deviceId2"),
+                     .label = QStringLiteral("Device ID 2"),
+                     .placeholder = QStringLiteral("blank = derive from serial"),
+                     .icon = QStringLiteral("▣"),
+                     .advanced = true},
+                    {.name = QStringLiteral("signature"),
+                     .label = QStringLiteral("Signature"),
+                     .placeholder = QStringLiteral("usually blank"),
+                     .icon = QStringLiteral("✎"),
+                     .advanced = true}};
+        k.foldLabel = QStringLiteral("Device identity (advanced)");
+        k.foldOpenLabel = QStringLiteral("Hide device identity");
+        k.formNote = QStringLiteral("Use the MAC your provider bound to your subscription.");
         // Portals have no series catalogue of their own.
         k.hasSeries = false;
         k.commandLine.usage =

@@ -10,9 +10,21 @@ const ServiceKind &xtreamKind()
         k.badge = QStringLiteral("XTREAM");
         k.icon = QStringLiteral("☺");
         k.accent = QStringLiteral("cyan");
-        k.fields = {{QStringLiteral("serverUrl")},
-                    {QStringLiteral("username")},
-                    {QStringLiteral("password"), true, false, true}};
+        using Editor = ServiceFormField::Editor;
+        k.fields = {{.name = QStringLiteral("serverUrl"),
+                     .label = QStringLiteral("Server URL"),
+                     .placeholder = QStringLiteral("http://host:port — from your provider"),
+                     .icon = QStringLiteral("◎")},
+                    {.name = QStringLiteral("username"),
+                     .label = QStringLiteral("Username"),
+                     .placeholder = QStringLiteral("from your provider"),
+                     .icon = QStringLiteral("☺")},
+                    {.name = QStringLiteral("password"),
+                     .label = QStringLiteral("Password"),
+                     .icon = QStringLiteral("✱"),
+                     .editor = Editor::secretText,
+                     .secret = true,
+                     .submitsOnEnter = true}};
         k.commandLine.usage = QStringLiteral("HOST USERNAME PASSWORD      (PASSWORD - : read it from the first line of stdin)");
         k.commandLine.arguments = {{QStringLiteral("HOST"), QStringLiteral("serverUrl")},
                                    {QStringLiteral("USERNAME"), QStringLiteral("username")},

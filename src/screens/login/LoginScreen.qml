@@ -12,10 +12,6 @@ ArrowFocusScope {
     // Opened over another screen: shows Back and closes when done.
     property bool pushed: false
     readonly property LoginController controller: loginController
-    // Which kind's fields are laid out below.
-    readonly property bool xtream: loginController.kind === "xtream"
-    readonly property bool stalker: loginController.kind === "stalker"
-    readonly property bool m3u: loginController.kind === "m3u"
 
     LoginController {
         id: loginController
@@ -24,8 +20,8 @@ ArrowFocusScope {
         onDone: if (root.pushed) Navigation.back()
     }
 
-    // The first field of the kind on show takes the focus.
-    Component.onCompleted: (root.xtream ? serverField : root.stalker ? portalField : playlistNameField).input.focus = true
+    // Whether the form's first field took the focus when it opened.
+    property bool firstFocused: false
 
     function submit() {
         root.forceActiveFocus()
@@ -116,233 +112,35 @@ ArrowFocusScope {
                 }
             }
 
-            // Xtream fields
-            LabeledField {
-                id: serverField
-                objectName: "field_serverUrl"
-                missing: loginController.missing.indexOf("serverUrl") >= 0 // qmllint disable
-                visible: root.xtream
-                label: "Server URL"
-                hint: "http://host:port — from your provider"
-                leadingIcon: "◎"
-                value: loginController.serverUrl
-                onEdited: (text) => loginController.serverUrl = text
-            }
-            LabeledField {
-                objectName: "field_username"
-                missing: loginController.missing.indexOf("username") >= 0 // qmllint disable
-                visible: root.xtream
-                label: "Username"
-                hint: "from your provider"
-                leadingIcon: "☺"
-                value: loginController.username
-                onEdited: (text) => loginController.username = text
-            }
-            LabeledField {
-                id: passwordField
-                objectName: "field_password"
-                missing: loginController.missing.indexOf("password") >= 0 // qmllint disable
-                visible: root.xtream
-                label: "Password"
-                leadingIcon: "✱"
-                obscure: loginController.passwordHidden
-                value: loginController.password
-                onEdited: (text) => loginController.password = text
-                onSubmitted: root.submit()
-                trailing: Component {
-                    Focusable {
-                        objectName: "togglePassword"
-                        width: 36
-                        height: 36
-                        radius: 18
-                        ring: false
-                        onTap: loginController.passwordHidden = !loginController.passwordHidden // qmllint disable unqualified
-                        PlainText {
-                            anchors.centerIn: parent
-                            text: loginController.passwordHidden ? "◉" : "◌" // qmllint disable unqualified
-                            color: Qt.rgba(1, 1, 1, 0.6)
-                            font.pixelSize: 18
+            // The chosen kind's fields, in its descriptor's order.
+            Repeater {
+                id: fieldRows
+                model: loginController.fields
+                delegate: FieldRow {
+                    id: fieldRow
+                    form: loginController // qmllint disable unqualified
+                    spacing: column.spacing // qmllint disable unqualified
+                    onSubmitRequested: root.submit() // qmllint disable unqualified
+                    onFileWanted: (key) => {
+                        playlistChooser.targetKey = key
+                        playlistChooser.open()
+                    }
+                    // The first field of the kind on show takes the focus when the form opens.
+                    Component.onCompleted: {
+                        if (!root.firstFocused) { // qmllint disable unqualified
+                            root.firstFocused = true
+                            fieldRow.takeFocus()
                         }
                     }
                 }
-            }
-
-            // Stalker fields
-            LabeledField {
-                id: portalField
-                objectName: "field_portalUrl"
-                missing: loginController.missing.indexOf("portalUrl") >= 0 // qmllint disable
-                visible: root.stalker
-                label: "Portal URL"
-                hint: "http://host:port/c/"
-                leadingIcon: "⌂"
-                value: loginController.portalUrl
-                onEdited: (text) => loginController.portalUrl = text
-            }
-            LabeledField {
-                objectName: "field_mac"
-                missing: loginController.missing.indexOf("mac") >= 0 // qmllint disable
-                visible: root.stalker
-                label: "MAC Address"
-                hint: "00:1A:79:xx:xx:xx"
-                leadingIcon: "#"
-                validator: RegularExpressionValidator { regularExpression: loginController.macPattern }
-                value: loginController.mac
-                onEdited: (text) => loginController.mac = text
-                onSubmitted: root.submit()
-                trailing: Component {
-                    Focusable {
-                        id: macButton
-                        objectName: "generateMac"
-                        width: 36
-                        height: 36
-                        radius: 18
-                        ring: false
-                        Accessible.name: "Generate MAC"
-                        PlainToolTip {
-                            target: macButton
-                            shown: hovered.hovered
-                            text: "Generate MAC"
-                        }
-                        onTap: loginController.generateMac() // qmllint disable unqualified
-                        HoverHandler { id: hovered }
-                        PlainText {
-                            anchors.centerIn: parent
-                            text: "⚄"
-                            color: PelicorePalette.cyan
-                            font.pixelSize: 22
-                        }
-                    }
-                }
-            }
-            Focusable {
-                objectName: "identityToggle"
-                visible: root.stalker
-                width: parent.width
-                height: 36
-                radius: 10
-                onTap: loginController.identityOpen = !loginController.identityOpen
-                Row {
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: 8
-                    spacing: 8
-                    PlainText {
-                        text: loginController.identityOpen ? "▴" : "▾"
-                        color: PelicorePalette.cyan
-                        font.pixelSize: 16
-                    }
-                    PlainText {
-                        text: loginController.identityOpen ? "Hide device identity" : "Device identity (advanced)"
-                        color: PelicorePalette.cyan
-                        font.pixelSize: 13
-                    }
-                }
-            }
-            LabeledField {
-                objectName: "field_serial"
-                missing: loginController.missing.indexOf("serial") >= 0 // qmllint disable
-                visible: root.stalker && loginController.identityOpen
-                label: "Serial Number"
-                hint: "blank = derive from MAC"
-                leadingIcon: "№"
-                value: loginController.serial
-                onEdited: (text) => loginController.serial = text
-            }
-            LabeledField {
-                objectName: "field_deviceId"
-                missing: loginController.missing.indexOf("deviceId") >= 0 // qmllint disable
-                visible: root.stalker && loginController.identityOpen
-                label: "Device ID"
-                hint: "blank = derive from MAC"
-                leadingIcon: "▣"
-                value: loginController.deviceId
-                onEdited: (text) => loginController.deviceId = text
-            }
-            LabeledField {
-                objectName: "field_deviceId2"
-                missing: loginController.missing.indexOf("deviceId2") >= 0 // qmllint disable
-                visible: root.stalker && loginController.identityOpen
-                label: "Device ID 2"
-                hint: "blank = derive from serial"
-                leadingIcon: "▣"
-                value: loginController.deviceId2
-                onEdited: (text) => loginController.deviceId2 = text
-            }
-            LabeledField {
-                objectName: "field_signature"
-                missing: loginController.missing.indexOf("signature") >= 0 // qmllint disable
-                visible: root.stalker && loginController.identityOpen
-                label: "Signature"
-                hint: "usually blank"
-                leadingIcon: "✎"
-                value: loginController.signature
-                onEdited: (text) => loginController.signature = text
             }
             PlainText {
-                visible: root.stalker
+                visible: loginController.formNote !== ""
                 width: parent.width
-                text: "Use the MAC your provider bound to your subscription."
+                text: loginController.formNote
                 color: Qt.rgba(1, 1, 1, 0.45)
                 font.pixelSize: 12
                 wrapMode: Text.WordWrap
-            }
-
-            // M3U playlist fields
-            LabeledField {
-                id: playlistNameField
-                objectName: "field_playlistName"
-                missing: loginController.missing.indexOf("playlistName") >= 0 // qmllint disable
-                visible: root.m3u
-                label: "Name"
-                hint: "how the service is listed"
-                leadingIcon: "☰"
-                value: loginController.playlistName
-                onEdited: (text) => loginController.playlistName = text
-            }
-            LabeledField {
-                objectName: "field_playlistUrl"
-                missing: loginController.missing.indexOf("playlistUrl") >= 0 // qmllint disable
-                visible: root.m3u
-                label: "Playlist address"
-                hint: "http://… or a file on this computer"
-                leadingIcon: "◎"
-                value: loginController.playlistUrl
-                onEdited: (text) => loginController.playlistUrl = text
-                onSubmitted: root.submit()
-                trailing: Component {
-                    Focusable {
-                        id: fileButton
-                        objectName: "choosePlaylistFile"
-                        width: 36
-                        height: 36
-                        radius: 18
-                        ring: false
-                        Accessible.name: "Choose a playlist file"
-                        PlainToolTip {
-                            target: fileButton
-                            shown: fileHover.hovered
-                            text: "Choose a playlist file"
-                        }
-                        onTap: playlistChooser.open() // qmllint disable unqualified
-                        HoverHandler { id: fileHover }
-                        PlainText {
-                            anchors.centerIn: parent
-                            text: "▤"
-                            color: PelicorePalette.cyan
-                            font.pixelSize: 20
-                        }
-                    }
-                }
-            }
-            LabeledField {
-                objectName: "field_guideUrl"
-                visible: root.m3u
-                label: "Guide address (optional)"
-                hint: "XMLTV; blank = the one the playlist names"
-                leadingIcon: "▦"
-                value: loginController.guideUrl
-                onEdited: (text) => loginController.guideUrl = text
-                onSubmitted: root.submit()
             }
 
             ErrorBox {
@@ -365,9 +163,152 @@ ArrowFocusScope {
 
     FileDialog {
         id: playlistChooser
+        // The field the chosen file goes into.
+        property string targetKey
         title: "Choose a playlist file"
         nameFilters: ["Playlists (*.m3u *.m3u8)", "All files (*)"]
-        onAccepted: loginController.choosePlaylistFile(selectedFile)
+        onAccepted: loginController.chooseFile(playlistChooser.targetKey, selectedFile)
+    }
+
+    // One field of the form, with its editor's button, and the fold's button
+    // above the first field behind it.
+    component FieldRow: Column {
+        id: row
+        required property LoginController form
+        required property string key
+        required property string label
+        required property string placeholder
+        required property string icon
+        required property string value
+        required property int type
+        required property bool advanced
+        required property bool submitsOnEnter
+        required property bool foldAbove
+        // Not behind a closed fold.
+        readonly property bool shown: !row.advanced || row.form.identityOpen
+        signal submitRequested()
+        // The file chooser is wanted for the field `key`.
+        signal fileWanted(string key)
+        function takeFocus() {
+            field.input.focus = true
+        }
+        width: parent ? parent.width : 0
+        visible: row.foldAbove || row.shown
+
+        Focusable {
+            id: fold
+            objectName: "identityToggle"
+            visible: row.foldAbove
+            width: parent.width
+            height: 36
+            radius: 10
+            onTap: row.form.identityOpen = !row.form.identityOpen
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                x: 8
+                spacing: 8
+                PlainText {
+                    text: row.form.identityOpen ? "▴" : "▾"
+                    color: PelicorePalette.cyan
+                    font.pixelSize: 16
+                }
+                PlainText {
+                    text: row.form.identityOpen ? row.form.foldOpenLabel : row.form.foldLabel
+                    color: PelicorePalette.cyan
+                    font.pixelSize: 13
+                }
+            }
+        }
+        LabeledField {
+            id: field
+            objectName: "field_" + row.key
+            missing: row.form.missing.indexOf(row.key) >= 0 // qmllint disable
+            visible: row.shown
+            label: row.label
+            hint: row.placeholder
+            leadingIcon: row.icon
+            obscure: row.type === FormFieldListModel.SecretTextField && row.form.passwordHidden
+            validator: row.type === FormFieldListModel.MacAddressField ? macValidator : null
+            trailing: row.type === FormFieldListModel.SecretTextField ? revealButton
+                    : row.type === FormFieldListModel.MacAddressField ? macButton
+                    : row.type === FormFieldListModel.FileOrAddressField ? fileButton
+                    : null
+            value: row.value
+            onEdited: (text) => row.form.setValue(row.key, text)
+            onSubmitted: if (row.submitsOnEnter) row.submitRequested()
+        }
+        RegularExpressionValidator {
+            id: macValidator
+            regularExpression: row.form.macPattern
+        }
+
+        Component {
+            id: revealButton
+            Focusable {
+                objectName: "togglePassword"
+                width: 36
+                height: 36
+                radius: 18
+                ring: false
+                onTap: row.form.passwordHidden = !row.form.passwordHidden // qmllint disable unqualified
+                PlainText {
+                    anchors.centerIn: parent
+                    text: row.form.passwordHidden ? "◉" : "◌" // qmllint disable unqualified
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 18
+                }
+            }
+        }
+        Component {
+            id: macButton
+            Focusable {
+                id: generator
+                objectName: "generateMac"
+                width: 36
+                height: 36
+                radius: 18
+                ring: false
+                Accessible.name: "Generate MAC"
+                PlainToolTip {
+                    target: generator
+                    shown: hovered.hovered
+                    text: "Generate MAC"
+                }
+                onTap: row.form.generateMac(row.key) // qmllint disable unqualified
+                HoverHandler { id: hovered }
+                PlainText {
+                    anchors.centerIn: parent
+                    text: "⚄"
+                    color: PelicorePalette.cyan
+                    font.pixelSize: 22
+                }
+            }
+        }
+        Component {
+            id: fileButton
+            Focusable {
+                id: chooser
+                objectName: "choosePlaylistFile"
+                width: 36
+                height: 36
+                radius: 18
+                ring: false
+                Accessible.name: "Choose a playlist file"
+                PlainToolTip {
+                    target: chooser
+                    shown: fileHover.hovered
+                    text: "Choose a playlist file"
+                }
+                onTap: row.fileWanted(row.key) // qmllint disable unqualified
+                HoverHandler { id: fileHover }
+                PlainText {
+                    anchors.centerIn: parent
+                    text: "▤"
+                    color: PelicorePalette.cyan
+                    font.pixelSize: 20
+                }
+            }
+        }
     }
 
     // A text field with its "Required" line, bound both ways to the loginController.

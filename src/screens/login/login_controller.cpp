@@ -2,7 +2,10 @@
 
 #include <QRandomGenerator>
 
-LoginController::LoginController(QObject *parent) : QObject(parent) {}
+LoginController::LoginController(QObject *parent) : QObject(parent)
+{
+    m_fieldModel.setKind(m_kind);
+}
 
 void LoginController::setAppState(AppState *state)
 {
@@ -50,16 +53,16 @@ void LoginController::loadEdited()
     const ServiceKind &kind = serviceKind(found->kind());
     const ServiceForm form = kind.formOf(*found);
     for (auto it = form.cbegin(); it != form.cend(); ++it)
-        m_fields.insert(it.key(), it.value());
+        m_values.insert(it.key(), it.value());
     setKind(kind.key);
+    m_fieldModel.valuesChanged();
     // The fold opens when the saved service has any of its values.
     if (kind.hasAdvancedFields()) {
         bool any = false;
         for (const ServiceFormField &f : kind.fields)
-            any = any || (f.advanced && !field(f.name).isEmpty());
+            any = any || (f.advanced && !value(f.name).isEmpty());
         setIdentityOpen(any);
     }
-    emit fieldsChanged();
 }
 
 void LoginController::setKind(const QString &kind)
@@ -68,6 +71,7 @@ void LoginController::setKind(const QString &kind)
     if (!chosen || chosen == m_kind)
         return;
     m_kind = chosen;
+    m_fieldModel.setKind(m_kind);
     emit kindChanged();
     updateMissing();
 }
@@ -80,13 +84,15 @@ QVariantList LoginController::kinds()
     return out;
 }
 
-void LoginController::setField(const QString &name, const QString &value)
+ServiceFormField::Editor LoginController::editorOf(const QString &key)
 {
-    if (field(name) == value)
-        return;
-    m_fields.insert(name, value);
-    emit fieldsChanged();
-    updateMissing();
+    for (const ServiceKind *kind : serviceKinds()) {
+        for (const ServiceFormField &field : kind->fields) {
+            if (field.name == key)
+                return field.editor;
+        }
+    }
+    return ServiceFormField::Editor::text;
 }
 
 QRegularExpression LoginController::macPattern()
@@ -94,19 +100,23 @@ QRegularExpression LoginController::macPattern()
     return QRegularExpression(QStringLiteral("^[0-9A-Fa-f:]{0,17}$"));
 }
 
-void LoginController::setMac(const QString &v)
+void LoginController::setValue(const QString &key, const QString &text)
 {
-    if (!macPattern().match(v).hasMatch()) {
-        emit fieldsChanged(); // puts the kept text back into the field
+    if (editorOf(key) == ServiceFormField::Editor::macAddress && !macPattern().match(text).hasMatch()) {
+        m_fieldModel.valueChanged(key); // puts the kept text back into the field
         return;
     }
-    setField(u"mac"_qs, v);
+    if (value(key) == text)
+        return;
+    m_values.insert(key, text);
+    m_fieldModel.valueChanged(key);
+    updateMissing();
 }
 
-void LoginController::choosePlaylistFile(const QUrl &file)
+void LoginController::chooseFile(const QString &key, const QUrl &file)
 {
     if (file.isLocalFile())
-        setPlaylistUrl(file.toLocalFile());
+        setValue(key, file.toLocalFile());
 }
 
 void LoginController::setIdentityOpen(bool open)
@@ -156,7 +166,7 @@ void LoginController::updateMissing()
     QStringList missing;
     if (m_tried) {
         for (const QString &name : visibleFields()) {
-            if (property(name.toUtf8().constData()).toString().trimmed().isEmpty())
+            if (value(name).trimmed().isEmpty())
                 missing << name;
         }
     }
@@ -166,18 +176,18 @@ void LoginController::updateMissing()
     emit missingChanged();
 }
 
-void LoginController::generateMac()
+void LoginController::generateMac(const QString &key)
 {
     auto *random = QRandomGenerator::global();
     QStringList pairs{u"00"_qs, u"1A"_qs, u"79"_qs};
     for (int i = 0; i < 3; ++i)
         pairs << QStringLiteral("%1").arg(random->bounded(256), 2, 16, QLatin1Char('0')).toUpper();
-    setMac(pairs.join(u':'));
+    setValue(key, pairs.join(u':'));
 }
 
 ServiceProfilePtr LoginController::buildProfile() const
 {
-    return m_kind->profileFromForm(m_fields);
+    return m_kind->profileFromForm(m_values);
 }
 
 void LoginController::submit()

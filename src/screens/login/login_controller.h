@@ -3,6 +3,7 @@
 #include "core/lifetime.h"
 #include "domain/profiles.h"
 #include "providers/service_kind.h"
+#include "screens/login/form_field_list_model.h"
 #include "state/app_state.h"
 
 #include <QObject>
@@ -13,9 +14,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-// The add/edit service form: which kind is chosen (by its key), the fields
-// of every kind (all kept while switching), validation and submission; what
-// each kind asks for comes from its descriptor. Submitting a
+// The add/edit service form: which kind is chosen (by its key), the values
+// of every kind's fields (all kept while switching, by field key), validation
+// and submission; what each kind asks for comes from its descriptor. Submitting a
 // new service logs in through the state; submitting an edited one only
 // replaces the saved service.
 class LoginController : public QObject
@@ -29,19 +30,14 @@ class LoginController : public QObject
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged)
     // The kinds' tabs, in order: {label, kind}.
     Q_PROPERTY(QVariantList kinds READ kinds CONSTANT)
-    // The fields the form shows, by the names the descriptors give them.
-    Q_PROPERTY(QString serverUrl READ serverUrl WRITE setServerUrl NOTIFY fieldsChanged)
-    Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY fieldsChanged)
-    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
-    Q_PROPERTY(QString portalUrl READ portalUrl WRITE setPortalUrl NOTIFY fieldsChanged)
-    Q_PROPERTY(QString mac READ mac WRITE setMac NOTIFY fieldsChanged)
-    Q_PROPERTY(QString serial READ serial WRITE setSerial NOTIFY fieldsChanged)
-    Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY fieldsChanged)
-    Q_PROPERTY(QString deviceId2 READ deviceId2 WRITE setDeviceId2 NOTIFY fieldsChanged)
-    Q_PROPERTY(QString signature READ signature WRITE setSignature NOTIFY fieldsChanged)
-    Q_PROPERTY(QString playlistName READ playlistName WRITE setPlaylistName NOTIFY fieldsChanged)
-    Q_PROPERTY(QString playlistUrl READ playlistUrl WRITE setPlaylistUrl NOTIFY fieldsChanged)
-    Q_PROPERTY(QString guideUrl READ guideUrl WRITE setGuideUrl NOTIFY fieldsChanged)
+    // The chosen kind's fields with their values, in the form's order.
+    Q_PROPERTY(FormFieldListModel *fields READ fields CONSTANT)
+    // The fold's button of the chosen kind (hasFold: it has advanced fields).
+    Q_PROPERTY(bool hasFold READ hasFold NOTIFY kindChanged)
+    Q_PROPERTY(QString foldLabel READ foldLabel NOTIFY kindChanged)
+    Q_PROPERTY(QString foldOpenLabel READ foldOpenLabel NOTIFY kindChanged)
+    // A line under the chosen kind's fields; "" for none.
+    Q_PROPERTY(QString formNote READ formNote NOTIFY kindChanged)
     Q_PROPERTY(bool identityOpen READ identityOpen WRITE setIdentityOpen NOTIFY identityOpenChanged)
     Q_PROPERTY(bool passwordHidden READ passwordHidden WRITE setPasswordHidden NOTIFY passwordHiddenChanged)
     // Names of the shown fields that are blank, once a submit was tried.
@@ -62,33 +58,19 @@ public:
     void setKind(const QString &kind);
     static QVariantList kinds();
 
-    QString serverUrl() const { return field(u"serverUrl"_qs); }
-    QString username() const { return field(u"username"_qs); }
-    QString password() const { return field(u"password"_qs); }
-    QString portalUrl() const { return field(u"portalUrl"_qs); }
-    QString mac() const { return field(u"mac"_qs); }
-    QString serial() const { return field(u"serial"_qs); }
-    QString deviceId() const { return field(u"deviceId"_qs); }
-    QString deviceId2() const { return field(u"deviceId2"_qs); }
-    QString signature() const { return field(u"signature"_qs); }
-    void setServerUrl(const QString &v) { setField(u"serverUrl"_qs, v); }
-    void setUsername(const QString &v) { setField(u"username"_qs, v); }
-    void setPassword(const QString &v) { setField(u"password"_qs, v); }
-    void setPortalUrl(const QString &v) { setField(u"portalUrl"_qs, v); }
-    // Refuses any text with other characters than hex digits and ":" or longer than 17.
-    void setMac(const QString &v);
-    void setSerial(const QString &v) { setField(u"serial"_qs, v); }
-    void setDeviceId(const QString &v) { setField(u"deviceId"_qs, v); }
-    void setDeviceId2(const QString &v) { setField(u"deviceId2"_qs, v); }
-    void setSignature(const QString &v) { setField(u"signature"_qs, v); }
-    QString playlistName() const { return field(u"playlistName"_qs); }
-    QString playlistUrl() const { return field(u"playlistUrl"_qs); }
-    QString guideUrl() const { return field(u"guideUrl"_qs); }
-    void setPlaylistName(const QString &v) { setField(u"playlistName"_qs, v); }
-    void setPlaylistUrl(const QString &v) { setField(u"playlistUrl"_qs, v); }
-    void setGuideUrl(const QString &v) { setField(u"guideUrl"_qs, v); }
-    // Puts a file picked in the chooser into the playlist field, as a path.
-    Q_INVOKABLE void choosePlaylistFile(const QUrl &file);
+    FormFieldListModel *fields() { return &m_fieldModel; }
+    bool hasFold() const { return m_kind->hasAdvancedFields(); }
+    QString foldLabel() const { return m_kind->foldLabel; }
+    QString foldOpenLabel() const { return m_kind->foldOpenLabel; }
+    QString formNote() const { return m_kind->formNote; }
+
+    // The text of a field by its key; every kind's fields are kept while switching.
+    Q_INVOKABLE QString value(const QString &key) const { return m_values.value(key); }
+    // A MAC address field refuses any text with other characters than hex
+    // digits and ":" or longer than 17.
+    Q_INVOKABLE void setValue(const QString &key, const QString &text);
+    // Puts a file picked in the chooser into the field `key`, as a path.
+    Q_INVOKABLE void chooseFile(const QString &key, const QUrl &file);
 
     bool identityOpen() const { return m_identityOpen; }
     void setIdentityOpen(bool open);
@@ -101,8 +83,8 @@ public:
 
     // The names of the fields on show for the chosen kind.
     QStringList visibleFields() const;
-    // Fills the MAC field with 00:1A:79: and three random pairs, upper case.
-    Q_INVOKABLE void generateMac();
+    // Fills the MAC address field `key` with 00:1A:79: and three random pairs, upper case.
+    Q_INVOKABLE void generateMac(const QString &key);
     // Validates, then logs in (add) or saves (edit). Ignored while a login runs.
     Q_INVOKABLE void submit();
 
@@ -111,7 +93,6 @@ signals:
     void editIdChanged();
     void editModeChanged();
     void kindChanged();
-    void fieldsChanged();
     void identityOpenChanged();
     void passwordHiddenChanged();
     void missingChanged();
@@ -121,8 +102,7 @@ signals:
     void done();
 
 private:
-    QString field(const QString &name) const { return m_fields.value(name); }
-    void setField(const QString &name, const QString &value);
+    static ServiceFormField::Editor editorOf(const QString &key);
     void loadEdited();
     void updateMissing();
     void setSaveError(const QString &error);
@@ -134,7 +114,8 @@ private:
     ServiceProfilePtr m_editing;
     // The first registered kind until one is chosen.
     const ServiceKind *m_kind = serviceKinds().first();
-    ServiceForm m_fields;
+    ServiceForm m_values;
+    FormFieldListModel m_fieldModel{&m_values};
     bool m_identityOpen = false;
     bool m_passwordHidden = true;
     bool m_tried = false;

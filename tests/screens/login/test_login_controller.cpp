@@ -84,14 +84,68 @@ private slots:
         form.setAppState(m_state.get());
         form.setKind(kind);
         form.setIdentityOpen(identityOpen);
-        form.setServerUrl(QStringLiteral("   ")); // blank after trimming
+        form.setValue(u"serverUrl"_qs, QStringLiteral("   ")); // blank after trimming
         for (const QString &name : filled)
-            form.setProperty(name.toUtf8().constData(), name == u"mac" ? u"00:1A:79:00:00:01"_qs : u"x"_qs);
+            form.setValue(name, name == u"mac" ? u"00:1A:79:00:00:01"_qs : u"x"_qs);
         QVERIFY(form.missing().isEmpty()); // nothing marked before a submit
         form.submit();
         QCOMPARE(form.missing(), missing);
         if (!missing.isEmpty())
             QVERIFY(m_logins->attempts.isEmpty());
+    }
+
+    void fieldModelFollowsTheKind_data()
+    {
+        using M = FormFieldListModel;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QString>("foldAbove");
+        QTest::newRow("xtream") << u"xtream"_qs << QStringList{"serverUrl", "username", "password"}
+                                << QList<int>{M::PlainTextField, M::PlainTextField, M::SecretTextField} << QString();
+        QTest::newRow("stalker") << u"stalker"_qs
+                                 << QStringList{"portalUrl", "mac", "serial", "deviceId", "deviceId2", "signature"}
+                                 << QList<int>{M::PlainTextField, M::MacAddressField, M::PlainTextField,
+                                               M::PlainTextField, M::PlainTextField, M::PlainTextField}
+                                 << u"serial"_qs;
+        QTest::newRow("m3u") << u"m3u"_qs << QStringList{"playlistName", "playlistUrl", "guideUrl"}
+                             << QList<int>{M::PlainTextField, M::FileOrAddressField, M::PlainTextField} << QString();
+    }
+    // The form lists the chosen kind's fields in order with their editors and
+    // the values typed, which stay while other kinds are shown.
+    void fieldModelFollowsTheKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, keys);
+        QFETCH(QList<int>, types);
+        QFETCH(QString, foldAbove);
+        LoginController form;
+        form.setValue(u"serverUrl"_qs, u"kept"_qs);
+        form.setKind(kind);
+        QAbstractItemModel *model = form.fields();
+        QStringList shownKeys;
+        QList<int> shownTypes;
+        QString shownFold;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex at = model->index(row, 0);
+            shownKeys << at.data(FormFieldListModel::KeyRole).toString();
+            shownTypes << at.data(FormFieldListModel::TypeRole).toInt();
+            if (at.data(FormFieldListModel::FoldAboveRole).toBool())
+                shownFold += shownKeys.last();
+        }
+        QCOMPARE(shownKeys, keys);
+        QCOMPARE(shownTypes, types);
+        QCOMPARE(shownFold, foldAbove);
+        QCOMPARE(form.hasFold(), !foldAbove.isEmpty());
+
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        form.setValue(keys.last(), u"typed"_qs);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), keys.size() - 1);
+        QCOMPARE(model->index(keys.size() - 1, 0).data(FormFieldListModel::ValueRole).toString(), u"typed"_qs);
+
+        form.setKind(u"xtream"_qs);
+        QCOMPARE(model->index(0, 0).data(FormFieldListModel::ValueRole).toString(), u"kept"_qs);
     }
 
     void macFilter_data()
@@ -110,27 +164,27 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         LoginController form;
-        form.setMac(QStringLiteral("00:1A"));
-        form.setMac(typed);
-        QCOMPARE(form.mac(), kept);
+        form.setValue(u"mac"_qs, QStringLiteral("00:1A"));
+        form.setValue(u"mac"_qs, typed);
+        QCOMPARE(form.value(u"mac"_qs), kept);
     }
 
     void generatedMac()
     {
         LoginController form;
         form.setAppState(m_state.get());
-        form.setPortalUrl(QStringLiteral("http://p/c/"));
-        form.setSerial(QStringLiteral("SER"));
+        form.setValue(u"portalUrl"_qs, QStringLiteral("http://p/c/"));
+        form.setValue(u"serial"_qs, QStringLiteral("SER"));
         const QRegularExpression shape(QStringLiteral("^00:1A:79:[0-9A-F]{2}:[0-9A-F]{2}:[0-9A-F]{2}$"));
         QSet<QString> seen;
         for (int i = 0; i < 20; ++i) {
-            form.generateMac();
-            QVERIFY2(shape.match(form.mac()).hasMatch(), qPrintable(form.mac()));
-            seen << form.mac();
+            form.generateMac(u"mac"_qs);
+            QVERIFY2(shape.match(form.value(u"mac"_qs)).hasMatch(), qPrintable(form.value(u"mac"_qs)));
+            seen << form.value(u"mac"_qs);
         }
         QVERIFY(seen.size() > 1);
-        QCOMPARE(form.portalUrl(), QStringLiteral("http://p/c/"));
-        QCOMPARE(form.serial(), QStringLiteral("SER"));
+        QCOMPARE(form.value(u"portalUrl"_qs), QStringLiteral("http://p/c/"));
+        QCOMPARE(form.value(u"serial"_qs), QStringLiteral("SER"));
     }
 
     void editModePrefill_data()
@@ -152,9 +206,9 @@ private slots:
         form.setAppState(m_state.get());
         QVERIFY(form.editMode());
         QCOMPARE(form.kind(), u"stalker"_qs);
-        QCOMPARE(form.portalUrl(), QStringLiteral("http://portal.test/c/"));
-        QCOMPARE(form.mac(), QStringLiteral("00:1a:79:01:02:03"));
-        QCOMPARE(form.serial(), serial);
+        QCOMPARE(form.value(u"portalUrl"_qs), QStringLiteral("http://portal.test/c/"));
+        QCOMPARE(form.value(u"mac"_qs), QStringLiteral("00:1a:79:01:02:03"));
+        QCOMPARE(form.value(u"serial"_qs), serial);
         QCOMPARE(form.identityOpen(), identityOpen);
     }
 
@@ -163,9 +217,9 @@ private slots:
         LoginController form;
         form.setAppState(m_state.get());
         QSignalSpy done(&form, &LoginController::done);
-        form.setServerUrl(QStringLiteral("  http://tv.test:8080 "));
-        form.setUsername(QStringLiteral("alice "));
-        form.setPassword(QStringLiteral("secret"));
+        form.setValue(u"serverUrl"_qs, QStringLiteral("  http://tv.test:8080 "));
+        form.setValue(u"username"_qs, QStringLiteral("alice "));
+        form.setValue(u"password"_qs, QStringLiteral("secret"));
         m_logins->hold = true;
         form.submit();
         QVERIFY(form.loading());
@@ -186,11 +240,11 @@ private slots:
         LoginController form;
         form.setAppState(m_state.get());
         form.setKind(u"m3u"_qs);
-        form.setPlaylistName(QStringLiteral(" Home "));
-        form.choosePlaylistFile(QUrl::fromLocalFile(QStringLiteral("/media/tv/list.m3u")));
-        form.choosePlaylistFile(QUrl(QStringLiteral("http://not.a/file.m3u"))); // only files are taken
-        QCOMPARE(form.playlistUrl(), QStringLiteral("/media/tv/list.m3u"));
-        form.setGuideUrl(QStringLiteral("http://guide.test/epg.xml.gz "));
+        form.setValue(u"playlistName"_qs, QStringLiteral(" Home "));
+        form.chooseFile(u"playlistUrl"_qs, QUrl::fromLocalFile(QStringLiteral("/media/tv/list.m3u")));
+        form.chooseFile(u"playlistUrl"_qs, QUrl(QStringLiteral("http://not.a/file.m3u"))); // only files are taken
+        QCOMPARE(form.value(u"playlistUrl"_qs), QStringLiteral("/media/tv/list.m3u"));
+        form.setValue(u"guideUrl"_qs, QStringLiteral("http://guide.test/epg.xml.gz "));
         form.submit();
         QTRY_COMPARE(m_state->status(), AppState::AuthStatus::LoggedIn);
         const auto *profile = dynamic_cast<const M3uProfile *>(m_state->profile().get());
@@ -204,8 +258,8 @@ private slots:
         edit.setAppState(m_state.get());
         QVERIFY(edit.editMode());
         QCOMPARE(edit.kind(), u"m3u"_qs);
-        QCOMPARE(edit.playlistName(), QStringLiteral("Home"));
-        QCOMPARE(edit.guideUrl(), QStringLiteral("http://guide.test/epg.xml.gz"));
+        QCOMPARE(edit.value(u"playlistName"_qs), QStringLiteral("Home"));
+        QCOMPARE(edit.value(u"guideUrl"_qs), QStringLiteral("http://guide.test/epg.xml.gz"));
     }
 
     void failedLoginStaysWithError()
@@ -214,14 +268,14 @@ private slots:
         form.setAppState(m_state.get());
         QSignalSpy done(&form, &LoginController::done);
         form.setKind(u"stalker"_qs);
-        form.setPortalUrl(QStringLiteral("http://portal.test/c/"));
-        form.setMac(QStringLiteral("00:1A:79:00:00:09"));
+        form.setValue(u"portalUrl"_qs, QStringLiteral("http://portal.test/c/"));
+        form.setValue(u"mac"_qs, QStringLiteral("00:1A:79:00:00:09"));
         const QString id = stalkerProfile(QStringLiteral("00:1A:79:00:00:09"), QStringLiteral("http://portal.test/c/"))->id();
         m_logins->failures.insert(id, QStringLiteral("The portal refused this MAC address."));
         form.submit();
         QTRY_COMPARE(form.error(), QStringLiteral("The portal refused this MAC address."));
         QCOMPARE(done.count(), 0);
-        QCOMPARE(form.mac(), QStringLiteral("00:1A:79:00:00:09"));
+        QCOMPARE(form.value(u"mac"_qs), QStringLiteral("00:1A:79:00:00:09"));
     }
 
     void editModeSavesWithoutConnecting_data()
@@ -245,11 +299,11 @@ private slots:
         QString newId;
         if (switchKind) {
             form.setKind(u"stalker"_qs);
-            form.setPortalUrl(QStringLiteral("http://portal.test/c/"));
-            form.setMac(QStringLiteral("00:1A:79:AA:BB:CC"));
+            form.setValue(u"portalUrl"_qs, QStringLiteral("http://portal.test/c/"));
+            form.setValue(u"mac"_qs, QStringLiteral("00:1A:79:AA:BB:CC"));
             newId = stalkerProfile(QStringLiteral("00:1A:79:AA:BB:CC"), QStringLiteral("http://portal.test/c/"))->id();
         } else {
-            form.setUsername(QStringLiteral("b2"));
+            form.setValue(u"username"_qs, QStringLiteral("b2"));
             newId = xtreamProfile(QStringLiteral("b2"))->id();
         }
         form.submit();
