@@ -10,8 +10,8 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
-  # the file chooser of the playlist form
-  qml6-module-qtquick-dialogs
+  # the file chooser of the playlist form, and the folder list it is drawn with
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   qcoro-qt6-dev libssl-dev zlib1g-dev libbenchmark-dev
   # libmpv: the headers to build; the library is opened at run time (libmpv.so.2)
   libmpv-dev libmpv2
