@@ -86,6 +86,7 @@ bool PagedItemSource::requestMore()
 QCoro::Task<void> PagedItemSource::runPage(int generation, qint64 offset, bool first, bool stepIn)
 {
     const auto alive = host().aliveGuard();
+    const auto mine = ownGuard();
     const CategoryBrowser &browser = host().browser();
     // Arguments are made before the wait: g++ 12 destroys temporaries of a
     // conditional inside a co_await expression twice.
@@ -102,8 +103,7 @@ QCoro::Task<void> PagedItemSource::runPage(int generation, qint64 offset, bool f
     } catch (...) {
         failure = std::current_exception();
     }
-    // The screen owns this source: gone with it.
-    if (!alive || generation != m_generation)
+    if (!alive || !mine || generation != m_generation)
         co_return;
     m_loading = false;
     if (failure) {
@@ -248,6 +248,7 @@ void WholeListSource::requestSearch()
 QCoro::Task<void> WholeListSource::runList(QCoro::Task<QList<CatalogItem>> task, int token, bool search)
 {
     const auto alive = host().aliveGuard();
+    const auto mine = ownGuard();
     QList<CatalogItem> list;
     std::exception_ptr failure;
     try {
@@ -255,8 +256,8 @@ QCoro::Task<void> WholeListSource::runList(QCoro::Task<QList<CatalogItem>> task,
     } catch (...) {
         failure = std::current_exception();
     }
-    // The screen owns this source: gone with it. The newest request wins.
-    if (!alive || token != (search ? m_searchToken : m_itemsToken))
+    // The newest request wins.
+    if (!alive || !mine || token != (search ? m_searchToken : m_itemsToken))
         co_return;
     QString &error = search ? m_serverSearchError : m_pendingError;
     std::optional<QList<CatalogItem>> &kept = search ? m_serverSearch : m_pending;

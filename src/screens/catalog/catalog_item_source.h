@@ -84,11 +84,15 @@ public:
 
 protected:
     CatalogItemHost &host() const { return *m_host; }
+    // False after a wait once this source is gone (the host's guard says the
+    // same of the host; a coroutine of a source checks both).
+    Lifetime::Guard ownGuard() const { return m_lifetime.guard(); }
     // The items the adult lock leaves visible.
     QList<CatalogItem> visibleOf(const QList<CatalogItem> &items) const;
 
 private:
     CatalogItemHost *m_host = nullptr;
+    Lifetime m_lifetime;
 };
 
 class PagedItemSource : public CatalogItemSource
