@@ -189,12 +189,14 @@ void TestStalkerCatalogue::hugeChannelListRefused()
 void TestStalkerCatalogue::shortEpg_data()
 {
     QTest::addColumn<FakeResponse>("response");
-    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("entries"); // -1: the call fails (the guide pane says so)
     QTest::newRow("list") << FakePortal::js(QJsonArray{QJsonObject{{"name", "A"}}, QJsonObject{{"name", "B"}}}) << 2;
     QTest::newRow("data") << FakePortal::js(QJsonObject{{"data", QJsonArray{QJsonObject{{"name", "A"}}}}}) << 1;
     QTest::newRow("epg") << FakePortal::js(QJsonObject{{"epg", QJsonArray{QJsonObject{{"name", "A"}}}}}) << 1;
-    QTest::newRow("failure") << FakeResponse::text("down", 500) << 0;
-    QTest::newRow("garbage") << FakeResponse::text("<html>", 200) << 0;
+    QTest::newRow("no guide") << FakePortal::js(QJsonArray()) << 0;
+    QTest::newRow("no guide, false") << FakePortal::js(false) << 0;
+    QTest::newRow("failure") << FakeResponse::text("down", 500) << -1;
+    QTest::newRow("garbage") << FakeResponse::text("<html>", 200) << -1;
 }
 
 void TestStalkerCatalogue::shortEpg()
@@ -204,7 +206,10 @@ void TestStalkerCatalogue::shortEpg()
     FakePortal portal;
     portal.on("itv", "get_short_epg", response);
     auto api = loggedIn(portal);
-    QCOMPARE(run(api->shortEpg(101, 3)).size(), entries);
+    if (entries < 0)
+        QVERIFY(failureOf(api->shortEpg(101, 3)).has_value());
+    else
+        QCOMPARE(run(api->shortEpg(101, 3)).size(), entries);
     const PortalCall call = portal.callsTo("itv", "get_short_epg").value(0);
     QCOMPARE(call.paramNames(), QStringList({"type", "action", "ch_id", "size", "JsHttpRequest"}));
     QCOMPARE(call.param("ch_id"), QStringLiteral("101"));

@@ -453,9 +453,9 @@ void TestStalkerSession::envelopeFailures_data()
     QTest::newRow("121 chars") << 200 << plain121 << "Unexpected response from portal." << true << false;
     QTest::newRow("white space runs") << 200 << QByteArray("  Service\n\n  temporarily\tdown ")
                                       << "Portal answered: \"Service temporarily down\"" << true << false;
+    // After login a refusal renews the session once; refused again, it says what happened.
     QTest::newRow("authorization failed") << 200 << QByteArray("Error: AUTHORIZATION FAILED")
-                                          << "This MAC is not activated on the portal.\nAsk your provider to activate:  00:1A:79:00:00:01"
-                                          << false << true;
+                                          << StalkerApi::signedOutText() << false << true;
     QTest::newRow("401") << 401 << QByteArray("no") << "Portal rejected this MAC (HTTP 401)." << false << false;
     QTest::newRow("403") << 403 << QByteArray("no") << "Portal rejected this MAC (HTTP 403)." << false << false;
     QTest::newRow("404") << 404 << QByteArray("no") << "Portal returned HTTP 404." << false << false;

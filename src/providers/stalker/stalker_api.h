@@ -21,6 +21,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class StalkerSharedWait;
 class QNetworkReply;
 
 // Client for Stalker middleware portals. Presents itself as a MAG250 box
@@ -111,6 +112,8 @@ public:
     static QString typedBaseOf(const QString &portal);
     // The account's expiry as a portal writes it; none when it cannot be read.
     static std::optional<QDateTime> parseExpiry(const QString &text);
+    // What the user reads when the portal keeps refusing this device's token.
+    static QString signedOutText();
 
 private:
     static const QRegularExpression &playerPrefix();
@@ -133,6 +136,12 @@ private:
     QCoro::Task<void> _profile();
     QCoro::Task<std::optional<QDateTime>> _accountExpiry();
     QList<std::pair<QByteArray, QByteArray>> _portalHeaders() const;
+    // After login, a portal that no longer knows the token (another box of
+    // the same MAC logged in, tokens were reset) is answered by one silent
+    // handshake and profile; calls that met the old token share it. Returns
+    // at once when the session of `session` was already renewed.
+    QCoro::Task<void> _renewSession(quint64 session);
+    QCoro::Task<void> _relogin();
     QString _cookie() const;
 
     // ---- request path ----
@@ -185,6 +194,10 @@ private:
     Lifetime m_lifetime;
 
     std::optional<QString> m_token;
+    bool m_connected = false; // login succeeded: a lost token is renewed
+    quint64 m_session = 0;    // counts the renewed tokens
+    std::shared_ptr<StalkerSharedWait> m_renewal;
+    std::shared_ptr<StalkerSharedWait> m_channelFetch;
     QString m_endpoint;
     std::optional<QString> m_resolvedBase;
     std::optional<QString> m_resolvedScheme;

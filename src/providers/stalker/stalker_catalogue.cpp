@@ -1,6 +1,8 @@
 // Stalker catalogue: categories, channels, short EPG, the movie window pager,
 // series lists and search, and the rows behind a movie or series.
 #include "providers/stalker/stalker_api.h"
+#include "providers/stalker/stalker_shared_wait.h"
+#include <QCoro/QCoroSignal>
 
 #include "core/clock.h"
 #include "domain/coerce.h"
@@ -332,7 +334,28 @@ QCoro::Task<QList<LiveChannel>> StalkerApi::_fetchChannels()
     const auto alive = m_lifetime.guard();
     const QString url = m_endpoint;
     Params params = stalker::query("type", "itv", "action", "get_all_channels");
-    const QByteArray body = co_await _rawBody(url, params, true, m_timing.requestTimeout);
+    const quint64 session = m_session;
+    QByteArray body;
+    bool renew = false;
+    try {
+        body = co_await _rawBody(url, params, true, m_timing.requestTimeout);
+    } catch (const StalkerException &e) {
+        if (!e.reauth() || !m_connected || !alive)
+            throw;
+        renew = true;
+    }
+    if (renew) {
+        co_await _renewSession(session);
+        if (!alive)
+            throw StalkerClosed();
+        try {
+            body = co_await _rawBody(m_endpoint, params, true, m_timing.requestTimeout);
+        } catch (const StalkerException &e) {
+            if (!e.reauth())
+                throw;
+            throw StalkerException(signedOutText(), false, true);
+        }
+    }
     // Tens of thousands of channels: decode and build them on the worker.
     const QString origin = portalOrigin();
     std::function<QList<LiveChannel>(const QByteArray &)> build = [origin](const QByteArray &answer) {
@@ -356,14 +379,38 @@ QCoro::Task<QList<LiveChannel>> StalkerApi::liveChannels(const QString &category
 {
     const QString categoryId = categoryIdRef; // the caller's string may not outlive the first suspension
     const auto alive = m_lifetime.guard();
-    QList<LiveChannel> fetched;
-    const bool fetch = !m_channels;
-    if (fetch)
-        fetched = co_await _fetchChannels();
-    if (!alive)
-        throw StalkerClosed();
-    if (fetch && !m_channels)
-        m_channels = std::move(fetched);
+    if (!m_channels) {
+        // The biggest answer of a portal: calls made while it loads share it.
+        if (const std::shared_ptr<StalkerSharedWait> running = m_channelFetch) {
+            co_await qCoro(running.get(), &StalkerSharedWait::done);
+            if (!alive)
+                throw StalkerClosed();
+            if (running->failure)
+                std::rethrow_exception(running->failure);
+        } else {
+            const auto fetch = std::make_shared<StalkerSharedWait>();
+            m_channelFetch = fetch;
+            std::exception_ptr failure;
+            QList<LiveChannel> fetched;
+            try {
+                fetched = co_await _fetchChannels();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (alive) {
+                m_channelFetch.reset();
+                if (!failure)
+                    m_channels = std::move(fetched);
+            }
+            fetch->finish(alive ? failure : std::make_exception_ptr(StalkerClosed()));
+            if (!alive)
+                throw StalkerClosed();
+            if (failure)
+                std::rethrow_exception(failure);
+        }
+        if (!m_channels)
+            throw StalkerException(QStringLiteral("Portal not initialised."));
+    }
     if (categoryId.isEmpty())
         co_return QList<LiveChannel>(*m_channels);
     QList<LiveChannel> filtered;
@@ -376,12 +423,8 @@ QCoro::Task<QList<LiveChannel>> StalkerApi::liveChannels(const QString &category
 
 QCoro::Task<QList<EpgEntry>> StalkerApi::shortEpg(qint64 channelId, int limit)
 {
-    QJsonValue answer;
-    try {
-        answer = co_await _get(stalker::query("type", "itv", "action", "get_short_epg", "ch_id", QString::number(channelId), "size", QString::number(limit)));
-    } catch (...) {
-        co_return QList<EpgEntry>();
-    }
+    // Failures reach the caller: a guide that could not load is not an empty one.
+    const QJsonValue answer = co_await _get(stalker::query("type", "itv", "action", "get_short_epg", "ch_id", QString::number(channelId), "size", QString::number(limit)));
     QJsonValue list = answer;
     if (answer.isObject()) {
         const QJsonObject object = answer.toObject();

@@ -1,6 +1,7 @@
 // Stalker portal session: box identity, portal address discovery, handshake,
 // profile, account information and the one request path every call uses.
 #include "providers/stalker/stalker_api.h"
+#include "providers/stalker/stalker_shared_wait.h"
 
 #include "core/clock.h"
 #include "domain/coerce.h"
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 
 Q_LOGGING_CATEGORY(lcStalker, "pelicore.stalker")
 
@@ -377,7 +379,96 @@ QCoro::Task<QJsonValue> StalkerApi::_get(Params params)
     _checkAlive();
     if (m_endpoint.isEmpty())
         throw StalkerException(QStringLiteral("Portal not initialised."));
-    co_return co_await _rawGet(m_endpoint, std::move(params));
+    const auto alive = m_lifetime.guard();
+    const quint64 session = m_session;
+    bool renew = false;
+    try {
+        co_return co_await _rawGet(m_endpoint, params);
+    } catch (const StalkerException &e) {
+        if (!e.reauth() || !m_connected || !alive)
+            throw;
+        renew = true;
+    }
+    if (renew)
+        co_await _renewSession(session);
+    if (!alive)
+        throw StalkerClosed();
+    // One retry with the new token; a second refusal is no longer about this call.
+    try {
+        co_return co_await _rawGet(m_endpoint, std::move(params));
+    } catch (const StalkerException &e) {
+        if (!e.reauth())
+            throw;
+    }
+    throw StalkerException(signedOutText(), false, true);
+}
+
+QString StalkerApi::signedOutText()
+{
+    return QStringLiteral("The portal signed this device out (another device may be using this MAC). "
+                          "Try again in a moment, or stop the other device.");
+}
+
+QCoro::Task<void> StalkerApi::_renewSession(quint64 session)
+{
+    const auto alive = m_lifetime.guard();
+    if (session != m_session)
+        co_return; // renewed meanwhile by another call
+    if (const std::shared_ptr<StalkerSharedWait> running = m_renewal) {
+        if (!running->finished)
+            co_await qCoro(running.get(), &StalkerSharedWait::done);
+        if (!alive)
+            throw StalkerClosed();
+        if (running->failure)
+            std::rethrow_exception(running->failure);
+        co_return;
+    }
+    const auto renewal = std::make_shared<StalkerSharedWait>();
+    m_renewal = renewal;
+    std::exception_ptr failure;
+    try {
+        co_await _relogin();
+    } catch (const StalkerException &e) {
+        failure = std::make_exception_ptr(e.reauth() ? StalkerException(signedOutText(), false, true) : e);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive) {
+        renewal->finish(std::make_exception_ptr(StalkerClosed()));
+        throw StalkerClosed();
+    }
+    m_renewal.reset();
+    if (!failure)
+        ++m_session;
+    qCInfo(lcStalker) << "token renewed:" << !failure;
+    renewal->finish(failure);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> StalkerApi::_relogin()
+{
+    const auto alive = m_lifetime.guard();
+    // The endpoint that worked first; the whole candidate list only when it fails.
+    const QString endpoint = m_endpoint;
+    m_token.reset();
+    QString token;
+    try {
+        const QJsonValue answer = co_await _rawGet(endpoint, stalker::query("type", "stb", "action", "handshake", "token", QString()),
+                                                   false, m_timing.handshakeTimeout);
+        if (answer.isObject())
+            token = coerce::detail::_asString(answer.toObject().value(QLatin1String("token")));
+    } catch (const StalkerClosed &) {
+        throw;
+    } catch (const StalkerException &) {
+    }
+    if (!alive)
+        throw StalkerClosed();
+    if (!token.isEmpty())
+        m_token = token;
+    else
+        co_await _handshake();
+    co_await _profile();
 }
 
 QCoro::Task<QByteArray> StalkerApi::_rawBody(QString url, Params params, bool retry, std::chrono::milliseconds timeout)
@@ -576,8 +667,12 @@ std::optional<QDateTime> StalkerApi::parseExpiry(const QString &text)
 
 QCoro::Task<void> StalkerApi::_profile()
 {
-    // Parameters in the order a MAG250 sends them.
-    const QJsonValue answer = co_await _get(stalker::query(
+    _checkAlive();
+    if (m_endpoint.isEmpty())
+        throw StalkerException(QStringLiteral("Portal not initialised."));
+    // Parameters in the order a MAG250 sends them. Not through _get: a refusal
+    // here is the login's own, never one to renew the session for.
+    const QJsonValue answer = co_await _rawGet(m_endpoint, stalker::query(
         "type", "stb", "action", "get_profile", "hd", "1", "ver", QString::fromLatin1(kBoxVersion),
         "num_banks", "2", "sn", serial(), "stb_type", "MAG250", "client_type", "STB", "image_version", "218",
         "video_out", "hdmi", "device_id", deviceId(), "device_id2", deviceId2(), "signature", signature(),
@@ -659,6 +754,7 @@ QCoro::Task<AccountInfo> StalkerApi::login()
             info.maxConnections = 1;
             info.expiresAt = expiry;
             info.outputFormats = {QStringLiteral("ts"), QStringLiteral("m3u8")};
+            m_connected = true;
             co_return info;
         } catch (const StalkerException &e) {
             if (!e.reauth())

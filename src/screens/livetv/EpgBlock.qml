@@ -15,8 +15,19 @@ Item {
 
     readonly property alias count: repeater.count
 
-    implicitHeight: grid.implicitHeight
-    height: count > 0 ? implicitHeight : 0
+    // The model's sentence when the guide could not be loaded.
+    readonly property string failure: block.model ? block.model.failure : ""
+
+    implicitHeight: count > 0 ? grid.implicitHeight : failureLine.implicitHeight
+    height: count > 0 || failure.length > 0 ? implicitHeight : 0
+
+    PlainText {
+        id: failureLine
+        visible: block.count === 0 && block.failure.length > 0
+        text: block.failure
+        color: Qt.rgba(1, 1, 1, 0.55)
+        font.pixelSize: block.compact ? 13 : 15
+    }
 
     Grid {
         id: grid

@@ -516,7 +516,7 @@ FocusScope {
         spacing: 12
         visible: root.controller.hasFocusedChannel
         EpgBlock {
-            visible: !info.headingFirst && count > 0
+            visible: !info.headingFirst && (count > 0 || failure.length > 0)
             width: parent.width
             model: root.controller.epg
             columns: info.epgColumns
@@ -562,7 +562,7 @@ FocusScope {
             }
         }
         EpgBlock {
-            visible: info.headingFirst && count > 0
+            visible: info.headingFirst && (count > 0 || failure.length > 0)
             width: parent.width
             model: root.controller.epg
             columns: info.epgColumns

@@ -280,15 +280,19 @@ QCoro::Task<void> LiveTvWideController::loadEpg(LiveChannel channel)
         co_return;
     m_epgOwner = channel.id;
     QList<EpgEntry> entries;
+    bool failed = false;
     try {
         entries = co_await m_state->api().shortEpg(channel.id, kEpgLimit);
     } catch (...) {
         entries.clear();
+        failed = true;
     }
     if (!alive || m_epgOwner != channel.id)
         co_return;
     m_epgShownFor = channel.id;
     m_epgModel.setEntries(entries);
+    // An empty guide is no guide; a failed one says so instead of staying blank.
+    m_epgModel.setFailure(failed ? QStringLiteral("Couldn't load the guide.") : QString());
 }
 
 void LiveTvWideController::onPreviewSettingChanged()
