@@ -3,6 +3,7 @@
 // the profile lives only for this run, so the password never reaches a disk.
 
 #include "cli/cli.h"
+#include "domain/coerce.h"
 #include "cli/cli_json.h"
 
 #include "domain/profiles.h"
@@ -150,6 +151,7 @@ const QMap<QString, CommandSpec> &commandSpecs()
         {QStringLiteral("series"), {{}, {QStringLiteral("--category"), QStringLiteral("--search")}}},
         {QStringLiteral("episodes"), {{QStringLiteral("SERIES_ID")}, {}}},
         {QStringLiteral("live-url"), {{QStringLiteral("CHANNEL_ID")}, {}}},
+        {QStringLiteral("catchup-url"), {{QStringLiteral("CHANNEL_ID"), QStringLiteral("START")}, {}}},
         {QStringLiteral("movie-url"), {{QStringLiteral("MOVIE_ID")}, {QStringLiteral("--category")}}},
         {QStringLiteral("episode-url"),
          {{QStringLiteral("SERIES_ID"), QStringLiteral("SEASON"), QStringLiteral("EPISODE")}, {}}},
@@ -228,7 +230,7 @@ void checkArguments(const CommandLine &line)
 {
     const CommandSpec &spec = commandSpecs().value(line.command);
     for (qsizetype i = 0; i < spec.positional.size(); ++i) {
-        if (spec.positional.at(i) != QLatin1String("EPISODE"))
+        if (spec.positional.at(i) != QLatin1String("EPISODE") && spec.positional.at(i) != QLatin1String("START"))
             wholeNumber(line.positional.at(i), spec.positional.at(i));
     }
     optionNumber(line, QStringLiteral("--limit"), 0);
@@ -303,6 +305,28 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const ServiceKind &kind, co
         if (it == channels.cend())
             throw CliFailure(QStringLiteral("No channel with id %1 on this service.").arg(id));
         source = co_await api.liveUrl(*it);
+    } else if (c == QLatin1String("catchup-url")) {
+        const qint64 id = wholeNumber(p.at(0), QStringLiteral("CHANNEL_ID"));
+        const QString start = p.at(1).trimmed();
+        const QList<LiveChannel> channels = co_await api.liveChannels();
+        const auto it = std::find_if(channels.cbegin(), channels.cend(), [id](const LiveChannel &ch) { return ch.id == id; });
+        if (it == channels.cend())
+            throw CliFailure(QStringLiteral("No channel with id %1 on this service.").arg(id));
+        const LiveChannel channel = *it;
+        // START as archive-epg prints it: the ISO text of "start", or "startSeconds".
+        qint64 seconds = 0;
+        const bool bySeconds = coerce::parseInteger(start, &seconds);
+        const QDateTime at = QDateTime::fromString(start, Qt::ISODate);
+        if (!bySeconds && !at.isValid())
+            throw CliFailure(QStringLiteral("START must be a programme start as archive-epg prints it "
+                                            "(the ISO text or startSeconds)."));
+        const qint64 wanted = bySeconds ? seconds : at.toSecsSinceEpoch();
+        const QList<EpgEntry> archive = co_await api.archiveEpg(id);
+        const auto programme = std::find_if(archive.cbegin(), archive.cend(),
+                                            [wanted](const EpgEntry &e) { return e.startSeconds == wanted; });
+        if (programme == archive.cend())
+            throw CliFailure(QStringLiteral("No recorded programme starts at %1 on channel %2.").arg(start).arg(id));
+        source = co_await api.catchupUrl(channel, *programme);
     } else if (c == QLatin1String("movie-url")) {
         const qint64 id = wholeNumber(p.at(0), QStringLiteral("MOVIE_ID"));
         MoviesQuery query;

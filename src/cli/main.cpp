@@ -61,6 +61,7 @@ static const char kUsage[] =
     "          series [--category ID] [--search TEXT]  [Series]\n"
     "          episodes SERIES_ID                      {\"<season>\": [Episode]}\n"
     "          live-url CHANNEL_ID                     {\"url\", \"headers\"}\n"
+    "          catchup-url CHANNEL_ID START            {\"url\", \"headers\"}  (START: start or startSeconds of archive-epg)\n"
     "          movie-url MOVIE_ID [--category ID]      {\"url\", \"headers\"}\n"
     "          episode-url SERIES_ID SEASON EPISODE    {\"url\", \"headers\"}  (EPISODE: number in the season, or id)\n"
     "MODE      defaultOrder channelNumber nameAsc nameDesc rating newest oldest\n"

@@ -26,6 +26,8 @@ struct LiveChannel
     QList<qint64> categoryIdList;
     qint64 number = 0;
     bool hasArchive = false;
+    // Hours of programmes the service keeps in its archive; 0 when it does not say.
+    qint64 archiveHours = 0;
     QString locator;
     bool censored = false;
 
@@ -102,6 +104,8 @@ struct EpgEntry
     std::optional<qint64> stopSeconds;
     QString startText;
     bool hasArchive = false;
+    // The service's own name of the programme (a Stalker programme id); empty when none.
+    QString locator;
 
     // Guide times are seconds since 1970; one outside 1970..9999 is no time a
     // programme has, so it counts as absent (and durations and dates stay in range).

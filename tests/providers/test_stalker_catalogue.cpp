@@ -214,7 +214,6 @@ void TestStalkerCatalogue::shortEpg()
     QCOMPARE(call.paramNames(), QStringList({"type", "action", "ch_id", "size", "JsHttpRequest"}));
     QCOMPARE(call.param("ch_id"), QStringLiteral("101"));
     QCOMPARE(call.param("size"), QStringLiteral("3"));
-    QVERIFY(run(api->archiveEpg(101)).isEmpty());
 }
 
 void TestStalkerCatalogue::pager_data()

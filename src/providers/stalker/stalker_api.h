@@ -70,6 +70,17 @@ public:
     QCoro::Task<SeasonList> seriesEpisodes(qint64 seriesId) override;
     QCoro::Task<StreamSource> episodeUrl(const Episode &episode) override;
 
+    // The recording that follows the programme whose archive link is `link`
+    // (tv_archive get_next_part_url by the link's real_id); none at the end.
+    QCoro::Task<std::optional<StreamSource>> archiveNextPart(QString link);
+
+    // Limits of the archive guide: hours asked for when a channel names no
+    // window, the longest window, pages of one day, programmes kept.
+    static constexpr qint64 kDefaultArchiveHours = 72;
+    static constexpr qint64 kMaxArchiveHours = 14 * 24;
+    static constexpr qint64 kMaxGuidePages = 40;
+    static constexpr qsizetype kMaxArchiveEntries = 5000;
+
     // Headers every stream link of this portal is opened with.
     QMap<QString, QString> streamHeaders() const;
     // Learns the favourite shows the store kept, so their episodes open
@@ -180,6 +191,7 @@ private:
     QCoro::Task<QString> _createLink(QString type, QString command, std::optional<qint64> episode = std::nullopt);
     // Create link; when the portal refuses, the command's direct URL if it names one.
     QCoro::Task<QString> _createLinkOrDirect(QString type, QString command);
+    QCoro::Task<QString> _archiveLink(QString programmeId);
     QCoro::Task<QString> _playFileRow(QJsonObject row);
     QCoro::Task<QString> _movieAddress(const Movie &movie);
     QCoro::Task<QString> _episodeAddress(const Episode &episode);

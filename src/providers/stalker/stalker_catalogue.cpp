@@ -12,6 +12,8 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -441,9 +443,56 @@ QCoro::Task<QList<EpgEntry>> StalkerApi::shortEpg(qint64 channelId, int limit)
     co_return out;
 }
 
-QCoro::Task<QList<EpgEntry>> StalkerApi::archiveEpg(qint64)
+QCoro::Task<QList<EpgEntry>> StalkerApi::archiveEpg(qint64 channelId)
 {
-    co_return QList<EpgEntry>();
+    const auto alive = m_lifetime.guard();
+    const QList<LiveChannel> channels = co_await liveChannels();
+    if (!alive)
+        throw StalkerClosed();
+    const auto channel = std::find_if(channels.cbegin(), channels.cend(),
+                                      [channelId](const LiveChannel &c) { return c.id == channelId; });
+    // Only a channel the portal declares archived has recordings to ask for.
+    if (channel == channels.cend() || !channel->hasArchive)
+        co_return QList<EpgEntry>();
+    const qint64 hours = channel->archiveHours > 0 ? std::min<qint64>(channel->archiveHours, kMaxArchiveHours)
+                                                   : kDefaultArchiveHours;
+    const QDateTime now = Clock::current().now();
+    const qint64 nowSeconds = now.toSecsSinceEpoch();
+    const qint64 oldest = nowSeconds - hours * 3600;
+    // Guide dates are days of the box's time zone (the cookie's).
+    const QTimeZone zone(QByteArrayLiteral("Europe/London"));
+    const QDate today = now.toTimeZone(zone.isValid() ? zone : QTimeZone::utc()).date();
+    const QDate first = QDateTime::fromSecsSinceEpoch(oldest, zone.isValid() ? zone : QTimeZone::utc()).date();
+    QList<EpgEntry> out;
+    QSet<QString> seen;
+    for (QDate day = first; day <= today; day = day.addDays(1)) {
+        qint64 rows = 0;
+        for (qint64 page = 1; page <= kMaxGuidePages; ++page) {
+            const QJsonValue answer = co_await _get(stalker::query(
+                "type", "epg", "action", "get_simple_data_table", "ch_id", QString::number(channelId), "date",
+                day.toString(QStringLiteral("yyyy-MM-dd")), "p", QString::number(page)));
+            if (!alive)
+                throw StalkerClosed();
+            const stalker::GuidePage guide = stalker::guidePage(answer);
+            for (const EpgEntry &e : guide.entries) {
+                // Recorded, over, inside the window, and listed once.
+                if (!e.hasArchive || !e.startSeconds || !e.stopSeconds || *e.stopSeconds > nowSeconds
+                    || *e.startSeconds < oldest)
+                    continue;
+                const QString key = e.locator.isEmpty() ? QString::number(*e.startSeconds) : e.locator;
+                if (seen.contains(key) || out.size() >= kMaxArchiveEntries)
+                    continue;
+                seen.insert(key);
+                out.append(e);
+            }
+            rows += guide.entries.size();
+            if (guide.entries.isEmpty() || !guide.total || rows >= *guide.total)
+                break;
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const EpgEntry &a, const EpgEntry &b) { return *a.startSeconds < *b.startSeconds; });
+    co_return out;
 }
 
 // ---- ordered pages and the movie window ----

@@ -5,8 +5,11 @@
 #include "core/clock.h"
 #include "domain/address_policy.h"
 #include "domain/coerce.h"
+#include "providers/stalker/stalker_records.h"
 
 #include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
 
 using coerce::detail::_asString;
 
@@ -21,6 +24,11 @@ QString fileCommand(const QString &id)
 
 // How some middlewares name a title (and, with `series`, its episodes) by
 // its own video id.
+QString kNoRecordingText()
+{
+    return QStringLiteral("The portal has no recording of this programme.");
+}
+
 QString videoCommand(const QString &id)
 {
     return QStringLiteral("/media/") + id + QStringLiteral(".mpg");
@@ -138,14 +146,60 @@ QCoro::Task<StreamSource> StalkerApi::liveUrl(const LiveChannel &channel)
     co_return StreamSource{url, streamHeaders()};
 }
 
-QCoro::Task<StreamSource> StalkerApi::catchupUrl(const LiveChannel &channel, const EpgEntry &)
+QCoro::Task<StreamSource> StalkerApi::catchupUrl(const LiveChannel &channelRef, const EpgEntry &entryRef)
 {
-    // No archive playback on portals: the programme is ignored.
+    const LiveChannel channel = channelRef;
+    EpgEntry entry = entryRef;
     const auto alive = m_lifetime.guard();
-    const QString url = co_await _createLinkOrDirect(QStringLiteral("itv"), channel.locator);
+    if (entry.locator.isEmpty() && entry.startSeconds) {
+        // A programme known by its start only (a stored or typed one): find it in the archive.
+        const QList<EpgEntry> archive = co_await archiveEpg(channel.id);
+        if (!alive)
+            throw StalkerClosed();
+        for (const EpgEntry &e : archive) {
+            if (e.startSeconds == entry.startSeconds) {
+                entry = e;
+                break;
+            }
+        }
+    }
+    if (entry.locator.isEmpty())
+        throw StalkerLinkRefused(kNoRecordingText());
+    const QString url = co_await _archiveLink(entry.locator);
     if (!alive)
         throw StalkerClosed();
     co_return StreamSource{url, streamHeaders()};
+}
+
+QCoro::Task<QString> StalkerApi::_archiveLink(QString programmeId)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,18}$"));
+    if (!digits.match(programmeId).hasMatch())
+        throw StalkerLinkRefused(kNoRecordingText());
+    // The parameters a set-top box sends for a recorded programme.
+    const QJsonValue answer = co_await _get(stalker::query(
+        "type", "tv_archive", "action", "create_link", "cmd", QStringLiteral("auto /media/") + programmeId + QStringLiteral(".mpg"),
+        "series", QString(), "forced_storage", QString(), "disable_ad", "0", "download", "0"));
+    const QString link = stalker::archiveLinkText(answer);
+    if (link.isEmpty())
+        throw StalkerLinkRefused(kNoRecordingText());
+    co_return linkAddress(link);
+}
+
+QCoro::Task<std::optional<StreamSource>> StalkerApi::archiveNextPart(QString link)
+{
+    const QString realId = QUrlQuery(QUrl(link)).queryItemValue(QStringLiteral("real_id"), QUrl::FullyDecoded);
+    static const QRegularExpression programme(QStringLiteral("^[0-9A-Za-z_]{1,64}$"));
+    if (!programme.match(realId).hasMatch())
+        co_return std::nullopt;
+    const auto alive = m_lifetime.guard();
+    const QJsonValue answer = co_await _get(stalker::query("type", "tv_archive", "action", "get_next_part_url", "id", realId));
+    if (!alive)
+        throw StalkerClosed();
+    const QString next = stalker::archiveLinkText(answer);
+    if (next.isEmpty())
+        co_return std::nullopt;
+    co_return StreamSource{linkAddress(next), streamHeaders()};
 }
 
 QCoro::Task<QString> StalkerApi::_playFileRow(QJsonObject row)

@@ -2,6 +2,8 @@
 
 #include "domain/coerce.h"
 
+#include <algorithm>
+
 using namespace coerce;
 using namespace coerce::detail;
 
@@ -71,6 +73,8 @@ LiveChannel channelOf(const ChannelFields &f, const QString &origin)
     c.categoryId = _asString(f.genreId);
     c.number = _asInt(f.number);
     c.hasArchive = _asInt(f.enableTvArchive) == 1 || _asInt(f.archive) == 1 || _asInt(f.tvArchive) == 1;
+    // At most a year: the window decides how many guide days are asked for.
+    c.archiveHours = c.hasArchive ? std::clamp<qint64>(_asInt(f.archiveDuration), 0, 24 * 366) : 0;
     c.locator = _asString(f.cmd);
     c.censored = _asCensored(f.censored);
     return c;
@@ -138,7 +142,41 @@ EpgEntry epgEntryOf(const QJsonObject &row)
     e.setTimes(guideSeconds(row.value(QLatin1String("start_timestamp"))),
                guideSeconds(row.value(QLatin1String("stop_timestamp"))));
     e.startText = _asString(row.value(QLatin1String("time")));
+    e.hasArchive = _asInt(row.value(QLatin1String("mark_archive"))) == 1;
+    e.locator = _asString(row.value(QLatin1String("id"))).trimmed();
     return e;
+}
+
+GuidePage guidePage(const QJsonValue &answer)
+{
+    GuidePage page;
+    if (!answer.isObject())
+        return page;
+    const QJsonObject object = answer.toObject();
+    const QJsonValue data = object.value(QLatin1String("data"));
+    if (data.isArray()) {
+        for (const QJsonValue &row : data.toArray()) {
+            if (row.isObject())
+                page.entries.append(epgEntryOf(row.toObject()));
+        }
+    }
+    qint64 total = 0;
+    if (parseInteger(_asString(object.value(QLatin1String("total_items"))), &total))
+        page.total = std::clamp<qint64>(total, 0, 10'000'000);
+    page.pageSize = std::clamp<qint64>(_asInt(object.value(QLatin1String("max_page_items"))), 0, 10'000);
+    return page;
+}
+
+QString archiveLinkText(const QJsonValue &answer)
+{
+    const QString text = answer.isObject() ? _asString(answer.toObject().value(QLatin1String("cmd"))) : _asString(answer);
+    const qsizetype at = text.indexOf(QLatin1String("://"));
+    // "ffmpeg http://:/stalker_portal/storage/…": the portal found no recording.
+    if (at < 0 || text.mid(at + 3).startsWith(QLatin1Char(':')) || text.mid(at + 3).startsWith(QLatin1Char('/')))
+        return QString();
+    if (text == QLatin1String("false") || text == QLatin1String("null"))
+        return QString();
+    return text.trimmed();
 }
 
 QList<LiveChannel> channels(const QByteArray &body, const QString &origin)

@@ -20,7 +20,7 @@ namespace stalker {
 
 struct ChannelFields
 {
-    FieldValue id, name, logo, genreId, number, enableTvArchive, archive, tvArchive, cmd, censored;
+    FieldValue id, name, logo, genreId, number, enableTvArchive, archive, tvArchive, archiveDuration, cmd, censored;
 };
 
 inline constexpr FieldKey<ChannelFields> kChannelKeys[] = {
@@ -32,6 +32,7 @@ inline constexpr FieldKey<ChannelFields> kChannelKeys[] = {
     {"enable_tv_archive", &ChannelFields::enableTvArchive},
     {"archive", &ChannelFields::archive},
     {"tv_archive", &ChannelFields::tvArchive},
+    {"tv_archive_duration", &ChannelFields::archiveDuration},
     {"cmd", &ChannelFields::cmd},
     {"censored", &ChannelFields::censored},
 };
@@ -41,7 +42,24 @@ LiveChannel channelOf(const QJsonObject &row, const QString &origin);
 Category categoryOf(const QJsonObject &row);
 Movie movieOf(const QJsonObject &row, const QString &origin);
 Series seriesOf(const QJsonObject &row, const QString &origin);
+// A guide row of any of the portal's guide calls; `hasArchive` is the row's
+// "mark_archive", `locator` its programme id.
 EpgEntry epgEntryOf(const QJsonObject &row);
+
+// One page of a paged guide answer (epg get_simple_data_table, get_data_table):
+// the rows of "data", the list size it states and its page size.
+struct GuidePage
+{
+    QList<EpgEntry> entries;
+    std::optional<qint64> total;
+    qint64 pageSize = 0;
+};
+GuidePage guidePage(const QJsonValue &answer);
+
+// The archive address of a tv_archive create_link or get_next_part_url
+// answer (an object with "cmd", or the bare link text); empty when the answer
+// names none or names a recording without a host (a programme the archive lacks).
+QString archiveLinkText(const QJsonValue &answer);
 // Absolute picture address on the portal; empty when there is none.
 QString imageAddress(const QString &path, const QString &origin);
 // The portal's sort key for a sort mode (also how its rows are compared).
