@@ -327,8 +327,26 @@ QCoro::Task<DemoServer::Reply> DemoServer::route(Request request)
         r.body = "<!DOCTYPE html><html><head><title>Demo portal</title></head><body>Pelicore demo portal</body></html>\n";
         co_return r;
     }
+    if (path == "/demo/outage") {
+        stopLiveStreams(request.param("seconds").toInt());
+        co_return plain(200, "Live streams stopped.\n");
+    }
     const QList<QByteArray> parts = path.split('/');
     // parts[0] is the empty text before the first slash.
+    if (parts.size() == 4 && parts.at(1) == "tmp" && parts.at(3).endsWith(".m3u8")) {
+        bool ok = false;
+        const int channel = parts.at(3).chopped(5).toInt(&ok);
+        if (!ok)
+            co_return notFound();
+        co_return co_await temporaryPlaylist(QString::fromLatin1(parts.at(2)), channel);
+    }
+    if (path == "/stalker_portal/storage/get.php") {
+        // A recorded programme of an archived channel, by its portal link.
+        const DemoCatalogue::Channel *channel = m_catalogue.channel(request.param("ch_id").toInt());
+        if (!channel || !channel->archive || request.param("token").isEmpty())
+            co_return notFound();
+        co_return co_await hlsFromAsset(QStringLiteral("archive"));
+    }
     if (parts.size() == 4 && parts.at(1) == "media") {
         const QString asset = QString::fromUtf8(parts.at(2));
         const QString name = QString::fromUtf8(parts.at(3));
@@ -412,6 +430,8 @@ QCoro::Task<DemoServer::Reply> DemoServer::livePlaylist(int channelId)
 {
     if (!m_catalogue.channel(channelId))
         co_return notFound();
+    if (Clock::current().monotonicMs() < m_outageUntilMs)
+        co_return plain(503, "The stream server is stopped.\n");
     const QString asset = QStringLiteral("live-%1").arg(channelId);
     const auto alive = m_lifetime.guard();
     QPointer<DemoMedia> media = m_media;
@@ -446,6 +466,8 @@ QCoro::Task<DemoServer::Reply> DemoServer::liveSegment(int channelId, qint64 seq
 {
     if (!m_catalogue.channel(channelId) || sequence < 0)
         co_return notFound();
+    if (Clock::current().monotonicMs() < m_outageUntilMs)
+        co_return plain(503, "The stream server is stopped.\n");
     const QString asset = QStringLiteral("live-%1").arg(channelId);
     const auto alive = m_lifetime.guard();
     QPointer<DemoMedia> media = m_media;
@@ -791,6 +813,122 @@ QCoro::Task<DemoServer::Reply> DemoServer::xtreamStream(Request request)
 
 // ---- Stalker ----
 
+void DemoServer::stopLiveStreams(int seconds)
+{
+    m_outageUntilMs = Clock::current().monotonicMs() + qint64(std::clamp(seconds, 0, 300)) * 1000;
+    qCInfo(lcDemoMedia) << "live streams stopped for" << std::clamp(seconds, 0, 300) << "s";
+}
+
+QCoro::Task<DemoServer::Reply> DemoServer::temporaryPlaylist(QString key, int channelId)
+{
+    const qint64 nowMs = Clock::current().monotonicMs();
+    const auto it = m_links.find(key);
+    if (it == m_links.end() || it->channelId != channelId)
+        co_return notFound();
+    const bool fresh = it->lastUseMs < 0 && nowMs - it->madeMs <= kLinkFirstUseMs;
+    const bool inUse = it->lastUseMs >= 0 && nowMs - it->lastUseMs <= kLinkIdleMs;
+    if (!fresh && !inUse) {
+        m_links.erase(it);
+        m_linkOrder.removeAll(key);
+        co_return notFound();
+    }
+    it->lastUseMs = nowMs;
+    co_return co_await livePlaylist(channelId);
+}
+
+// The guide days and the archive of archived channels, the way the
+// middleware answers them: epg get_simple_data_table, tv_archive
+// create_link and get_next_part_url. A programme's id is its channel and
+// start minute; its link names the channel, the start and the duration.
+DemoServer::Reply DemoServer::archiveCall(const Request &request, const QString &action)
+{
+    const auto js = [](const QJsonValue &value) { return json(QJsonObject{{QStringLiteral("js"), value}}); };
+    const QDateTime now = Clock::current().now();
+    const QString base = baseUrl();
+    const auto programmeAt = [this](const DemoCatalogue::Channel &channel, qint64 startSeconds)
+        -> std::optional<DemoCatalogue::Programme> {
+        for (const auto &p : m_catalogue.schedule(channel, QDateTime::fromSecsSinceEpoch(startSeconds - 6 * 3600, QTimeZone::utc()), 40)) {
+            if (p.start.toSecsSinceEpoch() == startSeconds)
+                return p;
+            if (p.start.toSecsSinceEpoch() > startSeconds)
+                break;
+        }
+        return std::nullopt;
+    };
+    const auto linkOf = [&](const DemoCatalogue::Channel &channel, const DemoCatalogue::Programme &p) {
+        QByteArray token(8, Qt::Uninitialized);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(token.data()), 2);
+        return QStringLiteral("ffmpeg %1/stalker_portal/storage/get.php?filename=%2.mpg&ch_id=%3&token=%4&start=0"
+                              "&duration=%5&real_id=%3_%6")
+            .arg(base, p.start.toUTC().toString(QStringLiteral("yyyyMMdd-HH")), QString::number(channel.id),
+                 QString::fromLatin1(token.toHex()), QString::number(p.start.secsTo(p.stop)),
+                 QString::number(p.start.toSecsSinceEpoch()));
+    };
+    const auto archived = [&now](const DemoCatalogue::Channel &channel, const DemoCatalogue::Programme &p) {
+        return channel.archive && p.stop <= now && p.start >= now.addSecs(-24 * 3600);
+    };
+    if (action == QLatin1String("get_simple_data_table")) {
+        const DemoCatalogue::Channel *channel = m_catalogue.channel(request.param("ch_id").toInt());
+        const QDate day = QDate::fromString(request.param("date"), QStringLiteral("yyyy-MM-dd"));
+        QJsonArray rows;
+        if (channel && day.isValid()) {
+            const QDateTime from(day, QTime(0, 0), QTimeZone::utc());
+            for (const auto &p : m_catalogue.schedule(*channel, from, 60)) {
+                if (p.start.toUTC().date() != day)
+                    continue;
+                rows.append(QJsonObject{
+                    {QStringLiteral("id"), QString::number(qint64(channel->id) * 100'000'000 + p.start.toSecsSinceEpoch() / 60)},
+                    {QStringLiteral("ch_id"), QString::number(channel->id)},
+                    {QStringLiteral("time"), stamp(p.start)},
+                    {QStringLiteral("time_to"), stamp(p.stop)},
+                    {QStringLiteral("duration"), QString::number(p.start.secsTo(p.stop))},
+                    {QStringLiteral("name"), p.title},
+                    {QStringLiteral("descr"), p.description},
+                    {QStringLiteral("real_id"), QStringLiteral("%1_%2").arg(channel->id).arg(p.start.toSecsSinceEpoch())},
+                    {QStringLiteral("start_timestamp"), secs(p.start)},
+                    {QStringLiteral("stop_timestamp"), secs(p.stop)},
+                    {QStringLiteral("mark_archive"), archived(*channel, p) ? 1 : 0},
+                });
+            }
+        }
+        const int page = std::max(1, request.param("p").toInt());
+        QJsonArray data;
+        for (int i = (page - 1) * 10; i < rows.size() && i < page * 10; ++i)
+            data.append(rows.at(i));
+        return js(QJsonObject{{QStringLiteral("cur_page"), 0}, {QStringLiteral("selected_item"), 0},
+                              {QStringLiteral("total_items"), rows.size()}, {QStringLiteral("max_page_items"), 10},
+                              {QStringLiteral("data"), data}});
+    }
+    if (action == QLatin1String("create_link")) {
+        static const QRegularExpression media(QStringLiteral("^(?:auto )?/media/(\\d{1,18})\\.mpg$"));
+        const auto m = media.match(request.param("cmd").trimmed());
+        const qint64 id = m.hasMatch() ? m.captured(1).toLongLong() : 0;
+        const DemoCatalogue::Channel *channel = m_catalogue.channel(int(id / 100'000'000));
+        const std::optional<DemoCatalogue::Programme> p = channel ? programmeAt(*channel, (id % 100'000'000) * 60) : std::nullopt;
+        // A programme it has no recording of: the middleware's link without a host.
+        const QString cmd = p && archived(*channel, *p)
+            ? linkOf(*channel, *p)
+            : QStringLiteral("ffmpeg http://:/stalker_portal/storage/get.php?filename=19700101-00.mpg&ch_id=&start=0&duration=0");
+        return js(QJsonObject{{QStringLiteral("id"), 0}, {QStringLiteral("cmd"), cmd}, {QStringLiteral("storage_id"), QStringLiteral("1")},
+                              {QStringLiteral("load"), QStringLiteral("0")}, {QStringLiteral("error"), QString()},
+                              {QStringLiteral("download_cmd"), false}});
+    }
+    if (action == QLatin1String("get_next_part_url")) {
+        static const QRegularExpression realId(QStringLiteral("^(\\d{1,6})_(\\d{1,12})$"));
+        const auto m = realId.match(request.param("id"));
+        const DemoCatalogue::Channel *channel = m.hasMatch() ? m_catalogue.channel(m.captured(1).toInt()) : nullptr;
+        const std::optional<DemoCatalogue::Programme> p = channel ? programmeAt(*channel, m.captured(2).toLongLong()) : std::nullopt;
+        if (!p)
+            return js(false);
+        for (const auto &next : m_catalogue.schedule(*channel, p->stop, 1)) {
+            if (next.start == p->stop && archived(*channel, next))
+                return js(linkOf(*channel, next));
+        }
+        return js(false);
+    }
+    return js(QJsonArray());
+}
+
 DemoServer::Reply DemoServer::portal(const Request &request)
 {
     static const QRegularExpression macCookie(QStringLiteral("(?:^|;)\\s*mac=([^;]*)"));
@@ -814,6 +952,15 @@ DemoServer::Reply DemoServer::portal(const Request &request)
         // Only the newest tokens stay valid, so handshakes cannot grow the table for ever.
         if (m_tokenOrder.size() >= kMaxTokens)
             m_tokens.remove(m_tokenOrder.takeFirst());
+        // Like the middleware: a newer handshake of the same MAC ends the older sessions.
+        for (auto it = m_tokens.begin(); it != m_tokens.end();) {
+            if (it.value() == mac.toUpper()) {
+                m_tokenOrder.removeAll(it.key());
+                it = m_tokens.erase(it);
+            } else {
+                ++it;
+            }
+        }
         m_tokens.insert(token, mac.toUpper());
         m_tokenOrder.append(token);
         return js(QJsonObject{{QStringLiteral("token"), token}});
@@ -894,6 +1041,7 @@ DemoServer::Reply DemoServer::portal(const Request &request)
                     {QStringLiteral("use_http_tmp_link"), QStringLiteral("1")},
                     {QStringLiteral("enable_tv_archive"), c.archive ? 1 : 0},
                     {QStringLiteral("tv_archive_duration"), c.archive ? 24 : 0},
+                    {QStringLiteral("archive"), c.archive ? 1 : 0},
                     {QStringLiteral("status"), 1},
                 });
             }
@@ -931,10 +1079,20 @@ DemoServer::Reply DemoServer::portal(const Request &request)
             const auto m = channelCmd.match(request.param("cmd").trimmed());
             if (!m.hasMatch() || !m_catalogue.channel(m.captured(1).toInt()))
                 return refuse("link_fault");
-            return link(QStringLiteral("ffrt %1/play/live/%2.m3u8").arg(base, m.captured(1)));
+            // A temporary link, as portals with use_http_tmp_link give.
+            QByteArray raw(12, Qt::Uninitialized);
+            QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(raw.data()), 3);
+            const QString key = QString::fromLatin1(raw.toHex());
+            if (m_linkOrder.size() >= kMaxTokens)
+                m_links.remove(m_linkOrder.takeFirst());
+            m_links.insert(key, TemporaryLink{m.captured(1).toInt(), Clock::current().monotonicMs(), -1});
+            m_linkOrder.append(key);
+            return link(QStringLiteral("ffrt %1/tmp/%2/%3.m3u8").arg(base, key, m.captured(1)));
         }
         return js(QJsonArray());
     }
+    if (type == QLatin1String("epg") || type == QLatin1String("tv_archive"))
+        return archiveCall(request, action);
 
     if (type == QLatin1String("vod") || type == QLatin1String("series")) {
         if (action == QLatin1String("get_categories"))

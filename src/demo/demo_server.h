@@ -63,6 +63,12 @@ public:
     QString portalUrl() const;    // http://127.0.0.1:PORT/stalker_portal/c/
     static QString demoMac() { return QStringLiteral("00:1A:79:00:00:01"); }
     static bool macAccepted(const QString &mac);
+    // How long a temporary live link may wait for its first use, and how long
+    // it lives on between two reloads.
+    static constexpr qint64 kLinkFirstUseMs = 5'000;
+    static constexpr qint64 kLinkIdleMs = 20'000;
+    // Stops every live stream for `seconds` (at most 300), as a stopped stream server would.
+    void stopLiveStreams(int seconds);
 
     const DemoCatalogue &catalogue() const { return m_catalogue; }
 
@@ -95,6 +101,19 @@ private:
     QPointer<DemoMedia> m_media;
     QString m_password;
     QTcpServer *m_server = nullptr;
+    // A temporary live link: usable for a few seconds after it was made, then
+    // only while the player keeps reloading it.
+    struct TemporaryLink
+    {
+        int channelId = 0;
+        qint64 madeMs = 0;
+        qint64 lastUseMs = -1;
+    };
+    QHash<QString, TemporaryLink> m_links; // link key -> link
+    QStringList m_linkOrder;                // oldest first
+    qint64 m_outageUntilMs = 0;             // live streams answer nothing until then
+    QCoro::Task<Reply> temporaryPlaylist(QString key, int channelId);
+    Reply archiveCall(const Request &request, const QString &action);
     QHash<QString, QString> m_tokens; // token -> MAC it was given to
     QStringList m_tokenOrder;          // oldest first
     Lifetime m_lifetime;

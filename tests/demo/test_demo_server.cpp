@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimeZone>
 
@@ -102,6 +103,11 @@ private slots:
     void rangeRequests_data();
     void rangeRequests();
     void portalChecksTokenOnEveryCall();
+    void newerHandshakeEndsOlderSession();
+    void temporaryLinksExpire();
+    void stoppedStreamsAnswerNothing();
+    void catchupUrlForEveryKind_data();
+    void catchupUrlForEveryKind();
     void concurrentFirstRequestsMakeMediaOnce();
 
     void seedSavesBothServicesThroughTheStore();
@@ -538,6 +544,108 @@ void TestDemoServer::portalChecksTokenOnEveryCall()
     const Fetched genres = fetch(QString::fromLatin1(load), {{"Cookie", cookie}, {"Authorization", "Bearer " + token.toLatin1()}});
     QCOMPARE(QJsonDocument::fromJson(genres.body).object().value(QLatin1String("js")).toArray().size(),
              m_catalogue.liveCategories().size() + 1);
+}
+
+namespace {
+const QByteArray kDemoCookie = "mac=00%3A1A%3A79%3A00%3A00%3A01; stb_lang=en";
+} // namespace
+
+void TestDemoServer::newerHandshakeEndsOlderSession()
+{
+    const QString handshake = QStringLiteral("/stalker_portal/server/load.php?type=stb&action=handshake&token=");
+    const QByteArray load = "/stalker_portal/server/load.php?type=itv&action=get_genres&JsHttpRequest=1-xml";
+    const auto tokenOf = [](const Fetched &f) {
+        return QJsonDocument::fromJson(f.body).object().value(QLatin1String("js")).toObject().value(QLatin1String("token")).toString().toLatin1();
+    };
+    const QByteArray older = tokenOf(fetch(handshake, {{"Cookie", kDemoCookie}}));
+    QVERIFY(fetch(QString::fromLatin1(load), {{"Cookie", kDemoCookie}, {"Authorization", "Bearer " + older}}).body.startsWith("{"));
+    // Another box logs in with the same MAC.
+    const QByteArray newer = tokenOf(fetch(handshake, {{"Cookie", kDemoCookie}}));
+    QVERIFY(!newer.isEmpty() && newer != older);
+    QCOMPARE(fetch(QString::fromLatin1(load), {{"Cookie", kDemoCookie}, {"Authorization", "Bearer " + older}}).body,
+             QByteArray("Authorization failed."));
+    QVERIFY(fetch(QString::fromLatin1(load), {{"Cookie", kDemoCookie}, {"Authorization", "Bearer " + newer}}).body.startsWith("{"));
+    // Another MAC's handshake leaves this session alone.
+    fetch(handshake, {{"Cookie", "mac=00%3A1A%3A79%3A00%3A00%3A02"}});
+    QVERIFY(fetch(QString::fromLatin1(load), {{"Cookie", kDemoCookie}, {"Authorization", "Bearer " + newer}}).body.startsWith("{"));
+}
+
+void TestDemoServer::temporaryLinksExpire()
+{
+    const QString handshake = QStringLiteral("/stalker_portal/server/load.php?type=stb&action=handshake&token=");
+    const QByteArray token = QJsonDocument::fromJson(fetch(handshake, {{"Cookie", kDemoCookie}}).body)
+                                 .object().value(QLatin1String("js")).toObject().value(QLatin1String("token")).toString().toLatin1();
+    const auto makeLink = [&]() {
+        const Fetched answer = fetch(QStringLiteral("/stalker_portal/server/load.php?type=itv&action=create_link&cmd=ffrt+%1/ch/4"
+                                                    "&JsHttpRequest=1-xml").arg(m_server->baseUrl()),
+                                     {{"Cookie", kDemoCookie}, {"Authorization", "Bearer " + token}});
+        QString cmd = QJsonDocument::fromJson(answer.body).object().value(QLatin1String("js")).toObject().value(QLatin1String("cmd")).toString();
+        return cmd.mid(cmd.indexOf(QLatin1String("http")));
+    };
+    const QString used = makeLink();
+    QVERIFY2(used.contains(QLatin1String("/tmp/")), qPrintable(used));
+    QCOMPARE(fetch(used).status, 200);
+    const QString unused = makeLink();
+    QVERIFY(unused != used);
+    // A few seconds later an unused link no longer plays; one being reloaded does.
+    m_clock->advance(DemoServer::kLinkFirstUseMs + 1000);
+    QCOMPARE(fetch(unused).status, 404);
+    QCOMPARE(fetch(used).status, 200);
+    // Left alone longer than a player's reloads, it ends too.
+    m_clock->advance(DemoServer::kLinkIdleMs + 1000);
+    QCOMPARE(fetch(used).status, 404);
+    QCOMPARE(fetch(makeLink()).status, 200);
+}
+
+void TestDemoServer::stoppedStreamsAnswerNothing()
+{
+    const QString live = QStringLiteral("/live/demo/%1/4.m3u8").arg(m_server->password());
+    QCOMPARE(fetch(live).status, 200);
+    QCOMPARE(fetch(QStringLiteral("/demo/outage?seconds=10")).status, 200);
+    QCOMPARE(fetch(live).status, 503);
+    QCOMPARE(fetch(QStringLiteral("/play/segment/4/1.ts")).status, 503);
+    m_clock->advance(11'000);
+    QCOMPARE(fetch(live).status, 200);
+}
+
+void TestDemoServer::catchupUrlForEveryKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("xtream") << QStringLiteral("xtream");
+    QTest::newRow("stalker") << QStringLiteral("stalker");
+}
+
+void TestDemoServer::catchupUrlForEveryKind()
+{
+    QFETCH(QString, kind);
+    // The command runs in its own process on the real time: so does the server here.
+    const QDateTime fixed = m_clock->now();
+    m_clock->setNow(QDateTime::currentDateTimeUtc());
+    const auto restore = qScopeGuard([this, fixed] { m_clock->setNow(fixed); });
+    const QJsonArray archive = cliJson(kind, {QStringLiteral("archive-epg"), QStringLiteral("1")}).toArray();
+    QJsonObject last;
+    for (const QJsonValue &e : archive) {
+        if (e.toObject().value(QLatin1String("hasArchive")).toBool())
+            last = e.toObject();
+    }
+    QVERIFY2(!last.isEmpty(), qPrintable(QString::number(archive.size())));
+    // START as archive-epg prints it, both forms.
+    for (const QString &start : {QString::number(qint64(last.value(QLatin1String("startSeconds")).toDouble())),
+                                 last.value(QLatin1String("start")).toString()}) {
+        const QJsonObject link = cliJson(kind, {QStringLiteral("catchup-url"), QStringLiteral("1"), start}).toObject();
+        QString url = link.value(QLatin1String("url")).toString();
+        url.replace(QStringLiteral("/***/***/"),
+                    QLatin1Char('/') + DemoServer::username() + QLatin1Char('/') + m_server->password() + QLatin1Char('/'));
+        QVERIFY2(!url.isEmpty(), qPrintable(start));
+        QVERIFY(link.value(QLatin1String("headers")).isObject());
+        const Fetched played = fetch(url);
+        QCOMPARE(played.status, 200);
+        QVERIFY(played.body.startsWith("#EXTM3U"));
+    }
+    // No recorded programme at that start: one sentence.
+    const CliRun none = cli(kind, {QStringLiteral("catchup-url"), QStringLiteral("1"), QStringLiteral("12345")});
+    QVERIFY(none.exitCode != 0);
+    QVERIFY2(none.err.contains("No recorded programme"), none.err.constData());
 }
 
 void TestDemoServer::concurrentFirstRequestsMakeMediaOnce()
