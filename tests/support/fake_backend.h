@@ -31,6 +31,7 @@ struct FakeBackendScript
     std::optional<QString> archiveFailure;
     std::optional<QString> catchupUrl;        // none: a BackendException
     QMap<QString, QString> headers;
+    bool freshLinks = false;                  // each liveUrl answer is a new link ("?link=N")
     bool holdLiveUrl = false;                 // liveUrl waits for gate.opened()
     bool holdArchive = false;                 // archiveEpg waits for gate.opened()
     std::optional<qint64> holdShortEpgFor;    // shortEpg of this channel waits for gate.opened()
@@ -83,6 +84,8 @@ public:
             co_await qCoro(&s->gate, &FakeBackendGate::opened);
         if (!s->liveUrls.contains(channel.id))
             throw BackendException(QStringLiteral("The channel link could not be loaded."));
+        if (s->freshLinks)
+            co_return StreamSource{s->liveUrls.value(channel.id) + QStringLiteral("?link=%1").arg(s->liveUrlCalls), s->headers};
         co_return StreamSource{s->liveUrls.value(channel.id), s->headers};
     }
     QCoro::Task<StreamSource> catchupUrl(const LiveChannel &, const EpgEntry &) override

@@ -325,6 +325,15 @@ FocusScope {
                     color: "white"
                     font.pixelSize: 20
                 }
+                // A stream that stopped: which attempt of bringing it back this is.
+                PlainText {
+                    objectName: "playerReconnectAttempt"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: player.stallAttempts > 0
+                    text: "Reconnecting… (attempt " + player.stallAttempts + " of " + player.stallAttemptLimit + ")"
+                    color: PelicorePalette.cyan
+                    font.pixelSize: 16
+                }
                 PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: player.channelNumber >= 1

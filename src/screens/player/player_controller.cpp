@@ -28,6 +28,9 @@ const QString PlayerController::kNotFoundText = QStringLiteral(
     "The video server has no file for this title (404).\n\nThat is a gap in the provider catalogue, not a fault "
     "here.");
 const QString PlayerController::kCatchupFailedText = QStringLiteral("Couldn't load catch-up. Tap Retry.");
+const QString PlayerController::kStalledText = QStringLiteral(
+    "The stream stopped and did not come back.\n\nThe video server stopped sending; a fresh link did not help. "
+    "Tap Retry.");
 
 namespace {
 
@@ -178,6 +181,8 @@ void PlayerController::openStream()
     setError(std::nullopt);
     m_lastEngineError.reset();
     StreamProxy::instance().dropConnections();
+    m_stallWatch.disarm();
+    m_userPaused = false;
     if (m_localFile)
         m_engine->openLocalFile(m_source.url);
     else
@@ -211,7 +216,7 @@ void PlayerController::onEngineState()
         m_startTimer.cancel();
         startHideTimer();
     }
-    if (s.hasVideo || s.position.count() > 0) {
+    if ((s.hasVideo || s.position.count() > 0) && !m_recovering) {
         m_startTimer.cancel();
         setReconnecting(false);
     }
@@ -231,7 +236,109 @@ void PlayerController::onEngineState()
     setDuration(s.duration.count());
     if (!m_dragValue)
         setPosition(s.position.count());
-    if (m_started)
+    watchForStall(s);
+    if (m_closed)
+        return;
+    if (m_started && !m_recovering)
+        setReconnecting(false);
+}
+
+void PlayerController::watchForStall(const VideoState &s)
+{
+    // A saved file cannot stall; a paused stream is not expected to move.
+    if (m_localFile || m_userPaused || m_error || (!m_started && !m_recovering))
+        return;
+    if (!m_stallWatch.armed() && !m_recovering)
+        m_stallWatch.arm(this);
+    const bool moved = m_stallWatch.progress(s.position.count());
+    if (m_recovering && m_started && moved) {
+        // Pictures again: a film or recording goes back to where it stood.
+        if (m_resumeAtMs && *m_resumeAtMs > 0 && m_engine)
+            m_engine->seek(std::chrono::milliseconds(*m_resumeAtMs));
+        qCInfo(lcPlayer) << "Stream resumed after" << m_stallAttempts << "attempt(s)";
+        m_resumeAtMs.reset();
+        m_recovering = false;
+        m_stallAttempts = 0;
+        emit stallAttemptsChanged();
+        setReconnecting(false);
+    }
+}
+
+void PlayerController::onStall()
+{
+    if (m_closed || !m_engine || m_localFile)
+        return;
+    m_startTimer.cancel();
+    if (m_stallAttempts >= stall::kAttempts) {
+        qCInfo(lcPlayer) << "Stream did not come back; giving up";
+        endRecovery();
+        StreamProxy::instance().dropConnections();
+        m_engine->stop();
+        setError(kStalledText);
+        return;
+    }
+    if (!m_recovering && !m_liveMode && m_positionMs > 0)
+        m_resumeAtMs = m_positionMs;
+    const std::chrono::milliseconds pause = stall::kPauses[m_stallAttempts];
+    ++m_stallAttempts;
+    emit stallAttemptsChanged();
+    m_recovering = true;
+    setReconnecting(true);
+    qCInfo(lcPlayer) << "Stream stalled; attempt" << m_stallAttempts << "after" << pause.count() << "ms";
+    const quint64 generation = ++m_recoveryGeneration;
+    if (pause.count() == 0)
+        recover(generation);
+    else
+        m_stallPause.start(this, pause, [this, generation] { recover(generation); });
+}
+
+QCoro::Task<void> PlayerController::recover(quint64 generation)
+{
+    const auto alive = m_lifetime.guard();
+    if (m_closed || generation != m_recoveryGeneration)
+        co_return;
+    // A fresh link: temporary links of a portal expire, tokens in them too.
+    std::optional<StreamSource> fresh;
+    m_recoveringLink = true;
+    try {
+        IptvBackend *client = api();
+        if (client && m_channel && m_liveMode)
+            fresh = co_await client->liveUrl(*m_channel);
+        else if (client && m_channel && m_programme)
+            fresh = co_await client->catchupUrl(*m_channel, *m_programme);
+    } catch (const std::exception &e) {
+        qCInfo(lcPlayer) << "Fresh link failed:" << e.what();
+    } catch (...) {
+    }
+    if (!alive)
+        co_return;
+    m_recoveringLink = false;
+    if (m_closed || generation != m_recoveryGeneration)
+        co_return;
+    if (fresh) {
+        m_source = *fresh;
+        if (m_liveMode)
+            m_liveSource = *fresh;
+    }
+    openStream();
+    // The stall watch, not the start timer, decides about this open.
+    m_startTimer.cancel();
+    m_stallWatch.arm(this);
+}
+
+void PlayerController::endRecovery()
+{
+    ++m_recoveryGeneration;
+    m_stallPause.cancel();
+    m_stallWatch.disarm();
+    const bool was = m_recovering;
+    m_recovering = false;
+    if (m_stallAttempts != 0) {
+        m_stallAttempts = 0;
+        emit stallAttemptsChanged();
+    }
+    m_resumeAtMs.reset();
+    if (was)
         setReconnecting(false);
 }
 
@@ -264,9 +371,19 @@ void PlayerController::handleEngineError(const QString &raw)
     }
     if (m_error)
         return;
+    if (!m_localFile && (m_recovering || (m_started && (m_liveMode || m_programme)))) {
+        // A stream that played and broke (an expired link, a server gone) is
+        // brought back like a stalled one; the sentence comes when that fails.
+        qCInfo(lcPlayer) << "Playing stream failed:" << raw;
+        m_stallWatch.disarm();
+        if (!m_stallPause.isActive() && !m_recoveringLink)
+            onStall();
+        return;
+    }
     setError(friendlyError(raw));
     setReconnecting(false);
-    if (lower.contains(QLatin1String("failed to open")))
+    // Any open failure of a web address: the server's own status says more.
+    if (m_source.url.startsWith(QLatin1String("http")) && !m_localFile)
         probe(m_source.url);
 }
 
@@ -386,8 +503,13 @@ void PlayerController::showControls()
 
 void PlayerController::togglePlayPause()
 {
-    if (m_engine && !m_closed)
+    if (m_engine && !m_closed) {
+        // Paused by the user: no pictures are expected, so nothing stalls.
+        m_userPaused = m_engine->state().playing;
+        if (m_userPaused)
+            m_stallWatch.disarm();
         m_engine->playOrPause();
+    }
     startHideTimer();
 }
 
@@ -449,6 +571,7 @@ void PlayerController::jumpToLiveEdge()
 {
     if (m_closed)
         return;
+    endRecovery();
     m_autoRetries = 0;
     openStream();
     startHideTimer();
@@ -458,6 +581,8 @@ void PlayerController::goLive()
 {
     if (m_closed)
         return;
+    endRecovery();
+    m_programme.reset();
     m_source = m_liveSource;
     setTitle(m_channel ? m_channel->name : m_argumentTitle);
     setLiveMode(true);
@@ -471,6 +596,7 @@ void PlayerController::retry()
 {
     if (m_closed)
         return;
+    endRecovery();
     m_autoRetries = 0;
     setError(std::nullopt);
     setReconnecting(false);
@@ -492,6 +618,8 @@ void PlayerController::close()
     m_startTimer.cancel();
     m_hideTimer.cancel();
     m_retryTimer.cancel();
+    m_stallPause.cancel();
+    m_stallWatch.disarm();
     m_numberTimer.cancel();
     m_floatingTimer.cancel();
     if (VideoEngine *engine = std::exchange(m_engine, nullptr)) {
@@ -639,6 +767,8 @@ QCoro::Task<void> PlayerController::playChannel(LiveChannel channel)
         co_return;
     }
     if (source) {
+        endRecovery();
+        m_programme.reset();
         m_source = m_liveSource = *source;
         m_localFile = false;
         setLiveMode(true);
@@ -733,6 +863,8 @@ QCoro::Task<void> PlayerController::catchupTask(EpgEntry programme)
         co_return;
     }
     if (source) {
+        endRecovery();
+        m_programme = programme;
         m_source = *source;
         m_localFile = false;
         setLiveMode(false);

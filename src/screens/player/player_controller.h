@@ -6,6 +6,7 @@
 #include "core/lifetime.h"
 #include "state/app_state.h"
 #include "ui/player_request.h"
+#include "screens/player/stall_watch.h"
 
 #include <QHash>
 #include <QObject>
@@ -45,6 +46,8 @@ class PlayerController : public QObject
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY reconnectingChanged)
+    Q_PROPERTY(int stallAttempts READ stallAttempts NOTIFY stallAttemptsChanged)
+    Q_PROPERTY(int stallAttemptLimit READ stallAttemptLimit CONSTANT)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     Q_PROPERTY(double position READ positionValue NOTIFY positionChanged)
     Q_PROPERTY(double duration READ durationValue NOTIFY durationChanged)
@@ -74,6 +77,7 @@ public:
     static const QString kForbiddenText;
     static const QString kNotFoundText;
     static const QString kCatchupFailedText;
+    static const QString kStalledText;
 
     using EngineFactory = std::function<VideoEngine *(bool libmpvMode, QObject *parent)>;
     // Replaces how engines are made (tests); an empty function restores it.
@@ -129,6 +133,9 @@ public:
     const QList<EpgEntry> &guide() const { return m_guide; }
     // A URL probe is running.
     bool probing() const { return m_probeClient != nullptr; }
+    // Attempts made to bring a stalled stream back since it last played.
+    int stallAttempts() const { return m_stallAttempts; }
+    static int stallAttemptLimit() { return stall::kAttempts; }
 
     // m:ss, or h:mm:ss from an hour.
     static QString formatTime(qint64 ms);
@@ -178,6 +185,7 @@ signals:
     void startedChanged();
     void loadingChanged();
     void reconnectingChanged();
+    void stallAttemptsChanged();
     void playingChanged();
     void positionChanged();
     void durationChanged();
@@ -210,6 +218,11 @@ private:
     QCoro::Task<void> loadGuide();
     QCoro::Task<void> catchupTask(EpgEntry programme);
     QCoro::Task<std::optional<QList<LiveChannel>>> allChannels();
+    // A playing stream stopped: fresh link, reopen, at most a few times.
+    void onStall();
+    void watchForStall(const VideoState &state);
+    QCoro::Task<void> recover(quint64 generation);
+    void endRecovery();
     QHash<QString, QString> streamHeaders() const;
     // The connected client, or null without one.
     IptvBackend *api() const;
@@ -268,5 +281,16 @@ private:
     ClockTimer m_retryTimer;
     ClockTimer m_numberTimer;
     ClockTimer m_floatingTimer;
+    StallWatch m_stallWatch{stall::kLimit, [this] { onStall(); }};
+    ClockTimer m_stallPause;
+    int m_stallAttempts = 0;
+    bool m_recovering = false;
+    bool m_recoveringLink = false; // a fresh link is being asked for
+    quint64 m_recoveryGeneration = 0;
+    bool m_userPaused = false;
+    // Where a film or a recording stood when it stalled; it resumes there.
+    std::optional<qint64> m_resumeAtMs;
+    // The recording playing now, so a stall can ask for its link again.
+    std::optional<EpgEntry> m_programme;
     Lifetime m_lifetime;
 };

@@ -544,6 +544,115 @@ private slots:
         QCOMPARE(opens(), 1);
     }
 
+    // Plays: the picture and a few positions, as a stream that moves.
+    void playFor(qint64 fromMs, qint64 toMs)
+    {
+        engine->reportPicture();
+        for (qint64 t = fromMs; t <= toMs; t += 1000) {
+            engine->reportPosition(t);
+            clock->advance(1000);
+        }
+    }
+
+    void liveStallReopensWithAFreshLink()
+    {
+        script->freshLinks = true;
+        open(liveUrl(1), three[0], three);
+        playFor(0, 5000);
+        QVERIFY(!player->reconnecting());
+        const int linksBefore = script->liveUrlCalls;
+        // No new picture for a while: just under the limit nothing happens.
+        clock->advance(stall::kLimit.count() - 1001);
+        QCOMPARE(opens(), 1);
+        clock->advance(1000);
+        QTRY_VERIFY(player->reconnecting());
+        QTRY_COMPARE(opens(), 2);
+        QCOMPARE(script->liveUrlCalls, linksBefore + 1);
+        QCOMPARE(lastUrl(), liveUrl(1) + QStringLiteral("?link=%1").arg(linksBefore + 1));
+        QVERIFY(!player->hasError());
+        // Pictures again: playing, and the next stall starts a new count.
+        playFor(0, 3000);
+        QVERIFY(!player->reconnecting());
+        QCOMPARE(player->stallAttempts(), 0);
+        QVERIFY(player->started());
+    }
+
+    void expiredLinkFailingMidStreamIsRenewed()
+    {
+        script->freshLinks = true;
+        open(liveUrl(1), three[0], three);
+        playFor(0, 3000);
+        // The playlist reload by the old link got 404: mpv gives up on it.
+        engine->reportError(QStringLiteral("loading failed"));
+        QTRY_COMPARE(opens(), 2);
+        QVERIFY(player->reconnecting());
+        QVERIFY(!player->hasError());
+        QVERIFY(lastUrl().contains(QLatin1String("?link=")));
+        playFor(0, 2000);
+        QVERIFY(!player->reconnecting());
+    }
+
+    void stallThatNeverHealsEndsInOneSentence()
+    {
+        script->freshLinks = true;
+        open(liveUrl(1), three[0], three);
+        playFor(0, 3000);
+        // Every reopen stays silent: the attempts, each after its pause.
+        for (int attempt = 0; attempt < stall::kAttempts; ++attempt) {
+            clock->advance(stall::kLimit.count() + stall::kPauses[attempt].count());
+            QTRY_COMPARE(opens(), 2 + attempt);
+            QVERIFY(player->reconnecting());
+            QVERIFY(!player->hasError());
+        }
+        clock->advance(stall::kLimit.count());
+        QTRY_VERIFY(player->hasError());
+        QCOMPARE(player->errorText(), PlayerController::kStalledText);
+        QVERIFY(!player->reconnecting());
+        QCOMPARE(opens(), 1 + stall::kAttempts);
+        // Nothing more by itself; Retry starts over.
+        clock->advance(60'000);
+        QCOMPARE(opens(), 1 + stall::kAttempts);
+        player->retry();
+        QCOMPARE(opens(), 2 + stall::kAttempts);
+        QVERIFY(!player->hasError());
+    }
+
+    void stalledFilmResumesAtItsPosition()
+    {
+        open(QStringLiteral("http://films.invalid/1.mp4"));
+        engine->reportPicture();
+        engine->reportPosition(60'000, 600'000);
+        clock->advance(500);
+        engine->reportPosition(61'000, 600'000);
+        clock->advance(stall::kLimit.count());
+        QTRY_COMPARE(opens(), 2);
+        QCOMPARE(lastUrl(), QStringLiteral("http://films.invalid/1.mp4"));
+        QVERIFY(log->seeks.isEmpty());
+        engine->reportPicture();
+        engine->reportPosition(0, 600'000);
+        engine->reportPosition(40, 600'000);
+        QCOMPARE(log->seeks, QList<qint64>({61'000}));
+        QVERIFY(!player->reconnecting());
+    }
+
+    void pausedStreamDoesNotStall()
+    {
+        open(liveUrl(1), three[0], three);
+        playFor(0, 2000);
+        player->togglePlayPause();
+        clock->advance(5 * stall::kLimit.count());
+        QCOMPARE(opens(), 1);
+        QVERIFY(!player->reconnecting());
+    }
+
+    void savedFileDoesNotStall()
+    {
+        openSaved(QStringLiteral("/media/film.mp4"));
+        playFor(0, 2000);
+        clock->advance(5 * stall::kLimit.count());
+        QCOMPARE(opens(), 1);
+    }
+
     void catchupPlaysAndGoLiveReturns()
     {
         script->catchupUrl = QStringLiteral("http://streams.invalid/timeshift/1.ts");
