@@ -297,6 +297,14 @@ private slots:
         QTest::newRow("1x02") << "#EXTINF:-1 group-title=\"Series\",Other 2x10" << "http://h/s/5" << "series" << "Other" << 2LL << 10LL;
         QTest::newRow("resolution is no episode") << "#EXTINF:-1,Clip 1920x1080" << "http://h/c.mp4" << "movie" << "Clip 1920x1080" << 0LL << 0LL;
         QTest::newRow("live name with mark stays live") << "#EXTINF:-1 group-title=\"News\",News S01E01" << "http://h/n.m3u8" << "live" << "News S01E01" << 0LL << 0LL;
+        // A group word does not make a live stream a film: 24/7 channels of a "Кинозал" group.
+        QTest::newRow("cinema group, live playlist") << "#EXTINF:-1 group-title=\"Кинозал\",Кинозал 1 HD" << "http://h/k1/index.m3u8" << "live" << "Кинозал 1 HD" << 0LL << 0LL;
+        QTest::newRow("movies group, transport stream") << "#EXTINF:-1 group-title=\"Русский кинозал\",Комедия" << "http://h/live/7.ts" << "live" << "Комедия" << 0LL << 0LL;
+        QTest::newRow("movies group, rtmp") << "#EXTINF:-1 group-title=\"Movies\",Movie Channel" << "rtmp://h/live/8" << "live" << "Movie Channel" << 0LL << 0LL;
+        QTest::newRow("movies group, HLS film with its year") << "#EXTINF:-1 group-title=\"ФИЛЬМЫ\",Лжец, лжец [США/1997]" << "http://h/hls/film/LIAR.m3u8" << "movie" << "Лжец, лжец [США/1997]" << 0LL << 0LL;
+        QTest::newRow("series group, HLS episode") << "#EXTINF:-1 group-title=\"Series\",Show S02E03" << "http://h/s/6.m3u8" << "series" << "Show" << 2LL << 3LL;
+        QTest::newRow("series group, live playlist") << "#EXTINF:-1 group-title=\"Сериалы 24/7\",Сериал HD" << "http://h/ser/index.m3u8" << "live" << "Сериал HD" << 0LL << 0LL;
+        QTest::newRow("cinema group, video file") << "#EXTINF:-1 group-title=\"Кинозал\",Film" << "http://h/f.mkv" << "movie" << "Film" << 0LL << 0LL;
     }
 
     void sorting()
@@ -878,6 +886,10 @@ private slots:
         QVERIFY(!bom.entries.first().title.endsWith(QLatin1Char('\r')));
         QVERIFY(!bom.entries.first().url.endsWith(QLatin1Char('\r')));
         QVERIFY(!bom.entries.first().groups.isEmpty());
+        // Its 577 films are HLS playlists with their years: films still.
+        const M3uCatalog bomCatalog = m3u::buildCatalog(bom);
+        QCOMPARE(bomCatalog.movies.size(), 577);
+        QVERIFY(bomCatalog.channels.isEmpty());
 
         const M3uCatalog zz = m3u::buildCatalog(read("zzzz0317-bj-unicom-iptv-rtsp-catchup-default.m3u"));
         QCOMPARE(zz.channels.first().number, 54); // channel-number

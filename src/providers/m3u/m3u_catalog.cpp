@@ -1,5 +1,7 @@
 #include "providers/m3u/m3u_catalog.h"
 
+#include <QRegularExpression>
+
 #include "providers/m3u/m3u_catchup.h"
 
 #include <QSet>
@@ -120,6 +122,27 @@ bool isVideoFile(const QString &url)
     return std::any_of(std::begin(videos), std::end(videos), [&](const char *v) { return ext == QLatin1String(v); });
 }
 
+// An address a live stream is played from: an HLS or DASH playlist, a
+// transport stream, or a streaming protocol.
+bool isStreamAddress(const QString &url)
+{
+    static constexpr const char *streams[] = {"m3u8", "m3u", "ts", "mpd"};
+    const QString ext = extensionOf(url);
+    if (std::any_of(std::begin(streams), std::end(streams), [&](const char *v) { return ext == QLatin1String(v); }))
+        return true;
+    static constexpr const char *schemes[] = {"rtmp", "rtsp", "rtp", "udp", "mms", "srt"};
+    return std::any_of(std::begin(schemes), std::end(schemes), [&](const char *scheme) {
+        return url.startsWith(QLatin1String(scheme), Qt::CaseInsensitive);
+    });
+}
+
+// A film's title names its year in brackets ("Лжец, лжец [США/1997]", "Heat (1995)").
+bool namesAYear(const QString &title)
+{
+    static const QRegularExpression year(QStringLiteral("[\\[(][^\\])]*\\b(19|20)\\d\\d\\b[^\\])]*[\\])]"));
+    return year.match(title).hasMatch();
+}
+
 EpisodeMark episodeMark(const QString &name)
 {
     for (qsizetype i = 0; i < name.size(); ++i) {
@@ -213,8 +236,16 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
                 headers.insert(QStringLiteral("Referer"), e.referrer);
             out.headersByUrl.insert(e.url, headers);
         }
-        const Kind byGroup = groupKind(e.groups);
+        Kind byGroup = groupKind(e.groups);
         const bool video = isVideoFile(e.url);
+        // A group word alone does not make a live stream a film ("Кинозал"
+        // holds 24/7 channels): on a stream address it takes a film's year in
+        // the title, or an episode mark for a show.
+        if (byGroup != Kind::live && !video && isStreamAddress(e.url)) {
+            const bool keep = byGroup == Kind::movie ? namesAYear(e.title) : episodeMark(e.title).at >= 0;
+            if (!keep)
+                byGroup = Kind::live;
+        }
         if (video || byGroup != Kind::live) {
             const EpisodeMark mark = episodeMark(e.title);
             const QString group = firstGroup(e.groups);
