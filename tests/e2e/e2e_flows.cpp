@@ -3,9 +3,14 @@
 // Every step keeps a screenshot under shots/<flow>/ in the build tree.
 
 #include "e2e/e2e_driver.h"
+#include "support/cli_runner.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -580,6 +585,60 @@ private slots:
         shot(QStringLiteral("seasons"));
         E2E_KEYS(QStringLiteral("Escape"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the seasons");
+    }
+
+    // On the portal in use: another login of the same MAC (pelicore-cli here)
+    // while a channel plays does not sign the program out; then the channel's
+    // stream server stops for a while and the player brings it back.
+    void stalkerHealsAfterAnotherLoginAndAStall()
+    {
+        static const QRegularExpression macPattern(QStringLiteral("([0-9A-F]{2}:){5}[0-9A-F]{2}"));
+        const QString mac = macPattern.match(serviceLabel()).captured(0);
+        if (mac.isEmpty())
+            QSKIP("the portal flow did not leave the portal in use");
+        E2E_DO(openAllChannels());
+        const QString first = liveTv(QStringLiteral("focusedName")).toString();
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_DO(waitPlaying(first));
+
+        // Another box of the same MAC: the portal hands out a new token.
+        const CliRun other = runCliProcess({QStringLiteral("--data-dir"), m_work.filePath(QStringLiteral("cli")),
+                                            QStringLiteral("--stalker"), m_demo->portalUrl(), mac, QStringLiteral("login")});
+        QCOMPARE(other.exitCode, 0);
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen") && focusName() == QLatin1String("channelCard_0"), "back on the channel");
+        E2E_KEYS(QStringLiteral("Down"));
+        E2E_WAIT(focusName() == QLatin1String("channelCard_1"), "the next channel");
+        const QString second = liveTv(QStringLiteral("focusedName")).toString();
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_DO(waitPlaying(second));
+        shot(QStringLiteral("playing-after-other-login"));
+        QVERIFY(!screenValue(QStringLiteral("controller.error")).toString().contains(QLatin1String("not activated")));
+
+        // The stream server stops for 12 seconds.
+        QNetworkAccessManager http;
+        QElapsedTimer clock;
+        QNetworkReply *stop = http.get(QNetworkRequest(QUrl(m_demo->baseUrl() + QStringLiteral("/demo/outage?seconds=12"))));
+        clock.start();
+        QVERIFY(waitUntil([&] { return stop->isFinished(); }, 5'000));
+        stop->deleteLater();
+        E2E_WAIT(screenValue(QStringLiteral("controller.reconnecting")).toBool(), "the reconnecting state");
+        const qint64 reconnecting = clock.elapsed();
+        shot(QStringLiteral("reconnecting"));
+        double at = -1;
+        E2E_WAIT(([&] {
+                     const double position = screenValue(QStringLiteral("controller.position")).toDouble();
+                     const bool moving = at >= 0 && position > at;
+                     at = position;
+                     return !screenValue(QStringLiteral("controller.reconnecting")).toBool() && moving
+                         && screenValue(QStringLiteral("controller.error")).toString().isEmpty();
+                 }()),
+                 "the picture again");
+        const qint64 playing = clock.elapsed();
+        shot(QStringLiteral("playing-again"));
+        qInfo("stall timeline: server stopped at 0 s for 12 s; reconnecting state at %.1f s; picture again at %.1f s",
+              reconnecting / 1000.0, playing / 1000.0);
+        QVERIFY(playing >= 12'000);
     }
 
     // Started again, the program reconnects the last service without asking.

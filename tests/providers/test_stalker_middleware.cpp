@@ -157,9 +157,10 @@ void TestStalkerMiddleware::liveChannelsPlay()
     const auto it = std::find_if(channels.cbegin(), channels.cend(), [&](const LiveChannel &c) { return c.id == channelId; });
     QVERIFY(it != channels.cend());
     QCOMPARE(outcomeOf(api->liveUrl(*it)), url);
-    QCOMPARE(outcomeOf(api->catchupUrl(*it, EpgEntry())), url);
-    // The portal is asked first every time, and a refusal is not retried.
-    QCOMPARE(linkCommands(portal, "itv"), QStringList({it->locator, it->locator}));
+    // A catch-up of no recorded programme is no live stream in disguise.
+    QCOMPARE(outcomeOf(api->catchupUrl(*it, EpgEntry())), QStringLiteral("failed: The portal has no recording of this programme."));
+    // The portal is asked first, and a refusal is not retried.
+    QCOMPARE(linkCommands(portal, "itv"), QStringList({it->locator}));
     QVERIFY(m_clock->sleeps.isEmpty());
 }
 
@@ -318,16 +319,25 @@ void TestStalkerMiddleware::expiry()
     FakePortal portal;
     if (!serveRecording(portal))
         QSKIP("recorded middleware answers not available");
-    // The account information: "07.01.2027 (198 days)".
+    // The profile's exact billing date wins over the account information's
+    // day count ("07.01.2027 (198 days)", which is hours off).
+    const QDateTime billing(QDate(2027, 6, 30), QTime(23, 59, 59));
     auto api = clientFor(portal);
     AccountInfo info = run(api->login());
-    QCOMPARE(info.expiresAt.value_or(QDateTime()).toUTC(), m_clock->now().addDays(198).toUTC());
+    QCOMPARE(info.expiresAt.value_or(QDateTime()), billing);
 
-    // Without a date there, the profile's billing date.
+    // Without a date in the account information, the billing date too.
     portal.on("account_info", "get_main_info", FakePortal::js(QJsonObject{{"phone", "555-0100"}, {"end_date", ""}}));
     api = clientFor(portal);
     info = run(api->login());
-    QCOMPARE(info.expiresAt.value_or(QDateTime()), QDateTime(QDate(2027, 6, 30), QTime(23, 59, 59)));
+    QCOMPARE(info.expiresAt.value_or(QDateTime()), billing);
+
+    // A profile without a billing date: the day count.
+    portal.on("account_info", "get_main_info", portal.recorded("account_info.get_main_info (billing on: end_date with a day count)"));
+    portal.on("stb", "get_profile", FakePortal::js(QJsonObject{{"id", "1"}, {"name", "box"}, {"expire_billing_date", "0000-00-00 00:00:00"}}));
+    api = clientFor(portal);
+    info = run(api->login());
+    QCOMPARE(info.expiresAt.value_or(QDateTime()).toUTC(), m_clock->now().addDays(198).toUTC());
 }
 
 void TestStalkerMiddleware::expiryText_data()
@@ -365,6 +375,10 @@ void TestStalkerMiddleware::typedScriptAddress_data()
     QTest::newRow("root script") << "HOST:8080/server/load.php" << "HOST:8080";
     QTest::newRow("portal.php") << "http://HOST/portal.php" << "HOST";
     QTest::newRow("c folder") << "http://HOST:8080/c/" << "HOST:8080";
+    QTest::newRow("c page") << "http://HOST:8080/c/index.html" << "HOST:8080";
+    QTest::newRow("portal c page") << "http://HOST/stalker_portal/c/index.html" << "HOST/stalker_portal";
+    QTest::newRow("root page") << "http://HOST/index.html" << "HOST";
+    QTest::newRow("php page") << "http://HOST/stalker_portal/c/index.php" << "HOST/stalker_portal";
 }
 
 void TestStalkerMiddleware::typedScriptAddress()

@@ -144,7 +144,9 @@ QString StalkerApi::signature() const { _ensureIdentity(); return m_identity->si
 
 QString StalkerApi::typedBaseOf(const QString &portal)
 {
-    return removeAll(portal.trimmed(), {QStringLiteral("^https?://"), QStringLiteral("/+$"), QStringLiteral("/c$"),
+    // A page name the user copied from the browser ("/c/index.html") goes first.
+    return removeAll(portal.trimmed(), {QStringLiteral("^https?://"), QStringLiteral("/(index|main)\\.(html?|php)$"),
+                                        QStringLiteral("/+$"), QStringLiteral("/c$"),
                                         QStringLiteral("/c/portal\\.php$"), QStringLiteral("/portal\\.php$"),
                                         QStringLiteral("/server/load\\.php$")});
 }
@@ -742,8 +744,9 @@ QCoro::Task<AccountInfo> StalkerApi::login()
         try {
             co_await _handshake();
             co_await _profile();
+            // The profile's billing date is exact; the account's text may only count days.
             std::optional<QDateTime> expiry = co_await _accountExpiry();
-            if (!expiry)
+            if (m_billingExpiry)
                 expiry = m_billingExpiry;
             co_await liveCategories();
             AccountInfo info;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <iterator>
 
 // Tells when a stream that should be playing stopped bringing pictures: the
 // engine's position is reported with every change of its state; when it has
@@ -45,7 +46,8 @@ private:
 // its pause, then one sentence with Retry.
 namespace stall {
 inline constexpr std::chrono::milliseconds kLimit{8000};
+// Long enough together (17 s plus the opens) for a stream server that restarts.
 inline constexpr std::chrono::milliseconds kPauses[] = {std::chrono::milliseconds(0), std::chrono::milliseconds(2000),
-                                                        std::chrono::milliseconds(5000)};
+                                                        std::chrono::milliseconds(5000), std::chrono::milliseconds(10000)};
 inline constexpr int kAttempts = int(std::size(kPauses));
 } // namespace stall
