@@ -298,10 +298,19 @@ void TestStalkerMiddleware::searchTotalPromisesNoFilteredRows()
     MoviesQuery q;
     q.limit = 10;
     q.search = QStringLiteral("Actor");
+    // The server matched the actors: its matches are kept, and so its count
+    // (16) and the promise of more are true.
     const PagedResult<Movie> searched = run(api->moviesPaged(q));
-    QVERIFY(searched.items.isEmpty()); // the server matched the actors, not the names
-    QVERIFY2(!searched.total || *searched.total <= q.offset + searched.items.size(),
-             qPrintable(QString::number(searched.total.value_or(-1))));
+    QCOMPARE(searched.items.size(), 10);
+    QCOMPARE(searched.items.first().name, QStringLiteral("Alpha Strike (orig)"));
+    QCOMPARE(searched.total, std::optional<qint64>(16));
+    QVERIFY(searched.hasMore);
+    // A word on none of the searched fields: the rows are dropped, and no
+    // count promises them.
+    q.search = QStringLiteral("Actor Zebra");
+    const PagedResult<Movie> none = run(api->moviesPaged(q));
+    QVERIFY(none.items.isEmpty());
+    QVERIFY2(!none.total || *none.total <= q.offset + none.items.size(), qPrintable(QString::number(none.total.value_or(-1))));
 
     // Without a search the portal's count stands, and so do the pictures it names.
     q.search.clear();

@@ -53,6 +53,21 @@ QStringList wordsOf(const QString &text)
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
+// A search keeps what the portal matched, on the name or on the other fields
+// it searches (original name, actors, director, description); only rows that
+// match on none of them (a portal that ignored the search) are dropped.
+bool rowHasAll(const QJsonObject &row, const QStringList &lowerWords)
+{
+    QString text;
+    for (const char *key : {"name", "o_name", "actors", "director", "description"})
+        text += str(row.value(QLatin1String(key))).toLower() + QLatin1Char('\n');
+    for (const QString &w : lowerWords) {
+        if (!text.contains(w))
+            return false;
+    }
+    return true;
+}
+
 bool nameHasAll(const QJsonObject &row, const QStringList &lowerWords)
 {
     const QString name = str(row.value(QLatin1String("name"))).toLower();
@@ -612,12 +627,12 @@ QCoro::Task<PagedResult<Movie>> StalkerApi::moviesPaged(const MoviesQuery &query
         const QStringList words = wordsOf(search.toLower());
         Rows kept;
         for (const QJsonObject &row : window) {
-            if (nameHasAll(row, words))
+            if (rowHasAll(row, words))
                 kept.append(row);
         }
-        // The portal's count includes rows matched on other fields, which
-        // were just dropped: it would promise titles that never come. Exact
-        // only when the whole list was in this window; else unknown.
+        // Rows dropped here are in the portal's count: it would promise
+        // titles that never come. Exact only when the whole list was in this
+        // window; else unknown.
         if (kept.size() < window.size())
             result.total = offset == 0 && !result.hasMore ? std::optional<qint64>(kept.size()) : std::nullopt;
         window = kept;
