@@ -624,6 +624,7 @@ private slots:
         stop->deleteLater();
         E2E_WAIT(screenValue(QStringLiteral("controller.reconnecting")).toBool(), "the reconnecting state");
         const qint64 reconnecting = clock.elapsed();
+        QTest::qWait(300); // the overlay fades in
         shot(QStringLiteral("reconnecting"));
         double at = -1;
         E2E_WAIT(([&] {
@@ -639,6 +640,20 @@ private slots:
         qInfo("stall timeline: server stopped at 0 s for 12 s; reconnecting state at %.1f s; picture again at %.1f s",
               reconnecting / 1000.0, playing / 1000.0);
         QVERIFY(playing >= 12'000);
+
+        // The wide settings dialog shows the portal's account.
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_DO(backToHome());
+        E2E_KEYS(QStringLiteral("Up"));
+        E2E_WAIT(focusInside(QStringLiteral("classicTopBar")), "the focus in the top bar");
+        E2E_CHECK(stepUntil(QStringLiteral("Right"), [&] { return focusName() == QLatin1String("actionSettings"); }, 6),
+                  QStringLiteral("the settings button"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(shown(QStringLiteral("accountPanel")), "the account panel in the settings dialog");
+        E2E_CHECK(!value(QStringLiteral("accountHeading"), QStringLiteral("text")).toString().isEmpty(), QStringLiteral("the account heading"));
+        shot(QStringLiteral("settings-account"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(!shown(QStringLiteral("accountPanel")), "the settings dialog closed");
     }
 
     // Started again, the program reconnects the last service without asking.

@@ -56,6 +56,10 @@ Popup {
                 id: column
                 width: flick.width
                 spacing: 6
+                AccountPanel {
+                    width: column.width
+                    controller: settingsController
+                }
                 Repeater {
                     id: rows
                     model: settingsController.rows

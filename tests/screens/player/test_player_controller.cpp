@@ -253,6 +253,18 @@ private slots:
         QCOMPARE(server.requests.first().header("User-Agent"), QByteArray("Box/1"));
     }
 
+    // mpv says only "loading failed" for an HTTP 404: the probe still runs and says 404.
+    void probeRunsOnAnyOpenFailure()
+    {
+        FakeHttpServer server;
+        server.route("/media/gone.m3u8", FakeResponse::text("gone", 404));
+        const QString url = server.url(QStringLiteral("/media/gone.m3u8")).toString();
+        open(url);
+        engine->reportError(QStringLiteral("loading failed"));
+        QTRY_COMPARE(player->errorText(), PlayerController::kNotFoundText);
+        QCOMPARE(server.requestCount("/media/gone.m3u8"), 1);
+    }
+
     void probeThatCannotConnectKeepsTheText()
     {
         // A port where nothing listens.
