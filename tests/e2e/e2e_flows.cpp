@@ -656,6 +656,44 @@ private slots:
         E2E_WAIT(!shown(QStringLiteral("accountPanel")), "the settings dialog closed");
     }
 
+    // The portal's archive: the catch-up sheet of an archived channel lists
+    // its recorded programmes (tv_archive on the demo portal), one plays.
+    void stalkerCatchupFromThePortalArchive()
+    {
+        static const QRegularExpression macPattern(QStringLiteral("([0-9A-F]{2}:){5}[0-9A-F]{2}"));
+        if (!macPattern.match(serviceLabel()).hasMatch())
+            QSKIP("the portal flow did not leave the portal in use");
+        E2E_DO(openAllChannels());
+        const QString first = liveTv(QStringLiteral("focusedName")).toString();
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_DO(waitPlaying(first));
+        E2E_WAIT(screenValue(QStringLiteral("controller.hasArchive")).toBool(), "an archived channel");
+        const auto onTopRow = [&] {
+            const QString n = focusName();
+            return n == QLatin1String("playerBack") || n == QLatin1String("playerCatchup") || n == QLatin1String("playerFavorite")
+                || n == QLatin1String("playerFullScreen");
+        };
+        E2E_CHECK(stepUntil(QStringLiteral("Up"), onTopRow, 4), QStringLiteral("the player's top row"));
+        E2E_CHECK(stepUntil(QStringLiteral("Left"), [&] { return focusName() == QLatin1String("playerCatchup"); }, 4)
+                      || stepUntil(QStringLiteral("Right"), [&] { return focusName() == QLatin1String("playerCatchup"); }, 4),
+                  QStringLiteral("the Catch-up button"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(shown(QStringLiteral("catchupSheet")) && count(QStringLiteral("catchupList")) > 0, "recorded programmes");
+        QVERIFY(!shown(QStringLiteral("catchupEmpty")));
+        shot(QStringLiteral("catchup-sheet"));
+        E2E_WAIT(focusInside(QStringLiteral("catchupList")), "the focus on the programmes");
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(!shown(QStringLiteral("catchupSheet")), "the sheet closed");
+        E2E_WAIT(!screenValue(QStringLiteral("controller.liveMode")).toBool(), "the recording chosen");
+        E2E_WAIT(screenValue(QStringLiteral("controller.playing")).toBool()
+                     && screenValue(QStringLiteral("controller.position")).toDouble() > 0.5
+                     && screenValue(QStringLiteral("controller.error")).toString().isEmpty(),
+                 "the recording playing");
+        shot(QStringLiteral("catchup-playing"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the player");
+    }
+
     // Started again, the program reconnects the last service without asking.
     void restartReconnectsSilently()
     {

@@ -248,6 +248,12 @@ void PlayerController::watchForStall(const VideoState &s)
     // A saved file cannot stall; a paused stream is not expected to move.
     if (m_localFile || m_userPaused || m_error || (!m_started && !m_recovering))
         return;
+    // A film or recording that ended stops too: only a live stream is
+    // expected to go on after its player stopped.
+    if (!m_liveMode && !s.playing && !m_recovering) {
+        m_stallWatch.disarm();
+        return;
+    }
     if (!m_stallWatch.armed() && !m_recovering)
         m_stallWatch.arm(this);
     const bool moved = m_stallWatch.progress(s.position.count());

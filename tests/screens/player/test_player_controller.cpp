@@ -647,6 +647,18 @@ private slots:
         QVERIFY(!player->reconnecting());
     }
 
+    void filmAtItsEndDoesNotStall()
+    {
+        open(QStringLiteral("http://films.invalid/1.mp4"));
+        playFor(0, 3000);
+        VideoStateChange ended;
+        ended.playing = false;
+        engine->report(ended);
+        clock->advance(5 * stall::kLimit.count());
+        QCOMPARE(opens(), 1);
+        QVERIFY(!player->reconnecting());
+    }
+
     void pausedStreamDoesNotStall()
     {
         open(liveUrl(1), three[0], three);
