@@ -27,7 +27,7 @@ private slots:
     void emptyCommandNeedsNoRequest();
     void directUrl_data();
     void directUrl();
-    void catchupEqualsLive();
+    void catchupAsksTheArchiveNotLive();
     void movieFileRowFallsBackToDirectCommand();
     void movieFileRowsThroughSeasons();
     void movieWithoutFilesUsesOwnCommand();
@@ -280,18 +280,26 @@ void TestStalkerLinks::directUrl()
     QCOMPARE(StalkerApi::directUrl(command), url);
 }
 
-void TestStalkerLinks::catchupEqualsLive()
+void TestStalkerLinks::catchupAsksTheArchiveNotLive()
 {
     FakePortal portal;
     portal.on("itv", "create_link", FakePortal::js(QJsonObject{{"cmd", "ffmpeg http://live/7"}}));
+    portal.on("tv_archive", "create_link",
+              FakePortal::js(QJsonObject{{"id", 0}, {"cmd", "ffmpeg http://storage/get.php?filename=x.mpg&real_id=7_1"}, {"error", ""}}));
     auto api = loggedIn(portal);
     const LiveChannel c = channel(QStringLiteral("ch7"));
     EpgEntry past;
     past.title = QStringLiteral("Yesterday");
-    QCOMPARE(run(api->catchupUrl(c, past)).url, run(api->liveUrl(c)).url);
-    const auto calls = portal.callsTo("itv", "create_link");
-    QCOMPARE(calls.size(), 2);
-    QCOMPARE(calls.at(0).params, calls.at(1).params);
+    past.locator = QStringLiteral("321");
+    QCOMPARE(run(api->catchupUrl(c, past)).url, QStringLiteral("http://storage/get.php?filename=x.mpg&real_id=7_1"));
+    QCOMPARE(portal.callsTo("tv_archive", "create_link").value(0).param("cmd"), QStringLiteral("auto /media/321.mpg"));
+    // A programme the portal names no recording for never plays live instead.
+    EpgEntry unknown;
+    unknown.title = QStringLiteral("Unknown");
+    const std::optional<StalkerException> failure = failureOf(api->catchupUrl(c, unknown));
+    QVERIFY(failure);
+    QCOMPARE(failure->message(), QStringLiteral("The portal has no recording of this programme."));
+    QCOMPARE(portal.count("itv", "create_link"), 0);
 }
 
 void TestStalkerLinks::movieFileRowFallsBackToDirectCommand()
@@ -424,6 +432,7 @@ void TestStalkerLinks::linksComeWithTheStreamHeaders()
 {
     FakePortal portal;
     portal.on("itv", "create_link", FakePortal::js(QJsonObject{{"cmd", "ffmpeg http://live/7"}}));
+    portal.on("tv_archive", "create_link", FakePortal::js(QJsonObject{{"cmd", "ffmpeg http://storage/get.php?real_id=7_1"}}));
     servePortal(portal, {{"10||", {QJsonObject{{"id", "55"}, {"cmd", "http://direct/55.mp4"}, {"is_file", true}}}}},
                 {"/media/file_55.mpg"});
     auto api = loggedIn(portal);
@@ -431,7 +440,9 @@ void TestStalkerLinks::linksComeWithTheStreamHeaders()
     QCOMPARE(expected.size(), 3);
     const LiveChannel c = channel(QStringLiteral("ch7"));
     QCOMPARE(run(api->liveUrl(c)).headers, expected);
-    QCOMPARE(run(api->catchupUrl(c, EpgEntry())).headers, expected);
+    EpgEntry recorded;
+    recorded.locator = QStringLiteral("5");
+    QCOMPARE(run(api->catchupUrl(c, recorded)).headers, expected);
     Movie m;
     m.id = 10;
     const StreamSource movie = run(api->movieUrl(m));
