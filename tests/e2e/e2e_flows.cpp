@@ -654,6 +654,9 @@ private slots:
         shot(QStringLiteral("settings-account"));
         E2E_KEYS(QStringLiteral("Escape"));
         E2E_WAIT(!shown(QStringLiteral("accountPanel")), "the settings dialog closed");
+        // The focus goes back down from the top bar to the landing.
+        E2E_KEYS(QStringLiteral("Down"));
+        E2E_WAIT(focusName().startsWith(QLatin1String("landingCard")), "the focus on the landing's cards");
     }
 
     // The portal's archive: the catch-up sheet of an archived channel lists
@@ -668,14 +671,11 @@ private slots:
         E2E_KEYS(QStringLiteral("Return"));
         E2E_DO(waitPlaying(first));
         E2E_WAIT(screenValue(QStringLiteral("controller.hasArchive")).toBool(), "an archived channel");
-        const auto onTopRow = [&] {
-            const QString n = focusName();
-            return n == QLatin1String("playerBack") || n == QLatin1String("playerCatchup") || n == QLatin1String("playerFavorite")
-                || n == QLatin1String("playerFullScreen");
-        };
-        E2E_CHECK(stepUntil(QStringLiteral("Up"), onTopRow, 4), QStringLiteral("the player's top row"));
-        E2E_CHECK(stepUntil(QStringLiteral("Left"), [&] { return focusName() == QLatin1String("playerCatchup"); }, 4)
-                      || stepUntil(QStringLiteral("Right"), [&] { return focusName() == QLatin1String("playerCatchup"); }, 4),
+        // Up and Down change the channel here; Left only brings the controls back.
+        E2E_KEYS(QStringLiteral("Left"));
+        E2E_WAIT(focusName().startsWith(QLatin1String("player")) && focusName() != QLatin1String("playerRoot"),
+                 "the focus on the player's controls");
+        E2E_CHECK(stepUntil(QStringLiteral("Tab"), [&] { return focusName() == QLatin1String("playerCatchup"); }, 12),
                   QStringLiteral("the Catch-up button"));
         E2E_KEYS(QStringLiteral("Return"));
         E2E_WAIT(shown(QStringLiteral("catchupSheet")) && count(QStringLiteral("catchupList")) > 0, "recorded programmes");
