@@ -15,6 +15,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -28,6 +29,7 @@
 #endif
 
 #include "pelicore_qml_plugins.h"
+#include "pelicore_version.h"
 
 // Start-up timings; enable with QT_LOGGING_RULES="pelicore.startup.debug=true".
 Q_LOGGING_CATEGORY(lcStartup, "pelicore.startup", QtInfoMsg)
@@ -139,6 +141,10 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Pelicore"));
     QGuiApplication::setOrganizationName(QStringLiteral("Pelicore"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(PELICORE_VERSION));
+    // The installed desktop entry and icon, so the desktop matches the window to them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.pelicore.Pelicore"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.pelicore.Pelicore")));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The graphics driver loads on a worker while the first screen is built.
     GraphicsDriverLoader graphicsDriver;

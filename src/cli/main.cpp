@@ -2,6 +2,8 @@
 
 #include "providers/service_kind.h"
 
+#include "pelicore_version.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QTimer>
@@ -115,6 +117,10 @@ int main(int argc, char *argv[])
     if (args.size() >= 2 && args.first() == QLatin1String("--data-dir")) {
         context.dataDir = args.at(1);
         args = args.mid(2);
+    }
+    if (args.size() == 1 && args.first() == QLatin1String("--version")) {
+        std::fputs("pelicore-cli " PELICORE_VERSION "\n", stdout);
+        return 0;
     }
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         QTextStream(stdout) << kUsageHead << serviceUsage() << kUsage;
