@@ -27,6 +27,9 @@
 #ifdef PELICORE_WITH_TEST_PROBE
 #include "shell/test_probe.h"
 #endif
+#ifdef PELICORE_WITH_MPRIS
+#include "shell/mpris/mpris_service.h"
+#endif
 
 #include "pelicore_qml_plugins.h"
 #include "pelicore_version.h"
@@ -215,6 +218,12 @@ int main(int argc, char *argv[])
     if (commandLine.fullScreen)
         DesktopWindow::instance().setFullscreen(true);
     playFromArguments(pelicore.stateObject(), commandLine.play, commandLine.playChannel, true);
+#ifdef PELICORE_WITH_MPRIS
+    // Media keys and the desktop's media controls; nothing without a session bus.
+    MprisService mpris;
+    mpris.setRaise([window] { bringToFront(window); });
+    mpris.registerOnSessionBus();
+#endif
     QObject::connect(&instance, &SingleInstance::activated, &app, [window, &pelicore](const QStringList &handed) {
         bringToFront(window);
         const CommandLine later = parseCommandLine(QStringList{QStringLiteral("pelicore")} + handed);

@@ -2,6 +2,7 @@
 
 #include "core/desktop_window.h"
 #include "core/keep_awake.h"
+#include "core/media_session.h"
 #include "domain/address_policy.h"
 #include "net/upstream_client.h"
 #include "providers/backend_exception.h"
@@ -94,6 +95,8 @@ void PlayerController::setEngineFactory(EngineFactory factory)
 PlayerController::PlayerController(QObject *parent)
     : QObject(parent)
 {
+    // The desktop's media keys and controls act on the newest player.
+    MediaSession::instance().setCurrent(this);
 }
 
 PlayerController::~PlayerController()
