@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 #include "app/single_instance.h"
 #include "core/desktop_window.h"
+#include "core/secret_keyring.h"
+#include "storage/storage.h"
 #include "shell/graphics_driver_loader.h"
 #include "shell/pelicore_app.h"
 #include "ui/window/quick_window_host.h"
@@ -163,6 +165,13 @@ int main(int argc, char *argv[])
         return 0; // another start won the race
     if (!dataDir.isEmpty())
         DownloadLibrary::setSharedDataDir(dataDir);
+
+    // The key of stored secrets: from the keyring when one answers, before
+    // anything reads a saved service.
+    {
+        auto prepare = platform::prepareSecretKey(dataDir.isEmpty() ? Storage::defaultDataDir() : dataDir, 3000);
+        QCoro::waitFor(prepare);
+    }
 
     auto step = [startedAt](const char *what) {
         qCDebug(lcStartup) << what << (QDateTime::currentMSecsSinceEpoch() - startedAt) << "ms after main";

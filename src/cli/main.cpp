@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
+#include "core/secret_keyring.h"
 #include "providers/service_kind.h"
+#include "storage/storage.h"
 
 #include "pelicore_version.h"
 
@@ -127,6 +129,12 @@ int main(int argc, char *argv[])
         return args.isEmpty() ? 1 : 0;
     }
     context.args = args;
+    // The key of stored secrets from the keyring, as the program finds it.
+    {
+        auto prepare = platform::prepareSecretKey(context.dataDir.isEmpty() ? Storage::defaultDataDir()
+                                                                             : context.dataDir);
+        QCoro::waitFor(prepare);
+    }
     if (args.first().startsWith(QLatin1String("--")) && serviceKindByKey(args.first().mid(2))) {
         QTimer::singleShot(0, [context]() { runCli(context, runServiceCommand); });
         return app.exec();
