@@ -40,6 +40,7 @@ test: deps
 	cmake --build $(ASAN_DIR) --target all_qmllint
 	bash scripts/check-layers.sh
 	bash scripts/check-qml-text.sh
+	bash scripts/check-qml-tr.sh
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps

@@ -3,13 +3,14 @@
 #include "pelicore_version.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 
 namespace {
 
-QString tr(const char *text)
+// The command line is read before the toolkit and its translations load:
+// its texts stay English.
+QString say(const char *text)
 {
-    return QCoreApplication::translate("CommandLine", text);
+    return QString::fromUtf8(text);
 }
 
 } // namespace
@@ -29,18 +30,18 @@ QStringList CommandLine::handOverArguments() const
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(tr("Pelicore, a desktop IPTV client."));
+    parser.setApplicationDescription(say("Pelicore, a desktop IPTV client."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, tr("Shows this help."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, tr("Shows the version."));
-    const QCommandLineOption play(QStringLiteral("play"), tr("Plays a stream address or a local file."),
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, say("Shows this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, say("Shows the version."));
+    const QCommandLineOption play(QStringLiteral("play"), say("Plays a stream address or a local file."),
                                   QStringLiteral("URL"));
     const QCommandLineOption playChannel(QStringLiteral("play-channel"),
-                                         tr("Plays the channel with this id of the connected service."),
+                                         say("Plays the channel with this id of the connected service."),
                                          QStringLiteral("ID"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     tr("Keeps settings and services in this folder."), QStringLiteral("DIR"));
-    const QCommandLineOption fullScreen(QStringLiteral("fullscreen"), tr("Starts in full screen."));
+                                     say("Keeps settings and services in this folder."), QStringLiteral("DIR"));
+    const QCommandLineOption fullScreen(QStringLiteral("fullscreen"), say("Starts in full screen."));
     parser.addOptions({help, version, play, playChannel, dataDir, fullScreen});
     // The toolkit's own options (QGuiApplication reads them): accepted, not listed.
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
@@ -64,7 +65,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (!parser.parse(arguments))
         return fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
-        return fail(tr("Unexpected argument \"%1\"; see --help.").arg(parser.positionalArguments().first()));
+        return fail(say("Unexpected argument \"%1\"; see --help.").arg(parser.positionalArguments().first()));
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::Print;
         QString text = parser.helpText();
@@ -88,12 +89,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     result.dataDir = parser.value(dataDir);
     result.fullScreen = parser.isSet(fullScreen);
     if (parser.isSet(play) && result.play.isEmpty())
-        return fail(tr("--play needs a stream address or a file."));
+        return fail(say("--play needs a stream address or a file."));
     if (parser.isSet(playChannel) && result.playChannel.isEmpty())
-        return fail(tr("--play-channel needs a channel id."));
+        return fail(say("--play-channel needs a channel id."));
     if (parser.isSet(dataDir) && result.dataDir.isEmpty())
-        return fail(tr("--data-dir needs a folder."));
+        return fail(say("--data-dir needs a folder."));
     if (!result.play.isEmpty() && !result.playChannel.isEmpty())
-        return fail(tr("--play and --play-channel cannot be used together."));
+        return fail(say("--play and --play-channel cannot be used together."));
     return result;
 }

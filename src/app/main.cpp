@@ -5,6 +5,7 @@
 #include "storage/storage.h"
 #include "shell/graphics_driver_loader.h"
 #include "shell/pelicore_app.h"
+#include "shell/translations.h"
 #include "ui/window/quick_window_host.h"
 #include "downloads/download_library.h"
 #include "proxy/stream_proxy.h"
@@ -151,6 +152,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.pelicore.Pelicore"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.pelicore.Pelicore")));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The texts follow the user's languages (the system locale); numbers and
+    // dates keep the default above.
+    installTranslations(&app);
     // The graphics driver loads on a worker while the first screen is built.
     GraphicsDriverLoader graphicsDriver;
     graphicsDriver.start();
