@@ -78,6 +78,21 @@ DE = {
 "SORT BY": "SORTIEREN NACH", "INITIALIZING": "WIRD GESTARTET", "Home": "Start", "Shut down": "Beenden",
 "Exit full screen (F11)": "Vollbild verlassen (F11)", "Minimize": "Minimieren", "Restore down": "Verkleinern",
 "Maximize": "Maximieren", "Close": "Schließen",
+"Removed “%1” from Favorites": "„%1“ aus den Favoriten entfernt", "★  Added “%1” to Favorites": "★  „%1“ zu den Favoriten hinzugefügt",
+"Download again": "Erneut laden", "Download": "Herunterladen", "Remove from Favorites": "Aus Favoriten entfernen",
+"Add to Favorites": "Zu Favoriten hinzufügen", "All Channels": "Alle Sender", "All Movies": "Alle Filme", "All Series": "Alle Serien",
+"★ Favorites": "★ Favoriten", "Now: %1": "Jetzt: %1", "M3U playlist": "M3U-Wiedergabeliste", "Name": "Name",
+"how the service is listed": "wie der Dienst aufgeführt wird", "Playlist address": "Adresse der Wiedergabeliste",
+"http://… or a file on this computer": "http://… oder eine Datei auf diesem Computer", "Guide address (optional)": "Adresse des Programmführers (optional)",
+"XMLTV; blank = the one the playlist names": "XMLTV; leer = der in der Wiedergabeliste genannte", "Portal / MAC": "Portal / MAC",
+"Portal URL": "Portal-URL", "http://host:port/c/": "http://host:port/c/", "MAC Address": "MAC-Adresse", "00:1A:79:xx:xx:xx": "00:1A:79:xx:xx:xx",
+"Serial Number": "Seriennummer", "blank = derive from MAC": "leer = aus der MAC ableiten", "Device ID": "Geräte-ID", "Device ID 2": "Geräte-ID 2",
+"blank = derive from serial": "leer = aus der Seriennummer ableiten", "Signature": "Signatur", "usually blank": "meist leer",
+"Device identity (advanced)": "Gerätekennung (erweitert)", "Hide device identity": "Gerätekennung ausblenden",
+"Use the MAC your provider bound to your subscription.": "Verwenden Sie die MAC, die Ihr Anbieter an Ihr Abo gebunden hat.",
+"Server URL": "Server-URL", "http://host:port — from your provider": "http://host:port — von Ihrem Anbieter", "from your provider": "von Ihrem Anbieter",
+"Password": "Passwort", "Default": "Standard", "Channel number": "Sendernummer", "Name (A–Z)": "Name (A–Z)", "Name (Z–A)": "Name (Z–A)",
+"Rating (high first)": "Bewertung (beste zuerst)", "Recently added": "Zuletzt hinzugefügt", "Oldest first": "Älteste zuerst",
 }
 
 RU = {
@@ -149,6 +164,21 @@ RU = {
 "SORT BY": "СОРТИРОВКА", "INITIALIZING": "ЗАПУСК", "Home": "Главная", "Shut down": "Выключить",
 "Exit full screen (F11)": "Выйти из полноэкранного режима (F11)", "Minimize": "Свернуть", "Restore down": "Восстановить",
 "Maximize": "Развернуть", "Close": "Закрыть",
+"Removed “%1” from Favorites": "«%1» удалён из избранного", "★  Added “%1” to Favorites": "★  «%1» добавлен в избранное",
+"Download again": "Скачать снова", "Download": "Скачать", "Remove from Favorites": "Убрать из избранного",
+"Add to Favorites": "В избранное", "All Channels": "Все каналы", "All Movies": "Все фильмы", "All Series": "Все сериалы",
+"★ Favorites": "★ Избранное", "Now: %1": "Сейчас: %1", "M3U playlist": "Плейлист M3U", "Name": "Название",
+"how the service is listed": "как показывать сервис в списке", "Playlist address": "Адрес плейлиста",
+"http://… or a file on this computer": "http://… или файл на этом компьютере", "Guide address (optional)": "Адрес телепрограммы (необязательно)",
+"XMLTV; blank = the one the playlist names": "XMLTV; пусто = указанный в плейлисте", "Portal / MAC": "Портал / MAC",
+"Portal URL": "Адрес портала", "http://host:port/c/": "http://host:port/c/", "MAC Address": "MAC-адрес", "00:1A:79:xx:xx:xx": "00:1A:79:xx:xx:xx",
+"Serial Number": "Серийный номер", "blank = derive from MAC": "пусто = вычислить из MAC", "Device ID": "ID устройства", "Device ID 2": "ID устройства 2",
+"blank = derive from serial": "пусто = вычислить из серийного номера", "Signature": "Подпись", "usually blank": "обычно пусто",
+"Device identity (advanced)": "Данные устройства (дополнительно)", "Hide device identity": "Скрыть данные устройства",
+"Use the MAC your provider bound to your subscription.": "Укажите MAC, к которому провайдер привязал вашу подписку.",
+"Server URL": "Адрес сервера", "http://host:port — from your provider": "http://host:port — от вашего провайдера", "from your provider": "от вашего провайдера",
+"Password": "Пароль", "Default": "По умолчанию", "Channel number": "Номер канала", "Name (A–Z)": "Название (А–Я)", "Name (Z–A)": "Название (Я–А)",
+"Rating (high first)": "Рейтинг (сначала высокий)", "Recently added": "Недавно добавленные", "Oldest first": "Сначала старые",
 }
 
 ACCENTS = dict(zip("aceinorsuyACEINORSUY", "àçéîñöŕšûýÀÇÉÎÑÖŔŠÛÝ"))
@@ -156,16 +186,24 @@ KEEP = re.compile(r'%\d|%n|\([*][^)]*\)|\(F\d+\)')
 
 
 def pseudo(text):
-    """Accented, 40 % longer (at least), in brackets; placeholders and file patterns kept."""
+    """Accented, every word 40 % longer (as the words of a longer language
+    are, so lines still break between words), in brackets; placeholders and
+    file patterns kept as they are."""
+    def stretch(piece):
+        def word(m):
+            w = m.group(0)
+            return ''.join(ACCENTS.get(c, c) for c in w) + '~' * -(-len(w) * 2 // 5)
+        return re.sub(r'[A-Za-z]+', word, piece)
     parts, last = [], 0
     for m in KEEP.finditer(text):
-        parts.append(''.join(ACCENTS.get(c, c) for c in text[last:m.start()]))
+        parts.append(stretch(text[last:m.start()]))
         parts.append(m.group(0))
         last = m.end()
-    parts.append(''.join(ACCENTS.get(c, c) for c in text[last:]))
-    body = ''.join(parts)
-    pad = max(1, int(len(text) * 0.4 + 0.999) - 2)
-    return '[' + body + ' ' + '~' * (pad - 1) + ']'
+    parts.append(stretch(text[last:]))
+    body = '[' + ''.join(parts) + ']'
+    while len(body) < len(text) * 1.4:
+        body = body[:-1] + '~]'
+    return body
 
 
 def fill(name, table):

@@ -37,6 +37,49 @@
     </message>
 </context>
 <context>
+    <name>Catalog</name>
+    <message>
+        <source>Removed “%1” from Favorites</source>
+        <translation>„%1“ aus den Favoriten entfernt</translation>
+    </message>
+    <message>
+        <source>★  Added “%1” to Favorites</source>
+        <translation>★  „%1“ zu den Favoriten hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Download again</source>
+        <translation>Erneut laden</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>All Channels</source>
+        <translation>Alle Sender</translation>
+    </message>
+    <message>
+        <source>All Movies</source>
+        <translation>Alle Filme</translation>
+    </message>
+    <message>
+        <source>All Series</source>
+        <translation>Alle Serien</translation>
+    </message>
+</context>
+<context>
     <name>CatalogScaffold</name>
     <message>
         <source>Retry</source>
@@ -225,6 +268,13 @@
     </message>
 </context>
 <context>
+    <name>Favorites</name>
+    <message>
+        <source>★ Favorites</source>
+        <translation>★ Favoriten</translation>
+    </message>
+</context>
+<context>
     <name>ForgetServiceDialog</name>
     <message>
         <source>Remove service?</source>
@@ -381,6 +431,17 @@
     </message>
 </context>
 <context>
+    <name>PlayerController</name>
+    <message>
+        <source>Now: %1</source>
+        <translation>Jetzt: %1</translation>
+    </message>
+    <message>
+        <source>CH %1</source>
+        <translation>K %1</translation>
+    </message>
+</context>
+<context>
     <name>PlayerScreen</name>
     <message>
         <source>Catch-up</source>
@@ -462,6 +523,117 @@
     <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceKind</name>
+    <message>
+        <source>M3U playlist</source>
+        <translation>M3U-Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>how the service is listed</source>
+        <translation>wie der Dienst aufgeführt wird</translation>
+    </message>
+    <message>
+        <source>Playlist address</source>
+        <translation>Adresse der Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>http://… or a file on this computer</source>
+        <translation>http://… oder eine Datei auf diesem Computer</translation>
+    </message>
+    <message>
+        <source>Guide address (optional)</source>
+        <translation>Adresse des Programmführers (optional)</translation>
+    </message>
+    <message>
+        <source>XMLTV; blank = the one the playlist names</source>
+        <translation>XMLTV; leer = der in der Wiedergabeliste genannte</translation>
+    </message>
+    <message>
+        <source>Portal / MAC</source>
+        <translation>Portal / MAC</translation>
+    </message>
+    <message>
+        <source>Portal URL</source>
+        <translation>Portal-URL</translation>
+    </message>
+    <message>
+        <source>http://host:port/c/</source>
+        <translation>http://host:port/c/</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC-Adresse</translation>
+    </message>
+    <message>
+        <source>00:1A:79:xx:xx:xx</source>
+        <translation>00:1A:79:xx:xx:xx</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>blank = derive from MAC</source>
+        <translation>leer = aus der MAC ableiten</translation>
+    </message>
+    <message>
+        <source>Device ID</source>
+        <translation>Geräte-ID</translation>
+    </message>
+    <message>
+        <source>Device ID 2</source>
+        <translation>Geräte-ID 2</translation>
+    </message>
+    <message>
+        <source>blank = derive from serial</source>
+        <translation>leer = aus der Seriennummer ableiten</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Signatur</translation>
+    </message>
+    <message>
+        <source>usually blank</source>
+        <translation>meist leer</translation>
+    </message>
+    <message>
+        <source>Device identity (advanced)</source>
+        <translation>Gerätekennung (erweitert)</translation>
+    </message>
+    <message>
+        <source>Hide device identity</source>
+        <translation>Gerätekennung ausblenden</translation>
+    </message>
+    <message>
+        <source>Use the MAC your provider bound to your subscription.</source>
+        <translation>Verwenden Sie die MAC, die Ihr Anbieter an Ihr Abo gebunden hat.</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Server URL</source>
+        <translation>Server-URL</translation>
+    </message>
+    <message>
+        <source>http://host:port — from your provider</source>
+        <translation>http://host:port — von Ihrem Anbieter</translation>
+    </message>
+    <message>
+        <source>from your provider</source>
+        <translation>von Ihrem Anbieter</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
     </message>
 </context>
 <context>
@@ -714,6 +886,37 @@
     <message>
         <source>Sort: %1</source>
         <translation>Sortierung: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SortMode</name>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Channel number</source>
+        <translation>Sendernummer</translation>
+    </message>
+    <message>
+        <source>Name (A–Z)</source>
+        <translation>Name (A–Z)</translation>
+    </message>
+    <message>
+        <source>Name (Z–A)</source>
+        <translation>Name (Z–A)</translation>
+    </message>
+    <message>
+        <source>Rating (high first)</source>
+        <translation>Bewertung (beste zuerst)</translation>
+    </message>
+    <message>
+        <source>Recently added</source>
+        <translation>Zuletzt hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Oldest first</source>
+        <translation>Älteste zuerst</translation>
     </message>
 </context>
 <context>

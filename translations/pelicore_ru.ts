@@ -37,6 +37,49 @@
     </message>
 </context>
 <context>
+    <name>Catalog</name>
+    <message>
+        <source>Removed “%1” from Favorites</source>
+        <translation>«%1» удалён из избранного</translation>
+    </message>
+    <message>
+        <source>★  Added “%1” to Favorites</source>
+        <translation>★  «%1» добавлен в избранное</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Смотреть</translation>
+    </message>
+    <message>
+        <source>Download again</source>
+        <translation>Скачать снова</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Скачать</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Убрать из избранного</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>В избранное</translation>
+    </message>
+    <message>
+        <source>All Channels</source>
+        <translation>Все каналы</translation>
+    </message>
+    <message>
+        <source>All Movies</source>
+        <translation>Все фильмы</translation>
+    </message>
+    <message>
+        <source>All Series</source>
+        <translation>Все сериалы</translation>
+    </message>
+</context>
+<context>
     <name>CatalogScaffold</name>
     <message>
         <source>Retry</source>
@@ -225,6 +268,13 @@
     </message>
 </context>
 <context>
+    <name>Favorites</name>
+    <message>
+        <source>★ Favorites</source>
+        <translation>★ Избранное</translation>
+    </message>
+</context>
+<context>
     <name>ForgetServiceDialog</name>
     <message>
         <source>Remove service?</source>
@@ -381,6 +431,17 @@
     </message>
 </context>
 <context>
+    <name>PlayerController</name>
+    <message>
+        <source>Now: %1</source>
+        <translation>Сейчас: %1</translation>
+    </message>
+    <message>
+        <source>CH %1</source>
+        <translation>К %1</translation>
+    </message>
+</context>
+<context>
     <name>PlayerScreen</name>
     <message>
         <source>Catch-up</source>
@@ -462,6 +523,117 @@
     <message>
         <source>Remove</source>
         <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceKind</name>
+    <message>
+        <source>M3U playlist</source>
+        <translation>Плейлист M3U</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>how the service is listed</source>
+        <translation>как показывать сервис в списке</translation>
+    </message>
+    <message>
+        <source>Playlist address</source>
+        <translation>Адрес плейлиста</translation>
+    </message>
+    <message>
+        <source>http://… or a file on this computer</source>
+        <translation>http://… или файл на этом компьютере</translation>
+    </message>
+    <message>
+        <source>Guide address (optional)</source>
+        <translation>Адрес телепрограммы (необязательно)</translation>
+    </message>
+    <message>
+        <source>XMLTV; blank = the one the playlist names</source>
+        <translation>XMLTV; пусто = указанный в плейлисте</translation>
+    </message>
+    <message>
+        <source>Portal / MAC</source>
+        <translation>Портал / MAC</translation>
+    </message>
+    <message>
+        <source>Portal URL</source>
+        <translation>Адрес портала</translation>
+    </message>
+    <message>
+        <source>http://host:port/c/</source>
+        <translation>http://host:port/c/</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC-адрес</translation>
+    </message>
+    <message>
+        <source>00:1A:79:xx:xx:xx</source>
+        <translation>00:1A:79:xx:xx:xx</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>blank = derive from MAC</source>
+        <translation>пусто = вычислить из MAC</translation>
+    </message>
+    <message>
+        <source>Device ID</source>
+        <translation>ID устройства</translation>
+    </message>
+    <message>
+        <source>Device ID 2</source>
+        <translation>ID устройства 2</translation>
+    </message>
+    <message>
+        <source>blank = derive from serial</source>
+        <translation>пусто = вычислить из серийного номера</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Подпись</translation>
+    </message>
+    <message>
+        <source>usually blank</source>
+        <translation>обычно пусто</translation>
+    </message>
+    <message>
+        <source>Device identity (advanced)</source>
+        <translation>Данные устройства (дополнительно)</translation>
+    </message>
+    <message>
+        <source>Hide device identity</source>
+        <translation>Скрыть данные устройства</translation>
+    </message>
+    <message>
+        <source>Use the MAC your provider bound to your subscription.</source>
+        <translation>Укажите MAC, к которому провайдер привязал вашу подписку.</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Server URL</source>
+        <translation>Адрес сервера</translation>
+    </message>
+    <message>
+        <source>http://host:port — from your provider</source>
+        <translation>http://host:port — от вашего провайдера</translation>
+    </message>
+    <message>
+        <source>from your provider</source>
+        <translation>от вашего провайдера</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
     </message>
 </context>
 <context>
@@ -714,6 +886,37 @@
     <message>
         <source>Sort: %1</source>
         <translation>Сортировка: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SortMode</name>
+    <message>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>Channel number</source>
+        <translation>Номер канала</translation>
+    </message>
+    <message>
+        <source>Name (A–Z)</source>
+        <translation>Название (А–Я)</translation>
+    </message>
+    <message>
+        <source>Name (Z–A)</source>
+        <translation>Название (Я–А)</translation>
+    </message>
+    <message>
+        <source>Rating (high first)</source>
+        <translation>Рейтинг (сначала высокий)</translation>
+    </message>
+    <message>
+        <source>Recently added</source>
+        <translation>Недавно добавленные</translation>
+    </message>
+    <message>
+        <source>Oldest first</source>
+        <translation>Сначала старые</translation>
     </message>
 </context>
 <context>

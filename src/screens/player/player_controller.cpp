@@ -804,7 +804,7 @@ QString PlayerController::nowTitle() const
 {
     if (!m_liveMode || m_guide.isEmpty() || m_guide.first().title.isEmpty())
         return QString();
-    return QStringLiteral("Now: ") + m_guide.first().title;
+    return tr("Now: %1").arg(m_guide.first().title);
 }
 
 QString PlayerController::numberBox() const
@@ -812,7 +812,7 @@ QString PlayerController::numberBox() const
     if (m_numberNote)
         return *m_numberNote;
     if (!m_digits.isEmpty())
-        return QStringLiteral("CH ") + m_digits;
+        return tr("CH %1").arg(m_digits);
     return QString();
 }
 
