@@ -173,7 +173,7 @@ int main(int argc, char *argv[])
     // The key of stored secrets: from the keyring when one answers, before
     // anything reads a saved service.
     {
-        auto prepare = platform::prepareSecretKey(dataDir.isEmpty() ? Storage::defaultDataDir() : dataDir, 3000);
+        auto prepare = platform::prepareSecretKey(dataDir.isEmpty() ? Storage::defaultDataDir() : dataDir, true, 3000);
         QCoro::waitFor(prepare);
     }
 

@@ -129,10 +129,11 @@ int main(int argc, char *argv[])
         return args.isEmpty() ? 1 : 0;
     }
     context.args = args;
-    // The key of stored secrets from the keyring, as the program finds it.
+    // The key of stored secrets from the keyring, as the program finds it;
+    // a command makes no key of its own (most store nothing).
     {
         auto prepare = platform::prepareSecretKey(context.dataDir.isEmpty() ? Storage::defaultDataDir()
-                                                                             : context.dataDir);
+                                                                             : context.dataDir, false);
         QCoro::waitFor(prepare);
     }
     if (args.first().startsWith(QLatin1String("--")) && serviceKindByKey(args.first().mid(2))) {

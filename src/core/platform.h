@@ -19,9 +19,8 @@ std::optional<QString> unprotectSecret(const QString &text, const QString &dataD
 bool looksProtected(const QString &text);
 
 // The key file of a data folder (secret.key), for the keyring's migration
-// (secret_keyring.h): read it, make it, remove it.
+// (secret_keyring.h): read it, remove it.
 std::optional<QByteArray> readSecretKeyFile(const QString &dataDir);
-std::optional<QByteArray> createSecretKeyFile(const QString &dataDir);
 bool removeSecretKeyFile(const QString &dataDir);
 // From now on protectSecret uses the first of `keys` for `dataDir`, and
 // unprotectSecret tries each (and the key file); empty: the key file alone.

@@ -111,11 +111,6 @@ std::optional<QByteArray> readSecretKeyFile(const QString &dataDir)
     return loadKey(dataDir, false);
 }
 
-std::optional<QByteArray> createSecretKeyFile(const QString &dataDir)
-{
-    return loadKey(dataDir, true);
-}
-
 bool removeSecretKeyFile(const QString &dataDir)
 {
     return QFile::remove(keyPath(dataDir));

@@ -113,7 +113,7 @@ void forgetPreparedSecretKeys()
     clearPreparedSecretKeys();
 }
 
-QCoro::Task<SecretKeyPlace> prepareSecretKey(QString dataDir, int timeoutMs)
+QCoro::Task<SecretKeyPlace> prepareSecretKey(QString dataDir, bool create, int timeoutMs)
 {
     const QString entry = keyringEntryName(dataDir);
     const std::optional<QByteArray> file = readSecretKeyFile(dataDir);
@@ -131,7 +131,7 @@ QCoro::Task<SecretKeyPlace> prepareSecretKey(QString dataDir, int timeoutMs)
         setPreparedSecretKeys(dataDir, keys);
         co_return SecretKeyPlace::Keyring;
     }
-    if (stored.answer == Answer::NotFound) {
+    if (stored.answer == Answer::NotFound && (file || create)) {
         const std::optional<QByteArray> key = file ? file : newKey();
         if (key && co_await writeKeyring(entry, *key, timeoutMs)) {
             // Removed only once the keyring gives the same key back.
@@ -147,10 +147,8 @@ QCoro::Task<SecretKeyPlace> prepareSecretKey(QString dataDir, int timeoutMs)
             }
         }
     }
-    // No keyring (or it failed): the key file, as before.
+    // No keyring (or it failed): the key file, as before, made by the first save.
     setPreparedSecretKeys(dataDir, {});
-    if (!file)
-        createSecretKeyFile(dataDir);
     co_return SecretKeyPlace::File;
 }
 

@@ -18,8 +18,10 @@ enum class SecretKeyPlace {
 
 // Finds the key for `dataDir` (resolved, not empty) and makes protectSecret
 // and unprotectSecret use it for that folder from now on. Waits at most
-// `timeoutMs` for each answer of the keyring.
-QCoro::Task<SecretKeyPlace> prepareSecretKey(QString dataDir, int timeoutMs = 5000);
+// `timeoutMs` for each answer of the keyring. With `create`, a folder with no
+// key yet gets a new one in the keyring; without (a command that stores
+// nothing), nothing is made and a later save makes the key file as before.
+QCoro::Task<SecretKeyPlace> prepareSecretKey(QString dataDir, bool create = true, int timeoutMs = 5000);
 
 // The keyring entry's name for a data folder.
 QString keyringEntryName(const QString &dataDir);

@@ -21,7 +21,7 @@ private:
 
     static SecretKeyPlace prepare(const QString &dir)
     {
-        auto task = platform::prepareSecretKey(dir, 10'000);
+        auto task = platform::prepareSecretKey(dir, true, 10'000);
         return QCoro::waitFor(task);
     }
     static bool keyFileExists(const QString &dir) { return QFileInfo::exists(QDir(dir).filePath("secret.key")); }
@@ -34,7 +34,8 @@ private slots:
         QTemporaryDir dir;
         const SecretKeyPlace place = prepare(dir.path());
         QCOMPARE(place, withKeyring ? SecretKeyPlace::Keyring : SecretKeyPlace::File);
-        QCOMPARE(keyFileExists(dir.path()), !withKeyring);
+        // Without a keyring the key file comes with the first save, as before.
+        QVERIFY(!keyFileExists(dir.path()));
 
         const QString stored = platform::protectSecret("hunter2", dir.path());
         QCOMPARE(platform::unprotectSecret(stored, dir.path()), std::optional<QString>("hunter2"));
@@ -77,6 +78,17 @@ private slots:
         QCOMPARE(prepare(dir.path()), SecretKeyPlace::Keyring);
         QCOMPARE(platform::unprotectSecret(inKeyring, dir.path()), std::optional<QString>("one"));
         QCOMPARE(platform::unprotectSecret(inFile, dir.path()), std::optional<QString>("two"));
+    }
+
+    // A command that stores nothing leaves the folder and the keyring as they were.
+    void withoutCreateNothingIsMade()
+    {
+        QTemporaryDir dir;
+        auto task = platform::prepareSecretKey(dir.path(), false, 10'000);
+        QCOMPARE(QCoro::waitFor(task), SecretKeyPlace::File);
+        QVERIFY(QDir(dir.path()).isEmpty());
+        // The next start that may make one puts it into the keyring when there is one.
+        QCOMPARE(prepare(dir.path()), withKeyring ? SecretKeyPlace::Keyring : SecretKeyPlace::File);
     }
 
     void foldersKeepApartKeys()

@@ -68,6 +68,7 @@ Popup {
                 PlainText {
                     width: parent.width
                     text: qsTr("Applies the next time you start a stream.")
+                    wrapMode: Text.WordWrap // a longer language takes two lines
                     color: Qt.rgba(1, 1, 1, 0.45)
                     font.pixelSize: 12
                     topPadding: 4
