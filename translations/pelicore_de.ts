@@ -78,6 +78,14 @@
         <source>All Series</source>
         <translation>Alle Serien</translation>
     </message>
+    <message>
+        <source>Nothing matches %1</source>
+        <translation>Nichts passt zu %1</translation>
+    </message>
+    <message>
+        <source>Nothing in this category</source>
+        <translation>Nichts in dieser Kategorie</translation>
+    </message>
 </context>
 <context>
     <name>CatalogScaffold</name>
@@ -268,6 +276,13 @@
     </message>
 </context>
 <context>
+    <name>Failure</name>
+    <message>
+        <source>Something went wrong. Try again.</source>
+        <translation>Etwas ist schiefgegangen. Versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
     <name>Favorites</name>
     <message>
         <source>★ Favorites</source>
@@ -355,6 +370,13 @@
     </message>
 </context>
 <context>
+    <name>LoginController</name>
+    <message>
+        <source>The service could not be saved. Check that the disk is writable and try again.</source>
+        <translation>Der Dienst konnte nicht gespeichert werden. Prüfen Sie, ob der Datenträger beschreibbar ist, und versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
     <name>LoginScreen</name>
     <message>
         <source>Back</source>
@@ -421,6 +443,29 @@
     <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>PinDialog</name>
+    <message>
+        <source>New PIN</source>
+        <translation>Neue PIN</translation>
+    </message>
+    <message>
+        <source>Choose a 4-digit PIN.</source>
+        <translation>Wählen Sie eine 4-stellige PIN.</translation>
+    </message>
+    <message>
+        <source>Confirm PIN</source>
+        <translation>PIN bestätigen</translation>
+    </message>
+    <message>
+        <source>Enter the same PIN again.</source>
+        <translation>Geben Sie dieselbe PIN noch einmal ein.</translation>
+    </message>
+    <message>
+        <source>Wrong PIN. Try again.</source>
+        <translation>Falsche PIN. Versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>
@@ -512,6 +557,83 @@
     <message>
         <source>The provider has no episodes uploaded for this season yet. Pick another season above.</source>
         <translation>Der Anbieter hat für diese Staffel noch keine Folgen hochgeladen. Wählen Sie oben eine andere Staffel.</translation>
+    </message>
+</context>
+<context>
+    <name>Service</name>
+    <message>
+        <source>Portal returned no stream URL.</source>
+        <translation>Das Portal hat keine Stream-Adresse geliefert.</translation>
+    </message>
+    <message>
+        <source>Provider couldn't start this item (%1). The VOD server may be down — try again later.</source>
+        <translation>Der Anbieter konnte diesen Titel nicht starten (%1). Der VOD-Server ist vielleicht ausgefallen — versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>This item has no stream command.</source>
+        <translation>Dieser Eintrag hat keinen Stream-Befehl.</translation>
+    </message>
+    <message>
+        <source>Portal not initialised.</source>
+        <translation>Portal nicht initialisiert.</translation>
+    </message>
+    <message>
+        <source>Portal did not respond. Check the URL.</source>
+        <translation>Das Portal antwortet nicht. Prüfen Sie die Adresse.</translation>
+    </message>
+    <message>
+        <source>The portal's answer is too large to load.</source>
+        <translation>Die Antwort des Portals ist zu groß zum Laden.</translation>
+    </message>
+    <message>
+        <source>Network error: %1</source>
+        <translation>Netzwerkfehler: %1</translation>
+    </message>
+    <message>
+        <source>Empty response from portal.</source>
+        <translation>Leere Antwort vom Portal.</translation>
+    </message>
+    <message>
+        <source>This MAC is not activated on the portal.
+Ask your provider to activate:  %1</source>
+        <translation>Diese MAC ist auf dem Portal nicht freigeschaltet.
+Bitten Sie Ihren Anbieter, sie freizuschalten:  %1</translation>
+    </message>
+    <message>
+        <source>Portal rejected this MAC (HTTP %1).</source>
+        <translation>Das Portal hat diese MAC abgelehnt (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Portal returned HTTP %1.</source>
+        <translation>Das Portal antwortete mit HTTP %1.</translation>
+    </message>
+    <message>
+        <source>Unexpected response from portal.</source>
+        <translation>Unerwartete Antwort vom Portal.</translation>
+    </message>
+    <message>
+        <source>Could not reach the portal. Check the URL format.</source>
+        <translation>Das Portal ist nicht erreichbar. Prüfen Sie das Format der Adresse.</translation>
+    </message>
+    <message>
+        <source>This MAC is not authorised on the portal.</source>
+        <translation>Diese MAC ist auf dem Portal nicht berechtigt.</translation>
+    </message>
+    <message>
+        <source>Portal did not accept this device.</source>
+        <translation>Das Portal hat dieses Gerät nicht angenommen.</translation>
+    </message>
+    <message>
+        <source>The MAC address must be six pairs of hex digits, like 00:1A:79:12:34:56.</source>
+        <translation>Die MAC-Adresse muss aus sechs Paaren von Hexadezimalziffern bestehen, etwa 00:1A:79:12:34:56.</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1.</source>
+        <translation>Der Server antwortete mit HTTP %1.</translation>
+    </message>
+    <message>
+        <source>Account is %1.</source>
+        <translation>Das Konto ist %1.</translation>
     </message>
 </context>
 <context>

@@ -78,6 +78,14 @@
         <source>All Series</source>
         <translation>[Àll~~ Šéŕîéš~~~]</translation>
     </message>
+    <message>
+        <source>Nothing matches %1</source>
+        <translation>[Ñöthîñg~~~ màtçhéš~~~ %1]</translation>
+    </message>
+    <message>
+        <source>Nothing in this category</source>
+        <translation>[Ñöthîñg~~~ îñ~ thîš~~ çàtégöŕý~~~~]</translation>
+    </message>
 </context>
 <context>
     <name>CatalogScaffold</name>
@@ -268,6 +276,13 @@
     </message>
 </context>
 <context>
+    <name>Failure</name>
+    <message>
+        <source>Something went wrong. Try again.</source>
+        <translation>[Šöméthîñg~~~~ wéñt~~ wŕöñg~~. Tŕý~~ àgàîñ~~.]</translation>
+    </message>
+</context>
+<context>
     <name>Favorites</name>
     <message>
         <source>★ Favorites</source>
@@ -355,6 +370,13 @@
     </message>
 </context>
 <context>
+    <name>LoginController</name>
+    <message>
+        <source>The service could not be saved. Check that the disk is writable and try again.</source>
+        <translation>[Thé~~ šéŕvîçé~~~ çöûld~~ ñöt~~ bé~ šàvéd~~. Çhéçk~~ thàt~~ thé~~ dîšk~~ îš~ wŕîtàblé~~~~ àñd~~ tŕý~~ àgàîñ~~.]</translation>
+    </message>
+</context>
+<context>
     <name>LoginScreen</name>
     <message>
         <source>Back</source>
@@ -421,6 +443,29 @@
     <message>
         <source>Settings</source>
         <translation>[Šéttîñgš~~~~]</translation>
+    </message>
+</context>
+<context>
+    <name>PinDialog</name>
+    <message>
+        <source>New PIN</source>
+        <translation>[Ñéw~~ PÎÑ~~]</translation>
+    </message>
+    <message>
+        <source>Choose a 4-digit PIN.</source>
+        <translation>[Çhööšé~~~ à~ 4-dîgît~~ PÎÑ~~.]</translation>
+    </message>
+    <message>
+        <source>Confirm PIN</source>
+        <translation>[Çöñfîŕm~~~ PÎÑ~~]</translation>
+    </message>
+    <message>
+        <source>Enter the same PIN again.</source>
+        <translation>[Éñtéŕ~~ thé~~ šàmé~~ PÎÑ~~ àgàîñ~~.]</translation>
+    </message>
+    <message>
+        <source>Wrong PIN. Try again.</source>
+        <translation>[Wŕöñg~~ PÎÑ~~. Tŕý~~ àgàîñ~~.]</translation>
     </message>
 </context>
 <context>
@@ -512,6 +557,83 @@
     <message>
         <source>The provider has no episodes uploaded for this season yet. Pick another season above.</source>
         <translation>[Thé~~ pŕövîdéŕ~~~~ hàš~~ ñö~ épîšödéš~~~~ ûplöàdéd~~~~ föŕ~~ thîš~~ šéàšöñ~~~ ýét~~. Pîçk~~ àñöthéŕ~~~ šéàšöñ~~~ àbövé~~.]</translation>
+    </message>
+</context>
+<context>
+    <name>Service</name>
+    <message>
+        <source>Portal returned no stream URL.</source>
+        <translation>[Pöŕtàl~~~ ŕétûŕñéd~~~~ ñö~ štŕéàm~~~ ÛŔL~~.]</translation>
+    </message>
+    <message>
+        <source>Provider couldn't start this item (%1). The VOD server may be down — try again later.</source>
+        <translation>[Pŕövîdéŕ~~~~ çöûldñ~~~'t~ štàŕt~~ thîš~~ îtém~~ (%1). Thé~~ VÖD~~ šéŕvéŕ~~~ màý~~ bé~ döwñ~~ — tŕý~~ àgàîñ~~ làtéŕ~~.]</translation>
+    </message>
+    <message>
+        <source>This item has no stream command.</source>
+        <translation>[Thîš~~ îtém~~ hàš~~ ñö~ štŕéàm~~~ çömmàñd~~~.]</translation>
+    </message>
+    <message>
+        <source>Portal not initialised.</source>
+        <translation>[Pöŕtàl~~~ ñöt~~ îñîtîàlîšéd~~~~~.]</translation>
+    </message>
+    <message>
+        <source>Portal did not respond. Check the URL.</source>
+        <translation>[Pöŕtàl~~~ dîd~~ ñöt~~ ŕéšpöñd~~~. Çhéçk~~ thé~~ ÛŔL~~.]</translation>
+    </message>
+    <message>
+        <source>The portal's answer is too large to load.</source>
+        <translation>[Thé~~ pöŕtàl~~~'š~ àñšwéŕ~~~ îš~ töö~~ làŕgé~~ tö~ löàd~~.]</translation>
+    </message>
+    <message>
+        <source>Network error: %1</source>
+        <translation>[Ñétwöŕk~~~ éŕŕöŕ~~: %1]</translation>
+    </message>
+    <message>
+        <source>Empty response from portal.</source>
+        <translation>[Émptý~~ ŕéšpöñšé~~~~ fŕöm~~ pöŕtàl~~~.]</translation>
+    </message>
+    <message>
+        <source>This MAC is not activated on the portal.
+Ask your provider to activate:  %1</source>
+        <translation>[Thîš~~ MÀÇ~~ îš~ ñöt~~ àçtîvàtéd~~~~ öñ~ thé~~ pöŕtàl~~~.
+Àšk~~ ýöûŕ~~ pŕövîdéŕ~~~~ tö~ àçtîvàté~~~~:  %1]</translation>
+    </message>
+    <message>
+        <source>Portal rejected this MAC (HTTP %1).</source>
+        <translation>[Pöŕtàl~~~ ŕéjéçtéd~~~~ thîš~~ MÀÇ~~ (HTTP~~ %1).]</translation>
+    </message>
+    <message>
+        <source>Portal returned HTTP %1.</source>
+        <translation>[Pöŕtàl~~~ ŕétûŕñéd~~~~ HTTP~~ %1.]</translation>
+    </message>
+    <message>
+        <source>Unexpected response from portal.</source>
+        <translation>[Ûñéxpéçtéd~~~~ ŕéšpöñšé~~~~ fŕöm~~ pöŕtàl~~~.]</translation>
+    </message>
+    <message>
+        <source>Could not reach the portal. Check the URL format.</source>
+        <translation>[Çöûld~~ ñöt~~ ŕéàçh~~ thé~~ pöŕtàl~~~. Çhéçk~~ thé~~ ÛŔL~~ föŕmàt~~~.]</translation>
+    </message>
+    <message>
+        <source>This MAC is not authorised on the portal.</source>
+        <translation>[Thîš~~ MÀÇ~~ îš~ ñöt~~ àûthöŕîšéd~~~~ öñ~ thé~~ pöŕtàl~~~.]</translation>
+    </message>
+    <message>
+        <source>Portal did not accept this device.</source>
+        <translation>[Pöŕtàl~~~ dîd~~ ñöt~~ àççépt~~~ thîš~~ dévîçé~~~.]</translation>
+    </message>
+    <message>
+        <source>The MAC address must be six pairs of hex digits, like 00:1A:79:12:34:56.</source>
+        <translation>[Thé~~ MÀÇ~~ àddŕéšš~~~ mûšt~~ bé~ šîx~~ pàîŕš~~ öf~ héx~~ dîgîtš~~~, lîké~~ 00:1À~:79:12:34:56.~~~~]</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1.</source>
+        <translation>[Šéŕvéŕ~~~ ŕétûŕñéd~~~~ HTTP~~ %1.]</translation>
+    </message>
+    <message>
+        <source>Account is %1.</source>
+        <translation>[Àççöûñt~~~ îš~ %1.]</translation>
     </message>
 </context>
 <context>

@@ -78,6 +78,14 @@
         <source>All Series</source>
         <translation>Все сериалы</translation>
     </message>
+    <message>
+        <source>Nothing matches %1</source>
+        <translation>Ничего не найдено по запросу %1</translation>
+    </message>
+    <message>
+        <source>Nothing in this category</source>
+        <translation>В этой категории ничего нет</translation>
+    </message>
 </context>
 <context>
     <name>CatalogScaffold</name>
@@ -268,6 +276,13 @@
     </message>
 </context>
 <context>
+    <name>Failure</name>
+    <message>
+        <source>Something went wrong. Try again.</source>
+        <translation>Что-то пошло не так. Попробуйте ещё раз.</translation>
+    </message>
+</context>
+<context>
     <name>Favorites</name>
     <message>
         <source>★ Favorites</source>
@@ -355,6 +370,13 @@
     </message>
 </context>
 <context>
+    <name>LoginController</name>
+    <message>
+        <source>The service could not be saved. Check that the disk is writable and try again.</source>
+        <translation>Не удалось сохранить сервис. Проверьте, доступен ли диск для записи, и попробуйте снова.</translation>
+    </message>
+</context>
+<context>
     <name>LoginScreen</name>
     <message>
         <source>Back</source>
@@ -421,6 +443,29 @@
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>PinDialog</name>
+    <message>
+        <source>New PIN</source>
+        <translation>Новый PIN</translation>
+    </message>
+    <message>
+        <source>Choose a 4-digit PIN.</source>
+        <translation>Придумайте PIN из 4 цифр.</translation>
+    </message>
+    <message>
+        <source>Confirm PIN</source>
+        <translation>Подтвердите PIN</translation>
+    </message>
+    <message>
+        <source>Enter the same PIN again.</source>
+        <translation>Введите тот же PIN ещё раз.</translation>
+    </message>
+    <message>
+        <source>Wrong PIN. Try again.</source>
+        <translation>Неверный PIN. Попробуйте ещё раз.</translation>
     </message>
 </context>
 <context>
@@ -512,6 +557,83 @@
     <message>
         <source>The provider has no episodes uploaded for this season yet. Pick another season above.</source>
         <translation>Провайдер ещё не загрузил серии этого сезона. Выберите другой сезон выше.</translation>
+    </message>
+</context>
+<context>
+    <name>Service</name>
+    <message>
+        <source>Portal returned no stream URL.</source>
+        <translation>Портал не вернул адрес потока.</translation>
+    </message>
+    <message>
+        <source>Provider couldn't start this item (%1). The VOD server may be down — try again later.</source>
+        <translation>Провайдер не смог запустить это видео (%1). Возможно, сервер VOD недоступен — попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>This item has no stream command.</source>
+        <translation>У этого элемента нет команды потока.</translation>
+    </message>
+    <message>
+        <source>Portal not initialised.</source>
+        <translation>Портал не инициализирован.</translation>
+    </message>
+    <message>
+        <source>Portal did not respond. Check the URL.</source>
+        <translation>Портал не отвечает. Проверьте адрес.</translation>
+    </message>
+    <message>
+        <source>The portal's answer is too large to load.</source>
+        <translation>Ответ портала слишком велик для загрузки.</translation>
+    </message>
+    <message>
+        <source>Network error: %1</source>
+        <translation>Ошибка сети: %1</translation>
+    </message>
+    <message>
+        <source>Empty response from portal.</source>
+        <translation>Пустой ответ портала.</translation>
+    </message>
+    <message>
+        <source>This MAC is not activated on the portal.
+Ask your provider to activate:  %1</source>
+        <translation>Этот MAC не активирован на портале.
+Попросите провайдера активировать:  %1</translation>
+    </message>
+    <message>
+        <source>Portal rejected this MAC (HTTP %1).</source>
+        <translation>Портал отклонил этот MAC (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Portal returned HTTP %1.</source>
+        <translation>Портал ответил HTTP %1.</translation>
+    </message>
+    <message>
+        <source>Unexpected response from portal.</source>
+        <translation>Неожиданный ответ портала.</translation>
+    </message>
+    <message>
+        <source>Could not reach the portal. Check the URL format.</source>
+        <translation>Не удалось связаться с порталом. Проверьте формат адреса.</translation>
+    </message>
+    <message>
+        <source>This MAC is not authorised on the portal.</source>
+        <translation>Этот MAC не авторизован на портале.</translation>
+    </message>
+    <message>
+        <source>Portal did not accept this device.</source>
+        <translation>Портал не принял это устройство.</translation>
+    </message>
+    <message>
+        <source>The MAC address must be six pairs of hex digits, like 00:1A:79:12:34:56.</source>
+        <translation>MAC-адрес должен состоять из шести пар шестнадцатеричных цифр, например 00:1A:79:12:34:56.</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1.</source>
+        <translation>Сервер ответил HTTP %1.</translation>
+    </message>
+    <message>
+        <source>Account is %1.</source>
+        <translation>Статус аккаунта: %1.</translation>
     </message>
 </context>
 <context>
