@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 4
 FUZZ_WORK ?= /tmp/pelicore-fuzz
 
-.PHONY: deps run build test bench fuzz clean
+.PHONY: deps run build install package test bench fuzz clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -18,6 +18,16 @@ deps:
 build: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELICORE_TEST_PROBE=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target pelicore pelicore-cli
+
+# The program, the CLI, the desktop entry, the icons and the AppStream
+# metainfo under PREFIX (DESTDIR is honoured).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+
+# A Debian package of the same, in $(RELEASE_DIR).
+package: build
+	cd $(RELEASE_DIR) && cpack -G DEB
 
 # The program on the built-in demo service, with a data folder of its own.
 run: build
@@ -30,6 +40,7 @@ test: deps
 	cmake --build $(ASAN_DIR) --target all_qmllint
 	bash scripts/check-layers.sh
 	bash scripts/check-qml-text.sh
+	bash scripts/check-qml-tr.sh
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps

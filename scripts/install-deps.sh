@@ -20,6 +20,10 @@ PACKAGES=(
   fonts-dejavu-core
   # SIMD JSON parser for the big catalogue lists
   libsimdjson-dev
+  # desktop integration: the keyring (and a keyring daemon for its test), the
+  # translation tools, checks of the installed entry and metainfo
+  qtkeychain-qt6-dev gnome-keyring libsecret-tools qt6-tools-dev qt6-l10n-tools
+  desktop-file-utils appstream dbus
 )
 
 if [ "${1:-}" = fuzz ]; then

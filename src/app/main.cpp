@@ -1,6 +1,11 @@
+#include "app/command_line.h"
+#include "app/single_instance.h"
 #include "core/desktop_window.h"
+#include "core/secret_keyring.h"
+#include "storage/storage.h"
 #include "shell/graphics_driver_loader.h"
 #include "shell/pelicore_app.h"
+#include "shell/translations.h"
 #include "ui/window/quick_window_host.h"
 #include "downloads/download_library.h"
 #include "proxy/stream_proxy.h"
@@ -13,18 +18,24 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
 #include <clocale>
+#include <cstdio>
 
 #ifdef PELICORE_WITH_TEST_PROBE
 #include "shell/test_probe.h"
 #endif
+#ifdef PELICORE_WITH_MPRIS
+#include "shell/mpris/mpris_service.h"
+#endif
 
 #include "pelicore_qml_plugins.h"
+#include "pelicore_version.h"
 
 // Start-up timings; enable with QT_LOGGING_RULES="pelicore.startup.debug=true".
 Q_LOGGING_CATEGORY(lcStartup, "pelicore.startup", QtInfoMsg)
@@ -41,22 +52,11 @@ QCoro::Task<void> loadDownloads()
     }
 }
 
-QString dataDirFromArguments(const QStringList &args)
-{
-    const int at = args.indexOf(QStringLiteral("--data-dir"));
-    if (at >= 0 && at + 1 < args.size())
-        return args.at(at + 1);
-    return qEnvironmentVariable("PELICORE_DATA_DIR");
-}
-
 // `--play URL-OR-FILE` and `--play-channel ID` open the player directly, for trying
-// streams by hand; closing that player then ends the program.
-QCoro::Task<void> playFromArguments(QPointer<AppState> state, QStringList args)
+// streams by hand; when the program was started for it (`endWithPlayer`),
+// closing that player ends the program.
+QCoro::Task<void> playFromArguments(QPointer<AppState> state, QString url, QString channelId, bool endWithPlayer)
 {
-    const int urlAt = args.indexOf(QStringLiteral("--play"));
-    const int channelAt = args.indexOf(QStringLiteral("--play-channel"));
-    const QString url = urlAt >= 0 && urlAt + 1 < args.size() ? args.at(urlAt + 1) : QString();
-    const QString channelId = channelAt >= 0 && channelAt + 1 < args.size() ? args.at(channelAt + 1) : QString();
     if (url.isEmpty() && channelId.isEmpty())
         co_return;
     try {
@@ -95,11 +95,24 @@ QCoro::Task<void> playFromArguments(QPointer<AppState> state, QStringList args)
         QMetaObject::invokeMethod(
             &nav, [request] { if (request) Navigation::instance().openPlayer(request); }, Qt::QueuedConnection);
         // The player closing ends the program.
+        if (!endWithPlayer)
+            co_return;
         co_await untilFinished(request);
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     } catch (const std::exception &e) {
         qWarning("The channel could not be opened: %s", e.what());
     }
+}
+
+// A later start asked for the window: it comes to the front, out of a minimised state.
+void bringToFront(QQuickWindow *window)
+{
+    if (!window)
+        return;
+    if (window->visibility() == QWindow::Minimized || !window->isVisible())
+        window->showNormal();
+    window->raise();
+    window->requestActivate();
 }
 
 } // namespace
@@ -108,13 +121,40 @@ int main(int argc, char *argv[])
 {
     const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
 
+    // 0. The command line, before any window: --help and --version need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = parseCommandLine(arguments);
+    if (commandLine.action != CommandLine::Action::Run) {
+        std::FILE *out = commandLine.action == CommandLine::Action::Print ? stdout : stderr;
+        std::fputs(qPrintable(commandLine.output), out);
+        if (!commandLine.output.endsWith(QLatin1Char('\n')))
+            std::fputc('\n', out);
+        return commandLine.exitCode();
+    }
+    const QString dataDir = !commandLine.dataDir.isEmpty() ? commandLine.dataDir
+                                                           : qEnvironmentVariable("PELICORE_DATA_DIR");
+    // One program per user and data folder: a later start hands over what it
+    // was asked to play and ends.
+    SingleInstance instance(SingleInstance::socketPathFor(dataDir));
+    if (instance.handOver(commandLine.handOverArguments()))
+        return 0;
+
     // 1. The toolkit: OpenGL for the video item. The controls' Material look
     // is set in qtquickcontrols2.conf.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Pelicore"));
     QGuiApplication::setOrganizationName(QStringLiteral("Pelicore"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(PELICORE_VERSION));
+    // The installed desktop entry and icon, so the desktop matches the window to them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.pelicore.Pelicore"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.pelicore.Pelicore")));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The texts follow the user's languages (the system locale); numbers and
+    // dates keep the default above.
+    installTranslations(&app);
     // The graphics driver loads on a worker while the first screen is built.
     GraphicsDriverLoader graphicsDriver;
     graphicsDriver.start();
@@ -125,9 +165,17 @@ int main(int argc, char *argv[])
     // hold tens of megabytes while nothing plays.
     std::setlocale(LC_NUMERIC, "C");
 
-    const QString dataDir = dataDirFromArguments(app.arguments());
+    if (!instance.listen() && instance.handOver(commandLine.handOverArguments()))
+        return 0; // another start won the race
     if (!dataDir.isEmpty())
         DownloadLibrary::setSharedDataDir(dataDir);
+
+    // The key of stored secrets: from the keyring when one answers, before
+    // anything reads a saved service.
+    {
+        auto prepare = platform::prepareSecretKey(dataDir.isEmpty() ? Storage::defaultDataDir() : dataDir, true, 3000);
+        QCoro::waitFor(prepare);
+    }
 
     auto step = [startedAt](const char *what) {
         qCDebug(lcStartup) << what << (QDateTime::currentMSecsSinceEpoch() - startedAt) << "ms after main";
@@ -180,7 +228,24 @@ int main(int argc, char *argv[])
     // PELICORE_TEST_PROBE variable is set.
     TestProbe::startFromEnvironment(window, &app);
 #endif
-    playFromArguments(pelicore.stateObject(), app.arguments());
+    if (commandLine.fullScreen)
+        DesktopWindow::instance().setFullscreen(true);
+    playFromArguments(pelicore.stateObject(), commandLine.play, commandLine.playChannel, true);
+#ifdef PELICORE_WITH_MPRIS
+    // Media keys and the desktop's media controls; nothing without a session bus.
+    MprisService mpris;
+    mpris.setRaise([window] { bringToFront(window); });
+    mpris.registerOnSessionBus();
+#endif
+    QObject::connect(&instance, &SingleInstance::activated, &app, [window, &pelicore](const QStringList &handed) {
+        bringToFront(window);
+        const CommandLine later = parseCommandLine(QStringList{QStringLiteral("pelicore")} + handed);
+        if (later.action != CommandLine::Action::Run)
+            return;
+        if (later.fullScreen)
+            DesktopWindow::instance().setFullscreen(true);
+        playFromArguments(pelicore.stateObject(), later.play, later.playChannel, false);
+    });
 
     const int code = app.exec();
     pelicore.shutdown();

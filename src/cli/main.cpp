@@ -1,6 +1,10 @@
 #include "cli/cli.h"
 
+#include "core/secret_keyring.h"
 #include "providers/service_kind.h"
+#include "storage/storage.h"
+
+#include "pelicore_version.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -117,11 +121,22 @@ int main(int argc, char *argv[])
         context.dataDir = args.at(1);
         args = args.mid(2);
     }
+    if (args.size() == 1 && args.first() == QLatin1String("--version")) {
+        std::fputs("pelicore-cli " PELICORE_VERSION "\n", stdout);
+        return 0;
+    }
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         QTextStream(stdout) << kUsageHead << serviceUsage() << kUsage;
         return args.isEmpty() ? 1 : 0;
     }
     context.args = args;
+    // The key of stored secrets from the keyring, as the program finds it;
+    // a command makes no key of its own (most store nothing).
+    {
+        auto prepare = platform::prepareSecretKey(context.dataDir.isEmpty() ? Storage::defaultDataDir()
+                                                                             : context.dataDir, false);
+        QCoro::waitFor(prepare);
+    }
     if (args.first().startsWith(QLatin1String("--")) && serviceKindByKey(args.first().mid(2))) {
         QTimer::singleShot(0, [context]() { runCli(context, runServiceCommand); });
         return app.exec();

@@ -1,5 +1,7 @@
 #include "core/lifetime.h"
 
+#include <QCoreApplication>
+
 QString failureText(std::exception_ptr failure)
 {
     try {
@@ -11,5 +13,5 @@ QString failureText(std::exception_ptr failure)
             return text;
     } catch (...) {
     }
-    return QStringLiteral("Something went wrong. Try again.");
+    return QCoreApplication::translate("Failure", "Something went wrong. Try again.");
 }

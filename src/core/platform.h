@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,15 @@ QString protectSecret(const QString &plain, const QString &dataDir);
 std::optional<QString> unprotectSecret(const QString &text, const QString &dataDir);
 // True when `text` looks like the output of protectSecret.
 bool looksProtected(const QString &text);
+
+// The key file of a data folder (secret.key), for the keyring's migration
+// (secret_keyring.h): read it, remove it.
+std::optional<QByteArray> readSecretKeyFile(const QString &dataDir);
+bool removeSecretKeyFile(const QString &dataDir);
+// From now on protectSecret uses the first of `keys` for `dataDir`, and
+// unprotectSecret tries each (and the key file); empty: the key file alone.
+void setPreparedSecretKeys(const QString &dataDir, const QList<QByteArray> &keys);
+void clearPreparedSecretKeys();
 
 // Keeps the display awake while `on`.
 void setDisplayKeepAwake(bool on);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QProcess>
@@ -68,6 +70,60 @@ std::optional<QByteArray> loadKey(const QString &dataDir, bool create)
     return key;
 }
 
+} // namespace
+
+// Keys prepared by prepareSecretKey (secret_keyring.cpp), by data folder: the
+// first protects, every one is tried to read back.
+namespace {
+struct PreparedKeys
+{
+    QHash<QString, QList<QByteArray>> byFolder;
+    QMutex mutex;
+};
+PreparedKeys &prepared()
+{
+    static PreparedKeys keys;
+    return keys;
+}
+QString folderKey(const QString &dataDir)
+{
+    return QFileInfo(dataDir).absoluteFilePath();
+}
+} // namespace
+
+void setPreparedSecretKeys(const QString &dataDir, const QList<QByteArray> &keys)
+{
+    QMutexLocker lock(&prepared().mutex);
+    if (keys.isEmpty())
+        prepared().byFolder.remove(folderKey(dataDir));
+    else
+        prepared().byFolder.insert(folderKey(dataDir), keys);
+}
+
+void clearPreparedSecretKeys()
+{
+    QMutexLocker lock(&prepared().mutex);
+    prepared().byFolder.clear();
+}
+
+std::optional<QByteArray> readSecretKeyFile(const QString &dataDir)
+{
+    return loadKey(dataDir, false);
+}
+
+bool removeSecretKeyFile(const QString &dataDir)
+{
+    return QFile::remove(keyPath(dataDir));
+}
+
+namespace {
+
+QList<QByteArray> preparedKeys(const QString &dataDir)
+{
+    QMutexLocker lock(&prepared().mutex);
+    return prepared().byFolder.value(folderKey(dataDir));
+}
+
 struct CipherCtx
 {
     EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
@@ -83,7 +139,8 @@ bool looksProtected(const QString &text)
 
 QString protectSecret(const QString &plain, const QString &dataDir)
 {
-    const auto key = loadKey(dataDir, true);
+    const QList<QByteArray> keys = preparedKeys(dataDir);
+    const auto key = !keys.isEmpty() ? std::optional(keys.first()) : loadKey(dataDir, true);
     if (!key)
         throw std::runtime_error("could not create the secret key");
     const QByteArray data = plain.toUtf8();
@@ -110,13 +167,31 @@ QString protectSecret(const QString &plain, const QString &dataDir)
     return QLatin1String(kPrefix) + QString::fromLatin1((nonce + out + tag).toBase64());
 }
 
+namespace {
+
+std::optional<QString> unprotectWith(const QString &text, const QByteArray &key);
+
+} // namespace
+
 std::optional<QString> unprotectSecret(const QString &text, const QString &dataDir)
 {
     if (!looksProtected(text))
         return std::nullopt;
-    const auto key = loadKey(dataDir, false);
-    if (!key)
-        return std::nullopt;
+    QList<QByteArray> keys = preparedKeys(dataDir);
+    // The key file too: a secret saved while no keyring answered.
+    if (const auto file = loadKey(dataDir, false); file && !keys.contains(*file))
+        keys << *file;
+    for (const QByteArray &key : keys)
+        if (auto plain = unprotectWith(text, key))
+            return plain;
+    return std::nullopt;
+}
+
+namespace {
+
+std::optional<QString> unprotectWith(const QString &text, const QByteArray &keyBytes)
+{
+    const std::optional<QByteArray> key = keyBytes;
     const auto result = QByteArray::fromBase64Encoding(text.mid(int(qstrlen(kPrefix))).toLatin1(),
                                                        QByteArray::AbortOnBase64DecodingErrors);
     if (!result || result.decoded.size() < kNonceBytes + kTagBytes)
@@ -143,6 +218,8 @@ std::optional<QString> unprotectSecret(const QString &text, const QString &dataD
     plain.truncate(total);
     return QString::fromUtf8(plain);
 }
+
+} // namespace
 
 void setDisplayKeepAwake(bool on)
 {

@@ -1,5 +1,7 @@
 #include "domain/sort.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -30,13 +32,13 @@ QString name(SortMode mode)
 QString label(SortMode mode)
 {
     switch (mode) {
-    case SortMode::defaultOrder: return QStringLiteral("Default");
-    case SortMode::channelNumber: return QStringLiteral("Channel number");
-    case SortMode::nameAsc: return QStringLiteral("Name (A\u2013Z)");
-    case SortMode::nameDesc: return QStringLiteral("Name (Z\u2013A)");
-    case SortMode::rating: return QStringLiteral("Rating (high first)");
-    case SortMode::newest: return QStringLiteral("Recently added");
-    case SortMode::oldest: return QStringLiteral("Oldest first");
+    case SortMode::defaultOrder: return QCoreApplication::translate("SortMode", "Default");
+    case SortMode::channelNumber: return QCoreApplication::translate("SortMode", "Channel number");
+    case SortMode::nameAsc: return QCoreApplication::translate("SortMode", "Name (A–Z)");
+    case SortMode::nameDesc: return QCoreApplication::translate("SortMode", "Name (Z–A)");
+    case SortMode::rating: return QCoreApplication::translate("SortMode", "Rating (high first)");
+    case SortMode::newest: return QCoreApplication::translate("SortMode", "Recently added");
+    case SortMode::oldest: return QCoreApplication::translate("SortMode", "Oldest first");
     }
     return QString();
 }

@@ -1,5 +1,7 @@
 #include "player/mpv_engine.h"
 
+#include "core/sound_output.h"
+
 #include "player/mpv_library.h"
 
 #include <QFutureWatcher>
@@ -95,6 +97,9 @@ mpv_handle *MpvPlayer::handle()
     opt("vo", m_options.videoOutput.constData());
     if (!m_options.audioOutput.isEmpty())
         opt("ao", m_options.audioOutput.constData());
+    else if (!soundOutputAvailable())
+        opt("ao", "null"); // no audio system to try one after another
+
     // The look of the video surface: cheap scaling, subtitles in white on a
     // translucent black box, centred, with small side and bottom margins.
     opt("scale", "bilinear");

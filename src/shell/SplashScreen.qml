@@ -21,7 +21,7 @@ Item {
         PlainText {
             objectName: "splashCaption"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "INITIALIZING"
+            text: qsTr("INITIALIZING")
             color: Qt.rgba(1, 1, 1, 0.45)
             font.pixelSize: 11
             font.letterSpacing: 4

@@ -1,4 +1,6 @@
 #include "domain/redaction.h"
+
+#include <QCoreApplication>
 #include "providers/m3u/m3u_api.h"
 #include "providers/service_kind.h"
 
@@ -7,26 +9,26 @@ const ServiceKind &m3uKind()
     static const ServiceKind kind = [] {
         ServiceKind k;
         k.key = QStringLiteral("m3u");
-        k.formLabel = QStringLiteral("M3U playlist");
+        k.formLabel = QCoreApplication::translate("ServiceKind", "M3U playlist");
         k.badge = QStringLiteral("M3U");
         k.icon = QStringLiteral("☰");
         k.accent = QStringLiteral("blue");
         using Editor = ServiceFormField::Editor;
         // Playlist and guide addresses often carry the account's credentials.
         k.fields = {{.name = QStringLiteral("playlistName"),
-                     .label = QStringLiteral("Name"),
-                     .placeholder = QStringLiteral("how the service is listed"),
+                     .label = QCoreApplication::translate("ServiceKind", "Name"),
+                     .placeholder = QCoreApplication::translate("ServiceKind", "how the service is listed"),
                      .icon = QStringLiteral("☰")},
                     {.name = QStringLiteral("playlistUrl"),
-                     .label = QStringLiteral("Playlist address"),
-                     .placeholder = QStringLiteral("http://… or a file on this computer"),
+                     .label = QCoreApplication::translate("ServiceKind", "Playlist address"),
+                     .placeholder = QCoreApplication::translate("ServiceKind", "http://… or a file on this computer"),
                      .icon = QStringLiteral("◎"),
                      .editor = Editor::fileOrAddress,
                      .secret = true,
                      .submitsOnEnter = true},
                     {.name = QStringLiteral("guideUrl"),
-                     .label = QStringLiteral("Guide address (optional)"),
-                     .placeholder = QStringLiteral("XMLTV; blank = the one the playlist names"),
+                     .label = QCoreApplication::translate("ServiceKind", "Guide address (optional)"),
+                     .placeholder = QCoreApplication::translate("ServiceKind", "XMLTV; blank = the one the playlist names"),
                      .icon = QStringLiteral("▦"),
                      .required = false,
                      .secret = true,

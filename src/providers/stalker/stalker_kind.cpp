@@ -1,4 +1,6 @@
 #include "providers/service_kind.h"
+
+#include <QCoreApplication>
 #include "providers/stalker/stalker_api.h"
 
 const ServiceKind &stalkerKind()
@@ -6,45 +8,45 @@ const ServiceKind &stalkerKind()
     static const ServiceKind kind = [] {
         ServiceKind k;
         k.key = QStringLiteral("stalker");
-        k.formLabel = QStringLiteral("Portal / MAC");
+        k.formLabel = QCoreApplication::translate("ServiceKind", "Portal / MAC");
         k.badge = QStringLiteral("MAC");
         k.icon = QStringLiteral("⌬");
         k.accent = QStringLiteral("violet");
         // The box identity is derived from the MAC unless given.
         using Editor = ServiceFormField::Editor;
         k.fields = {{.name = QStringLiteral("portalUrl"),
-                     .label = QStringLiteral("Portal URL"),
-                     .placeholder = QStringLiteral("http://host:port/c/"),
+                     .label = QCoreApplication::translate("ServiceKind", "Portal URL"),
+                     .placeholder = QCoreApplication::translate("ServiceKind", "http://host:port/c/"),
                      .icon = QStringLiteral("⌂")},
                     {.name = QStringLiteral("mac"),
-                     .label = QStringLiteral("MAC Address"),
-                     .placeholder = QStringLiteral("00:1A:79:xx:xx:xx"),
+                     .label = QCoreApplication::translate("ServiceKind", "MAC Address"),
+                     .placeholder = QCoreApplication::translate("ServiceKind", "00:1A:79:xx:xx:xx"),
                      .icon = QStringLiteral("#"),
                      .editor = Editor::macAddress,
                      .submitsOnEnter = true},
                     {.name = QStringLiteral("serial"),
-                     .label = QStringLiteral("Serial Number"),
-                     .placeholder = QStringLiteral("blank = derive from MAC"),
+                     .label = QCoreApplication::translate("ServiceKind", "Serial Number"),
+                     .placeholder = QCoreApplication::translate("ServiceKind", "blank = derive from MAC"),
                      .icon = QStringLiteral("№"),
                      .advanced = true},
                     {.name = QStringLiteral("deviceId"),
-                     .label = QStringLiteral("Device ID"),
-                     .placeholder = QStringLiteral("blank = derive from MAC"),
+                     .label = QCoreApplication::translate("ServiceKind", "Device ID"),
+                     .placeholder = QCoreApplication::translate("ServiceKind", "blank = derive from MAC"),
                      .icon = QStringLiteral("▣"),
                      .advanced = true},
                     {.name = QStringLiteral("deviceId2"),
-                     .label = QStringLiteral("Device ID 2"),
-                     .placeholder = QStringLiteral("blank = derive from serial"),
+                     .label = QCoreApplication::translate("ServiceKind", "Device ID 2"),
+                     .placeholder = QCoreApplication::translate("ServiceKind", "blank = derive from serial"),
                      .icon = QStringLiteral("▣"),
                      .advanced = true},
                     {.name = QStringLiteral("signature"),
-                     .label = QStringLiteral("Signature"),
-                     .placeholder = QStringLiteral("usually blank"),
+                     .label = QCoreApplication::translate("ServiceKind", "Signature"),
+                     .placeholder = QCoreApplication::translate("ServiceKind", "usually blank"),
                      .icon = QStringLiteral("✎"),
                      .advanced = true}};
-        k.foldLabel = QStringLiteral("Device identity (advanced)");
-        k.foldOpenLabel = QStringLiteral("Hide device identity");
-        k.formNote = QStringLiteral("Use the MAC your provider bound to your subscription.");
+        k.foldLabel = QCoreApplication::translate("ServiceKind", "Device identity (advanced)");
+        k.foldOpenLabel = QCoreApplication::translate("ServiceKind", "Hide device identity");
+        k.formNote = QCoreApplication::translate("ServiceKind", "Use the MAC your provider bound to your subscription.");
         // Portals have no series catalogue of their own.
         k.hasSeries = false;
         k.commandLine.usage =

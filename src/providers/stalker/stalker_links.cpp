@@ -2,6 +2,8 @@
 // and the search for the file rows behind movies and episodes.
 #include "providers/stalker/stalker_api.h"
 
+#include <QCoreApplication>
+
 #include "core/clock.h"
 #include "domain/address_policy.h"
 #include "domain/coerce.h"
@@ -66,7 +68,7 @@ QString StalkerApi::linkAddress(const QString &link)
         url = url.mid(at);
     url = url.trimmed();
     if (url.isEmpty())
-        throw StalkerLinkRefused(QStringLiteral("Portal returned no stream URL."));
+        throw StalkerLinkRefused(QCoreApplication::translate("Service", "Portal returned no stream URL."));
     if (at < 0) {
         // "rtp rtp://…", "ffmpeg rtsp://…": the player's word before a stream
         // of another scheme. Whole, such a text would be a local file name.
@@ -93,8 +95,8 @@ QCoro::Task<QString> StalkerApi::_createLinkOnce(QString type, QString command, 
     if (link.isEmpty() && answer.isObject()) {
         const QString error = str(answer.toObject().value(QLatin1String("error")));
         if (!error.isEmpty() && error != QLatin1String("null"))
-            throw StalkerLinkRefused(QStringLiteral("Provider couldn't start this item (") + error
-                                   + QStringLiteral("). The VOD server may be down \u2014 try again later."));
+            throw StalkerLinkRefused(QCoreApplication::translate("Service", "Provider couldn't start this item (%1). The VOD server may be down — try again later.")
+                                       .arg(error));
     }
     co_return linkAddress(link);
 }
@@ -102,7 +104,7 @@ QCoro::Task<QString> StalkerApi::_createLinkOnce(QString type, QString command, 
 QCoro::Task<QString> StalkerApi::_createLink(QString type, QString command, std::optional<qint64> episode)
 {
     if (command.isEmpty())
-        throw StalkerException(QStringLiteral("This item has no stream command."));
+        throw StalkerException(QCoreApplication::translate("Service", "This item has no stream command."));
     const auto alive = m_lifetime.guard();
     static const int kWaits[] = {0, 700, 1400};
     std::optional<StalkerException> last;

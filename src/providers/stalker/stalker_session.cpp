@@ -3,6 +3,8 @@
 #include "providers/stalker/stalker_api.h"
 #include "providers/stalker/stalker_shared_wait.h"
 
+#include <QCoreApplication>
+
 #include "core/clock.h"
 #include "domain/coerce.h"
 #include "net/json_decode.h"
@@ -380,7 +382,7 @@ QCoro::Task<QJsonValue> StalkerApi::_get(Params params)
 {
     _checkAlive();
     if (m_endpoint.isEmpty())
-        throw StalkerException(QStringLiteral("Portal not initialised."));
+        throw StalkerException(QCoreApplication::translate("Service", "Portal not initialised."));
     const auto alive = m_lifetime.guard();
     const quint64 session = m_session;
     bool renew = false;
@@ -407,8 +409,8 @@ QCoro::Task<QJsonValue> StalkerApi::_get(Params params)
 
 QString StalkerApi::signedOutText()
 {
-    return QStringLiteral("The portal signed this device out (another device may be using this MAC). "
-                          "Try again in a moment, or stop the other device.");
+    return QCoreApplication::translate("Service", "The portal signed this device out (another device may be using this MAC). "
+                                                  "Try again in a moment, or stop the other device.");
 }
 
 QCoro::Task<void> StalkerApi::_renewSession(quint64 session)
@@ -487,13 +489,13 @@ QCoro::Task<QByteArray> StalkerApi::_rawBody(QString url, Params params, bool re
             request.setRawHeader(name, value);
         ReplyOutcome r = co_await exchange(m_http, &m_inFlight, alive, request, timeout, false);
         if (r.timedOut)
-            throw StalkerUnreachable(QStringLiteral("Portal did not respond. Check the URL."), true);
+            throw StalkerUnreachable(QCoreApplication::translate("Service", "Portal did not respond. Check the URL."), true);
         if (r.tooLarge)
-            throw StalkerException(QStringLiteral("The portal's answer is too large to load."));
+            throw StalkerException(QCoreApplication::translate("Service", "The portal's answer is too large to load."));
         if (r.cancelled)
             throw StalkerClosed();
         if (r.status == 0)
-            throw StalkerUnreachable(QStringLiteral("Network error: ") + r.errorText, true);
+            throw StalkerUnreachable(QCoreApplication::translate("Service", "Network error: %1").arg(r.errorText), true);
         const int status = r.status;
         if ((status == 429 || status == 502 || status == 503) && retry && retries < kMaxRetries) {
             qint64 seconds = 0;
@@ -510,19 +512,19 @@ QCoro::Task<QByteArray> StalkerApi::_rawBody(QString url, Params params, bool re
         if (status == 200) {
             QByteArray body = std::move(r.body).trimmed();
             if (body.isEmpty())
-                throw StalkerException(QStringLiteral("Empty response from portal."), true);
+                throw StalkerException(QCoreApplication::translate("Service", "Empty response from portal."), true);
             // Case-insensitive search in place: a channel list can be tens of megabytes.
             if (QLatin1StringView(body.constData(), body.size()).contains(QLatin1StringView("authorization failed"), Qt::CaseInsensitive))
-                throw StalkerException(QStringLiteral("This MAC is not activated on the portal.\nAsk your provider to activate:  ") + mac(),
+                throw StalkerException(QCoreApplication::translate("Service", "This MAC is not activated on the portal.\nAsk your provider to activate:  %1").arg(mac()),
                                        false, true);
             co_return body;
         }
         if (status == 401 || status == 403)
-            throw StalkerHttpStatus(QStringLiteral("Portal rejected this MAC (HTTP %1).").arg(status));
+            throw StalkerHttpStatus(QCoreApplication::translate("Service", "Portal rejected this MAC (HTTP %1).").arg(status));
         if (status == 429)
             throw StalkerHttpStatus(QStringLiteral("The portal is busy right now (too many requests). "
                                                   "Please wait a minute and press Connect again."), true);
-        throw StalkerHttpStatus(QStringLiteral("Portal returned HTTP %1.").arg(status), status >= 500);
+        throw StalkerHttpStatus(QCoreApplication::translate("Service", "Portal returned HTTP %1.").arg(status), status >= 500);
     }
 }
 
@@ -546,7 +548,7 @@ void StalkerApi::_throwNotJson(const QByteArray &body) const
             break;
     }
     if (text.startsWith(QLatin1Char('<')) || text.size() > 120)
-        throw StalkerException(QStringLiteral("Unexpected response from portal."), true);
+        throw StalkerException(QCoreApplication::translate("Service", "Unexpected response from portal."), true);
     throw StalkerException(QStringLiteral("Portal answered: \"") + text + QLatin1Char('"'), true);
 }
 
@@ -638,7 +640,7 @@ QCoro::Task<void> StalkerApi::_handshake()
     }
     if (best)
         throw *best;
-    throw StalkerException(QStringLiteral("Could not reach the portal. Check the URL format."));
+    throw StalkerException(QCoreApplication::translate("Service", "Could not reach the portal. Check the URL format."));
 }
 
 // Parses the portal's expiry text: epoch seconds or an ISO date and time;
@@ -680,7 +682,7 @@ QCoro::Task<void> StalkerApi::_profile()
         "video_out", "hdmi", "device_id", deviceId(), "device_id2", deviceId2(), "signature", signature(),
         "auth_second_step", "0", "hw_version", "1.7-BD-00", "not_valid_token", "0", "hd_max", "1"));
     if (answer.isNull() || answer.isUndefined() || (answer.isBool() && !answer.toBool()))
-        throw StalkerException(QStringLiteral("This MAC is not authorised on the portal."));
+        throw StalkerException(QCoreApplication::translate("Service", "This MAC is not authorised on the portal."));
     if (answer.isObject()) {
         const QJsonObject object = answer.toObject();
         const auto present = [&object](const char *key) {
@@ -692,7 +694,7 @@ QCoro::Task<void> StalkerApi::_profile()
             if (text.isEmpty())
                 text = coerce::detail::_asString(object.value(QLatin1String("block_msg"))).trimmed();
             if (text.isEmpty())
-                throw StalkerException(QStringLiteral("Portal did not accept this device."));
+                throw StalkerException(QCoreApplication::translate("Service", "Portal did not accept this device."));
             static const QRegularExpression reauthText(QStringLiteral("authentication request|authorization failed"),
                                                        QRegularExpression::CaseInsensitiveOption);
             throw StalkerException(text, false, reauthText.match(text).hasMatch());
@@ -730,7 +732,7 @@ QCoro::Task<AccountInfo> StalkerApi::login()
     // mistyped one is told here rather than as the portal's refusal.
     static const QRegularExpression sixPairs(QStringLiteral("^([0-9A-F]{2}:){5}[0-9A-F]{2}$"));
     if (!sixPairs.match(mac()).hasMatch())
-        throw StalkerException(QStringLiteral("The MAC address must be six pairs of hex digits, like 00:1A:79:12:34:56."));
+        throw StalkerException(QCoreApplication::translate("Service", "The MAC address must be six pairs of hex digits, like 00:1A:79:12:34:56."));
     const auto alive = m_lifetime.guard();
     std::optional<StalkerException> last;
     for (int attempt = 1; attempt <= kLoginAttempts; ++attempt) {

@@ -1,5 +1,7 @@
 #include "providers/xtream/xtream_api.h"
 
+#include <QCoreApplication>
+
 #include "domain/coerce.h"
 #include "net/json_decode.h"
 #include "net/record_lists.h"
@@ -432,7 +434,7 @@ QCoro::Task<QByteArray> XtreamApi::_fetch(Params params)
         throw XtreamException(text);
     }
     if (status != 200)
-        throw XtreamException(QStringLiteral("Server returned HTTP %1.").arg(status));
+        throw XtreamException(QCoreApplication::translate("Service", "Server returned HTTP %1.").arg(status));
     const QByteArray body = raw->readAll();
     if (isBlank(body))
         throw XtreamException(kEmpty);
@@ -482,7 +484,7 @@ QCoro::Task<AccountInfo> XtreamApi::login()
         throw XtreamException(kBadCredentials);
     const AccountInfo account = xtream::accountOf(response);
     if (!account.isActive())
-        throw XtreamException(QStringLiteral("Account is %1.").arg(account.status));
+        throw XtreamException(QCoreApplication::translate("Service", "Account is %1.").arg(account.status));
     co_return account;
 }
 

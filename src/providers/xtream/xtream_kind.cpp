@@ -1,4 +1,6 @@
 #include "providers/service_kind.h"
+
+#include <QCoreApplication>
 #include "providers/xtream/xtream_api.h"
 
 const ServiceKind &xtreamKind()
@@ -6,21 +8,21 @@ const ServiceKind &xtreamKind()
     static const ServiceKind kind = [] {
         ServiceKind k;
         k.key = QStringLiteral("xtream");
-        k.formLabel = QStringLiteral("Username");
+        k.formLabel = QCoreApplication::translate("ServiceKind", "Username");
         k.badge = QStringLiteral("XTREAM");
         k.icon = QStringLiteral("☺");
         k.accent = QStringLiteral("cyan");
         using Editor = ServiceFormField::Editor;
         k.fields = {{.name = QStringLiteral("serverUrl"),
-                     .label = QStringLiteral("Server URL"),
-                     .placeholder = QStringLiteral("http://host:port — from your provider"),
+                     .label = QCoreApplication::translate("ServiceKind", "Server URL"),
+                     .placeholder = QCoreApplication::translate("ServiceKind", "http://host:port — from your provider"),
                      .icon = QStringLiteral("◎")},
                     {.name = QStringLiteral("username"),
-                     .label = QStringLiteral("Username"),
-                     .placeholder = QStringLiteral("from your provider"),
+                     .label = QCoreApplication::translate("ServiceKind", "Username"),
+                     .placeholder = QCoreApplication::translate("ServiceKind", "from your provider"),
                      .icon = QStringLiteral("☺")},
                     {.name = QStringLiteral("password"),
-                     .label = QStringLiteral("Password"),
+                     .label = QCoreApplication::translate("ServiceKind", "Password"),
                      .icon = QStringLiteral("✱"),
                      .editor = Editor::secretText,
                      .secret = true,

@@ -360,7 +360,7 @@ FocusScope {
                 width: parent.width
                 visible: root.controller.categoriesError !== ""
                 text: root.controller.categoriesError
-                actionText: "Retry"
+                actionText: qsTr("Retry")
                 onAction: root.controller.loadCategories()
             }
             LoopList {
@@ -437,7 +437,7 @@ FocusScope {
                 width: Math.min(parent.width - 32, 460)
                 visible: root.controller.itemsState === CatalogScaffoldController.Failed
                 text: root.controller.itemsError
-                actionText: "Retry"
+                actionText: qsTr("Retry")
                 onAction: root.controller.retryItems()
             }
             Column {
@@ -461,7 +461,7 @@ FocusScope {
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: root.controller.drilledIn
                     icon: "←"
-                    text: "Choose another category"
+                    text: qsTr("Choose another category")
                     onActivated: root.controller.undrill()
                 }
             }

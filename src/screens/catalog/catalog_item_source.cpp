@@ -1,5 +1,7 @@
 #include "catalog_item_source.h"
 
+#include <QCoreApplication>
+
 #include "ui/browser/category_browser.h"
 
 #include <QTimer>
@@ -155,8 +157,8 @@ ShownItems PagedItemSource::shown()
         } else {
             s.state = State::Empty;
             s.emptyForSearch = !browser.searchText().isEmpty();
-            s.emptyText = s.emptyForSearch ? QStringLiteral("Nothing matches ") + quoted(search)
-                                           : QStringLiteral("Nothing in this category");
+            s.emptyText = s.emptyForSearch ? QCoreApplication::translate("Catalog", "Nothing matches %1").arg(quoted(search))
+                                           : QCoreApplication::translate("Catalog", "Nothing in this category");
         }
         return s;
     }
@@ -319,8 +321,8 @@ ShownItems WholeListSource::shown()
         model.show({});
         s.state = State::Empty;
         s.emptyForSearch = !browser.searchText().isEmpty();
-        s.emptyText = s.emptyForSearch ? QStringLiteral("Nothing matches ") + quoted(searchLower)
-                                       : QStringLiteral("Nothing in this category");
+        s.emptyText = s.emptyForSearch ? QCoreApplication::translate("Catalog", "Nothing matches %1").arg(quoted(searchLower))
+                                       : QCoreApplication::translate("Catalog", "Nothing in this category");
         return s;
     }
     const qsizetype total = list.size();

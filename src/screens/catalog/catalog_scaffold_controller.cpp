@@ -1,5 +1,7 @@
 #include "catalog_scaffold_controller.h"
 
+#include <QCoreApplication>
+
 #include "core/lifetime.h"
 #include "core/clock.h"
 #include "ui/navigation.h"
@@ -291,8 +293,8 @@ void CatalogScaffoldController::toggleFav(int row)
     const CatalogItem item = *found;
     const bool was = m_config.isFavoriteItem ? m_config.isFavoriteItem(item) : false;
     toggleFavQuiet(row);
-    const QString text = was ? QStringLiteral("Removed “") + item.title + QStringLiteral("” from Favorites")
-                             : QStringLiteral("★  Added “") + item.title + QStringLiteral("” to Favorites");
+    const QString text = was ? QCoreApplication::translate("Catalog", "Removed “%1” from Favorites").arg(item.title)
+                             : QCoreApplication::translate("Catalog", "★  Added “%1” to Favorites").arg(item.title);
     Navigation::instance().hideMessage();
     Navigation::instance().showMessage(text, 1300, true);
 }
@@ -328,14 +330,14 @@ QVariantList CatalogScaffoldController::menuEntries(int row) const
     auto entry = [](const QString &text, const QString &value) {
         return QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("value"), value}};
     };
-    QVariantList entries{entry(QStringLiteral("Play"), QStringLiteral("play"))};
+    QVariantList entries{entry(QCoreApplication::translate("Catalog", "Play"), QStringLiteral("play"))};
     if (m_config.downloadItem) {
         const bool saved = m_config.isDownloadedItem && m_config.isDownloadedItem(*item);
-        entries << entry(saved ? QStringLiteral("Download again") : QStringLiteral("Download"), QStringLiteral("download"));
+        entries << entry(saved ? QCoreApplication::translate("Catalog", "Download again") : QCoreApplication::translate("Catalog", "Download"), QStringLiteral("download"));
     }
     if (m_config.toggleFavoriteItem) {
         const bool favorite = m_config.isFavoriteItem && m_config.isFavoriteItem(*item);
-        entries << entry(favorite ? QStringLiteral("Remove from Favorites") : QStringLiteral("Add to Favorites"),
+        entries << entry(favorite ? QCoreApplication::translate("Catalog", "Remove from Favorites") : QCoreApplication::translate("Catalog", "Add to Favorites"),
                          QStringLiteral("fav"));
     }
     return entries;

@@ -1,5 +1,7 @@
 #include "live_catalog_controller.h"
 
+#include <QCoreApplication>
+
 #include "catalog_loaders.h"
 #include "ui/browser/content_filter.h"
 #include "ui/browser/favorites_category.h"
@@ -60,7 +62,7 @@ CatalogConfig LiveCatalogController::makeConfig()
     };
     c.sortModes = sortmode::liveModes();
     c.sortName = QStringLiteral("live");
-    c.leadingCategories = {{QString(), QStringLiteral("All Channels"), false},
+    c.leadingCategories = {{QString(), QCoreApplication::translate("Catalog", "All Channels"), false},
                            favorites::category()};
     c.posterGrid = false;
     c.colourKeys = false;

@@ -1,5 +1,7 @@
 #include "movies_controller.h"
 
+#include <QCoreApplication>
+
 #include "catalog_loaders.h"
 #include "core/lifetime.h"
 #include "ui/browser/favorites_category.h"
@@ -111,7 +113,7 @@ CatalogConfig MoviesController::makeConfig()
     };
     c.sortModes = sortmode::movieModes();
     c.sortName = QStringLiteral("movies");
-    c.leadingCategories = {{QString(), QStringLiteral("All Movies"), false},
+    c.leadingCategories = {{QString(), QCoreApplication::translate("Catalog", "All Movies"), false},
                            favorites::category()};
     c.posterGrid = true;
     c.revealStep = 20;

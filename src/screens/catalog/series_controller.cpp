@@ -1,5 +1,7 @@
 #include "series_controller.h"
 
+#include <QCoreApplication>
+
 #include "catalog_loaders.h"
 #include "ui/browser/favorites_category.h"
 #include "ui/navigation.h"
@@ -78,7 +80,7 @@ CatalogConfig SeriesController::makeConfig()
             nav.openSeries(new SeriesRequest(*s, &nav));
         }
     };
-    c.leadingCategories = {{QString(), QStringLiteral("All Series"), false},
+    c.leadingCategories = {{QString(), QCoreApplication::translate("Catalog", "All Series"), false},
                            favorites::category()};
     c.posterGrid = true;
     c.revealStep = 20;

@@ -8,8 +8,8 @@ Popup {
     id: dialog
     property string title: ""
     property string text: ""
-    property string noLabel: "Cancel"
-    property string yesLabel: "OK"
+    property string noLabel: qsTr("Cancel")
+    property string yesLabel: qsTr("OK")
     property bool answered: false
 
     signal answer(bool yes)

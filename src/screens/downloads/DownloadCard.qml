@@ -106,14 +106,14 @@ FocusableCard {
                 compact: true
                 buttonStyle: "primary"
                 icon: "▶"
-                label: "Play"
+                label: qsTr("Play")
                 onActivated: card.play()
             }
             DownloadButton {
                 objectName: "cardFolder"
                 compact: true
                 icon: "❐"
-                label: "Folder"
+                label: qsTr("Folder")
                 onActivated: card.reveal()
             }
             DownloadButton {
@@ -121,7 +121,7 @@ FocusableCard {
                 compact: true
                 buttonStyle: "danger"
                 icon: "✕"
-                label: "Delete"
+                label: qsTr("Delete")
                 onActivated: card.remove()
             }
         }
@@ -136,8 +136,8 @@ FocusableCard {
     Menu {
         id: menu
         objectName: "cardMenu"
-        PlainMenuItem { text: "Play"; onTriggered: card.play() }
-        PlainMenuItem { text: "Show in folder"; onTriggered: card.reveal() }
-        PlainMenuItem { text: "Delete"; onTriggered: card.remove() }
+        PlainMenuItem { text: qsTr("Play"); onTriggered: card.play() }
+        PlainMenuItem { text: qsTr("Show in folder"); onTriggered: card.reveal() }
+        PlainMenuItem { text: qsTr("Delete"); onTriggered: card.remove() }
     }
 }

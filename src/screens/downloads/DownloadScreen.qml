@@ -109,7 +109,7 @@ FocusScope {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: downloadController.active
-            text: "Nothing else runs while a title is downloading  ·  Esc to stop"
+            text: qsTr("Nothing else runs while a title is downloading  ·  Esc to stop")
             color: Qt.rgba(1, 1, 1, 0.45)
             font.pixelSize: 12
         }
@@ -438,7 +438,7 @@ FocusScope {
                             width: parent.width - 28
                             spacing: 6
                             PlainText {
-                                text: "ACTIVITY"
+                                text: qsTr("ACTIVITY")
                                 color: Qt.rgba(1, 1, 1, 0.45)
                                 font.pixelSize: 10
                                 font.weight: Font.Bold
@@ -496,10 +496,10 @@ FocusScope {
     ConfirmDialog {
         id: stopDialog
         objectName: "stopDialog"
-        title: "Stop this download?"
-        text: "The part already saved will be thrown away. You can start it again later."
-        noLabel: "Keep downloading"
-        yesLabel: "Stop"
+        title: qsTr("Stop this download?")
+        text: qsTr("The part already saved will be thrown away. You can start it again later.")
+        noLabel: qsTr("Keep downloading")
+        yesLabel: qsTr("Stop")
         onAnswer: (yes) => downloadController.answerStop(yes)
         onClosed: root.focusFirstButton()
     }

@@ -73,7 +73,7 @@ ArrowFocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 PlainText {
-                    text: "Downloads"
+                    text: qsTr("Downloads")
                     color: "white"
                     font.pixelSize: 24
                     font.weight: Font.Bold
@@ -91,7 +91,7 @@ ArrowFocusScope {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             icon: "❐"
-            label: "Open folder"
+            label: qsTr("Open folder")
             onActivated: downloadsController.openFolder()
         }
     }
@@ -131,7 +131,7 @@ ArrowFocusScope {
                 }
                 PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Nothing saved yet"
+                    text: qsTr("Nothing saved yet")
                     color: "white"
                     font.pixelSize: 20
                     font.weight: Font.Bold
@@ -140,7 +140,7 @@ ArrowFocusScope {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
-                    text: "In Movies, hover a poster and click its download arrow, right-click it and choose Download, or press D with it selected. In a series, use the arrow beside an episode. Saved titles appear here and play even when the service is slow or down."
+                    text: qsTr("In Movies, hover a poster and click its download arrow, right-click it and choose Download, or press D with it selected. In a series, use the arrow beside an episode. Saved titles appear here and play even when the service is slow or down.")
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 14
                 }
@@ -149,7 +149,7 @@ ArrowFocusScope {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WrapAnywhere
-                    text: "Files are kept in " + downloadsController.folderPath
+                    text: qsTr("Files are kept in %1").arg(downloadsController.folderPath)
                     color: Qt.rgba(1, 1, 1, 0.45)
                     font.pixelSize: 12
                 }
@@ -204,10 +204,10 @@ ArrowFocusScope {
     ConfirmDialog {
         id: deleteDialog
         objectName: "deleteDialog"
-        title: "Delete this download?"
+        title: qsTr("Delete this download?")
         text: downloadsController.deleteText
-        noLabel: "Keep"
-        yesLabel: "Delete"
+        noLabel: qsTr("Keep")
+        yesLabel: qsTr("Delete")
         onAnswer: (yes) => downloadsController.answerDelete(yes)
         // The dialog lets go of the keys when it starts to fade out, not when
         // it has gone: take them back at once, or Back pressed meanwhile is lost.

@@ -11,11 +11,11 @@ FocusScope {
     // The cards shown, in order.
     readonly property var cards: hasSeries ? [favourites, live, movies, series, downloads]
                                            : [favourites, live, movies, downloads]
-    readonly property var favourites: ({ label: "Favorite Channels", icon: "★", tab: 0 })
-    readonly property var live: ({ label: "Live TV", icon: "◉", tab: 1 })
-    readonly property var movies: ({ label: "Movies", icon: "▶", tab: 2 })
-    readonly property var series: ({ label: "Series", icon: "▦", tab: 3 })
-    readonly property var downloads: ({ label: "Downloads", icon: "⤓", tab: -1 })
+    readonly property var favourites: ({ label: qsTr("Favorite Channels"), icon: "★", tab: 0 })
+    readonly property var live: ({ label: qsTr("Live TV"), icon: "◉", tab: 1 })
+    readonly property var movies: ({ label: qsTr("Movies"), icon: "▶", tab: 2 })
+    readonly property var series: ({ label: qsTr("Series"), icon: "▦", tab: 3 })
+    readonly property var downloads: ({ label: qsTr("Downloads"), icon: "⤓", tab: -1 })
 
     function focusFirst() {
         const first = cardRow.itemAt(0)

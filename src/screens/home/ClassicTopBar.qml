@@ -20,7 +20,7 @@ BarScope {
         anchors.verticalCenter: parent.verticalCenter
         visible: root.showBack
         icon: "←"
-        text: "Back"
+        text: qsTr("Back")
         onActivated: root.backChosen()
     }
     Row {

@@ -8,7 +8,7 @@ Focusable {
     implicitWidth: 150
     implicitHeight: 48
     Accessible.role: Accessible.Button
-    Accessible.name: "Play"
+    Accessible.name: qsTr("Play")
 
     Rectangle {
         width: root.implicitWidth
@@ -23,7 +23,7 @@ Focusable {
             anchors.centerIn: parent
             spacing: 10
             PlainText { text: "▶"; color: "black"; font.pixelSize: 16; anchors.verticalCenter: parent.verticalCenter }
-            PlainText { text: "Play"; color: "black"; font.pixelSize: 16; font.weight: Font.Bold; anchors.verticalCenter: parent.verticalCenter }
+            PlainText { text: qsTr("Play"); color: "black"; font.pixelSize: 16; font.weight: Font.Bold; anchors.verticalCenter: parent.verticalCenter }
         }
     }
 }

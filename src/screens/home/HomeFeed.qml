@@ -58,7 +58,7 @@ FocusScope {
         anchors.centerIn: parent
         visible: !feed.loading && feed.error !== ""
         text: feed.error
-        actionText: "Retry"
+        actionText: qsTr("Retry")
         actionIcon: "⟳"
         onAction: feed.load()
     }
@@ -78,14 +78,14 @@ FocusScope {
         }
         PlainText {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "No favourite channels yet"
+            text: qsTr("No favourite channels yet")
             color: "white"
             font.pixelSize: 20
             font.weight: Font.Bold
         }
         PlainText {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Open Live TV, highlight a channel and press ★ (the red key) to keep it here."
+            text: qsTr("Open Live TV, highlight a channel and press ★ (the red key) to keep it here.")
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 14
         }
@@ -94,7 +94,7 @@ FocusScope {
             objectName: "homeGoLive"
             anchors.horizontalCenter: parent.horizontalCenter
             icon: "◉"
-            text: "Go to Live TV"
+            text: qsTr("Go to Live TV")
             onActivated: root.goLive()
             Keys.onUpPressed: root.leaveUp()
         }
@@ -171,7 +171,7 @@ FocusScope {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     PlainText {
-                        text: "LIVE"
+                        text: qsTr("LIVE")
                         color: "white"
                         font.pixelSize: 13
                         font.weight: Font.Bold
@@ -192,7 +192,7 @@ FocusScope {
                 PlainText {
                     objectName: "heroNumber"
                     visible: feed.heroNumber > 0
-                    text: "Channel " + feed.heroNumber
+                    text: qsTr("Channel %1").arg(feed.heroNumber)
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 16
                 }

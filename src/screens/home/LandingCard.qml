@@ -36,10 +36,11 @@ FocusableCard {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.rightMargin: 14
-            // Two lines before eliding: "Favorite Channels" does not fit one
-            // line of a fifth of a 1200-wide window.
-            wrapMode: Text.WordWrap
-            maximumLineCount: 2
+            // Three lines before eliding: "Favorite Channels" does not fit one
+            // line of a fifth of a 1200-wide window, and longer languages
+            // need more; a word longer than the card breaks inside.
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
             elide: Text.ElideRight
             anchors.bottom: parent.bottom
             anchors.leftMargin: 22

@@ -12,10 +12,10 @@ FocusScope {
     // 0 Live TV, 1 Movies, 2 Series, 3 Settings.
     property int current: 0
     readonly property var items: [
-        { label: "Live TV", icon: "◉" },
-        { label: "Movies", icon: "▶" },
-        { label: "Series", icon: "▦" },
-        { label: "Settings", icon: "⚙" }
+        { label: qsTr("Live TV"), icon: "◉" },
+        { label: qsTr("Movies"), icon: "▶" },
+        { label: qsTr("Series"), icon: "▦" },
+        { label: qsTr("Settings"), icon: "⚙" }
     ]
 
     function choose(index: int) {

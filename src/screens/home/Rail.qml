@@ -10,7 +10,7 @@ FocusScope {
 
     PlainText {
         id: title
-        text: "Favorite Channels"
+        text: qsTr("Favorite Channels")
         color: "white"
         font.pixelSize: 17
         font.weight: Font.Bold

@@ -196,10 +196,10 @@ FocusScope {
     ConfirmDialog {
         id: shutDownDialog
         objectName: "shutDownDialog"
-        title: "Shut down Pelicore?"
-        text: "This will close the app."
-        noLabel: "Cancel"
-        yesLabel: "Shut Down"
+        title: qsTr("Shut down Pelicore?")
+        text: qsTr("This will close the app.")
+        noLabel: qsTr("Cancel")
+        yesLabel: qsTr("Shut Down")
         onAnswer: (yes) => { if (yes) home.shutDown() }
         onClosed: Qt.callLater(root.focusBar) // qmllint disable
     }

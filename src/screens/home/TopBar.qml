@@ -29,7 +29,7 @@ BarScope {
         Item { width: 18; height: 1 }
         Repeater {
             id: tabs
-            model: ["Home", "Live TV", "Movies", "Series"]
+            model: [qsTr("Home"), qsTr("Live TV"), qsTr("Movies"), qsTr("Series")]
             delegate: NavTab {
                 required property int index
                 required property string modelData

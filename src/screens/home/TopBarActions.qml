@@ -11,24 +11,24 @@ Row {
         id: downloads
         objectName: "actionDownloads"
         icon: "⤓"
-        label: "Downloads"
+        label: qsTr("Downloads")
         onTap: Navigation.openDownloads()
     }
     IconAction {
         objectName: "actionSwitchService"
         icon: "⇄"
-        label: "Switch service"
+        label: qsTr("Switch service")
         onTap: Navigation.openSwitcher()
     }
     IconAction {
         objectName: "actionSettings"
         icon: "☰"
-        label: "Settings"
+        label: qsTr("Settings")
         onTap: Navigation.openSettings()
     }
     IconAction {
         objectName: "actionShutDown"
-        label: "Shut down"
+        label: qsTr("Shut down")
         danger: true
         // A power sign: an open ring with a bar through its gap.
         Canvas {

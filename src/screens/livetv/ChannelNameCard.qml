@@ -55,7 +55,7 @@ FocusableCard {
         border.color: PelicorePalette.cyan
         PlainText {
             anchors.centerIn: parent
-            text: badge.highContrast ? String(badge.number) : "CH " + badge.number
+            text: badge.highContrast ? String(badge.number) : qsTr("CH %1").arg(badge.number)
             color: badge.highContrast ? "#FFFFFF" : PelicorePalette.cyan
             font.pixelSize: 12
             font.weight: Font.Bold

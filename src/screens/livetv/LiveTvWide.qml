@@ -237,7 +237,7 @@ FocusScope {
             PlainText {
                 objectName: "liveTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                text: "LIVE TV"
+                text: qsTr("LIVE TV")
                 color: "white"
                 font.pixelSize: 22
                 font.weight: Font.Bold
@@ -261,7 +261,7 @@ FocusScope {
                 width: 340
                 anchors.verticalCenter: parent.verticalCenter
                 leadingIcon: "⌕"
-                hint: "Search Live TV…"
+                hint: qsTr("Search Live TV…")
                 onTextChanged: root.controller.searchText = text
             }
         }
@@ -290,7 +290,7 @@ FocusScope {
             width: Math.min(parent.width - 32, 460)
             visible: !root.controller.loading && root.controller.error !== ""
             text: root.controller.error
-            actionText: "Retry"
+            actionText: qsTr("Retry")
             onAction: root.controller.load()
         }
 
@@ -347,7 +347,7 @@ FocusScope {
                 }
                 PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "No channels in this category"
+                    text: qsTr("No channels in this category")
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 15
                 }
@@ -356,7 +356,7 @@ FocusScope {
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: root.classic && root.controller.drilledIn
                     icon: "←"
-                    text: "Choose another category"
+                    text: qsTr("Choose another category")
                     onActivated: root.controller.undrill()
                 }
             }
@@ -536,7 +536,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 PlainText {
-                    text: "LIVE"
+                    text: qsTr("LIVE")
                     color: PelicorePalette.red
                     font.pixelSize: 13
                     font.weight: Font.Bold
@@ -556,7 +556,7 @@ FocusScope {
             }
             PlainText {
                 visible: root.controller.focusedNumber > 0
-                text: "Channel " + root.controller.focusedNumber
+                text: qsTr("Channel %1").arg(root.controller.focusedNumber)
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 15
             }

@@ -1,5 +1,7 @@
 #include "live_tv_wide_controller.h"
 
+#include <QCoreApplication>
+
 #include "providers/backend_exception.h"
 #include "ui/browser/favorites_category.h"
 #include "ui/navigation.h"
@@ -14,7 +16,7 @@ LiveTvWideController::LiveTvWideController(QObject *parent)
 {
     m_preview->setActive(m_active);
     // The remembered sort is shared with the narrow live catalogue.
-    m_browser.configure({{{QString(), QStringLiteral("All Channels"), false}, favorites::category()},
+    m_browser.configure({{{QString(), QCoreApplication::translate("Catalog", "All Channels"), false}, favorites::category()},
                          sortmode::liveModes(),
                          QStringLiteral("live")});
     auto *b = &m_browser;

@@ -54,7 +54,7 @@ ArrowFocusScope {
             PillButton {
                 objectName: "loginBack"
                 visible: root.pushed
-                text: "Back"
+                text: qsTr("Back")
                 icon: "←"
                 implicitHeight: 38
                 onActivated: Navigation.back()
@@ -63,7 +63,7 @@ ArrowFocusScope {
             PlainText {
                 objectName: "loginHeading"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: loginController.editMode ? "EDIT SERVICE" : "CONNECT TO YOUR SERVICE"
+                text: loginController.editMode ? qsTr("EDIT SERVICE") : qsTr("CONNECT TO YOUR SERVICE")
                 color: "white"
                 font.pixelSize: 17
                 font.weight: Font.Bold
@@ -154,7 +154,7 @@ ArrowFocusScope {
                 objectName: "loginSubmit"
                 width: parent.width
                 filled: true
-                text: loginController.editMode ? "SAVE" : "CONNECT"
+                text: loginController.editMode ? qsTr("SAVE") : qsTr("CONNECT")
                 busy: loginController.loading
                 onActivated: root.submit()
             }
@@ -165,8 +165,8 @@ ArrowFocusScope {
         id: playlistChooser
         // The field the chosen file goes into.
         property string targetKey
-        title: "Choose a playlist file"
-        nameFilters: ["Playlists (*.m3u *.m3u8)", "All files (*)"]
+        title: qsTr("Choose a playlist file")
+        nameFilters: [qsTr("Playlists (*.m3u *.m3u8)"), qsTr("All files (*)")]
         onAccepted: loginController.chooseFile(playlistChooser.targetKey, selectedFile)
     }
 
@@ -268,11 +268,11 @@ ArrowFocusScope {
                 height: 36
                 radius: 18
                 ring: false
-                Accessible.name: "Generate MAC"
+                Accessible.name: qsTr("Generate MAC")
                 PlainToolTip {
                     target: generator
                     shown: hovered.hovered
-                    text: "Generate MAC"
+                    text: qsTr("Generate MAC")
                 }
                 onTap: row.form.generateMac(row.key) // qmllint disable unqualified
                 HoverHandler { id: hovered }
@@ -293,11 +293,11 @@ ArrowFocusScope {
                 height: 36
                 radius: 18
                 ring: false
-                Accessible.name: "Choose a playlist file"
+                Accessible.name: qsTr("Choose a playlist file")
                 PlainToolTip {
                     target: chooser
                     shown: fileHover.hovered
-                    text: "Choose a playlist file"
+                    text: qsTr("Choose a playlist file")
                 }
                 onTap: row.fileWanted(row.key) // qmllint disable unqualified
                 HoverHandler { id: fileHover }
@@ -336,7 +336,7 @@ ArrowFocusScope {
         }
         PlainText {
             visible: labeled.missing
-            text: "Required"
+            text: qsTr("Required")
             color: PelicorePalette.errorText
             font.pixelSize: 12
             leftPadding: 16

@@ -1,5 +1,7 @@
 #include "login_controller.h"
 
+#include <QCoreApplication>
+
 #include <QRandomGenerator>
 
 LoginController::LoginController(QObject *parent) : QObject(parent)
@@ -210,7 +212,7 @@ QCoro::Task<void> LoginController::run(ServiceProfilePtr profile)
             state->updateService(*m_editing, profile);
         } catch (...) {
             // The list changed in memory only: say so and keep the form open.
-            setSaveError(QStringLiteral("The service could not be saved. Check that the disk is writable and try again."));
+            setSaveError(QCoreApplication::translate("LoginController", "The service could not be saved. Check that the disk is writable and try again."));
             co_return;
         }
         setSaveError(QString());

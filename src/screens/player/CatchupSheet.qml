@@ -125,7 +125,7 @@ FocusScope {
                     id: retry
                     objectName: "catchupRetry"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    label: "Retry"
+                    label: qsTr("Retry")
                     size: 38
                     glyphColor: PelicorePalette.cyan
                     onTap: catchup.load()
@@ -136,7 +136,7 @@ FocusScope {
                 objectName: "catchupEmpty"
                 anchors.centerIn: parent
                 visible: catchup.empty && !catchup.hasError
-                text: "No recorded programmes available"
+                text: qsTr("No recorded programmes available")
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 16
             }

@@ -140,7 +140,7 @@ FocusScope {
                         visible: player.hasArchive
                         glyph: "\u27F2"
                         size: 44
-                        tip: "Catch-up"
+                        tip: qsTr("Catch-up")
                         onTap: player.openCatchup()
                     }
                     PlayerButton {
@@ -226,7 +226,7 @@ FocusScope {
                     PlainText {
                         id: liveText
                         anchors.centerIn: parent
-                        text: "LIVE"
+                        text: qsTr("LIVE")
                         color: "white"
                         font.bold: true
                         font.pixelSize: 14
@@ -234,7 +234,7 @@ FocusScope {
                 }
                 PlainText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Tap LIVE to jump to the live edge"
+                    text: qsTr("Tap LIVE to jump to the live edge")
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 14
                 }
@@ -246,7 +246,7 @@ FocusScope {
                 PlayerButton {
                     objectName: "playerGoLive"
                     visible: player.hasChannel
-                    label: "GO LIVE"
+                    label: qsTr("GO LIVE")
                     size: 34
                     glyphColor: PelicorePalette.red
                     onTap: player.goLive()
@@ -337,7 +337,7 @@ FocusScope {
                 PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: player.channelNumber >= 1
-                    text: "Channel " + player.channelNumber
+                    text: qsTr("Channel %1").arg(player.channelNumber)
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 15
                 }
@@ -388,7 +388,7 @@ FocusScope {
                 }
                 PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Playback failed"
+                    text: qsTr("Playback failed")
                     color: "white"
                     font.pixelSize: 24
                     font.bold: true
@@ -398,7 +398,7 @@ FocusScope {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: player.error.length > 0 ? player.error : "Unknown error"
+                    text: player.error.length > 0 ? player.error : qsTr("Unknown error")
                     color: Qt.rgba(1, 1, 1, 0.8)
                     font.pixelSize: 15
                 }
@@ -408,7 +408,7 @@ FocusScope {
                     PlayerButton {
                         id: retryButton
                         objectName: "playerRetry"
-                        label: "Retry"
+                        label: qsTr("Retry")
                         size: 40
                         glyphColor: PelicorePalette.cyan
                         onTap: player.retry()
@@ -417,7 +417,7 @@ FocusScope {
                     PlayerButton {
                         id: errorBack
                         objectName: "playerErrorBack"
-                        label: "Back"
+                        label: qsTr("Back")
                         size: 40
                         onTap: player.close()
                         KeyNavigation.left: retryButton

@@ -2,6 +2,7 @@
 
 #include "core/desktop_window.h"
 #include "core/keep_awake.h"
+#include "core/media_session.h"
 #include "domain/address_policy.h"
 #include "net/upstream_client.h"
 #include "providers/backend_exception.h"
@@ -97,6 +98,8 @@ void PlayerController::setEngineFactory(EngineFactory factory)
 PlayerController::PlayerController(QObject *parent)
     : QObject(parent)
 {
+    // The desktop's media keys and controls act on the newest player.
+    MediaSession::instance().setCurrent(this);
 }
 
 PlayerController::~PlayerController()
@@ -939,7 +942,7 @@ QString PlayerController::nowTitle() const
 {
     if (!m_liveMode || m_guide.isEmpty() || m_guide.first().title.isEmpty())
         return QString();
-    return QStringLiteral("Now: ") + m_guide.first().title;
+    return tr("Now: %1").arg(m_guide.first().title);
 }
 
 QString PlayerController::numberBox() const
@@ -947,7 +950,7 @@ QString PlayerController::numberBox() const
     if (m_numberNote)
         return *m_numberNote;
     if (!m_digits.isEmpty())
-        return QStringLiteral("CH ") + m_digits;
+        return tr("CH %1").arg(m_digits);
     return QString();
 }
 

@@ -68,7 +68,7 @@ Focusable {
         PlainToolTip {
             target: mark
             shown: hover.containsMouse
-            text: row.saved ? "Saved in Downloads" : "Download to this PC"
+            text: row.saved ? qsTr("Saved in Downloads") : qsTr("Download to this PC")
             delay: 400
         }
     }

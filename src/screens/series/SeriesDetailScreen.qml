@@ -78,7 +78,7 @@ ArrowFocusScope {
             objectName: "seriesBack"
             x: 20
             anchors.verticalCenter: parent.verticalCenter
-            text: "Back"
+            text: qsTr("Back")
             icon: "←"
             implicitHeight: 38
             onActivated: Navigation.back()
@@ -135,7 +135,7 @@ ArrowFocusScope {
                 id: retryButton
                 objectName: "seriesRetry"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Retry"
+                text: qsTr("Retry")
                 icon: "⟳"
                 onActivated: detail.load()
             }
@@ -230,8 +230,8 @@ ArrowFocusScope {
                     width: parent.width
                     visible: detail.noSeasons
                     icon: NoticeIcon.Inbox
-                    heading: "No episodes found"
-                    text: "The provider lists this title but has no seasons or episodes under it yet. Try again later."
+                    heading: qsTr("No episodes found")
+                    text: qsTr("The provider lists this title but has no seasons or episodes under it yet. Try again later.")
                 }
 
                 // The season tabs, only with two seasons or more.
@@ -308,8 +308,8 @@ ArrowFocusScope {
                     width: parent.width
                     visible: !detail.noSeasons && detail.seasonEmpty
                     icon: NoticeIcon.Hourglass
-                    heading: "Nothing here yet"
-                    text: "The provider has no episodes uploaded for this season yet. Pick another season above."
+                    heading: qsTr("Nothing here yet")
+                    text: qsTr("The provider has no episodes uploaded for this season yet. Pick another season above.")
                 }
 
                 Column {

@@ -7,7 +7,7 @@ import Pelicore.Screens.Services
 Focusable {
     id: button
     property string mac: ""
-    property string label: "MAC"
+    property string label: qsTr("MAC")
     property bool compact: false
     readonly property bool copied: copier.copied
 
@@ -16,7 +16,7 @@ Focusable {
     implicitWidth: compact && !copied ? 30 : row.implicitWidth + 18
     implicitHeight: compact ? 30 : 36
     Accessible.role: Accessible.Button
-    Accessible.name: "Copy MAC address"
+    Accessible.name: qsTr("Copy MAC address")
     onTap: copier.copy()
 
     CopyMacController {
@@ -43,7 +43,7 @@ Focusable {
         PlainText {
             objectName: "copyLabel"
             visible: button.copied || (!button.compact && button.label !== "")
-            text: button.copied ? "COPIED" : button.label
+            text: button.copied ? qsTr("COPIED") : button.label
             color: button.copied ? PelicorePalette.mint : Qt.rgba(1, 1, 1, 0.75)
             font.pixelSize: 11
             font.weight: Font.Bold

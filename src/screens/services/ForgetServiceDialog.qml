@@ -46,7 +46,7 @@ Popup {
             width: parent.width
             spacing: 16
             PlainText {
-                text: "Remove service?"
+                text: qsTr("Remove service?")
                 color: "white"
                 font.pixelSize: 19
                 font.weight: Font.DemiBold
@@ -64,14 +64,14 @@ Popup {
                 spacing: 10
                 PillButton {
                     objectName: "forgetCancel"
-                    text: "Cancel"
+                    text: qsTr("Cancel")
                     implicitHeight: 40
                     onActivated: dialog.controller.cancelForget()
                 }
                 PillButton {
                     id: removeButton
                     objectName: "forgetRemove"
-                    text: "Remove"
+                    text: qsTr("Remove")
                     danger: true
                     filled: true
                     implicitHeight: 40

@@ -120,14 +120,14 @@ FocusableCard {
             objectName: "cardEdit"
             visible: !card.connecting
             glyph: "✎"
-            tip: "Edit"
+            tip: qsTr("Edit")
             onTap: card.editClicked()
         }
         IconButton {
             objectName: "cardRemove"
             visible: !card.connecting
             glyph: "✕"
-            tip: "Remove"
+            tip: qsTr("Remove")
             tint: PelicorePalette.red
             onTap: card.removeClicked()
         }

@@ -47,7 +47,7 @@ Popup {
                 width: parent.width
                 spacing: 10
                 PlainText {
-                    text: "Switch service"
+                    text: qsTr("Switch service")
                     color: "white"
                     font.pixelSize: 19
                     font.weight: Font.DemiBold
@@ -91,7 +91,7 @@ Popup {
                                 }
                                 PlainText {
                                     visible: row.active
-                                    text: "ACTIVE"
+                                    text: qsTr("ACTIVE")
                                     color: PelicorePalette.cyan
                                     font.pixelSize: 10
                                     font.weight: Font.Bold
@@ -119,7 +119,7 @@ Popup {
                                 compact: true
                             }
                             PillButton {
-                                text: "Edit"
+                                text: qsTr("Edit")
                                 icon: "✎"
                                 implicitHeight: 30
                                 onActivated: {
@@ -128,7 +128,7 @@ Popup {
                                 }
                             }
                             PillButton {
-                                text: "Remove"
+                                text: qsTr("Remove")
                                 icon: "✕"
                                 danger: true
                                 implicitHeight: 30
@@ -144,7 +144,7 @@ Popup {
                         id: addButton
                         objectName: "switcherAdd"
                         width: parent.width - backButton.width - 10
-                        text: "ADD SERVICE"
+                        text: qsTr("ADD SERVICE")
                         icon: "+"
                         onActivated: {
                             dialog.close()
@@ -153,7 +153,7 @@ Popup {
                     }
                     PillButton {
                         id: backButton
-                        text: "Back"
+                        text: qsTr("Back")
                         onActivated: dialog.close()
                     }
                 }

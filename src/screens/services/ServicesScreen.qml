@@ -52,7 +52,7 @@ ArrowFocusScope {
             PelicoreLogo { size: 30; anchors.horizontalCenter: parent.horizontalCenter }
             PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "YOUR SERVICES"
+                text: qsTr("YOUR SERVICES")
                 color: "white"
                 font.pixelSize: 17
                 font.weight: Font.Bold
@@ -63,7 +63,7 @@ ArrowFocusScope {
                 width: parent.width
                 visible: servicesController.showError
                 text: servicesController.error
-                actionText: servicesController.canRetry ? "Retry" : ""
+                actionText: servicesController.canRetry ? qsTr("Retry") : ""
                 actionIcon: "↻"
                 onAction: servicesController.retry()
             }
@@ -83,7 +83,7 @@ ArrowFocusScope {
                 id: addButton
                 objectName: "addService"
                 width: parent.width
-                text: "ADD SERVICE"
+                text: qsTr("ADD SERVICE")
                 icon: "+"
                 onFocusGained: servicesController.focusedIndex = -1
                 onActivated: servicesController.addService()

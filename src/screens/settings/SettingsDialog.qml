@@ -37,7 +37,7 @@ Popup {
         focus: true
         PlainText {
             id: title
-            text: "Settings"
+            text: qsTr("Settings")
             color: "white"
             font.pixelSize: 19
             font.weight: Font.DemiBold
@@ -71,7 +71,8 @@ Popup {
                 }
                 PlainText {
                     width: parent.width
-                    text: "Applies the next time you start a stream."
+                    text: qsTr("Applies the next time you start a stream.")
+                    wrapMode: Text.WordWrap // a longer language takes two lines
                     color: Qt.rgba(1, 1, 1, 0.45)
                     font.pixelSize: 12
                     topPadding: 4
@@ -97,7 +98,7 @@ Popup {
                 id: doneButton
                 objectName: "settingsDone"
                 anchors.right: parent.right
-                text: "Done"
+                text: qsTr("Done")
                 filled: true
                 implicitHeight: 40
                 onActivated: dialog.close()

@@ -26,7 +26,7 @@ ArrowFocusScope {
             width: root.width - 40
             spacing: 18
 
-            SectionHeader { icon: "⚙"; title: "Settings"; width: parent.width }
+            SectionHeader { icon: "⚙"; title: qsTr("Settings"); width: parent.width }
 
             GlassPanel {
                 objectName: "accountPanel"
@@ -75,14 +75,14 @@ ArrowFocusScope {
             PillButton {
                 objectName: "signOut"
                 width: parent.width
-                text: "SIGN OUT"
+                text: qsTr("SIGN OUT")
                 icon: "⎋"
                 danger: true
                 onActivated: settingsController.signOut()
             }
             PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Pelicore  v1.0.0"
+                text: qsTr("Pelicore  v%1").arg(Qt.application.version)
                 color: Qt.rgba(1, 1, 1, 0.3)
                 font.pixelSize: 12
             }

@@ -8,13 +8,13 @@ void AccountRowListModel::setAccount(const std::optional<AccountInfo> &account)
     if (account) {
         const QString expires = account->expiresAt
             ? account->expiresAt->toLocalTime().date().toString(u"yyyy-MM-dd")
-            : u"Unlimited"_qs;
+            : tr("Unlimited");
         rows = {
-            {u"Username"_qs, account->username},
-            {u"Expires"_qs, expires},
-            {u"Connections"_qs, QStringLiteral("%1 / %2").arg(account->activeConnections).arg(account->maxConnections)},
-            {u"Trial"_qs, account->isTrial ? u"Yes"_qs : u"No"_qs},
-            {u"Formats"_qs, account->outputFormats.join(u", ")},
+            {tr("Username"), account->username},
+            {tr("Expires"), expires},
+            {tr("Connections"), QStringLiteral("%1 / %2").arg(account->activeConnections).arg(account->maxConnections)},
+            {tr("Trial"), account->isTrial ? tr("Yes") : tr("No")},
+            {tr("Formats"), account->outputFormats.join(u", ")},
         };
     }
     if (rows == m_rows)

@@ -2,47 +2,48 @@
 
 SettingRowListModel::SettingRowListModel(QObject *parent) : QAbstractListModel(parent)
 {
-    const auto toggle = [](const char *section, const char *title, const char *description,
-                           bool (Settings::*flag)() const, void (Settings::*setFlag)(const bool &)) {
-        return Row{QString::fromUtf8(section), QString::fromUtf8(title), QString::fromUtf8(description), Type::Toggle,
+    // The texts are marked where they stand and translated here.
+    const auto toggle = [this](const char *section, const char *title, const char *description,
+                               bool (Settings::*flag)() const, void (Settings::*setFlag)(const bool &)) {
+        return Row{tr(section), tr(title), tr(description), Type::Toggle,
                    Target::Setting, flag, setFlag, nullptr, nullptr, QString()};
     };
-    const auto player = [](const char *value, const char *title, const char *description) {
-        return Row{u"Video player"_qs, QString::fromUtf8(title), QString::fromUtf8(description), Type::Choice,
+    const auto player = [this](const char *value, const char *title, const char *description) {
+        return Row{tr("Video player"), tr(title), tr(description), Type::Choice,
                    Target::Setting, nullptr, nullptr, &Settings::playerPref, &Settings::setPlayerPref,
                    QString::fromUtf8(value)};
     };
     m_rows = {
-        toggle("Layout", "Classic layout",
-               "Off = Gold: top menu with Live TV / Movies side by side. On = Classic: a home screen of cards, "
-               "opened one step at a time.",
+        toggle(QT_TR_NOOP("Layout"), QT_TR_NOOP("Classic layout"),
+               QT_TR_NOOP("Off = Gold: top menu with Live TV / Movies side by side. On = Classic: a home screen of cards, "
+               "opened one step at a time."),
                &Settings::classicUi, &Settings::setClassicUi),
-        toggle("Preview", "Live preview (Home & Live TV)",
-               "A channel plays behind Home and beside the Live TV list. Turn OFF if movies won't start on a "
-               "single-connection line.",
+        toggle(QT_TR_NOOP("Preview"), QT_TR_NOOP("Live preview (Home & Live TV)"),
+               QT_TR_NOOP("A channel plays behind Home and beside the Live TV list. Turn OFF if movies won't start on a "
+               "single-connection line."),
                &Settings::homePreview, &Settings::setHomePreview),
-        toggle("Live TV", "Channels as a vertical list",
-               "Off = a rail of cards along the bottom. On = a list down the side, beside the categories.",
+        toggle(QT_TR_NOOP("Live TV"), QT_TR_NOOP("Channels as a vertical list"),
+               QT_TR_NOOP("Off = a rail of cards along the bottom. On = a list down the side, beside the categories."),
                &Settings::channelsAsList, &Settings::setChannelsAsList),
-        toggle("Live TV", "Preview in a window",
-               "Off = the channel plays full-screen behind. On = it plays in a framed window.",
+        toggle(QT_TR_NOOP("Live TV"), QT_TR_NOOP("Preview in a window"),
+               QT_TR_NOOP("Off = the channel plays full-screen behind. On = it plays in a framed window."),
                &Settings::previewInWindow, &Settings::setPreviewInWindow),
-        Row{u"Parental control"_qs, u"Lock adult categories"_qs,
-            u"Adult categories ask for a PIN, and their titles stay out of All, Favorites and search. "
-            "Default PIN 8746."_qs,
+        Row{tr("Parental control"), tr("Lock adult categories"),
+            tr("Adult categories ask for a PIN, and their titles stay out of All, Favorites and search. "
+               "Default PIN 8746."),
             Type::Toggle, Target::AdultLock},
-        Row{u"Parental control"_qs, u"Change PIN"_qs, u"Enter the current PIN, then the new one twice."_qs,
+        Row{tr("Parental control"), tr("Change PIN"), tr("Enter the current PIN, then the new one twice."),
             Type::Action, Target::ChangePin},
-        toggle("Appearance", "High-contrast chips",
-               "Flat dark chips, white text, inverted highlight. Off = the original neon look.",
+        toggle(QT_TR_NOOP("Appearance"), QT_TR_NOOP("High-contrast chips"),
+               QT_TR_NOOP("Flat dark chips, white text, inverted highlight. Off = the original neon look."),
                &Settings::readableChips, &Settings::setReadableChips),
-        toggle("Video decoding", "Software video decoding",
-               "Decode on the processor instead of the graphics card. Turn ON if video stays black or streams "
-               "never start on this PC. Uses more CPU. Applies to the next stream.",
+        toggle(QT_TR_NOOP("Video decoding"), QT_TR_NOOP("Software video decoding"),
+               QT_TR_NOOP("Decode on the processor instead of the graphics card. Turn ON if video stays black or streams "
+               "never start on this PC. Uses more CPU. Applies to the next stream."),
                &Settings::softwareDecode, &Settings::setSoftwareDecode),
-        player("auto", "Auto  (recommended)", "Movies use the all-format player; live TV the smooth native player."),
-        player("native", "Native player", "Smoothest, no flicker. Some movies (AC3/DTS/MKV) may not play."),
-        player("libmpv", "All-format player", "Plays virtually any movie. May flicker on low-end boxes."),
+        player("auto", QT_TR_NOOP("Auto  (recommended)"), QT_TR_NOOP("Movies use the all-format player; live TV the smooth native player.")),
+        player("native", QT_TR_NOOP("Native player"), QT_TR_NOOP("Smoothest, no flicker. Some movies (AC3/DTS/MKV) may not play.")),
+        player("libmpv", QT_TR_NOOP("All-format player"), QT_TR_NOOP("Plays virtually any movie. May flicker on low-end boxes.")),
     };
 }
 

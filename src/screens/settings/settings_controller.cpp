@@ -37,7 +37,7 @@ bool SettingsController::accountActive() const
 
 QString SettingsController::accountHeading() const
 {
-    return hasAccount() ? u"ACCOUNT · "_qs + m_state->account()->status.toUpper() : QString();
+    return hasAccount() ? tr("ACCOUNT · %1").arg(m_state->account()->status.toUpper()) : QString();
 }
 
 void SettingsController::setBusy(bool busy)
@@ -54,7 +54,7 @@ void SettingsController::apply(const std::function<void()> &set)
     try {
         set();
     } catch (...) {
-        error = u"The setting could not be saved. Check that the disk is writable and try again."_qs;
+        error = tr("The setting could not be saved. Check that the disk is writable and try again.");
     }
     if (error != m_error) {
         m_error = error;
@@ -84,8 +84,8 @@ QCoro::Task<void> SettingsController::turnLockOff()
 {
     const auto alive = m_lifetime.guard();
     setBusy(true);
-    const bool ok = co_await PinDialog::instance().askPin(*m_state, u"Enter the PIN to turn the lock off."_qs,
-                                                          u"Enter PIN"_qs, true);
+    const bool ok = co_await PinDialog::instance().askPin(*m_state, tr("Enter the PIN to turn the lock off."),
+                                                          tr("Enter PIN"), true);
     if (!alive)
         co_return;
     setBusy(false);
@@ -97,8 +97,8 @@ QCoro::Task<void> SettingsController::changePin()
 {
     const auto alive = m_lifetime.guard();
     setBusy(true);
-    const bool ok = co_await PinDialog::instance().askPin(*m_state, u"Enter the PIN you use now."_qs,
-                                                          u"Current PIN"_qs, true);
+    const bool ok = co_await PinDialog::instance().askPin(*m_state, tr("Enter the PIN you use now."),
+                                                          tr("Current PIN"), true);
     if (!alive)
         co_return;
     if (!ok || !m_state) {
@@ -112,12 +112,12 @@ QCoro::Task<void> SettingsController::changePin()
     if (!pin || !m_state)
         co_return;
     if (pin->isEmpty()) {
-        showNotice(u"The two PINs didn't match."_qs);
+        showNotice(tr("The two PINs didn't match."));
         co_return;
     }
     apply([this, &pin] { m_state->parental().setAdultPin(*pin); });
     if (m_error.isEmpty())
-        showNotice(u"PIN changed."_qs);
+        showNotice(tr("PIN changed."));
 }
 
 QCoro::Task<void> SettingsController::showNotice(QString text)

@@ -2,6 +2,7 @@
 
 #include "domain/records.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -17,7 +18,7 @@ inline QString categoryId()
 
 inline QString categoryLabel()
 {
-    return QStringLiteral("★ Favorites");
+    return QCoreApplication::translate("Favorites", "★ Favorites");
 }
 
 inline Category category()

@@ -7,7 +7,7 @@ import Pelicore.Ui
 Item {
     id: root
     property bool saved: false
-    readonly property string tooltip: saved ? "Saved in Downloads (click to download again)" : "Download to this PC"
+    readonly property string tooltip: saved ? qsTr("Saved in Downloads (click to download again)") : qsTr("Download to this PC")
 
     signal tapped()
 

@@ -184,7 +184,7 @@ Popup {
                 id: cancelButton
                 objectName: "pinCancel"
                 anchors.right: parent.right
-                text: "Cancel"
+                text: qsTr("Cancel")
                 implicitHeight: 38
                 onActivated: dialog.close()
             }

@@ -17,7 +17,7 @@ Focusable {
     radius: 22
     implicitHeight: 44
     implicitWidth: contentRow.implicitWidth + 28
-    Accessible.name: "Sort: " + SortModes.label(mode)
+    Accessible.name: qsTr("Sort: %1").arg(SortModes.label(mode))
     Accessible.role: Accessible.Button
 
     onTap: picker.show(root.modes, root.mode)

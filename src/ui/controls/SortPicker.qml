@@ -75,7 +75,7 @@ Popup {
             }
         }
         PlainText {
-            text: "SORT BY"
+            text: qsTr("SORT BY")
             color: PelicorePalette.cyan
             font.pixelSize: 12
             font.weight: Font.Bold

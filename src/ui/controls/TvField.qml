@@ -30,7 +30,7 @@ Item {
     // "Required" when required and empty after trimming; otherwise "".
     function validate() {
         if (required && input.text.trim().length === 0)
-            return "Required"
+            return qsTr("Required")
         return ""
     }
 

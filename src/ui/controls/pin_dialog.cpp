@@ -1,5 +1,7 @@
 #include "pin_dialog.h"
 
+#include <QCoreApplication>
+
 #include "state/app_state.h"
 #include "ui/request_finished.h"
 
@@ -42,11 +44,11 @@ QCoro::Task<bool> PinDialog::askPin(AppState &state, QString message, QString ti
 
 QCoro::Task<std::optional<QString>> PinDialog::askNewPin(QPointer<QObject> context)
 {
-    PinRequest *first = co_await run(QStringLiteral("New PIN"), QStringLiteral("Choose a 4-digit PIN."), {});
+    PinRequest *first = co_await run(QCoreApplication::translate("PinDialog", "New PIN"), QCoreApplication::translate("PinDialog", "Choose a 4-digit PIN."), {});
     if (!first->accepted() || !context)
         co_return std::nullopt;
     const QString pin = first->pin();
-    PinRequest *second = co_await run(QStringLiteral("Confirm PIN"), QStringLiteral("Enter the same PIN again."), {});
+    PinRequest *second = co_await run(QCoreApplication::translate("PinDialog", "Confirm PIN"), QCoreApplication::translate("PinDialog", "Enter the same PIN again."), {});
     if (!second->accepted())
         co_return std::nullopt;
     co_return second->pin() == pin ? pin : QString();

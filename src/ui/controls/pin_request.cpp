@@ -1,5 +1,7 @@
 #include "pin_request.h"
 
+#include <QCoreApplication>
+
 PinRequest::PinRequest(const QString &title, const QString &message, Check check, QObject *parent)
     : QObject(parent), m_title(title), m_message(message), m_check(std::move(check))
 {
@@ -45,7 +47,7 @@ void PinRequest::submit()
         return;
     }
     setEntered(QString());
-    setError(QStringLiteral("Wrong PIN. Try again."));
+    setError(QCoreApplication::translate("PinDialog", "Wrong PIN. Try again."));
 }
 
 void PinRequest::cancel()

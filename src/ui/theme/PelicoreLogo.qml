@@ -59,7 +59,7 @@ Item {
 
     GradientText {
         id: name
-        text: "Pelicore"
+        text: qsTr("Pelicore")
         font.pixelSize: root.size
         font.weight: Font.Black
         font.letterSpacing: 1.5

@@ -34,7 +34,7 @@ Rectangle {
             objectName: "exitFullScreenButton"
             visible: DesktopWindow.full
             kind: "exitFullScreen"
-            label: "Exit full screen (F11)"
+            label: qsTr("Exit full screen (F11)")
             width: 40; height: 30; radius: 7
             hoverColor: PelicorePalette.tile
             onClicked: DesktopWindow.setFullscreen(false)
@@ -42,7 +42,7 @@ Rectangle {
         CaptionButton {
             id: minimizeButton
             kind: "minimize"
-            label: "Minimize"
+            label: qsTr("Minimize")
             width: 40; height: 30; radius: 7
             hoverColor: PelicorePalette.tile
             onClicked: DesktopWindow.minimizeWindow()
@@ -50,7 +50,7 @@ Rectangle {
         CaptionButton {
             id: maximizeButton
             kind: DesktopWindow.max ? "restore" : "maximize"
-            label: DesktopWindow.max ? "Restore down" : "Maximize"
+            label: DesktopWindow.max ? qsTr("Restore down") : qsTr("Maximize")
             width: 40; height: 30; radius: 7
             hoverColor: PelicorePalette.tile
             onClicked: DesktopWindow.toggleMaximizeWindow()
@@ -58,7 +58,7 @@ Rectangle {
         CaptionButton {
             id: closeButton
             kind: "close"
-            label: "Close"
+            label: qsTr("Close")
             width: 40; height: 30; radius: 7
             hoverColor: PelicorePalette.red
             onClicked: DesktopWindow.quitApp()

@@ -30,7 +30,7 @@ Rectangle {
             spacing: 8
             BoltIcon { size: 14; color: PelicorePalette.mint; anchors.verticalCenter: parent.verticalCenter }
             PlainText {
-                text: "Pelicore"
+                text: qsTr("Pelicore")
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -61,19 +61,19 @@ Rectangle {
         CaptionButton {
             objectName: "minimizeButton"
             kind: "minimize"
-            label: "Minimize"
+            label: qsTr("Minimize")
             onClicked: DesktopWindow.minimizeWindow()
         }
         CaptionButton {
             objectName: "maximizeButton"
             kind: DesktopWindow.max ? "restore" : "maximize"
-            label: DesktopWindow.max ? "Restore down" : "Maximize"
+            label: DesktopWindow.max ? qsTr("Restore down") : qsTr("Maximize")
             onClicked: DesktopWindow.toggleMaximizeWindow()
         }
         CaptionButton {
             objectName: "closeButton"
             kind: "close"
-            label: "Close"
+            label: qsTr("Close")
             hoverColor: PelicorePalette.red
             onClicked: DesktopWindow.quitApp()
         }

@@ -1,0 +1,1149 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>AccountRowListModel</name>
+    <message>
+        <source>Unlimited</source>
+        <translation>Unbegrenzt</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Expires</source>
+        <translation>Läuft ab</translation>
+    </message>
+    <message>
+        <source>Connections</source>
+        <translation>Verbindungen</translation>
+    </message>
+    <message>
+        <source>Trial</source>
+        <translation>Testzugang</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Formats</source>
+        <translation>Formate</translation>
+    </message>
+</context>
+<context>
+    <name>Catalog</name>
+    <message>
+        <source>Removed “%1” from Favorites</source>
+        <translation>„%1“ aus den Favoriten entfernt</translation>
+    </message>
+    <message>
+        <source>★  Added “%1” to Favorites</source>
+        <translation>★  „%1“ zu den Favoriten hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Download again</source>
+        <translation>Erneut laden</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>All Channels</source>
+        <translation>Alle Sender</translation>
+    </message>
+    <message>
+        <source>All Movies</source>
+        <translation>Alle Filme</translation>
+    </message>
+    <message>
+        <source>All Series</source>
+        <translation>Alle Serien</translation>
+    </message>
+    <message>
+        <source>Nothing matches %1</source>
+        <translation>Nichts passt zu %1</translation>
+    </message>
+    <message>
+        <source>Nothing in this category</source>
+        <translation>Nichts in dieser Kategorie</translation>
+    </message>
+</context>
+<context>
+    <name>CatalogScaffold</name>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Choose another category</source>
+        <translation>Andere Kategorie wählen</translation>
+    </message>
+</context>
+<context>
+    <name>CatchupSheet</name>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>No recorded programmes available</source>
+        <translation>Keine aufgezeichneten Sendungen verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelNameCard</name>
+    <message>
+        <source>CH %1</source>
+        <translation>K %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClassicLanding</name>
+    <message>
+        <source>Favorite Channels</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>Live-TV</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Serien</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
+</context>
+<context>
+    <name>ClassicTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CopyMacButton</name>
+    <message>
+        <source>MAC</source>
+        <translation>MAC</translation>
+    </message>
+    <message>
+        <source>Copy MAC address</source>
+        <translation>MAC-Adresse kopieren</translation>
+    </message>
+    <message>
+        <source>COPIED</source>
+        <translation>KOPIERT</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadCard</name>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>Im Ordner zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadScreen</name>
+    <message>
+        <source>Nothing else runs while a title is downloading  ·  Esc to stop</source>
+        <translation>Während ein Titel geladen wird, läuft nichts anderes  ·  Esc zum Anhalten</translation>
+    </message>
+    <message>
+        <source>ACTIVITY</source>
+        <translation>AKTIVITÄT</translation>
+    </message>
+    <message>
+        <source>Stop this download?</source>
+        <translation>Diesen Download anhalten?</translation>
+    </message>
+    <message>
+        <source>The part already saved will be thrown away. You can start it again later.</source>
+        <translation>Der bereits gespeicherte Teil wird verworfen. Sie können ihn später erneut starten.</translation>
+    </message>
+    <message>
+        <source>Keep downloading</source>
+        <translation>Weiter laden</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadToggle</name>
+    <message>
+        <source>Saved in Downloads (click to download again)</source>
+        <translation>In Downloads gespeichert (klicken, um erneut zu laden)</translation>
+    </message>
+    <message>
+        <source>Download to this PC</source>
+        <translation>Auf diesen PC laden</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadsScreen</name>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Nothing saved yet</source>
+        <translation>Noch nichts gespeichert</translation>
+    </message>
+    <message>
+        <source>In Movies, hover a poster and click its download arrow, right-click it and choose Download, or press D with it selected. In a series, use the arrow beside an episode. Saved titles appear here and play even when the service is slow or down.</source>
+        <translation>Zeigen Sie unter Filme auf ein Poster und klicken Sie auf seinen Download-Pfeil, klicken Sie es mit der rechten Maustaste an und wählen Sie Download, oder drücken Sie D, wenn es ausgewählt ist. In einer Serie nutzen Sie den Pfeil neben einer Folge. Gespeicherte Titel erscheinen hier und laufen auch, wenn der Dienst langsam oder nicht erreichbar ist.</translation>
+    </message>
+    <message>
+        <source>Files are kept in %1</source>
+        <translation>Die Dateien liegen in %1</translation>
+    </message>
+    <message>
+        <source>Delete this download?</source>
+        <translation>Diesen Download löschen?</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Behalten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>EpisodeRow</name>
+    <message>
+        <source>Saved in Downloads</source>
+        <translation>In Downloads gespeichert</translation>
+    </message>
+    <message>
+        <source>Download to this PC</source>
+        <translation>Auf diesen PC laden</translation>
+    </message>
+</context>
+<context>
+    <name>Failure</name>
+    <message>
+        <source>Something went wrong. Try again.</source>
+        <translation>Etwas ist schiefgegangen. Versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>Favorites</name>
+    <message>
+        <source>★ Favorites</source>
+        <translation>★ Favoriten</translation>
+    </message>
+</context>
+<context>
+    <name>ForgetServiceDialog</name>
+    <message>
+        <source>Remove service?</source>
+        <translation>Dienst entfernen?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>HeroPlay</name>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFeed</name>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>No favourite channels yet</source>
+        <translation>Noch keine Lieblingssender</translation>
+    </message>
+    <message>
+        <source>Open Live TV, highlight a channel and press ★ (the red key) to keep it here.</source>
+        <translation>Öffnen Sie Live-TV, markieren Sie einen Sender und drücken Sie ★ (die rote Taste), um ihn hier zu behalten.</translation>
+    </message>
+    <message>
+        <source>Go to Live TV</source>
+        <translation>Zu Live-TV</translation>
+    </message>
+    <message>
+        <source>LIVE</source>
+        <translation>LIVE</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>Sender %1</translation>
+    </message>
+</context>
+<context>
+    <name>LiveTvWide</name>
+    <message>
+        <source>LIVE TV</source>
+        <translation>LIVE-TV</translation>
+    </message>
+    <message>
+        <source>Search Live TV…</source>
+        <translation>Live-TV durchsuchen…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>No channels in this category</source>
+        <translation>Keine Sender in dieser Kategorie</translation>
+    </message>
+    <message>
+        <source>Choose another category</source>
+        <translation>Andere Kategorie wählen</translation>
+    </message>
+    <message>
+        <source>LIVE</source>
+        <translation>LIVE</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>Sender %1</translation>
+    </message>
+</context>
+<context>
+    <name>LoginController</name>
+    <message>
+        <source>The service could not be saved. Check that the disk is writable and try again.</source>
+        <translation>Der Dienst konnte nicht gespeichert werden. Prüfen Sie, ob der Datenträger beschreibbar ist, und versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginScreen</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>EDIT SERVICE</source>
+        <translation>DIENST BEARBEITEN</translation>
+    </message>
+    <message>
+        <source>CONNECT TO YOUR SERVICE</source>
+        <translation>MIT IHREM DIENST VERBINDEN</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>SPEICHERN</translation>
+    </message>
+    <message>
+        <source>CONNECT</source>
+        <translation>VERBINDEN</translation>
+    </message>
+    <message>
+        <source>Choose a playlist file</source>
+        <translation>Wiedergabelisten-Datei wählen</translation>
+    </message>
+    <message>
+        <source>Playlists (*.m3u *.m3u8)</source>
+        <translation>Wiedergabelisten (*.m3u *.m3u8)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Generate MAC</source>
+        <translation>MAC erzeugen</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Pflichtfeld</translation>
+    </message>
+</context>
+<context>
+    <name>PelicoreLogo</name>
+    <message>
+        <source>Pelicore</source>
+        <translation>Pelicore</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneShell</name>
+    <message>
+        <source>Live TV</source>
+        <translation>Live-TV</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Serien</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>PinDialog</name>
+    <message>
+        <source>New PIN</source>
+        <translation>Neue PIN</translation>
+    </message>
+    <message>
+        <source>Choose a 4-digit PIN.</source>
+        <translation>Wählen Sie eine 4-stellige PIN.</translation>
+    </message>
+    <message>
+        <source>Confirm PIN</source>
+        <translation>PIN bestätigen</translation>
+    </message>
+    <message>
+        <source>Enter the same PIN again.</source>
+        <translation>Geben Sie dieselbe PIN noch einmal ein.</translation>
+    </message>
+    <message>
+        <source>Wrong PIN. Try again.</source>
+        <translation>Falsche PIN. Versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>PinDialogView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerController</name>
+    <message>
+        <source>Now: %1</source>
+        <translation>Jetzt: %1</translation>
+    </message>
+    <message>
+        <source>CH %1</source>
+        <translation>K %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerScreen</name>
+    <message>
+        <source>Catch-up</source>
+        <translation>Zeitversetzt</translation>
+    </message>
+    <message>
+        <source>LIVE</source>
+        <translation>LIVE</translation>
+    </message>
+    <message>
+        <source>Tap LIVE to jump to the live edge</source>
+        <translation>Tippen Sie auf LIVE, um zum Live-Bild zu springen</translation>
+    </message>
+    <message>
+        <source>GO LIVE</source>
+        <translation>ZU LIVE</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>Sender %1</translation>
+    </message>
+    <message>
+        <source>Playback failed</source>
+        <translation>Wiedergabe fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
+    <name>Rail</name>
+    <message>
+        <source>Favorite Channels</source>
+        <translation>Favoriten</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesDetailScreen</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>No episodes found</source>
+        <translation>Keine Folgen gefunden</translation>
+    </message>
+    <message>
+        <source>The provider lists this title but has no seasons or episodes under it yet. Try again later.</source>
+        <translation>Der Anbieter führt diesen Titel, hat aber noch keine Staffeln oder Folgen dazu. Versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Nothing here yet</source>
+        <translation>Hier ist noch nichts</translation>
+    </message>
+    <message>
+        <source>The provider has no episodes uploaded for this season yet. Pick another season above.</source>
+        <translation>Der Anbieter hat für diese Staffel noch keine Folgen hochgeladen. Wählen Sie oben eine andere Staffel.</translation>
+    </message>
+</context>
+<context>
+    <name>Service</name>
+    <message>
+        <source>Portal returned no stream URL.</source>
+        <translation>Das Portal hat keine Stream-Adresse geliefert.</translation>
+    </message>
+    <message>
+        <source>Provider couldn't start this item (%1). The VOD server may be down — try again later.</source>
+        <translation>Der Anbieter konnte diesen Titel nicht starten (%1). Der VOD-Server ist vielleicht ausgefallen — versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>This item has no stream command.</source>
+        <translation>Dieser Eintrag hat keinen Stream-Befehl.</translation>
+    </message>
+    <message>
+        <source>Portal not initialised.</source>
+        <translation>Portal nicht initialisiert.</translation>
+    </message>
+    <message>
+        <source>Portal did not respond. Check the URL.</source>
+        <translation>Das Portal antwortet nicht. Prüfen Sie die Adresse.</translation>
+    </message>
+    <message>
+        <source>The portal's answer is too large to load.</source>
+        <translation>Die Antwort des Portals ist zu groß zum Laden.</translation>
+    </message>
+    <message>
+        <source>Network error: %1</source>
+        <translation>Netzwerkfehler: %1</translation>
+    </message>
+    <message>
+        <source>Empty response from portal.</source>
+        <translation>Leere Antwort vom Portal.</translation>
+    </message>
+    <message>
+        <source>This MAC is not activated on the portal.
+Ask your provider to activate:  %1</source>
+        <translation>Diese MAC ist auf dem Portal nicht freigeschaltet.
+Bitten Sie Ihren Anbieter, sie freizuschalten:  %1</translation>
+    </message>
+    <message>
+        <source>Portal rejected this MAC (HTTP %1).</source>
+        <translation>Das Portal hat diese MAC abgelehnt (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Portal returned HTTP %1.</source>
+        <translation>Das Portal antwortete mit HTTP %1.</translation>
+    </message>
+    <message>
+        <source>Unexpected response from portal.</source>
+        <translation>Unerwartete Antwort vom Portal.</translation>
+    </message>
+    <message>
+        <source>Could not reach the portal. Check the URL format.</source>
+        <translation>Das Portal ist nicht erreichbar. Prüfen Sie das Format der Adresse.</translation>
+    </message>
+    <message>
+        <source>This MAC is not authorised on the portal.</source>
+        <translation>Diese MAC ist auf dem Portal nicht berechtigt.</translation>
+    </message>
+    <message>
+        <source>Portal did not accept this device.</source>
+        <translation>Das Portal hat dieses Gerät nicht angenommen.</translation>
+    </message>
+    <message>
+        <source>The MAC address must be six pairs of hex digits, like 00:1A:79:12:34:56.</source>
+        <translation>Die MAC-Adresse muss aus sechs Paaren von Hexadezimalziffern bestehen, etwa 00:1A:79:12:34:56.</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1.</source>
+        <translation>Der Server antwortete mit HTTP %1.</translation>
+    </message>
+    <message>
+        <source>Account is %1.</source>
+        <translation>Das Konto ist %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceCard</name>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceKind</name>
+    <message>
+        <source>M3U playlist</source>
+        <translation>M3U-Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>how the service is listed</source>
+        <translation>wie der Dienst aufgeführt wird</translation>
+    </message>
+    <message>
+        <source>Playlist address</source>
+        <translation>Adresse der Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>http://… or a file on this computer</source>
+        <translation>http://… oder eine Datei auf diesem Computer</translation>
+    </message>
+    <message>
+        <source>Guide address (optional)</source>
+        <translation>Adresse des Programmführers (optional)</translation>
+    </message>
+    <message>
+        <source>XMLTV; blank = the one the playlist names</source>
+        <translation>XMLTV; leer = der in der Wiedergabeliste genannte</translation>
+    </message>
+    <message>
+        <source>Portal / MAC</source>
+        <translation>Portal / MAC</translation>
+    </message>
+    <message>
+        <source>Portal URL</source>
+        <translation>Portal-URL</translation>
+    </message>
+    <message>
+        <source>http://host:port/c/</source>
+        <translation>http://host:port/c/</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC-Adresse</translation>
+    </message>
+    <message>
+        <source>00:1A:79:xx:xx:xx</source>
+        <translation>00:1A:79:xx:xx:xx</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>blank = derive from MAC</source>
+        <translation>leer = aus der MAC ableiten</translation>
+    </message>
+    <message>
+        <source>Device ID</source>
+        <translation>Geräte-ID</translation>
+    </message>
+    <message>
+        <source>Device ID 2</source>
+        <translation>Geräte-ID 2</translation>
+    </message>
+    <message>
+        <source>blank = derive from serial</source>
+        <translation>leer = aus der Seriennummer ableiten</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Signatur</translation>
+    </message>
+    <message>
+        <source>usually blank</source>
+        <translation>meist leer</translation>
+    </message>
+    <message>
+        <source>Device identity (advanced)</source>
+        <translation>Gerätekennung (erweitert)</translation>
+    </message>
+    <message>
+        <source>Hide device identity</source>
+        <translation>Gerätekennung ausblenden</translation>
+    </message>
+    <message>
+        <source>Use the MAC your provider bound to your subscription.</source>
+        <translation>Verwenden Sie die MAC, die Ihr Anbieter an Ihr Abo gebunden hat.</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Server URL</source>
+        <translation>Server-URL</translation>
+    </message>
+    <message>
+        <source>http://host:port — from your provider</source>
+        <translation>http://host:port — von Ihrem Anbieter</translation>
+    </message>
+    <message>
+        <source>from your provider</source>
+        <translation>von Ihrem Anbieter</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceSwitcher</name>
+    <message>
+        <source>Switch service</source>
+        <translation>Dienst wechseln</translation>
+    </message>
+    <message>
+        <source>ACTIVE</source>
+        <translation>AKTIV</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>ADD SERVICE</source>
+        <translation>DIENST HINZUFÜGEN</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
+    <name>ServicesScreen</name>
+    <message>
+        <source>YOUR SERVICES</source>
+        <translation>IHRE DIENSTE</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>ADD SERVICE</source>
+        <translation>DIENST HINZUFÜGEN</translation>
+    </message>
+</context>
+<context>
+    <name>SettingRowListModel</name>
+    <message>
+        <source>Video player</source>
+        <translation>Videoplayer</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Classic layout</source>
+        <translation>Klassisches Layout</translation>
+    </message>
+    <message>
+        <source>Off = Gold: top menu with Live TV / Movies side by side. On = Classic: a home screen of cards, opened one step at a time.</source>
+        <translation>Aus = Gold: oberes Menü mit Live-TV / Filme nebeneinander. Ein = Klassisch: ein Startbildschirm mit Karten, Schritt für Schritt geöffnet.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Live preview (Home &amp; Live TV)</source>
+        <translation>Live-Vorschau (Start &amp; Live-TV)</translation>
+    </message>
+    <message>
+        <source>A channel plays behind Home and beside the Live TV list. Turn OFF if movies won't start on a single-connection line.</source>
+        <translation>Ein Sender läuft hinter dem Start und neben der Live-TV-Liste. Schalten Sie dies AUS, wenn Filme auf einem Zugang mit nur einer Verbindung nicht starten.</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>Live-TV</translation>
+    </message>
+    <message>
+        <source>Channels as a vertical list</source>
+        <translation>Sender als senkrechte Liste</translation>
+    </message>
+    <message>
+        <source>Off = a rail of cards along the bottom. On = a list down the side, beside the categories.</source>
+        <translation>Aus = eine Kartenleiste am unteren Rand. Ein = eine Liste an der Seite, neben den Kategorien.</translation>
+    </message>
+    <message>
+        <source>Preview in a window</source>
+        <translation>Vorschau in einem Fenster</translation>
+    </message>
+    <message>
+        <source>Off = the channel plays full-screen behind. On = it plays in a framed window.</source>
+        <translation>Aus = der Sender läuft bildschirmfüllend dahinter. Ein = er läuft in einem gerahmten Fenster.</translation>
+    </message>
+    <message>
+        <source>Parental control</source>
+        <translation>Jugendschutz</translation>
+    </message>
+    <message>
+        <source>Lock adult categories</source>
+        <translation>Erwachsenen-Kategorien sperren</translation>
+    </message>
+    <message>
+        <source>Adult categories ask for a PIN, and their titles stay out of All, Favorites and search. Default PIN 8746.</source>
+        <translation>Erwachsenen-Kategorien fragen nach einer PIN, und ihre Titel erscheinen nicht unter Alle, Favoriten und in der Suche. Standard-PIN 8746.</translation>
+    </message>
+    <message>
+        <source>Change PIN</source>
+        <translation>PIN ändern</translation>
+    </message>
+    <message>
+        <source>Enter the current PIN, then the new one twice.</source>
+        <translation>Geben Sie die aktuelle PIN ein, dann zweimal die neue.</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>High-contrast chips</source>
+        <translation>Kontrastreiche Chips</translation>
+    </message>
+    <message>
+        <source>Flat dark chips, white text, inverted highlight. Off = the original neon look.</source>
+        <translation>Flache dunkle Chips, weiße Schrift, umgekehrte Hervorhebung. Aus = der ursprüngliche Neon-Look.</translation>
+    </message>
+    <message>
+        <source>Video decoding</source>
+        <translation>Videodekodierung</translation>
+    </message>
+    <message>
+        <source>Software video decoding</source>
+        <translation>Software-Videodekodierung</translation>
+    </message>
+    <message>
+        <source>Decode on the processor instead of the graphics card. Turn ON if video stays black or streams never start on this PC. Uses more CPU. Applies to the next stream.</source>
+        <translation>Auf dem Prozessor statt auf der Grafikkarte dekodieren. Schalten Sie dies EIN, wenn das Bild schwarz bleibt oder Streams auf diesem PC nie starten. Braucht mehr CPU. Gilt ab dem nächsten Stream.</translation>
+    </message>
+    <message>
+        <source>Auto  (recommended)</source>
+        <translation>Automatisch  (empfohlen)</translation>
+    </message>
+    <message>
+        <source>Movies use the all-format player; live TV the smooth native player.</source>
+        <translation>Filme nutzen den Player für alle Formate, Live-TV den flüssigen eigenen Player.</translation>
+    </message>
+    <message>
+        <source>Native player</source>
+        <translation>Eigener Player</translation>
+    </message>
+    <message>
+        <source>Smoothest, no flicker. Some movies (AC3/DTS/MKV) may not play.</source>
+        <translation>Am flüssigsten, kein Flackern. Manche Filme (AC3/DTS/MKV) laufen eventuell nicht.</translation>
+    </message>
+    <message>
+        <source>All-format player</source>
+        <translation>Player für alle Formate</translation>
+    </message>
+    <message>
+        <source>Plays virtually any movie. May flicker on low-end boxes.</source>
+        <translation>Spielt praktisch jeden Film. Kann auf schwachen Geräten flackern.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsController</name>
+    <message>
+        <source>ACCOUNT · %1</source>
+        <translation>KONTO · %1</translation>
+    </message>
+    <message>
+        <source>The setting could not be saved. Check that the disk is writable and try again.</source>
+        <translation>Die Einstellung konnte nicht gespeichert werden. Prüfen Sie, ob der Datenträger beschreibbar ist, und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Enter the PIN to turn the lock off.</source>
+        <translation>Geben Sie die PIN ein, um die Sperre aufzuheben.</translation>
+    </message>
+    <message>
+        <source>Enter PIN</source>
+        <translation>PIN eingeben</translation>
+    </message>
+    <message>
+        <source>Enter the PIN you use now.</source>
+        <translation>Geben Sie Ihre aktuelle PIN ein.</translation>
+    </message>
+    <message>
+        <source>Current PIN</source>
+        <translation>Aktuelle PIN</translation>
+    </message>
+    <message>
+        <source>The two PINs didn't match.</source>
+        <translation>Die beiden PINs stimmen nicht überein.</translation>
+    </message>
+    <message>
+        <source>PIN changed.</source>
+        <translation>PIN geändert.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Applies the next time you start a stream.</source>
+        <translation>Gilt ab dem nächsten gestarteten Stream.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>SIGN OUT</source>
+        <translation>ABMELDEN</translation>
+    </message>
+    <message>
+        <source>Pelicore  v%1</source>
+        <translation>Pelicore  v%1</translation>
+    </message>
+</context>
+<context>
+    <name>ShowcaseHome</name>
+    <message>
+        <source>Shut down Pelicore?</source>
+        <translation>Pelicore beenden?</translation>
+    </message>
+    <message>
+        <source>This will close the app.</source>
+        <translation>Damit wird die App geschlossen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Shut Down</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>SortButton</name>
+    <message>
+        <source>Sort: %1</source>
+        <translation>Sortierung: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SortMode</name>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Channel number</source>
+        <translation>Sendernummer</translation>
+    </message>
+    <message>
+        <source>Name (A–Z)</source>
+        <translation>Name (A–Z)</translation>
+    </message>
+    <message>
+        <source>Name (Z–A)</source>
+        <translation>Name (Z–A)</translation>
+    </message>
+    <message>
+        <source>Rating (high first)</source>
+        <translation>Bewertung (beste zuerst)</translation>
+    </message>
+    <message>
+        <source>Recently added</source>
+        <translation>Zuletzt hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Oldest first</source>
+        <translation>Älteste zuerst</translation>
+    </message>
+</context>
+<context>
+    <name>SortPicker</name>
+    <message>
+        <source>SORT BY</source>
+        <translation>SORTIEREN NACH</translation>
+    </message>
+</context>
+<context>
+    <name>SplashScreen</name>
+    <message>
+        <source>INITIALIZING</source>
+        <translation>WIRD GESTARTET</translation>
+    </message>
+</context>
+<context>
+    <name>TopBar</name>
+    <message>
+        <source>Home</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>Live-TV</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Serien</translation>
+    </message>
+</context>
+<context>
+    <name>TopBarActions</name>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>Switch service</source>
+        <translation>Dienst wechseln</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Shut down</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>TvField</name>
+    <message>
+        <source>Required</source>
+        <translation>Pflichtfeld</translation>
+    </message>
+</context>
+<context>
+    <name>WindowControls</name>
+    <message>
+        <source>Exit full screen (F11)</source>
+        <translation>Vollbild verlassen (F11)</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Restore down</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>WindowTitleBar</name>
+    <message>
+        <source>Pelicore</source>
+        <translation>Pelicore</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Restore down</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,1149 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="en">
+<context>
+    <name>AccountRowListModel</name>
+    <message>
+        <source>Unlimited</source>
+        <translation>Без ограничений</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Expires</source>
+        <translation>Действует до</translation>
+    </message>
+    <message>
+        <source>Connections</source>
+        <translation>Подключения</translation>
+    </message>
+    <message>
+        <source>Trial</source>
+        <translation>Пробный доступ</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Formats</source>
+        <translation>Форматы</translation>
+    </message>
+</context>
+<context>
+    <name>Catalog</name>
+    <message>
+        <source>Removed “%1” from Favorites</source>
+        <translation>«%1» удалён из избранного</translation>
+    </message>
+    <message>
+        <source>★  Added “%1” to Favorites</source>
+        <translation>★  «%1» добавлен в избранное</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Смотреть</translation>
+    </message>
+    <message>
+        <source>Download again</source>
+        <translation>Скачать снова</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Скачать</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Убрать из избранного</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>В избранное</translation>
+    </message>
+    <message>
+        <source>All Channels</source>
+        <translation>Все каналы</translation>
+    </message>
+    <message>
+        <source>All Movies</source>
+        <translation>Все фильмы</translation>
+    </message>
+    <message>
+        <source>All Series</source>
+        <translation>Все сериалы</translation>
+    </message>
+    <message>
+        <source>Nothing matches %1</source>
+        <translation>Ничего не найдено по запросу %1</translation>
+    </message>
+    <message>
+        <source>Nothing in this category</source>
+        <translation>В этой категории ничего нет</translation>
+    </message>
+</context>
+<context>
+    <name>CatalogScaffold</name>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Choose another category</source>
+        <translation>Выберите другую категорию</translation>
+    </message>
+</context>
+<context>
+    <name>CatchupSheet</name>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>No recorded programmes available</source>
+        <translation>Записанных передач нет</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelNameCard</name>
+    <message>
+        <source>CH %1</source>
+        <translation>К %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClassicLanding</name>
+    <message>
+        <source>Favorite Channels</source>
+        <translation>Избранное</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>ТВ-каналы</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Фильмы</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Сериалы</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation>Загрузки</translation>
+    </message>
+</context>
+<context>
+    <name>ClassicTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>CopyMacButton</name>
+    <message>
+        <source>MAC</source>
+        <translation>MAC</translation>
+    </message>
+    <message>
+        <source>Copy MAC address</source>
+        <translation>Копировать MAC-адрес</translation>
+    </message>
+    <message>
+        <source>COPIED</source>
+        <translation>СКОПИРОВАНО</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadCard</name>
+    <message>
+        <source>Play</source>
+        <translation>Смотреть</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>Показать в папке</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadScreen</name>
+    <message>
+        <source>Nothing else runs while a title is downloading  ·  Esc to stop</source>
+        <translation>Пока идёт загрузка, остальное недоступно  ·  Esc — остановить</translation>
+    </message>
+    <message>
+        <source>ACTIVITY</source>
+        <translation>ХОД ЗАГРУЗКИ</translation>
+    </message>
+    <message>
+        <source>Stop this download?</source>
+        <translation>Остановить загрузку?</translation>
+    </message>
+    <message>
+        <source>The part already saved will be thrown away. You can start it again later.</source>
+        <translation>Уже сохранённая часть будет удалена. Загрузку можно начать заново позже.</translation>
+    </message>
+    <message>
+        <source>Keep downloading</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Остановить</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadToggle</name>
+    <message>
+        <source>Saved in Downloads (click to download again)</source>
+        <translation>Сохранено в загрузках (нажмите, чтобы загрузить снова)</translation>
+    </message>
+    <message>
+        <source>Download to this PC</source>
+        <translation>Скачать на этот компьютер</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadsScreen</name>
+    <message>
+        <source>Downloads</source>
+        <translation>Загрузки</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Открыть папку</translation>
+    </message>
+    <message>
+        <source>Nothing saved yet</source>
+        <translation>Пока ничего не сохранено</translation>
+    </message>
+    <message>
+        <source>In Movies, hover a poster and click its download arrow, right-click it and choose Download, or press D with it selected. In a series, use the arrow beside an episode. Saved titles appear here and play even when the service is slow or down.</source>
+        <translation>В разделе «Фильмы» наведите указатель на постер и нажмите стрелку загрузки, либо щёлкните правой кнопкой и выберите «Скачать», либо нажмите D на выбранном постере. В сериале нажмите стрелку рядом с серией. Сохранённое появляется здесь и воспроизводится, даже когда сервис медленный или недоступен.</translation>
+    </message>
+    <message>
+        <source>Files are kept in %1</source>
+        <translation>Файлы хранятся в %1</translation>
+    </message>
+    <message>
+        <source>Delete this download?</source>
+        <translation>Удалить эту загрузку?</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Оставить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>EpisodeRow</name>
+    <message>
+        <source>Saved in Downloads</source>
+        <translation>Сохранено в загрузках</translation>
+    </message>
+    <message>
+        <source>Download to this PC</source>
+        <translation>Скачать на этот компьютер</translation>
+    </message>
+</context>
+<context>
+    <name>Failure</name>
+    <message>
+        <source>Something went wrong. Try again.</source>
+        <translation>Что-то пошло не так. Попробуйте ещё раз.</translation>
+    </message>
+</context>
+<context>
+    <name>Favorites</name>
+    <message>
+        <source>★ Favorites</source>
+        <translation>★ Избранное</translation>
+    </message>
+</context>
+<context>
+    <name>ForgetServiceDialog</name>
+    <message>
+        <source>Remove service?</source>
+        <translation>Удалить сервис?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>HeroPlay</name>
+    <message>
+        <source>Play</source>
+        <translation>Смотреть</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFeed</name>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>No favourite channels yet</source>
+        <translation>Избранных каналов пока нет</translation>
+    </message>
+    <message>
+        <source>Open Live TV, highlight a channel and press ★ (the red key) to keep it here.</source>
+        <translation>Откройте «ТВ-каналы», выделите канал и нажмите ★ (красная кнопка), чтобы он появился здесь.</translation>
+    </message>
+    <message>
+        <source>Go to Live TV</source>
+        <translation>К ТВ-каналам</translation>
+    </message>
+    <message>
+        <source>LIVE</source>
+        <translation>ЭФИР</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>Канал %1</translation>
+    </message>
+</context>
+<context>
+    <name>LiveTvWide</name>
+    <message>
+        <source>LIVE TV</source>
+        <translation>ТВ-КАНАЛЫ</translation>
+    </message>
+    <message>
+        <source>Search Live TV…</source>
+        <translation>Поиск каналов…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>No channels in this category</source>
+        <translation>В этой категории нет каналов</translation>
+    </message>
+    <message>
+        <source>Choose another category</source>
+        <translation>Выберите другую категорию</translation>
+    </message>
+    <message>
+        <source>LIVE</source>
+        <translation>ЭФИР</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>Канал %1</translation>
+    </message>
+</context>
+<context>
+    <name>LoginController</name>
+    <message>
+        <source>The service could not be saved. Check that the disk is writable and try again.</source>
+        <translation>Не удалось сохранить сервис. Проверьте, доступен ли диск для записи, и попробуйте снова.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginScreen</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>EDIT SERVICE</source>
+        <translation>ИЗМЕНИТЬ СЕРВИС</translation>
+    </message>
+    <message>
+        <source>CONNECT TO YOUR SERVICE</source>
+        <translation>ПОДКЛЮЧИТЕСЬ К СВОЕМУ СЕРВИСУ</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>СОХРАНИТЬ</translation>
+    </message>
+    <message>
+        <source>CONNECT</source>
+        <translation>ПОДКЛЮЧИТЬ</translation>
+    </message>
+    <message>
+        <source>Choose a playlist file</source>
+        <translation>Выбрать файл плейлиста</translation>
+    </message>
+    <message>
+        <source>Playlists (*.m3u *.m3u8)</source>
+        <translation>Плейлисты (*.m3u *.m3u8)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Generate MAC</source>
+        <translation>Создать MAC</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Обязательно</translation>
+    </message>
+</context>
+<context>
+    <name>PelicoreLogo</name>
+    <message>
+        <source>Pelicore</source>
+        <translation>Pelicore</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneShell</name>
+    <message>
+        <source>Live TV</source>
+        <translation>ТВ-каналы</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Фильмы</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Сериалы</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>PinDialog</name>
+    <message>
+        <source>New PIN</source>
+        <translation>Новый PIN</translation>
+    </message>
+    <message>
+        <source>Choose a 4-digit PIN.</source>
+        <translation>Придумайте PIN из 4 цифр.</translation>
+    </message>
+    <message>
+        <source>Confirm PIN</source>
+        <translation>Подтвердите PIN</translation>
+    </message>
+    <message>
+        <source>Enter the same PIN again.</source>
+        <translation>Введите тот же PIN ещё раз.</translation>
+    </message>
+    <message>
+        <source>Wrong PIN. Try again.</source>
+        <translation>Неверный PIN. Попробуйте ещё раз.</translation>
+    </message>
+</context>
+<context>
+    <name>PinDialogView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerController</name>
+    <message>
+        <source>Now: %1</source>
+        <translation>Сейчас: %1</translation>
+    </message>
+    <message>
+        <source>CH %1</source>
+        <translation>К %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerScreen</name>
+    <message>
+        <source>Catch-up</source>
+        <translation>Архив</translation>
+    </message>
+    <message>
+        <source>LIVE</source>
+        <translation>ЭФИР</translation>
+    </message>
+    <message>
+        <source>Tap LIVE to jump to the live edge</source>
+        <translation>Нажмите «ЭФИР», чтобы вернуться в прямой эфир</translation>
+    </message>
+    <message>
+        <source>GO LIVE</source>
+        <translation>В ЭФИР</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>Канал %1</translation>
+    </message>
+    <message>
+        <source>Playback failed</source>
+        <translation>Не удалось воспроизвести</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
+    <name>Rail</name>
+    <message>
+        <source>Favorite Channels</source>
+        <translation>Избранное</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesDetailScreen</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>No episodes found</source>
+        <translation>Серии не найдены</translation>
+    </message>
+    <message>
+        <source>The provider lists this title but has no seasons or episodes under it yet. Try again later.</source>
+        <translation>Провайдер указывает этот сериал, но сезонов и серий в нём пока нет. Попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>Nothing here yet</source>
+        <translation>Здесь пока пусто</translation>
+    </message>
+    <message>
+        <source>The provider has no episodes uploaded for this season yet. Pick another season above.</source>
+        <translation>Провайдер ещё не загрузил серии этого сезона. Выберите другой сезон выше.</translation>
+    </message>
+</context>
+<context>
+    <name>Service</name>
+    <message>
+        <source>Portal returned no stream URL.</source>
+        <translation>Портал не вернул адрес потока.</translation>
+    </message>
+    <message>
+        <source>Provider couldn't start this item (%1). The VOD server may be down — try again later.</source>
+        <translation>Провайдер не смог запустить это видео (%1). Возможно, сервер VOD недоступен — попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>This item has no stream command.</source>
+        <translation>У этого элемента нет команды потока.</translation>
+    </message>
+    <message>
+        <source>Portal not initialised.</source>
+        <translation>Портал не инициализирован.</translation>
+    </message>
+    <message>
+        <source>Portal did not respond. Check the URL.</source>
+        <translation>Портал не отвечает. Проверьте адрес.</translation>
+    </message>
+    <message>
+        <source>The portal's answer is too large to load.</source>
+        <translation>Ответ портала слишком велик для загрузки.</translation>
+    </message>
+    <message>
+        <source>Network error: %1</source>
+        <translation>Ошибка сети: %1</translation>
+    </message>
+    <message>
+        <source>Empty response from portal.</source>
+        <translation>Пустой ответ портала.</translation>
+    </message>
+    <message>
+        <source>This MAC is not activated on the portal.
+Ask your provider to activate:  %1</source>
+        <translation>Этот MAC не активирован на портале.
+Попросите провайдера активировать:  %1</translation>
+    </message>
+    <message>
+        <source>Portal rejected this MAC (HTTP %1).</source>
+        <translation>Портал отклонил этот MAC (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Portal returned HTTP %1.</source>
+        <translation>Портал ответил HTTP %1.</translation>
+    </message>
+    <message>
+        <source>Unexpected response from portal.</source>
+        <translation>Неожиданный ответ портала.</translation>
+    </message>
+    <message>
+        <source>Could not reach the portal. Check the URL format.</source>
+        <translation>Не удалось связаться с порталом. Проверьте формат адреса.</translation>
+    </message>
+    <message>
+        <source>This MAC is not authorised on the portal.</source>
+        <translation>Этот MAC не авторизован на портале.</translation>
+    </message>
+    <message>
+        <source>Portal did not accept this device.</source>
+        <translation>Портал не принял это устройство.</translation>
+    </message>
+    <message>
+        <source>The MAC address must be six pairs of hex digits, like 00:1A:79:12:34:56.</source>
+        <translation>MAC-адрес должен состоять из шести пар шестнадцатеричных цифр, например 00:1A:79:12:34:56.</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1.</source>
+        <translation>Сервер ответил HTTP %1.</translation>
+    </message>
+    <message>
+        <source>Account is %1.</source>
+        <translation>Статус аккаунта: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceCard</name>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceKind</name>
+    <message>
+        <source>M3U playlist</source>
+        <translation>Плейлист M3U</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>how the service is listed</source>
+        <translation>как показывать сервис в списке</translation>
+    </message>
+    <message>
+        <source>Playlist address</source>
+        <translation>Адрес плейлиста</translation>
+    </message>
+    <message>
+        <source>http://… or a file on this computer</source>
+        <translation>http://… или файл на этом компьютере</translation>
+    </message>
+    <message>
+        <source>Guide address (optional)</source>
+        <translation>Адрес телепрограммы (необязательно)</translation>
+    </message>
+    <message>
+        <source>XMLTV; blank = the one the playlist names</source>
+        <translation>XMLTV; пусто = указанный в плейлисте</translation>
+    </message>
+    <message>
+        <source>Portal / MAC</source>
+        <translation>Портал / MAC</translation>
+    </message>
+    <message>
+        <source>Portal URL</source>
+        <translation>Адрес портала</translation>
+    </message>
+    <message>
+        <source>http://host:port/c/</source>
+        <translation>http://host:port/c/</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC-адрес</translation>
+    </message>
+    <message>
+        <source>00:1A:79:xx:xx:xx</source>
+        <translation>00:1A:79:xx:xx:xx</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>blank = derive from MAC</source>
+        <translation>пусто = вычислить из MAC</translation>
+    </message>
+    <message>
+        <source>Device ID</source>
+        <translation>ID устройства</translation>
+    </message>
+    <message>
+        <source>Device ID 2</source>
+        <translation>ID устройства 2</translation>
+    </message>
+    <message>
+        <source>blank = derive from serial</source>
+        <translation>пусто = вычислить из серийного номера</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Подпись</translation>
+    </message>
+    <message>
+        <source>usually blank</source>
+        <translation>обычно пусто</translation>
+    </message>
+    <message>
+        <source>Device identity (advanced)</source>
+        <translation>Данные устройства (дополнительно)</translation>
+    </message>
+    <message>
+        <source>Hide device identity</source>
+        <translation>Скрыть данные устройства</translation>
+    </message>
+    <message>
+        <source>Use the MAC your provider bound to your subscription.</source>
+        <translation>Укажите MAC, к которому провайдер привязал вашу подписку.</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Server URL</source>
+        <translation>Адрес сервера</translation>
+    </message>
+    <message>
+        <source>http://host:port — from your provider</source>
+        <translation>http://host:port — от вашего провайдера</translation>
+    </message>
+    <message>
+        <source>from your provider</source>
+        <translation>от вашего провайдера</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceSwitcher</name>
+    <message>
+        <source>Switch service</source>
+        <translation>Сменить сервис</translation>
+    </message>
+    <message>
+        <source>ACTIVE</source>
+        <translation>АКТИВЕН</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>ADD SERVICE</source>
+        <translation>ДОБАВИТЬ СЕРВИС</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
+    <name>ServicesScreen</name>
+    <message>
+        <source>YOUR SERVICES</source>
+        <translation>ВАШИ СЕРВИСЫ</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>ADD SERVICE</source>
+        <translation>ДОБАВИТЬ СЕРВИС</translation>
+    </message>
+</context>
+<context>
+    <name>SettingRowListModel</name>
+    <message>
+        <source>Video player</source>
+        <translation>Видеоплеер</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Classic layout</source>
+        <translation>Классический вид</translation>
+    </message>
+    <message>
+        <source>Off = Gold: top menu with Live TV / Movies side by side. On = Classic: a home screen of cards, opened one step at a time.</source>
+        <translation>Выкл. = «Золото»: верхнее меню, «ТВ-каналы» и «Фильмы» рядом. Вкл. = «Классика»: главный экран из карточек, открываемых по шагам.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Предпросмотр</translation>
+    </message>
+    <message>
+        <source>Live preview (Home &amp; Live TV)</source>
+        <translation>Предпросмотр (главная и ТВ-каналы)</translation>
+    </message>
+    <message>
+        <source>A channel plays behind Home and beside the Live TV list. Turn OFF if movies won't start on a single-connection line.</source>
+        <translation>Канал идёт за главным экраном и рядом со списком каналов. Выключите, если фильмы не запускаются при подписке на одно подключение.</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>ТВ-каналы</translation>
+    </message>
+    <message>
+        <source>Channels as a vertical list</source>
+        <translation>Каналы вертикальным списком</translation>
+    </message>
+    <message>
+        <source>Off = a rail of cards along the bottom. On = a list down the side, beside the categories.</source>
+        <translation>Выкл. = лента карточек внизу. Вкл. = список сбоку, рядом с категориями.</translation>
+    </message>
+    <message>
+        <source>Preview in a window</source>
+        <translation>Предпросмотр в окне</translation>
+    </message>
+    <message>
+        <source>Off = the channel plays full-screen behind. On = it plays in a framed window.</source>
+        <translation>Выкл. = канал идёт на весь экран позади. Вкл. = канал идёт в рамке.</translation>
+    </message>
+    <message>
+        <source>Parental control</source>
+        <translation>Родительский контроль</translation>
+    </message>
+    <message>
+        <source>Lock adult categories</source>
+        <translation>Блокировать взрослые категории</translation>
+    </message>
+    <message>
+        <source>Adult categories ask for a PIN, and their titles stay out of All, Favorites and search. Default PIN 8746.</source>
+        <translation>Взрослые категории запрашивают PIN, их содержимое не показывается во «Всё», в избранном и в поиске. PIN по умолчанию 8746.</translation>
+    </message>
+    <message>
+        <source>Change PIN</source>
+        <translation>Сменить PIN</translation>
+    </message>
+    <message>
+        <source>Enter the current PIN, then the new one twice.</source>
+        <translation>Введите текущий PIN, затем дважды новый.</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Оформление</translation>
+    </message>
+    <message>
+        <source>High-contrast chips</source>
+        <translation>Контрастные метки</translation>
+    </message>
+    <message>
+        <source>Flat dark chips, white text, inverted highlight. Off = the original neon look.</source>
+        <translation>Плоские тёмные метки, белый текст, инверсная подсветка. Выкл. = исходный неоновый стиль.</translation>
+    </message>
+    <message>
+        <source>Video decoding</source>
+        <translation>Декодирование видео</translation>
+    </message>
+    <message>
+        <source>Software video decoding</source>
+        <translation>Программное декодирование</translation>
+    </message>
+    <message>
+        <source>Decode on the processor instead of the graphics card. Turn ON if video stays black or streams never start on this PC. Uses more CPU. Applies to the next stream.</source>
+        <translation>Декодировать на процессоре, а не на видеокарте. Включите, если изображение остаётся чёрным или потоки на этом компьютере не запускаются. Нагружает процессор. Действует со следующего потока.</translation>
+    </message>
+    <message>
+        <source>Auto  (recommended)</source>
+        <translation>Авто  (рекомендуется)</translation>
+    </message>
+    <message>
+        <source>Movies use the all-format player; live TV the smooth native player.</source>
+        <translation>Фильмы — универсальный плеер, ТВ-каналы — плавный встроенный плеер.</translation>
+    </message>
+    <message>
+        <source>Native player</source>
+        <translation>Встроенный плеер</translation>
+    </message>
+    <message>
+        <source>Smoothest, no flicker. Some movies (AC3/DTS/MKV) may not play.</source>
+        <translation>Самый плавный, без мерцания. Некоторые фильмы (AC3/DTS/MKV) могут не воспроизводиться.</translation>
+    </message>
+    <message>
+        <source>All-format player</source>
+        <translation>Универсальный плеер</translation>
+    </message>
+    <message>
+        <source>Plays virtually any movie. May flicker on low-end boxes.</source>
+        <translation>Воспроизводит практически любой фильм. На слабых приставках возможно мерцание.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsController</name>
+    <message>
+        <source>ACCOUNT · %1</source>
+        <translation>АККАУНТ · %1</translation>
+    </message>
+    <message>
+        <source>The setting could not be saved. Check that the disk is writable and try again.</source>
+        <translation>Не удалось сохранить настройку. Проверьте, доступен ли диск для записи, и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Enter the PIN to turn the lock off.</source>
+        <translation>Введите PIN, чтобы снять блокировку.</translation>
+    </message>
+    <message>
+        <source>Enter PIN</source>
+        <translation>Введите PIN</translation>
+    </message>
+    <message>
+        <source>Enter the PIN you use now.</source>
+        <translation>Введите текущий PIN.</translation>
+    </message>
+    <message>
+        <source>Current PIN</source>
+        <translation>Текущий PIN</translation>
+    </message>
+    <message>
+        <source>The two PINs didn't match.</source>
+        <translation>PIN-коды не совпадают.</translation>
+    </message>
+    <message>
+        <source>PIN changed.</source>
+        <translation>PIN изменён.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Applies the next time you start a stream.</source>
+        <translation>Действует при следующем запуске потока.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>SIGN OUT</source>
+        <translation>ВЫЙТИ</translation>
+    </message>
+    <message>
+        <source>Pelicore  v%1</source>
+        <translation>Pelicore  v%1</translation>
+    </message>
+</context>
+<context>
+    <name>ShowcaseHome</name>
+    <message>
+        <source>Shut down Pelicore?</source>
+        <translation>Закрыть Pelicore?</translation>
+    </message>
+    <message>
+        <source>This will close the app.</source>
+        <translation>Приложение будет закрыто.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Shut Down</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>SortButton</name>
+    <message>
+        <source>Sort: %1</source>
+        <translation>Сортировка: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SortMode</name>
+    <message>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>Channel number</source>
+        <translation>Номер канала</translation>
+    </message>
+    <message>
+        <source>Name (A–Z)</source>
+        <translation>Название (А–Я)</translation>
+    </message>
+    <message>
+        <source>Name (Z–A)</source>
+        <translation>Название (Я–А)</translation>
+    </message>
+    <message>
+        <source>Rating (high first)</source>
+        <translation>Рейтинг (сначала высокий)</translation>
+    </message>
+    <message>
+        <source>Recently added</source>
+        <translation>Недавно добавленные</translation>
+    </message>
+    <message>
+        <source>Oldest first</source>
+        <translation>Сначала старые</translation>
+    </message>
+</context>
+<context>
+    <name>SortPicker</name>
+    <message>
+        <source>SORT BY</source>
+        <translation>СОРТИРОВКА</translation>
+    </message>
+</context>
+<context>
+    <name>SplashScreen</name>
+    <message>
+        <source>INITIALIZING</source>
+        <translation>ЗАПУСК</translation>
+    </message>
+</context>
+<context>
+    <name>TopBar</name>
+    <message>
+        <source>Home</source>
+        <translation>Главная</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>ТВ-каналы</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Фильмы</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Сериалы</translation>
+    </message>
+</context>
+<context>
+    <name>TopBarActions</name>
+    <message>
+        <source>Downloads</source>
+        <translation>Загрузки</translation>
+    </message>
+    <message>
+        <source>Switch service</source>
+        <translation>Сменить сервис</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Shut down</source>
+        <translation>Выключить</translation>
+    </message>
+</context>
+<context>
+    <name>TvField</name>
+    <message>
+        <source>Required</source>
+        <translation>Обязательно</translation>
+    </message>
+</context>
+<context>
+    <name>WindowControls</name>
+    <message>
+        <source>Exit full screen (F11)</source>
+        <translation>Выйти из полноэкранного режима (F11)</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <source>Restore down</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Развернуть</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>WindowTitleBar</name>
+    <message>
+        <source>Pelicore</source>
+        <translation>Pelicore</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <source>Restore down</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Развернуть</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+</TS>
