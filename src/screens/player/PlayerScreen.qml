@@ -330,7 +330,7 @@ FocusScope {
                     objectName: "playerReconnectAttempt"
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: player.stallAttempts > 0
-                    text: "Reconnecting… (attempt " + player.stallAttempts + " of " + player.stallAttemptLimit + ")"
+                    text: qsTr("Reconnecting… (attempt %1 of %2)").arg(player.stallAttempts).arg(player.stallAttemptLimit)
                     color: PelicorePalette.cyan
                     font.pixelSize: 16
                 }
