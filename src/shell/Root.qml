@@ -8,6 +8,7 @@ import Pelicore.Screens.Services
 import Pelicore.Screens.Settings
 import Pelicore.Screens.Downloads
 import Pelicore.Screens.Home
+import Pelicore.Screens.Guide
 
 // The base screen follows the state's status: the splash while unknown, the
 // home screen when connected, otherwise the login screen when no service is
@@ -100,6 +101,7 @@ FocusScope {
             root.push(downloadScreen, { appState: root.appState, request: request })
         }
         function onDownloadsRequested() { root.push(downloadsScreen, { appState: root.appState }) }
+        function onGuideRequested() { root.push(guideScreen, { appState: root.appState }) }
     }
 
     // Opens a dialog made from `component`; it destroys itself when closed.
@@ -162,6 +164,10 @@ FocusScope {
     Component {
         id: downloadsScreen
         DownloadsScreen { anchors.fill: parent }
+    }
+    Component {
+        id: guideScreen
+        GuideScreen { anchors.fill: parent }
     }
     Component {
         id: homeScreen

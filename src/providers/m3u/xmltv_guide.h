@@ -49,6 +49,12 @@ public:
     QList<GuideProgramme> programmes(const QString &guideId, const QString &nameKey,
                                      const QString &nameKey2 = QString()) const;
 
+    // Adds the channels of `other` this guide does not hold yet, by guide id
+    // and by name: for a channel in both, the guide read first wins. Stops
+    // adding once the programmes in all would pass kMaxProgrammes.
+    void merge(XmltvGuide &&other);
+    qsizetype programmeCount() const;
+
     const QString &error() const { return m_error; }
     // Why the guide was too large to read ("more than …"); empty when it was not.
     const QString &tooLarge() const { return m_tooLarge; }
