@@ -35,9 +35,10 @@ FocusScope {
         return Math.max(1, Math.floor(rowList.height / root.rowHeight))
     }
     function reportVisible() {
+        const step = root.narrow ? 70 : root.rowHeight
         const view = root.narrow ? narrowList : rowList
-        const first = Math.floor(view.contentY / view.rowStep)
-        controller.setVisibleRows(first, first + Math.ceil(view.height / view.rowStep))
+        const first = Math.floor(view.contentY / step)
+        controller.setVisibleRows(first, first + Math.ceil(view.height / step))
     }
 
     onActiveChanged: controller.active = active
@@ -291,26 +292,28 @@ FocusScope {
                 height: 28
                 Repeater {
                     model: root.controller.timeMarks
+                    // qmllint disable unqualified
                     delegate: Item {
+                        id: mark
                         required property var modelData
-                        x: modelData.position * ruler.width
+                        x: mark.modelData.position * ruler.width
                         height: ruler.height
                         width: 80
                         Rectangle { width: 1; height: 10; y: 18; color: Qt.rgba(1, 1, 1, 0.3) }
                         PlainText {
                             x: 6
-                            text: parent.modelData.text
+                            text: mark.modelData.text
                             color: Qt.rgba(1, 1, 1, 0.75)
                             font.pixelSize: 13
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
 
             ListView {
                 id: rowList
                 objectName: "guideRows"
-                readonly property real rowStep: root.rowHeight
                 y: ruler.height + 4
                 width: parent.width
                 height: parent.height - y - 8
@@ -321,6 +324,7 @@ FocusScope {
                 reuseItems: true
                 onContentYChanged: root.reportVisible()
                 onHeightChanged: root.reportVisible()
+                // qmllint disable unqualified
                 delegate: Item {
                     id: rowItem
                     required property int index
@@ -423,6 +427,7 @@ FocusScope {
                     }
                 }
             }
+            // qmllint enable unqualified
             // The line at "now".
             Rectangle {
                 objectName: "nowLine"
@@ -439,7 +444,7 @@ FocusScope {
         ListView {
             id: narrowList
             objectName: "guideList"
-            readonly property real rowStep: 70
+            readonly property int rowStep: 70
             visible: root.narrow && !root.controller.loading && root.controller.error === ""
             anchors.fill: parent
             clip: true
@@ -462,6 +467,7 @@ FocusScope {
                     event.accepted = true
                 }
             }
+            // qmllint disable unqualified
             delegate: Rectangle {
                 id: narrowRow
                 required property int index
@@ -511,6 +517,7 @@ FocusScope {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -33,8 +33,8 @@ class GuideController : public QObject
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
     // The time span shown, in seconds from viewStart; the view sets the span
     // from its width.
-    Q_PROPERTY(qint64 viewStart READ viewStart NOTIFY viewChanged)
-    Q_PROPERTY(qint64 viewSpan READ viewSpan WRITE setViewSpan NOTIFY viewChanged)
+    Q_PROPERTY(double viewStart READ viewStartValue NOTIFY viewChanged)
+    Q_PROPERTY(int viewSpan READ viewSpanValue WRITE setViewSpanValue NOTIFY viewChanged)
     // Where "now" is, as a fraction of the span (outside 0..1: not in view).
     Q_PROPERTY(qreal nowPosition READ nowPosition NOTIFY viewChanged)
     // The half-hour marks in view: {position, text}.
@@ -69,6 +69,9 @@ public:
     qint64 viewStart() const { return m_viewStart; }
     qint64 viewSpan() const { return m_viewSpan; }
     void setViewSpan(qint64 seconds);
+    double viewStartValue() const { return double(m_viewStart); }
+    int viewSpanValue() const { return int(m_viewSpan); }
+    void setViewSpanValue(int seconds) { setViewSpan(seconds); }
     qreal nowPosition() const;
     QVariantList timeMarks() const;
     QString dayText() const;
