@@ -9,6 +9,7 @@ import Pelicore.Screens.Settings
 import Pelicore.Screens.Downloads
 import Pelicore.Screens.Home
 import Pelicore.Screens.Guide
+import Pelicore.Screens.Search
 
 // The base screen follows the state's status: the splash while unknown, the
 // home screen when connected, otherwise the login screen when no service is
@@ -102,6 +103,7 @@ FocusScope {
         }
         function onDownloadsRequested() { root.push(downloadsScreen, { appState: root.appState }) }
         function onGuideRequested() { root.push(guideScreen, { appState: root.appState }) }
+        function onSearchRequested() { root.push(searchScreen, { appState: root.appState }) }
     }
 
     // Opens a dialog made from `component`; it destroys itself when closed.
@@ -168,6 +170,10 @@ FocusScope {
     Component {
         id: guideScreen
         GuideScreen { anchors.fill: parent }
+    }
+    Component {
+        id: searchScreen
+        SearchScreen { anchors.fill: parent }
     }
     Component {
         id: homeScreen
