@@ -125,6 +125,13 @@ FocusScope {
         z: 9
     }
 
+    // A reminder's notice, over whatever screen is on show.
+    ReminderNotice {
+        anchors.fill: parent
+        z: 8
+        appState: root.appState
+    }
+
     // Every PIN request is shown over whatever screen is on show.
     PinDialogHost {
         anchors.fill: parent

@@ -4,6 +4,7 @@
 
 #include "screens/guide/guide_controller.h"
 #include "screens/guide/guide_grid.h"
+#include "screens/guide/reminder_watcher.h"
 
 #include "core/keep_awake.h"
 #include "providers/m3u/xmltv_guide.h"
@@ -488,6 +489,34 @@ private slots:
         QVERIFY(state->reminders().next(kNow).has_value());
         state->logout();
         QVERIFY(state->reminders().list().isEmpty());
+    }
+
+    // At its start the reminder is offered once; switching plays its
+    // channel. One missed while the program was not running is dropped.
+    void reminderNoticeAtStart()
+    {
+        state->reminders().toggle({7, QStringLiteral("Channel 7"), QStringLiteral("Late Film"), kNow + 600, kNow + 2400});
+        state->reminders().toggle({8, QStringLiteral("Channel 8"), QStringLiteral("Missed"), kNow - 900, kNow + 900});
+        ReminderWatcher watcher;
+        QSignalSpy showing(&watcher, &ReminderWatcher::showingChanged);
+        watcher.setAppState(state.get());
+        QVERIFY(!watcher.showing());
+        QCOMPARE(state->reminders().list().size(), 1); // the missed one is gone
+        clock->advance(599'000);
+        QVERIFY(!watcher.showing());
+        clock->advance(1000);
+        QTRY_VERIFY(watcher.showing());
+        QCOMPARE(watcher.text(), QStringLiteral("Late Film starts now on Channel 7."));
+        QVERIFY(state->reminders().list().isEmpty());
+        QSignalSpy player(&Navigation::instance(), &Navigation::playerRequested);
+        watcher.switchToChannel();
+        QVERIFY(!watcher.showing());
+        QTRY_COMPARE(player.count(), 1);
+        auto *request = player.at(0).at(0).value<PlayerRequest *>();
+        QCOMPARE(request->url(), urlOf(7));
+        QCOMPARE(request->channels().size(), 30);
+        request->finish();
+        QCOMPARE(showing.count(), 2);
     }
 
     // The adult lock hides the adult channels' rows exactly as Live TV does.
