@@ -415,7 +415,7 @@ FocusScope {
                                     anchors.leftMargin: 8
                                     anchors.rightMargin: 6
                                     verticalAlignment: Text.AlignVCenter
-                                    text: (block.modelData.reminder ? "⏰ " : "") + block.modelData.title
+                                    text: (block.modelData.reminder ? "◉ " : "") + block.modelData.title
                                     color: block.isFocused && root.highContrast ? PelicorePalette.bgDeep
                                          : block.modelData.kind === "past" ? Qt.rgba(1, 1, 1, 0.6) : "white"
                                     font.pixelSize: 14
