@@ -28,7 +28,7 @@ public:
     // tag mark, which is what the XML reader holds at once (longer makes the
     // guide too large), and the guide channel ids remembered as unwanted.
     static constexpr qsizetype kMaxPerChannel = 4'000;
-    static constexpr qsizetype kMaxProgrammes = 1'000'000;
+    static constexpr qsizetype kMaxProgrammes = 2'000'000; // 10,000 channels over nine days are about 1.3 million
     static constexpr qsizetype kMaxTitle = 1'000;
     static constexpr qint64 kMaxRun = 1024 * 1024;
     static constexpr qsizetype kMaxRememberedIds = 200'000;

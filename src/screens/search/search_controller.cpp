@@ -35,11 +35,31 @@ void SearchController::onStateChanged()
     const bool hidden = ContentFilter::adultHiddenIn(m_state);
     if (hidden == m_lastAdultHidden)
         return;
+    applyFilters(hidden);
+    refresh();
+}
+
+void SearchController::applyFilters(bool hidden)
+{
     m_lastAdultHidden = hidden;
     m_liveFilter = ContentFilter(hidden, m_liveCategories);
     m_vodFilter = ContentFilter(hidden, m_vodCategories);
     m_seriesFilter = ContentFilter(hidden, m_seriesCategories);
-    refresh();
+    m_hiddenChannels.assign(size_t(m_index.channels().size()), false);
+    m_hiddenMovies.assign(size_t(m_index.movies().size()), false);
+    m_hiddenSeries.assign(size_t(m_index.series().size()), false);
+    if (!hidden)
+        return;
+    for (qsizetype i = 0; i < m_index.channels().size(); ++i)
+        m_hiddenChannels[size_t(i)] = m_liveFilter.hidesChannel(m_index.channels().at(i));
+    for (qsizetype i = 0; i < m_index.movies().size(); ++i) {
+        const Movie &m = m_index.movies().at(i);
+        m_hiddenMovies[size_t(i)] = m_vodFilter.hidesEntry(m.censored, m.categoryId, m.name);
+    }
+    for (qsizetype i = 0; i < m_index.series().size(); ++i) {
+        const Series &x = m_index.series().at(i);
+        m_hiddenSeries[size_t(i)] = m_seriesFilter.hidesEntry(false, x.categoryId, x.name);
+    }
 }
 
 void SearchController::load()
@@ -118,11 +138,7 @@ QCoro::Task<void> SearchController::runLoad()
     }
     if (!alive)
         co_return;
-    const bool hidden = ContentFilter::adultHiddenIn(m_state);
-    m_lastAdultHidden = hidden;
-    m_liveFilter = ContentFilter(hidden, m_liveCategories);
-    m_vodFilter = ContentFilter(hidden, m_vodCategories);
-    m_seriesFilter = ContentFilter(hidden, m_seriesCategories);
+    applyFilters(ContentFilter::adultHiddenIn(m_state));
     m_loading = false;
     emit loadingChanged();
     refresh();
@@ -197,7 +213,7 @@ void SearchController::refresh()
             int count = 0;
             for (int i : matches.channels) {
                 const LiveChannel &c = m_index.channels().at(i);
-                if (m_liveFilter.hidesChannel(c))
+                if (m_hiddenChannels[size_t(i)])
                     continue;
                 ++count;
                 if (tiles.size() < kTilesPerRow) {
@@ -226,7 +242,7 @@ void SearchController::refresh()
             } else {
                 for (int i : matches.movies) {
                     const Movie &m = m_index.movies().at(i);
-                    if (m_vodFilter.hidesEntry(m.censored, m.categoryId, m.name))
+                    if (m_hiddenMovies[size_t(i)])
                         continue;
                     ++count;
                     if (tiles.size() < kTilesPerRow) {
@@ -243,7 +259,7 @@ void SearchController::refresh()
             int count = 0;
             for (int i : matches.series) {
                 const Series &s = m_index.series().at(i);
-                if (m_seriesFilter.hidesEntry(false, s.categoryId, s.name))
+                if (m_hiddenSeries[size_t(i)])
                     continue;
                 ++count;
                 if (tiles.size() < kTilesPerRow) {

@@ -67,6 +67,8 @@ private:
     QCoro::Task<void> askService(QString query);
     QCoro::Task<void> openMovie(Movie movie);
     void refresh();
+    // What the adult lock hides, worked out once per lock state and list.
+    void applyFilters(bool adultHidden);
     void onStateChanged();
 
     QPointer<AppState> m_state;
@@ -77,6 +79,7 @@ private:
     ContentFilter m_vodFilter;
     ContentFilter m_seriesFilter;
     QList<Category> m_liveCategories, m_vodCategories, m_seriesCategories;
+    std::vector<bool> m_hiddenChannels, m_hiddenMovies, m_hiddenSeries;
     QString m_query;
     bool m_loading = false;
     QString m_error;

@@ -35,15 +35,25 @@ public:
     const Matches &match(const QString &query);
 
 private:
-    static void narrow(const QList<QString> &names, const QString &needle, const std::vector<int> *from,
+    // Which characters a text holds, one bit each (letters and digits
+    // exactly, the rest shared): a name lacking one of the query's bits
+    // cannot match, and a one-letter query is answered by its bit alone.
+    static quint64 maskOf(QStringView text);
+    struct Names
+    {
+        QList<QString> lower;
+        std::vector<quint64> masks;
+    };
+    static Names namesOf(QList<QString> lower);
+    static void narrow(const Names &names, const QString &needle, const std::vector<int> *from,
                        std::vector<int> &out);
 
     QList<LiveChannel> m_channels;
     QList<Movie> m_movies;
     QList<Series> m_series;
-    QList<QString> m_channelNames;
-    QList<QString> m_movieNames;
-    QList<QString> m_seriesNames;
+    Names m_channelNames;
+    Names m_movieNames;
+    Names m_seriesNames;
     QString m_last;
     Matches m_matches;
 };
