@@ -8,6 +8,7 @@
 
 #include "core/keep_awake.h"
 #include "providers/m3u/xmltv_guide.h"
+#include "providers/stalker/stalker_guide.h"
 #include "ui/navigation.h"
 #include "ui/player_request.h"
 
@@ -18,6 +19,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -340,6 +344,35 @@ private slots:
         QCOMPARE(first.programmes("b", {}).first().title, QStringLiteral("B from one"));
         QCOMPARE(first.programmes("c", {}).first().title, QStringLiteral("C from two"));
         QCOMPARE(first.programmeCount(), 3);
+    }
+
+    // The recorded answer of a portal's guide of every channel: programmes
+    // by channel, with their times; a broken answer gives nothing.
+    void stalkerGuideAhead()
+    {
+        QFile file(QStringLiteral(PELICORE_FIXTURES_DIR "/stalker/middleware-4.9.35_archive_guide.jsonl"));
+        if (!file.open(QIODevice::ReadOnly))
+            QSKIP("The recorded portal answers are not here.");
+        QJsonValue answer;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QJsonObject record = QJsonDocument::fromJson(line).object();
+            if (record.value("name").toString() == u"itv.get_epg_info") {
+                answer = QJsonDocument::fromJson(record.value("body").toString().toUtf8()).object().value("js");
+                break;
+            }
+        }
+        QVERIFY(answer.isObject());
+        const QHash<QString, QList<EpgEntry>> guide = stalker::guideAheadOf(answer);
+        QVERIFY(guide.size() >= 5);
+        const QList<EpgEntry> first = guide.value(QStringLiteral("1"));
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(first.first().title, QStringLiteral("Business Hour"));
+        QCOMPARE(*first.first().startSeconds, 1798900270);
+        QCOMPARE(*first.first().stopSeconds, 1798903870);
+        for (const EpgEntry &e : first)
+            QVERIFY(*e.stopSeconds > *e.startSeconds);
+        QVERIFY(stalker::guideAheadOf(QJsonValue(QStringLiteral("nonsense"))).isEmpty());
+        QVERIFY(stalker::guideAheadOf(QJsonObject{{"data", QJsonArray{1, 2}}}).isEmpty());
     }
 
     // ---- the controller
