@@ -156,7 +156,7 @@ FocusScope {
         Rectangle {
             id: previewFrame
             objectName: "guidePreview"
-            visible: !root.narrow && root.controller.preview.engine !== null && root.controller.preview.showsPicture
+            visible: !root.narrow && root.controller.preview.engine !== null
             anchors.right: parent.right
             anchors.top: parent.top
             height: parent.height
@@ -166,6 +166,13 @@ FocusScope {
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.18)
             clip: true
+            PlainText {
+                anchors.centerIn: parent
+                visible: !root.controller.preview.showsPicture
+                text: "◉"
+                color: Qt.rgba(1, 1, 1, 0.3)
+                font.pixelSize: 40
+            }
             Loader {
                 anchors.fill: parent
                 anchors.margins: 1
