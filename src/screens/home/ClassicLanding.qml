@@ -9,14 +9,13 @@ FocusScope {
     property bool hasSeries: true
     signal tabChosen(int tab)
     // The cards shown, in order.
-    readonly property var cards: hasSeries ? [favourites, live, guide, movies, series, downloads]
-                                           : [favourites, live, guide, movies, downloads]
+    readonly property var cards: hasSeries ? [favourites, live, movies, series, downloads]
+                                           : [favourites, live, movies, downloads]
     readonly property var favourites: ({ label: "Favorite Channels", icon: "★", tab: 0 })
     readonly property var live: ({ label: "Live TV", icon: "◉", tab: 1 })
     readonly property var movies: ({ label: "Movies", icon: "▶", tab: 2 })
     readonly property var series: ({ label: "Series", icon: "▦", tab: 3 })
     readonly property var downloads: ({ label: "Downloads", icon: "⤓", tab: -1 })
-    readonly property var guide: ({ label: "TV Guide", icon: "▤", tab: -2 })
 
     function focusFirst() {
         const first = cardRow.itemAt(0)
@@ -41,7 +40,7 @@ FocusScope {
             width: parent.width
             height: 180
             spacing: 20
-            readonly property real cardWidth: (width - spacing * 5) / 6
+            readonly property real cardWidth: (width - spacing * 4) / 5
             Repeater {
                 id: cardRow
                 model: root.cards
@@ -59,8 +58,6 @@ FocusScope {
                     onTap: {
                         if (modelData.tab >= 0)
                             root.tabChosen(modelData.tab)
-                        else if (modelData.tab === -2)
-                            Navigation.openGuide()
                         else
                             Navigation.openDownloads()
                     }
