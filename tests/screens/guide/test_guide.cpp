@@ -18,6 +18,12 @@
 #include "support/manual_clock.h"
 
 #include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include "support/find_item.h"
+#include "pelicore_qml_plugins.h"
 #include <QBuffer>
 #include <QFile>
 #include <QJsonDocument>
@@ -373,6 +379,72 @@ private slots:
             QVERIFY(*e.stopSeconds > *e.startSeconds);
         QVERIFY(stalker::guideAheadOf(QJsonValue(QStringLiteral("nonsense"))).isEmpty());
         QVERIFY(stalker::guideAheadOf(QJsonObject{{"data", QJsonArray{1, 2}}}).isEmpty());
+    }
+
+    // ---- the screen as drawn
+
+    // The grid's keys on the real view: arrows move the focused programme,
+    // Page Down a screen of rows, Home back to now, Left at the window's
+    // start goes to the categories and Right comes back; OK sets a reminder.
+    void gridKeys()
+    {
+        state->settings().setHomePreview(false);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pelicore/Screens/Guide/GuideScreen.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(1600, 900);
+        std::unique_ptr<QObject> object(
+            component.createWithInitialProperties({{"appState", QVariant::fromValue(state.get())}}));
+        auto *screen = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY2(screen, qPrintable(component.errorString()));
+        screen->setParentItem(window.contentItem());
+        screen->setSize(QSizeF(1600, 900));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *c = qvariant_cast<GuideController *>(screen->property("controller"));
+        QVERIFY(c);
+        QTRY_VERIFY(!c->loading());
+        settle();
+        QTRY_COMPARE(window.activeFocusItem() ? window.activeFocusItem()->objectName() : QString(), QStringLiteral("guideGrid"));
+        QQuickItem *title = findItem(window.contentItem(), QStringLiteral("focusedTitle"));
+        QVERIFY(title);
+        auto key = [&](Qt::Key k) { QTest::keyClick(&window, k); };
+        QCOMPARE(title->property("text").toString(), QStringLiteral("1@14:00"));
+        key(Qt::Key_Right);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("1@14:30"));
+        key(Qt::Key_Down);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("2@14:30"));
+        key(Qt::Key_Up);
+        key(Qt::Key_Left);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("1@14:00"));
+        // Page Down: as many rows as the view shows.
+        const int page = int(std::floor(findItem(window.contentItem(), QStringLiteral("guideRows"))->height() / 58));
+        QVERIFY(page > 3);
+        key(Qt::Key_PageDown);
+        QCOMPARE(c->focusRow(), page);
+        key(Qt::Key_PageUp);
+        QCOMPARE(c->focusRow(), 0);
+        // Far to the left, then Home: back at now.
+        for (int i = 0; i < 5; ++i)
+            key(Qt::Key_Left);
+        QVERIFY(c->viewStart() < kSlotNow - kHalf);
+        key(Qt::Key_Home);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("1@14:00"));
+        QCOMPARE(c->viewStart(), double(kSlotNow - kHalf));
+        // OK ahead: the reminder, shown on the programme's block.
+        key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        QVERIFY(state->reminders().has(1, kSlotNow + kHalf));
+        QCOMPARE(findItem(window.contentItem(), QStringLiteral("focusedHint"))->property("text").toString(),
+                 QStringLiteral("OK: remove the reminder"));
+        // Green: the category list; Right from a category comes back to the grid.
+        key(Qt::Key_F2);
+        QTRY_COMPARE(window.activeFocusItem()->objectName(), QStringLiteral("guideCategory_0"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE(window.activeFocusItem()->objectName(), QStringLiteral("guideGrid"));
+        object.reset();
     }
 
     // ---- the controller
