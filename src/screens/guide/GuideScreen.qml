@@ -42,6 +42,8 @@ FocusScope {
     }
 
     onActiveChanged: controller.active = active
+    // The grid and the narrow list are different items: the keys follow.
+    onNarrowChanged: if (gridKeys.activeFocus || narrowList.activeFocus) Qt.callLater(root.focusGrid) // qmllint disable
     Component.onCompleted: {
         controller.active = root.active
         Qt.callLater(root.focusGrid) // qmllint disable
