@@ -169,8 +169,9 @@ void BM_GuideReadyNodeReference(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_GuideReadyPelicore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_GuideReadyNodeReference)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+// One run each: a second would start with the first one's freed memory still resident.
+BENCHMARK(BM_GuideReadyPelicore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GuideReadyNodeReference)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
