@@ -3,8 +3,9 @@
 // the profile lives only for this run, so the password never reaches a disk.
 
 #include "cli/cli.h"
-#include "domain/coerce.h"
+#include "cli/cli_guide.h"
 #include "cli/cli_json.h"
+#include "domain/coerce.h"
 
 #include "domain/profiles.h"
 #include "domain/redaction.h"
@@ -153,6 +154,9 @@ const QMap<QString, CommandSpec> &commandSpecs()
         {QStringLiteral("live-url"), {{QStringLiteral("CHANNEL_ID")}, {}}},
         {QStringLiteral("catchup-url"), {{QStringLiteral("CHANNEL_ID"), QStringLiteral("START")}, {}}},
         {QStringLiteral("movie-url"), {{QStringLiteral("MOVIE_ID")}, {QStringLiteral("--category")}}},
+        {QStringLiteral("guide"),
+         {{}, {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--category")}}},
+        {QStringLiteral("search"), {{QStringLiteral("WORDS")}, {}}},
         {QStringLiteral("episode-url"),
          {{QStringLiteral("SERIES_ID"), QStringLiteral("SEASON"), QStringLiteral("EPISODE")}, {}}},
     };
@@ -182,6 +186,9 @@ CommandLine parseCommand(QStringList args)
     if (line.positional.size() < spec->positional.size())
         throw CliFailure(QStringLiteral("%1 is missing. Run pelicore-cli --help for the usage.")
                              .arg(spec->positional.at(line.positional.size())));
+    // The search takes every word that follows.
+    if (line.command == QLatin1String("search") && line.positional.size() > 1)
+        line.positional = QStringList{line.positional.join(QLatin1Char(' '))};
     if (line.positional.size() > spec->positional.size())
         throw CliFailure(QStringLiteral("Unexpected argument \"%1\".").arg(line.positional.at(spec->positional.size())));
     return line;
@@ -230,7 +237,8 @@ void checkArguments(const CommandLine &line)
 {
     const CommandSpec &spec = commandSpecs().value(line.command);
     for (qsizetype i = 0; i < spec.positional.size(); ++i) {
-        if (spec.positional.at(i) != QLatin1String("EPISODE") && spec.positional.at(i) != QLatin1String("START"))
+        const QString &name = spec.positional.at(i);
+        if (name != QLatin1String("EPISODE") && name != QLatin1String("START") && name != QLatin1String("WORDS"))
             wholeNumber(line.positional.at(i), spec.positional.at(i));
     }
     optionNumber(line, QStringLiteral("--limit"), 0);
@@ -290,6 +298,15 @@ QCoro::Task<QByteArray> runCommand(IptvBackend &api, const ServiceKind &kind, co
                                                                    line.options.value(QStringLiteral("--search"))),
                                                kind, secrets));
     }
+    if (c == QLatin1String("guide")) {
+        if (!line.options.contains(QStringLiteral("--from")) || !line.options.contains(QStringLiteral("--to")))
+            throw CliFailure(QStringLiteral("The guide needs --from and --to."));
+        const qint64 from = cliguide::parseTime(line.options.value(QStringLiteral("--from")), QStringLiteral("--from"));
+        const qint64 to = cliguide::parseTime(line.options.value(QStringLiteral("--to")), QStringLiteral("--to"));
+        co_return co_await cliguide::guide(api, from, to, optionalOption(line, QStringLiteral("--category")));
+    }
+    if (c == QLatin1String("search"))
+        co_return co_await cliguide::search(api, p.at(0), kind.hasSeries);
     if (c == QLatin1String("episodes")) {
         SeasonList seasons = co_await api.seriesEpisodes(wholeNumber(p.at(0), QStringLiteral("SERIES_ID")));
         for (auto &season : seasons)

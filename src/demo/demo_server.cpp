@@ -1074,6 +1074,26 @@ DemoServer::Reply DemoServer::portal(const Request &request)
             }
             return js(out);
         }
+        if (action == QLatin1String("get_epg_info")) {
+            // Every channel's programmes for the next `period` hours, by channel id.
+            const int hours = std::clamp(request.param("period").toInt(), 1, 48);
+            QJsonObject data;
+            for (const auto &c : m_catalogue.channels()) {
+                QJsonArray rows;
+                for (const auto &p : m_catalogue.schedule(c, now, hours * 2))
+                    rows.append(QJsonObject{
+                        {QStringLiteral("ch_id"), QString::number(c.id)},
+                        {QStringLiteral("time"), stamp(p.start)},
+                        {QStringLiteral("time_to"), stamp(p.stop)},
+                        {QStringLiteral("name"), p.title},
+                        {QStringLiteral("descr"), p.description},
+                        {QStringLiteral("start_timestamp"), secs(p.start)},
+                        {QStringLiteral("stop_timestamp"), secs(p.stop)},
+                    });
+                data.insert(QString::number(c.id), rows);
+            }
+            return js(QJsonObject{{QStringLiteral("data"), data}});
+        }
         if (action == QLatin1String("create_link")) {
             static const QRegularExpression channelCmd(QStringLiteral("/ch/(\\d+)$"));
             const auto m = channelCmd.match(request.param("cmd").trimmed());

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 // One page of a paged catalogue.
@@ -31,6 +32,22 @@ struct MoviesQuery
 // Seasons in the service's order, each with its episodes.
 using SeasonList = QList<std::pair<qint64, QList<Episode>>>;
 
+// The entries of `all` that overlap [from, to) (Unix seconds), oldest first.
+inline QList<EpgEntry> guideWindow(QList<EpgEntry> all, qint64 from, qint64 to)
+{
+    QList<EpgEntry> out;
+    for (EpgEntry &e : all) {
+        if (!e.startSeconds)
+            continue;
+        const qint64 end = e.stopSeconds.value_or(*e.startSeconds + 1);
+        if (end > from && *e.startSeconds < to)
+            out.append(std::move(e));
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const EpgEntry &a, const EpgEntry &b) { return *a.startSeconds < *b.startSeconds; });
+    return out;
+}
+
 // The operations every service client offers. Everything runs on the UI
 // thread; failures are thrown as BackendException subclasses. A link comes
 // with the headers its stream must be opened with.
@@ -47,6 +64,14 @@ public:
     virtual QCoro::Task<QList<LiveChannel>> liveChannels(const QString &categoryId = QString()) = 0;
     virtual QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int limit = 2) = 0;
     virtual QCoro::Task<QList<EpgEntry>> archiveEpg(qint64 channelId) = 0;
+    // A channel's programmes for the programme grid, overlapping [from, to)
+    // in Unix seconds, oldest first. By default its programme table, which
+    // services fill with the days around now.
+    virtual QCoro::Task<QList<EpgEntry>> guide(const LiveChannel &channel, qint64 from, qint64 to)
+    {
+        QList<EpgEntry> all = co_await archiveEpg(channel.id);
+        co_return guideWindow(std::move(all), from, to);
+    }
     virtual QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) = 0;
     virtual QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) = 0;
 

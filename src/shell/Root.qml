@@ -8,6 +8,8 @@ import Pelicore.Screens.Services
 import Pelicore.Screens.Settings
 import Pelicore.Screens.Downloads
 import Pelicore.Screens.Home
+import Pelicore.Screens.Guide
+import Pelicore.Screens.Search
 
 // The base screen follows the state's status: the splash while unknown, the
 // home screen when connected, otherwise the login screen when no service is
@@ -100,6 +102,8 @@ FocusScope {
             root.push(downloadScreen, { appState: root.appState, request: request })
         }
         function onDownloadsRequested() { root.push(downloadsScreen, { appState: root.appState }) }
+        function onGuideRequested() { root.push(guideScreen, { appState: root.appState }) }
+        function onSearchRequested() { root.push(searchScreen, { appState: root.appState }) }
     }
 
     // Opens a dialog made from `component`; it destroys itself when closed.
@@ -119,6 +123,13 @@ FocusScope {
         id: snackBar
         anchors.fill: parent
         z: 9
+    }
+
+    // A reminder's notice, over whatever screen is on show.
+    ReminderNotice {
+        anchors.fill: parent
+        z: 8
+        appState: root.appState
     }
 
     // Every PIN request is shown over whatever screen is on show.
@@ -162,6 +173,14 @@ FocusScope {
     Component {
         id: downloadsScreen
         DownloadsScreen { anchors.fill: parent }
+    }
+    Component {
+        id: guideScreen
+        GuideScreen { anchors.fill: parent }
+    }
+    Component {
+        id: searchScreen
+        SearchScreen { anchors.fill: parent }
     }
     Component {
         id: homeScreen

@@ -1,5 +1,6 @@
 #include "state/app_state.h"
 
+#include "core/clock.h"
 #include "core/software_decoding.h"
 #include "state/save_then_announce.h"
 #include "providers/backend_exception.h"
@@ -25,13 +26,15 @@ void AppState::Attempt::dispose()
 AppState::AppState(const QString &dataDir, BackendFactory factory, QObject *parent)
     // The store reads saved services through the kinds' readers: registered first.
     : QObject(parent), m_storage((registerServiceKinds(), dataDir)), m_factory(std::move(factory)), m_favorites(m_storage, this),
-      m_parental(m_storage, this), m_settings(m_storage, this)
+      m_parental(m_storage, this), m_settings(m_storage, this),
+      m_reminders(m_storage, this)
 {
     if (!m_factory)
         m_factory = [](const ServiceProfile &profile) { return createBackend(profile); };
     // An operation on a part is an operation on the state.
     connect(&m_favorites, &Favorites::changed, this, &AppState::changed);
     connect(&m_parental, &ParentalControl::changed, this, &AppState::changed);
+    connect(&m_reminders, &Reminders::changed, this, &AppState::changed);
     connect(&m_settings, &Settings::changed, this, &AppState::changed);
     // The engines read the switch at their next open.
     connect(&m_settings, &Settings::softwareDecodeChanged, this,
@@ -218,6 +221,7 @@ QCoro::Task<bool> AppState::login(ServiceProfilePtr profile, bool silent)
         m_error.reset();
         qCInfo(lcAppState) << "connected to" << serviceLabel();
         m_favorites.adopt(id, channels, movies, series);
+        m_reminders.adopt(id, Clock::current().now().toSecsSinceEpoch());
         publish();
         co_return true;
     } catch (...) {
@@ -248,6 +252,7 @@ void AppState::logout()
     m_connectingId.reset();
     m_parental.relockQuietly();
     m_favorites.adopt(std::nullopt, {}, {}, {});
+    m_reminders.adopt(std::nullopt, 0);
     saveThenAnnounce([this] { m_storage.clearProfile(); }, [this] { publish(); });
 }
 

@@ -7,6 +7,7 @@
 #include "providers/iptv_backend.h"
 #include "state/favorites.h"
 #include "state/parental_control.h"
+#include "state/reminders.h"
 #include "state/settings.h"
 #include "storage/storage.h"
 
@@ -46,6 +47,7 @@ class AppState : public QObject
     Q_PROPERTY(Favorites *favorites READ favoritesObject CONSTANT)
     Q_PROPERTY(ParentalControl *parental READ parentalObject CONSTANT)
     Q_PROPERTY(Settings *settings READ settingsObject CONSTANT)
+    Q_PROPERTY(Reminders *reminders READ remindersObject CONSTANT)
 
 public:
     enum class AuthStatus { Unknown, LoggingIn, LoggedIn, LoggedOut };
@@ -84,6 +86,8 @@ public:
     const ParentalControl &parental() const { return m_parental; }
     Settings &settings() { return m_settings; }
     const Settings &settings() const { return m_settings; }
+    Reminders &reminders() { return m_reminders; }
+    const Reminders &reminders() const { return m_reminders; }
 
     Storage &storage() { return m_storage; }
 
@@ -109,6 +113,7 @@ private:
     Favorites *favoritesObject() { return &m_favorites; }
     ParentalControl *parentalObject() { return &m_parental; }
     Settings *settingsObject() { return &m_settings; }
+    Reminders *remindersObject() { return &m_reminders; }
 
     // The session's values QML reads, as last announced.
     struct Published
@@ -136,6 +141,7 @@ private:
     Favorites m_favorites;
     ParentalControl m_parental;
     Settings m_settings;
+    Reminders m_reminders;
 
     AuthStatus m_status = AuthStatus::Unknown;
     std::optional<QString> m_error;

@@ -35,6 +35,9 @@ public:
     void openDownload(DownloadScreenRequest *request) { emit downloadRequested(request); }
     // Open the saved downloads.
     Q_INVOKABLE void openDownloads() { emit downloadsRequested(); }
+    // Open the programme grid, or the search across everything.
+    Q_INVOKABLE void openGuide() { emit guideRequested(); }
+    Q_INVOKABLE void openSearch() { emit searchRequested(); }
     // A short message at the bottom of the window, replacing any on show.
     // A floating one sits above the bottom edge as a rounded card.
     Q_INVOKABLE void showMessage(const QString &text, int durationMs = 4000, bool floating = false)
@@ -56,6 +59,8 @@ signals:
     void seriesRequested(SeriesRequest *request);
     void downloadRequested(DownloadScreenRequest *request);
     void downloadsRequested();
+    void guideRequested();
+    void searchRequested();
     void messageRequested(const QString &text, int durationMs, bool floating);
     void hideMessageRequested();
 

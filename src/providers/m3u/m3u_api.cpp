@@ -349,71 +349,89 @@ void M3uApi::finishGuide()
 QCoro::Task<void> M3uApi::loadGuide()
 {
     const auto alive = m_lifetime.guard();
-    QString address = m_profile->guide.trimmed();
-    if (address.isEmpty()) {
+    // The guide the user named comes first, then every guide the playlist
+    // names; for a channel in several, the first that has it wins.
+    QStringList addresses;
+    const QString own = m_profile->guide.trimmed();
+    if (!own.isEmpty())
+        addresses.append(own);
+    bool refused = false;
+    for (const QString &named : m_catalog->guideUrls) {
         // A guide named by a playlist from the network is fetched from the
         // network too, never read from this computer.
-        for (const QString &named : m_catalog->guideUrls) {
-            if (!m_remotePlaylist || isWebAddress(named)) {
-                address = named;
-                break;
-            }
+        if (m_remotePlaylist && !isWebAddress(named)) {
+            refused = true;
+            continue;
         }
-        if (address.isEmpty() && !m_catalog->guideUrls.isEmpty()) {
+        if (!addresses.contains(named) && addresses.size() < kMaxGuides)
+            addresses.append(named);
+    }
+    if (addresses.isEmpty()) {
+        if (refused) {
             m_guideFailure = QStringLiteral("The playlist's guide address is not a web address, so it was not opened.");
             qCWarning(lcM3u).noquote() << m_guideFailure << "Programme times are not shown.";
         }
-    }
-    if (address.isEmpty()) {
         finishGuide();
         co_return;
     }
     const qint64 now = nowSeconds();
     const qint64 limit = m_guideLimit;
-    std::shared_ptr<const XmltvGuide> guide;
+    std::shared_ptr<XmltvGuide> merged;
     QString failure;
-    try {
-        const QString path = co_await obtain(address, What::guide);
+    for (const QString &address : std::as_const(addresses)) {
+        std::shared_ptr<XmltvGuide> guide;
+        try {
+            const QString path = co_await obtain(address, What::guide);
+            if (!alive)
+                co_return;
+            std::function<std::shared_ptr<XmltvGuide>()> work = [path, catalog = m_catalog, now, limit,
+                                                                 stop = m_stop]() {
+                // Built here too: for a large playlist this is too slow for the interface thread.
+                XmltvGuide::Wanted wanted;
+                for (const M3uChannelInfo &info : catalog->channelInfo) {
+                    wanted.ids.insert(info.guideId);
+                    if (!info.nameKey.isEmpty())
+                        wanted.names.insert(info.nameKey);
+                    if (!info.nameKey2.isEmpty())
+                        wanted.names.insert(info.nameKey2);
+                }
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    throw BackendException(QStringLiteral("The guide file could not be opened."));
+                InflatingDevice input(&file, limit);
+                auto read = std::make_shared<XmltvGuide>(XmltvGuide::read(&input, wanted, now - kDaysBack * 86400,
+                                                                          now + kDaysAhead * 86400, stop.get()));
+                if (input.tooLarge())
+                    throw BackendException(
+                        QStringLiteral("The guide is too large to read (more than %1 MB).").arg(limit / (1024 * 1024)));
+                if (!read->tooLarge().isEmpty())
+                    throw BackendException(QStringLiteral("The guide is too large to read (%1).").arg(read->tooLarge()));
+                if (!read->error().isEmpty())
+                    throw BackendException(QStringLiteral("The guide could not be read: %1.").arg(read->error()));
+                return read;
+            };
+            guide = co_await jsondecode::runOnWorker(std::move(work));
+        } catch (const BackendException &e) {
+            failure = e.message();
+        } catch (...) {
+            failure = QStringLiteral("The guide could not be read.");
+        }
         if (!alive)
             co_return;
-        std::function<std::shared_ptr<const XmltvGuide>()> work = [path, catalog = m_catalog, now, limit, stop = m_stop]() {
-            // Built here too: for a large playlist this is too slow for the interface thread.
-            XmltvGuide::Wanted wanted;
-            for (const M3uChannelInfo &info : catalog->channelInfo) {
-                wanted.ids.insert(info.guideId);
-                if (!info.nameKey.isEmpty())
-                    wanted.names.insert(info.nameKey);
-                if (!info.nameKey2.isEmpty())
-                    wanted.names.insert(info.nameKey2);
-            }
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw BackendException(QStringLiteral("The guide file could not be opened."));
-            InflatingDevice input(&file, limit);
-            auto read = std::make_shared<XmltvGuide>(XmltvGuide::read(&input, wanted, now - kDaysBack * 86400,
-                                                                      now + kDaysAhead * 86400, stop.get()));
-            if (input.tooLarge())
-                throw BackendException(
-                    QStringLiteral("The guide is too large to read (more than %1 MB).").arg(limit / (1024 * 1024)));
-            if (!read->tooLarge().isEmpty())
-                throw BackendException(QStringLiteral("The guide is too large to read (%1).").arg(read->tooLarge()));
-            if (!read->error().isEmpty())
-                throw BackendException(QStringLiteral("The guide could not be read: %1.").arg(read->error()));
-            return std::shared_ptr<const XmltvGuide>(std::move(read));
-        };
-        guide = co_await jsondecode::runOnWorker(std::move(work));
-    } catch (const BackendException &e) {
-        failure = e.message();
-    } catch (...) {
-        failure = QStringLiteral("The guide could not be read.");
+        if (!guide) {
+            qCWarning(lcM3u).noquote() << failure << "Its programmes are not shown.";
+            continue;
+        }
+        if (!merged)
+            merged = std::move(guide);
+        else
+            merged->merge(std::move(*guide));
     }
-    if (!alive)
-        co_return;
-    if (!failure.isEmpty()) {
+    if (!merged) {
         m_guideFailure = failure;
         qCWarning(lcM3u).noquote() << failure << "Programme times are not shown.";
     } else {
-        m_guide = std::move(guide);
+        m_guide = std::move(merged);
         qCDebug(lcM3u) << "guide loaded for" << m_guide->channelCount() << "channels";
     }
     finishGuide();
@@ -478,6 +496,12 @@ QCoro::Task<QList<EpgEntry>> M3uApi::archiveEpg(qint64 channelId)
             out.append(e);
     }
     co_return out;
+}
+
+QCoro::Task<QList<EpgEntry>> M3uApi::guide(const LiveChannel &channel, qint64 from, qint64 to)
+{
+    co_await guideLoaded();
+    co_return guideWindow(entriesFor(channel.id), from, to);
 }
 
 StreamSource M3uApi::handOut(const QString &url) const

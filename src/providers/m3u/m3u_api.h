@@ -26,6 +26,8 @@ public:
     // this keeps the memory it takes within a few hundred MB.
     static constexpr qint64 kPlaylistLimit = 128LL * 1024 * 1024;
     static constexpr qint64 kGuideLimit = 2048LL * 1024 * 1024;
+    // Guides read from one playlist at most.
+    static constexpr qsizetype kMaxGuides = 8;
 
     // `cacheDir` empty: the user's cache folder.
     explicit M3uApi(std::shared_ptr<const M3uProfile> profile, const QString &cacheDir = QString(),
@@ -44,6 +46,7 @@ public:
     QCoro::Task<QList<LiveChannel>> liveChannels(const QString &categoryId = QString()) override;
     QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int limit = 2) override;
     QCoro::Task<QList<EpgEntry>> archiveEpg(qint64 channelId) override;
+    QCoro::Task<QList<EpgEntry>> guide(const LiveChannel &channel, qint64 from, qint64 to) override;
     QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) override;
     QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
 

@@ -257,3 +257,27 @@ QList<GuideProgramme> XmltvGuide::programmes(const QString &guideId, const QStri
     }
     return {};
 }
+
+qsizetype XmltvGuide::programmeCount() const
+{
+    qsizetype total = 0;
+    for (const auto &list : m_byChannel)
+        total += list.size();
+    return total;
+}
+
+void XmltvGuide::merge(XmltvGuide &&other)
+{
+    qsizetype total = programmeCount();
+    for (auto it = other.m_byChannel.begin(); it != other.m_byChannel.end(); ++it) {
+        if (m_byChannel.contains(it.key()) || total + it->size() > kMaxProgrammes)
+            continue;
+        total += it->size();
+        m_byChannel.insert(it.key(), std::move(*it));
+    }
+    for (auto it = other.m_idByName.cbegin(); it != other.m_idByName.cend(); ++it) {
+        // A name already known keeps its first channel.
+        if (!m_idByName.contains(it.key()) && m_byChannel.contains(*it))
+            m_idByName.insert(it.key(), *it);
+    }
+}

@@ -28,7 +28,7 @@ public:
     // tag mark, which is what the XML reader holds at once (longer makes the
     // guide too large), and the guide channel ids remembered as unwanted.
     static constexpr qsizetype kMaxPerChannel = 4'000;
-    static constexpr qsizetype kMaxProgrammes = 1'000'000;
+    static constexpr qsizetype kMaxProgrammes = 2'000'000; // 10,000 channels over nine days are about 1.3 million
     static constexpr qsizetype kMaxTitle = 1'000;
     static constexpr qint64 kMaxRun = 1024 * 1024;
     static constexpr qsizetype kMaxRememberedIds = 200'000;
@@ -48,6 +48,12 @@ public:
     // A channel's programmes, oldest first: by guide id, else by name.
     QList<GuideProgramme> programmes(const QString &guideId, const QString &nameKey,
                                      const QString &nameKey2 = QString()) const;
+
+    // Adds the channels of `other` this guide does not hold yet, by guide id
+    // and by name: for a channel in both, the guide read first wins. Stops
+    // adding once the programmes in all would pass kMaxProgrammes.
+    void merge(XmltvGuide &&other);
+    qsizetype programmeCount() const;
 
     const QString &error() const { return m_error; }
     // Why the guide was too large to read ("more than …"); empty when it was not.

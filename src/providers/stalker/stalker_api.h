@@ -3,6 +3,7 @@
 #include "core/lifetime.h"
 #include "providers/iptv_backend.h"
 #include "providers/stalker/stalker_exception.h"
+#include "providers/stalker/stalker_guide.h"
 #include "providers/stalker/stalker_profile.h"
 
 #include <QHash>
@@ -57,6 +58,9 @@ public:
     QCoro::Task<QList<LiveChannel>> liveChannels(const QString &categoryId = QString()) override;
     QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int limit = 2) override;
     QCoro::Task<QList<EpgEntry>> archiveEpg(qint64 channelId) override;
+    // The grid's programmes: the archive's table for the past, the portal's
+    // guide of all channels (one call, kept a few minutes) for what is ahead.
+    QCoro::Task<QList<EpgEntry>> guide(const LiveChannel &channel, qint64 from, qint64 to) override;
     QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) override;
     QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
 
@@ -204,6 +208,7 @@ private:
     QNetworkAccessManager *m_http = nullptr;
     QList<QPointer<QNetworkReply>> m_inFlight;
     Lifetime m_lifetime;
+    std::unique_ptr<StalkerGuideCache> m_guideAhead = std::make_unique<StalkerGuideCache>();
 
     std::optional<QString> m_token;
     bool m_connected = false; // login succeeded: a lost token is renewed

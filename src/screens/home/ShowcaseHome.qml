@@ -64,6 +64,16 @@ FocusScope {
 
     // Up that nothing inside used goes to the top bar.
     Keys.onUpPressed: root.focusBar()
+    // The Guide and Search keys, where nothing inside used them.
+    Keys.onPressed: (event) => {
+        if (RemoteKeys.isGuide(event.key))
+            Navigation.openGuide()
+        else if (RemoteKeys.isSearch(event.key))
+            Navigation.openSearch()
+        else
+            return
+        event.accepted = true
+    }
 
     // Behind everything: the landing's picture, then the veil.
     AssetImage {

@@ -1,12 +1,25 @@
 import QtQuick
 import Pelicore.Ui
 
-// The four actions at the right of both top bars.
+// The actions at the right of both top bars.
 Row {
     id: root
     signal shutDownAsked()
-    readonly property Item first: downloads
+    readonly property Item first: guide
     spacing: 8
+    IconAction {
+        id: guide
+        objectName: "actionGuide"
+        icon: "▤"
+        label: "TV guide"
+        onTap: Navigation.openGuide()
+    }
+    IconAction {
+        objectName: "actionSearch"
+        icon: "⌕"
+        label: "Search"
+        onTap: Navigation.openSearch()
+    }
     IconAction {
         id: downloads
         objectName: "actionDownloads"

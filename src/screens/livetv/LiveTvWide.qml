@@ -159,6 +159,8 @@ FocusScope {
             root.controller.openFavorites()
         else if (RemoteKeys.isBlue(key))
             search.beginEditing()
+        else if (RemoteKeys.isGuide(key))
+            Navigation.openGuide()
         else {
             event.accepted = false
             return
@@ -248,6 +250,13 @@ FocusScope {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
+            PillButton {
+                objectName: "liveGuideButton"
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "▤"
+                text: "TV guide"
+                onActivated: Navigation.openGuide()
+            }
             SortButton {
                 objectName: "sortButton"
                 anchors.verticalCenter: parent.verticalCenter

@@ -41,6 +41,13 @@ FocusScope {
 
     // Play/pause has the focus first; Retry when the stream failed at once
     // (a refused address), so the keys never rest on a hidden control.
+    // The guide takes the player's place: the player closes first, so only
+    // one stream is open.
+    function openGuide() {
+        player.close()
+        Navigation.openGuide()
+    }
+
     Component.onCompleted: (player.hasError ? retryButton : playPause).forceActiveFocus()
 
     // Focus moves to play/pause once the shown controls can take it.
@@ -60,7 +67,14 @@ FocusScope {
         objectName: "playerRoot"
         anchors.fill: parent
         focus: true
-        Keys.onPressed: (event) => { event.accepted = player.handleKey(event.key, event.isAutoRepeat) }
+        Keys.onPressed: (event) => {
+            if (RemoteKeys.isGuide(event.key) && player.hasChannel) {
+                screen.openGuide()
+                event.accepted = true
+                return
+            }
+            event.accepted = player.handleKey(event.key, event.isAutoRepeat)
+        }
 
         VideoView {
             id: video
@@ -142,6 +156,14 @@ FocusScope {
                         size: 44
                         tip: qsTr("Catch-up")
                         onTap: player.openCatchup()
+                    }
+                    PlayerButton {
+                        objectName: "playerGuide"
+                        visible: player.hasChannel
+                        glyph: "\u25A4"
+                        size: 44
+                        tip: "TV guide"
+                        onTap: screen.openGuide()
                     }
                     PlayerButton {
                         objectName: "playerFavorite"

@@ -21,6 +21,10 @@ QtObject {
     function isGreen(key) { return key === Qt.Key_Green || key === Qt.Key_F2 }
     function isYellow(key) { return key === Qt.Key_Yellow || key === Qt.Key_F3 }
     function isBlue(key) { return key === Qt.Key_Blue || key === Qt.Key_F4 }
+    // The Guide key opens the programme grid (G on a keyboard); the Search
+    // key the search across everything (/ on a keyboard).
+    function isGuide(key) { return key === Qt.Key_Guide || key === Qt.Key_G }
+    function isSearch(key) { return key === Qt.Key_Search || key === Qt.Key_Slash }
     // The digit typed, or -1.
     function digit(key) { return key >= Qt.Key_0 && key <= Qt.Key_9 ? key - Qt.Key_0 : -1 }
 }
