@@ -24,6 +24,9 @@
 #include "shell/test_probe.h"
 #endif
 
+#include "downloads/download_manager.h"
+#include "ui/download_sources.h"
+
 #include "pelicore_qml_plugins.h"
 
 // Start-up timings; enable with QT_LOGGING_RULES="pelicore.startup.debug=true".
@@ -126,8 +129,10 @@ int main(int argc, char *argv[])
     std::setlocale(LC_NUMERIC, "C");
 
     const QString dataDir = dataDirFromArguments(app.arguments());
-    if (!dataDir.isEmpty())
+    if (!dataDir.isEmpty()) {
         DownloadLibrary::setSharedDataDir(dataDir);
+        DownloadManager::setSharedDataDir(dataDir);
+    }
 
     auto step = [startedAt](const char *what) {
         qCDebug(lcStartup) << what << (QDateTime::currentMSecsSinceEpoch() - startedAt) << "ms after main";
@@ -164,8 +169,10 @@ int main(int argc, char *argv[])
 
     step("proxy listening");
 
-    // 5. The saved downloads load on their own.
+    // 5. The saved downloads load on their own; the download queue runs once
+    // a service is connected.
     loadDownloads();
+    download_sources::install(pelicore.state());
 
     // 6. The application object.
     QObject::connect(&pelicore, &PelicoreApp::splashShown, [startedAt, &pelicore] {

@@ -38,6 +38,9 @@ struct DownloadRequest
     QString serviceName;
     LinkProvider linkProvider;
     QMap<QString, QString> headers;
+    // What the download queue keeps to ask the link again after a restart
+    // (the title's record); empty when the title cannot be queued.
+    QJsonObject source;
 
     // The file name without extension, already safe for every file system we run on.
     QString fileStem() const;

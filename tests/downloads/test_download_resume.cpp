@@ -126,7 +126,10 @@ void TestDownloadResume::directResumesWithRangeAndIfRange()
     r.headers = {{"Content-Type", "video/mp4"}, {"ETag", "\"v1\""}};
     r.body = body;
     r.chunkBytes = 32 * 1024;
-    server.route("/film.mp4", r);
+    FakeResponse hanging = r;
+    hanging.stall = true;
+    hanging.stallAfterBytes = 2 * 1024 * 1024;
+    server.setHandler([&](const FakeRequest &request) { return request.hasHeader("Range") ? r : hanging; });
 
     auto first = makeJob(server.baseUrl() + "/film.mp4");
     connect(first.get(), &DownloadJob::changed, this, [&]() {
@@ -168,12 +171,16 @@ void TestDownloadResume::changedValidatorStartsOver()
     const QByteArray newBody = noise(2 * 1024 * 1024 + 100, 2);
     QByteArray body = oldBody;
     QByteArray etag = "\"old\"";
+    bool hang = true;
     FakeHttpServer server;
     server.setHandler([&](const FakeRequest &request) {
         FakeResponse r;
         r.headers = {{"Content-Type", "video/mp4"}, {"ETag", etag}};
         r.body = body;
         r.chunkBytes = 32 * 1024;
+        // The first answer hangs half-way, so the pause comes before the end.
+        r.stall = hang;
+        r.stallAfterBytes = 1024 * 1024;
         // If-Range: the range only while the file is the one the validator names.
         if (request.hasHeader("If-Range") && request.header("If-Range") != etag)
             r.honourRange = false;
@@ -189,6 +196,7 @@ void TestDownloadResume::changedValidatorStartsOver()
 
     body = newBody;
     etag = "\"new\"";
+    hang = false;
     auto second = makeJob(server.baseUrl() + "/film.mp4");
     second->setTargetPath(*first->finalPath());
     waitFor(second->start(), 30'000);
@@ -237,11 +245,17 @@ void TestDownloadResume::pausedPartSurvivesTheSweep()
 {
     const QByteArray body = noise(1024 * 1024, 3);
     FakeHttpServer server;
-    FakeResponse r;
-    r.headers = {{"Content-Type", "video/mp4"}, {"Last-Modified", "Tue, 01 Dec 2026 10:00:00 GMT"}};
-    r.body = body;
-    r.chunkBytes = 16 * 1024;
-    server.route("/film.mp4", r);
+    server.setHandler([&](const FakeRequest &request) {
+        FakeResponse r;
+        r.headers = {{"Content-Type", "video/mp4"}, {"Last-Modified", "Tue, 01 Dec 2026 10:00:00 GMT"}};
+        r.body = body;
+        // The first answer hangs after 200 KB, so the pause comes before the end.
+        if (!request.hasHeader("Range")) {
+            r.stall = true;
+            r.stallAfterBytes = 200 * 1024;
+        }
+        return r;
+    });
     auto job = makeJob(server.baseUrl() + "/film.mp4");
     connect(job.get(), &DownloadJob::changed, this, [&]() {
         if (job->bytesReceived() >= 100 * 1024)
