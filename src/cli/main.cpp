@@ -75,7 +75,7 @@ static const char kUsage[] =
     "                (with --resume: continues the part an earlier run left, even a killed one; Ctrl-C keeps it)\n"
     "  downloads [--queue]  the saved downloads, newest first [DownloadEntry]; --queue: the program's\n"
     "                download queue, in order (id, title, state, final_path …)\n"
-    "  demo-server [--port N] [--media-dir DIR] [--password P] [--seed]\n"
+    "  demo-server [--port N] [--media-dir DIR] [--password P] [--seed] [--throttle KB_PER_S]\n"
     "                serve the built-in demo service (Xtream and Stalker) on 127.0.0.1 until interrupted; prints\n"
     "                its port and what to type to add it; media are made with ffmpeg into DIR at first use\n"
     "                (default ~/.cache/pelicore-demo); --seed saves both demo services in the data folder\n";

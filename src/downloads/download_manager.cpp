@@ -25,9 +25,8 @@ QueuedState stateFromName(const QString &name)
 {
     if (name == QLatin1String("paused"))
         return QueuedState::paused;
-    if (name == QLatin1String("failed"))
-        return QueuedState::failed;
-    // What was running when the program ended runs again.
+    // What was running when the program ended runs again, and so does what
+    // had stopped on a failure (a network loss): a new start is a new try.
     return QueuedState::queued;
 }
 
