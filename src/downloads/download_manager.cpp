@@ -72,7 +72,7 @@ std::optional<QueuedDownload> QueuedDownload::fromJson(const QJsonObject &json)
     d.request.id = text(json, "id");
     if (d.request.id.isEmpty())
         return std::nullopt;
-    d.request.kind = text(json, "kind") == QLatin1String("episode") ? DownloadKind::episode : DownloadKind::movie;
+    d.request.kind = downloadKindFromName(text(json, "kind"));
     d.request.title = text(json, "title");
     if (d.request.title.isEmpty())
         d.request.title = QStringLiteral("Untitled");

@@ -14,9 +14,12 @@
 #include <optional>
 
 // What a saved file holds. The name is what is stored.
-enum class DownloadKind { movie, episode };
+// A recording is a live channel's programme saved while it was on air.
+enum class DownloadKind { movie, episode, recording };
 
 QString downloadKindName(DownloadKind kind);
+// "episode" and "recording" by name; anything else is a movie.
+DownloadKind downloadKindFromName(const QString &name);
 
 // Asks the connected service for a fresh stream URL of one title.
 using LinkProvider = std::function<QCoro::Task<StreamSource>()>;
