@@ -25,6 +25,7 @@
 #endif
 
 #include "downloads/download_manager.h"
+#include "downloads/recordings.h"
 #include "ui/download_sources.h"
 
 #include "pelicore_qml_plugins.h"
@@ -132,6 +133,7 @@ int main(int argc, char *argv[])
     if (!dataDir.isEmpty()) {
         DownloadLibrary::setSharedDataDir(dataDir);
         DownloadManager::setSharedDataDir(dataDir);
+        Recordings::setSharedDataDir(dataDir);
     }
 
     auto step = [startedAt](const char *what) {

@@ -95,6 +95,28 @@ QJsonObject forCatchup(const LiveChannel &channel, const EpgEntry &programme)
                                                   {QStringLiteral("stop"), programme.stopSeconds.value_or(0)}}}};
 }
 
+QJsonObject forLive(const LiveChannel &channel)
+{
+    return QJsonObject{{QStringLiteral("type"), QStringLiteral("live")},
+                       {QStringLiteral("channel"), QJsonObject{{QStringLiteral("id"), channel.id},
+                                                               {QStringLiteral("name"), channel.name},
+                                                               {QStringLiteral("number"), channel.number},
+                                                               {QStringLiteral("locator"), channel.locator}}}};
+}
+
+LinkProvider resolveLive(QPointer<AppState> state, const ScheduledRecording &recording)
+{
+    if (text(recording.source, "type") != QLatin1String("live"))
+        return {};
+    const LiveChannel channel = channelFrom(recording.source.value(QLatin1String("channel")).toObject());
+    const QString serviceId = recording.serviceId;
+    return [state, channel, serviceId]() -> QCoro::Task<StreamSource> {
+        if (!state || !state->hasApi() || state->activeServiceId().value_or(QString()) != serviceId)
+            throw BackendException(kOtherService);
+        co_return co_await state->api().liveUrl(channel);
+    };
+}
+
 LinkProvider resolve(QPointer<AppState> state, const QueuedDownload &download)
 {
     const QJsonObject source = download.source;
@@ -120,6 +142,7 @@ void install(AppState &state)
     DownloadManager &manager = DownloadManager::instance();
     QPointer<AppState> guarded(&state);
     manager.setLinkResolver([guarded](const QueuedDownload &d) { return resolve(guarded, d); });
+    Recordings::instance().setLinkResolver([guarded](const ScheduledRecording &r) { return resolveLive(guarded, r); });
     auto apply = [guarded, &manager]() {
         if (!guarded)
             return;
@@ -132,8 +155,10 @@ void install(AppState &state)
             limit = int(std::min<qint64>(guarded->account()->maxConnections, 64));
         ConnectionBudget::instance().setLimit(limit);
         // The queue runs once a service is connected: its links come from there.
-        if (guarded->status() == AppState::AuthStatus::LoggedIn && !manager.isLoaded())
+        if (guarded->status() == AppState::AuthStatus::LoggedIn && !manager.isLoaded()) {
             manager.load();
+            Recordings::instance().load();
+        }
     };
     QObject::connect(&state, &AppState::changed, &manager, apply);
     apply();

@@ -2,6 +2,7 @@
 
 #include "domain/records.h"
 #include "downloads/download_manager.h"
+#include "downloads/recordings.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -16,12 +17,17 @@ namespace download_sources {
 QJsonObject forMovie(const Movie &movie);
 QJsonObject forEpisode(const Episode &episode);
 QJsonObject forCatchup(const LiveChannel &channel, const EpgEntry &programme);
+// A live channel, for recordings.
+QJsonObject forLive(const LiveChannel &channel);
 
 // The link of a stored source through the state's client; fails with one
 // sentence when the service it came from is not the one connected.
 LinkProvider resolve(QPointer<AppState> state, const QueuedDownload &download);
 
-// Wires the shared manager to the state: the link resolver, the number of
+// The live link of a recording's channel, asked when the recording starts.
+LinkProvider resolveLive(QPointer<AppState> state, const ScheduledRecording &recording);
+
+// Wires the shared manager (and the recordings) to the state: the link resolver, the number of
 // downloads at once (a setting), the connection limit (the account's or the
 // setting's), and loads the stored queue once a service is connected.
 void install(AppState &state);

@@ -1,6 +1,7 @@
 #include "downloads/download_library.h"
 #include "downloads/download_exception.h"
 #include "downloads/recording_job.h"
+#include "downloads/recordings.h"
 #include "support/aes_reference.h"
 #include "support/cli_runner.h"
 #include "support/fake_clock.h"
@@ -8,6 +9,7 @@
 #include "support/wait_for.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -242,6 +244,78 @@ private slots:
         QCOMPARE(entries.at(0).toObject().value("kind").toString(), QStringLiteral("recording"));
         QCOMPARE(entries.at(0).toObject().value("title").toString(), QStringLiteral("Evening News"));
         QVERIFY(entries.at(0).toObject().value("subtitle").toString().startsWith(QStringLiteral("Channel One · ")));
+    }
+
+    // A programme scheduled for later is kept in the store; the next start of
+    // the program arms it, it fires through the clock with its margin, asks
+    // its channel's link only then, and ends as a saved recording.
+    void scheduledProgrammeFiresFromTheStore()
+    {
+        FakeClock clock;
+        const QDateTime now = QDateTime(QDate(2027, 1, 2), QTime(20, 0), Qt::UTC);
+        clock.setNow(now);
+        QTemporaryDir data;
+        DownloadLibrary library(data.path());
+        library.setSweepOnLoad(false);
+        waitFor(library.load(), 10'000);
+        ScheduledRecording planned;
+        planned.id = QStringLiteral("svc:recording:One:1");
+        planned.serviceId = QStringLiteral("svc");
+        planned.channelName = QStringLiteral("Channel One");
+        planned.programme = QStringLiteral("Night Quiz");
+        planned.start = now.addSecs(10 * 60);
+        planned.stop = now.addSecs(11 * 60);
+        planned.marginBeforeMinutes = 1;
+        planned.marginAfterMinutes = 0;
+        planned.source = QJsonObject{{"channel", "one"}};
+        {
+            Recordings first(data.path(), &library);
+            first.load();
+            QVERIFY(first.schedule(planned));
+            QVERIFY(!first.schedule(planned)); // once
+            ScheduledRecording over = planned;
+            over.id = QStringLiteral("over");
+            over.start = now.addSecs(-7200);
+            over.stop = now.addSecs(-3600);
+            QVERIFY(!first.schedule(over)); // already over
+        }
+
+        LiveChannelServer live;
+        const QString url = live.server.baseUrl() + QStringLiteral("/live.m3u8");
+        Recordings second(data.path(), &library);
+        QDateTime linkAskedAt;
+        second.setLinkResolver([&](const ScheduledRecording &r) -> LinkProvider {
+            if (r.source.value("channel").toString() != QLatin1String("one"))
+                return {};
+            return [&clock, &linkAskedAt, url]() -> QCoro::Task<StreamSource> {
+                linkAskedAt = clock.now();
+                co_return StreamSource{url, {}};
+            };
+        });
+        QSignalSpy saved(&second, &Recordings::saved);
+        second.load();
+        QCOMPARE(second.scheduled().size(), 1);
+        // Closing the program now would ask first: it starts within 12 hours.
+        QCOMPARE(second.dueWithin(std::chrono::hours(12)).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 30'000);
+        QCOMPARE(linkAskedAt, planned.start.addSecs(-60));
+        QCOMPARE(clock.sleeps.mid(0, 9), (QList<qint64>(9, 60'000)));
+        const DownloadEntry entry = saved.first().first().value<DownloadEntry>();
+        QCOMPARE(entry.kind, DownloadKind::recording);
+        QCOMPARE(entry.title, QStringLiteral("Night Quiz"));
+        QVERIFY(entry.subtitle.startsWith(QStringLiteral("Channel One · ")));
+        // It recorded for the minute of margin and the programme's minute, by the clock.
+        qint64 recorded = 0;
+        for (const qint64 ms : clock.sleeps.mid(9))
+            recorded += ms;
+        QCOMPARE(recorded, 120'000);
+        QVERIFY(entry.duration > 0);
+        QVERIFY(QFileInfo(entry.filePath).size() > 0);
+        QCOMPARE(library.entries().size(), 1);
+        QVERIFY(second.scheduled().isEmpty());
+        Recordings third(data.path(), &library);
+        third.load();
+        QVERIFY(third.scheduled().isEmpty()); // done, so gone from the store
     }
 
 private:

@@ -5,6 +5,7 @@
 // program is restarted half-way and the queue resumes to the last episode.
 
 #include "e2e/e2e_driver.h"
+#include "storage/storage.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -212,8 +213,8 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("xdotool is missing: run scripts/install-deps.sh.");
         m_demo = std::make_unique<DemoServerProcess>(QStringLiteral(PELICORE_E2E_DIR "/demo-media"));
-        // Media at 30 KB/s: an episode takes seconds, so the queue is seen running.
-        m_demo->setExtraArgs({QStringLiteral("--throttle"), QStringLiteral("30")});
+        // Media at 6 KB/s: an episode takes seconds, so the queue is seen running.
+        m_demo->setExtraArgs({QStringLiteral("--throttle"), QStringLiteral("6")});
         QVERIFY2(m_demo->start(), qPrintable(m_demo->output()));
     }
     void cleanupTestCase()
@@ -228,6 +229,8 @@ private slots:
     {
         m_flow = QString::fromLatin1(QTest::currentTestFunction());
         QDir(QStringLiteral(PELICORE_E2E_DIR "/shots/") + m_flow).removeRecursively();
+        // Two downloads at once (the setting).
+        Storage(dataDir()).saveDownloadsAtOnce(2);
         QVERIFY2(startProgram(), "the program did not start");
         E2E_WAIT(screen() == QLatin1String("LoginScreen"), "the login screen");
         E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the server field");
@@ -258,7 +261,7 @@ private slots:
                   QStringLiteral("the focus on Download season"));
         shot(QStringLiteral("download-season"));
         E2E_KEYS(QStringLiteral("Return"));
-        E2E_WAIT(partFiles().size() == 1, "the first episode downloading");
+        E2E_WAIT(!partFiles().isEmpty(), "the first episodes downloading");
 
         // Browsing meanwhile: the top bar counts what is on its way.
         E2E_DO(backToHome());
@@ -277,6 +280,17 @@ private slots:
         E2E_WAIT(value(QStringLiteral("inProgressFacts"), QStringLiteral("text")).toString().startsWith(QLatin1String("Downloading")),
                  "a download running");
         shot(QStringLiteral("in-progress"));
+        // The last one is paused by keys: Tab walks to its Pause button.
+        const int rows = count(QStringLiteral("inProgressList"));
+        if (rows >= 2) {
+            const QString row = QStringLiteral("inProgressRow%1").arg(rows - 1);
+            E2E_CHECK(stepUntil(QStringLiteral("Tab"),
+                                [&] { return focusName() == QLatin1String("pauseDownload") && focusInside(row); }, 20),
+                      QStringLiteral("the focus on the last row's Pause"));
+            E2E_KEYS(QStringLiteral("Return"));
+            E2E_WAIT(focusName() == QLatin1String("resumeDownload") || shown(QStringLiteral("resumeDownload")), "the row paused");
+            shot(QStringLiteral("two-running-one-paused"));
+        }
 
         // Closed half-way: what is left continues after the start.
         E2E_WAIT(!partFiles().isEmpty() && savedFiles().size() < episodes, "a part file on the way");
@@ -285,8 +299,20 @@ private slots:
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen after the restart");
         shot(QStringLiteral("restarted"));
         E2E_WAIT(savedFiles().size() > savedBefore, "the queue going on after the restart");
-        E2E_WAIT(int(savedFiles().size()) == episodes && partFiles().isEmpty() && downloadsAction() == QLatin1String("Downloads"),
-                 "every episode saved");
+        // What was paused stays paused across the restart until resumed.
+        E2E_DO(openTab(QStringLiteral("Downloads")));
+        E2E_WAIT(screenType() == QLatin1String("DownloadsScreen"), "the saved downloads after the restart");
+        if (rows >= 2) {
+            E2E_WAIT(shown(QStringLiteral("resumeDownload")), "the paused download after the restart");
+            E2E_CHECK(stepUntil(QStringLiteral("Tab"), [&] { return focusName() == QLatin1String("resumeDownload"); }, 20),
+                      QStringLiteral("the focus on Resume"));
+            shot(QStringLiteral("paused-after-restart"));
+            E2E_KEYS(QStringLiteral("Return"));
+        }
+        E2E_WAIT(int(savedFiles().size()) == episodes && partFiles().isEmpty(), "every episode saved");
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the saved downloads");
+        E2E_WAIT(downloadsAction() == QLatin1String("Downloads"), "the count gone");
         E2E_DO(openTab(QStringLiteral("Downloads")));
         E2E_WAIT(screenType() == QLatin1String("DownloadsScreen") && !shown(QStringLiteral("inProgress"))
                      && count(QStringLiteral("downloadsGrid")) == episodes,
