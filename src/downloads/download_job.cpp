@@ -594,9 +594,19 @@ void DownloadJob::keepOrDeletePart()
 {
     // A pause keeps what was written, and so does a failure of a resumable
     // job that was not cancelled by the user.
+    if (m_pausing && !m_resumable && !m_lastNote.isEmpty())
+        writeResumeNote(m_lastNote); // now marked to be kept
     if (m_pausing || (m_resumable && !m_cancelled))
         return;
     deletePartFile();
+}
+
+bool DownloadJob::isKeptPart(const QString &partPath)
+{
+    QFile file(resumeNotePath(partPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return QJsonDocument::fromJson(file.read(64 * 1024)).object().value(QStringLiteral("keep")).toBool();
 }
 
 QString DownloadJob::resumeNotePath(const QString &partPath)
@@ -607,6 +617,7 @@ QString DownloadJob::resumeNotePath(const QString &partPath)
 void DownloadJob::loadResumeNote()
 {
     m_resume = QJsonObject();
+    m_lastNote = QJsonObject();
     if (m_targetPath.isEmpty())
         return;
     const QString part = partPathFor(m_targetPath);
@@ -629,7 +640,12 @@ void DownloadJob::writeResumeNote(const QJsonObject &note)
     QSaveFile file(resumeNotePath(*m_partPath));
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write(QJsonDocument(note).toJson(QJsonDocument::Compact));
+    // Only what is meant to resume is kept by the start-up sweep; the part
+    // of a plain download that was killed is a leftover like any other.
+    QJsonObject kept = note;
+    kept.insert(QStringLiteral("keep"), m_resumable || m_pausing);
+    m_lastNote = kept;
+    file.write(QJsonDocument(kept).toJson(QJsonDocument::Compact));
     if (!file.commit())
         qCDebug(lcDownload) << "could not write the resume note";
 }

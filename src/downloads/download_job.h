@@ -61,6 +61,9 @@ public:
     qint64 bytesFetched() const { return m_bytesFetched; }
     // Where the note beside a part file is kept.
     static QString resumeNotePath(const QString &partPath);
+    // Whether the part file's note marks it to be resumed (paused, or of a
+    // resumable download), so that the start-up sweep leaves it.
+    static bool isKeptPart(const QString &partPath);
     // Stops the timer, force-closes the client and drops all observers.
     void dispose();
 
@@ -160,6 +163,7 @@ private:
     QString m_targetPath;
     // What the last run left for this one (read at start), empty when nothing.
     QJsonObject m_resume;
+    QJsonObject m_lastNote;
     qint64 m_bytesFetched = 0;
     bool m_running = false;
     bool m_started = false;

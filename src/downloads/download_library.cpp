@@ -183,8 +183,11 @@ void DownloadLibrary::sweepPartFiles()
         const QString path = it.next();
         // A part with its resume note belongs to a paused or interrupted
         // download that continues later; a note without its part is a leftover.
-        if (isOwnPartFile(it.fileName()) && !QFileInfo::exists(DownloadJob::resumeNotePath(path)) && !QFile::remove(path))
-            qCDebug(lcLibrary) << "could not remove a leftover part file";
+        if (isOwnPartFile(it.fileName()) && !DownloadJob::isKeptPart(path)) {
+            QFile::remove(DownloadJob::resumeNotePath(path));
+            if (!QFile::remove(path))
+                qCDebug(lcLibrary) << "could not remove a leftover part file";
+        }
         const QString noteSuffix = DownloadJob::resumeNotePath(QString());
         if (path.endsWith(noteSuffix) && isOwnPartFile(it.fileName().chopped(noteSuffix.size()))
             && !QFileInfo::exists(path.chopped(noteSuffix.size())))

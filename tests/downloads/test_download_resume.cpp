@@ -270,11 +270,22 @@ void TestDownloadResume::pausedPartSurvivesTheSweep()
     QFile orphan(outDir() + "/Gone.mp4.pelicore.part.resume");
     QVERIFY(orphan.open(QIODevice::WriteOnly));
     orphan.close();
+    // The part of a plain download (not to be resumed) that a crash left, with its note.
+    QFile plain(outDir() + "/Plain.mp4.pelicore.part");
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write("x");
+    plain.close();
+    QFile plainNote(outDir() + "/Plain.mp4.pelicore.part.resume");
+    QVERIFY(plainNote.open(QIODevice::WriteOnly));
+    plainNote.write(R"({"kind":"direct","keep":false})");
+    plainNote.close();
 
     DownloadLibrary library(m_data->path());
     waitFor(library.load(), 10'000);
     QTRY_VERIFY(!QFileInfo::exists(stray.fileName()));
     QTRY_VERIFY(!QFileInfo::exists(orphan.fileName()));
+    QTRY_VERIFY(!QFileInfo::exists(plain.fileName()));
+    QTRY_VERIFY(!QFileInfo::exists(plainNote.fileName()));
     QVERIFY(QFileInfo::exists(part));
     QVERIFY(QFileInfo::exists(DownloadJob::resumeNotePath(part)));
 

@@ -268,11 +268,6 @@ private slots:
         E2E_WAIT(downloadsAction().endsWith(QLatin1String(" in progress")) && shown(QStringLiteral("downloadsCount")),
                  "the count on the Downloads action");
         shot(QStringLiteral("count"));
-        E2E_DO(openTab(QStringLiteral("Movies")));
-        E2E_DO(openFirstCategory());
-        shot(QStringLiteral("browsing"));
-        QVERIFY(savedFiles().size() < episodes);
-
         // The Downloads screen shows them in progress, above the saved titles.
         E2E_DO(openTab(QStringLiteral("Downloads")));
         E2E_WAIT(screenType() == QLatin1String("DownloadsScreen"), "the saved downloads");
@@ -291,6 +286,11 @@ private slots:
             E2E_WAIT(focusName() == QLatin1String("resumeDownload") || shown(QStringLiteral("resumeDownload")), "the row paused");
             shot(QStringLiteral("two-running-one-paused"));
         }
+
+        E2E_DO(openTab(QStringLiteral("Movies")));
+        E2E_DO(openFirstCategory());
+        shot(QStringLiteral("browsing"));
+        QVERIFY(savedFiles().size() < episodes);
 
         // Closed half-way: what is left continues after the start.
         E2E_WAIT(!partFiles().isEmpty() && savedFiles().size() < episodes, "a part file on the way");
