@@ -34,6 +34,10 @@
 #include "shell/mpris/mpris_service.h"
 #endif
 
+#include "downloads/download_manager.h"
+#include "downloads/recordings.h"
+#include "ui/download_sources.h"
+
 #include "pelicore_qml_plugins.h"
 #include "pelicore_version.h"
 
@@ -167,8 +171,11 @@ int main(int argc, char *argv[])
 
     if (!instance.listen() && instance.handOver(commandLine.handOverArguments()))
         return 0; // another start won the race
-    if (!dataDir.isEmpty())
+    if (!dataDir.isEmpty()) {
         DownloadLibrary::setSharedDataDir(dataDir);
+        DownloadManager::setSharedDataDir(dataDir);
+        Recordings::setSharedDataDir(dataDir);
+    }
 
     // The key of stored secrets: from the keyring when one answers, before
     // anything reads a saved service.
@@ -212,8 +219,10 @@ int main(int argc, char *argv[])
 
     step("proxy listening");
 
-    // 5. The saved downloads load on their own.
+    // 5. The saved downloads load on their own; the download queue runs once
+    // a service is connected.
     loadDownloads();
+    download_sources::install(pelicore.state());
 
     // 6. The application object.
     QObject::connect(&pelicore, &PelicoreApp::splashShown, [startedAt, &pelicore] {

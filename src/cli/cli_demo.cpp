@@ -68,6 +68,7 @@ QCoro::Task<int> runDemoCommand(CliContext &context)
     QString mediaDir = DemoMedia::defaultFolder();
     QString password;
     bool seedData = false;
+    int throttle = 0;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--seed")) {
@@ -91,6 +92,13 @@ QCoro::Task<int> runDemoCommand(CliContext &context)
             mediaDir = QDir(value).absolutePath();
         } else if (option == QLatin1String("--password")) {
             password = value;
+        } else if (option == QLatin1String("--throttle")) {
+            bool ok = false;
+            throttle = value.toInt(&ok);
+            if (!ok || throttle < 0 || throttle > 10'000'000) {
+                cliPrintError(QStringLiteral("The throttle is a number of kilobytes a second."));
+                co_return 1;
+            }
         } else {
             cliPrintError(QStringLiteral("Unknown option \"%1\". Run pelicore-cli --help for the usage.").arg(option));
             co_return 1;
@@ -108,6 +116,7 @@ QCoro::Task<int> runDemoCommand(CliContext &context)
     const DemoCatalogue catalogue;
     auto *media = new DemoMedia(mediaDir, catalogue.channelLabels(), qApp);
     auto *server = new DemoServer(media, password, qApp);
+    server->setThrottle(throttle);
     QString error;
     if (!server->listen(port, &error)) {
         cliPrintError(error);

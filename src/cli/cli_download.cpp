@@ -5,8 +5,15 @@
 #include "domain/ordered_json.h"
 #include "downloads/download_job.h"
 #include "downloads/download_library.h"
+#include "downloads/download_manager.h"
+#include "storage/storage.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonArray>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -32,18 +39,21 @@ void onInterrupt(int)
 class InterruptWatch
 {
 public:
-    explicit InterruptWatch(DownloadJob *job)
+    explicit InterruptWatch(DownloadJob *job, bool keepPart)
     {
         if (::pipe(g_signalPipe) != 0)
             return;
         ::fcntl(g_signalPipe[0], F_SETFL, O_NONBLOCK);
         ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
         m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, job, [job]() {
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, job, [job, keepPart]() {
             char buffer[16];
             while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
             }
-            job->cancel();
+            if (keepPart)
+                job->pause();
+            else
+                job->cancel();
         });
         struct sigaction action = {};
         action.sa_handler = onInterrupt;
@@ -105,7 +115,29 @@ QByteArray stateJson(const DownloadJob &job)
 
 const char kDownloadUsage[] =
     "Usage: pelicore-cli download URL --title TITLE [--subtitle S] [--header 'Name: value']... "
-    "[--kind movie|episode] [--id ID].";
+    "[--kind movie|episode] [--id ID] [--resume].";
+
+// The file a download of `stem` left unfinished in the folder (its part file
+// and resume note are there), empty when none.
+QString unfinishedFor(const QString &stem)
+{
+    const QString noteSuffix = DownloadJob::resumeNotePath(QString());
+    QDirIterator it(DownloadLibrary::folderPath(), QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.endsWith(noteSuffix))
+            continue;
+        QFile note(path);
+        if (!note.open(QIODevice::ReadOnly))
+            continue;
+        const QString final = QJsonDocument::fromJson(note.read(64 * 1024)).object().value(QStringLiteral("final")).toString();
+        const QFileInfo info(final);
+        if (info.completeBaseName() == stem && info.absolutePath() == QFileInfo(path).absolutePath()
+            && partPathFor(final) + noteSuffix == path)
+            return final;
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -119,6 +151,7 @@ QCoro::Task<int> runDownloadCommand(CliContext &context)
     QString subtitle;
     QString id;
     bool haveTitle = false;
+    bool resume = false;
     DownloadKind kind = DownloadKind::movie;
     QMap<QString, QString> headers;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -127,6 +160,8 @@ QCoro::Task<int> runDownloadCommand(CliContext &context)
         if (a == QLatin1String("--title") && hasValue) {
             title = args.at(++i);
             haveTitle = true;
+        } else if (a == QLatin1String("--resume")) {
+            resume = true;
         } else if (a == QLatin1String("--subtitle") && hasValue) {
             subtitle = args.at(++i);
         } else if (a == QLatin1String("--id") && hasValue) {
@@ -175,7 +210,13 @@ QCoro::Task<int> runDownloadCommand(CliContext &context)
     co_await library.load();
 
     DownloadJob job(request.fileStem(), request.headers, [url]() -> QCoro::Task<StreamSource> { co_return StreamSource{url, {}}; });
-    InterruptWatch interrupts(&job);
+    // --resume: continues what an earlier run left (also one that was killed),
+    // and an interrupt or a failure keeps the part for the next --resume.
+    if (resume) {
+        job.setResumable(true);
+        job.setTargetPath(unfinishedFor(request.fileStem()));
+    }
+    InterruptWatch interrupts(&job, resume);
     const bool terminal = ::isatty(STDERR_FILENO);
     if (terminal) {
         QObject::connect(&job, &DownloadJob::changed, &job, [&job]() {
@@ -217,9 +258,26 @@ QCoro::Task<int> runDownloadCommand(CliContext &context)
 // pelicore-cli downloads: the saved downloads, newest first, as stored.
 QCoro::Task<int> runDownloadsCommand(CliContext &context)
 {
-    if (context.args.size() > 1) {
-        cliPrintError(QStringLiteral("Usage: pelicore-cli downloads."));
+    const bool queue = context.args.size() == 2 && context.args.at(1) == QLatin1String("--queue");
+    if (context.args.size() > 1 && !queue) {
+        cliPrintError(QStringLiteral("Usage: pelicore-cli downloads [--queue]."));
         co_return 1;
+    }
+    if (queue) {
+        // Read as stored: nothing is started from here.
+        QJsonArray out;
+        const Storage storage(context.dataDir);
+        const QJsonArray stored =
+            QJsonDocument::fromJson(storage.readText(QStringLiteral("pelicore_download_queue")).value_or(QString()).toUtf8()).array();
+        for (const QJsonValue &v : stored) {
+            if (const auto d = QueuedDownload::fromJson(v.toObject())) {
+                QJsonObject json = d->toJson();
+                json.remove(QStringLiteral("source"));
+                out.append(json);
+            }
+        }
+        cliPrintJson(QJsonDocument(out).toJson(QJsonDocument::Compact));
+        co_return 0;
     }
     DownloadLibrary::setSharedDataDir(context.dataDir);
     DownloadLibrary &library = DownloadLibrary::instance();

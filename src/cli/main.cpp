@@ -26,11 +26,13 @@ QCoro::Task<int> runServiceCommand(CliContext &context);
 QCoro::Task<int> runDownloadCommand(CliContext &context);
 QCoro::Task<int> runDownloadsCommand(CliContext &context);
 QCoro::Task<int> runDemoCommand(CliContext &context);
+QCoro::Task<int> runRecordCommand(CliContext &context);
 
 static const CliEntry kCommands[] = {
     {"proxy", runProxyCommand},
     {"download", runDownloadCommand},
     {"downloads", runDownloadsCommand},
+    {"record", runRecordCommand},
     {"demo-server", runDemoCommand},
     {nullptr, nullptr},
 };
@@ -77,12 +79,18 @@ static const char kUsage[] =
     "absent values as null. Credentials in printed stream URLs are shown as ***; nothing is stored.\n"
     "\n"
     "  proxy [URL]   run the stream proxy until interrupted; prints its port and the proxy URL of URL\n"
-    "  download URL --title TITLE [--subtitle S] [--header 'Name: value']... [--kind movie|episode] [--id ID]\n"
+    "  download URL --title TITLE [--subtitle S] [--header 'Name: value']... [--kind movie|episode] [--id ID] [--resume]\n"
     "                saves the title into the download folder (PELICORE_DOWNLOAD_DIR overrides it), records it\n"
     "                in the library and prints {\"phase\", \"finalPath\", \"bytes\", \"sourceKind\", \"extension\",\n"
     "                \"resolution\", \"runtimeSeconds\", \"log\"}; progress on stderr when it is a terminal; Ctrl-C cancels\n"
-    "  downloads     the saved downloads, newest first                 [DownloadEntry]\n"
-    "  demo-server [--port N] [--media-dir DIR] [--password P] [--seed]\n"
+    "                (with --resume: continues the part an earlier run left, even a killed one; Ctrl-C keeps it)\n"
+    "  downloads [--queue]  the saved downloads, newest first [DownloadEntry]; --queue: the program's\n"
+    "                download queue, in order (id, title, state, final_path …)\n"
+    "  record URL [--minutes N] [--title T] [--channel NAME]\n"
+    "                records a live stream (HLS or plain) into the download folder until N minutes have\n"
+    "                passed, the stream ends or Ctrl-C; reconnects with the link when the line drops (the\n"
+    "                gap is logged) and saves it as a recording; prints {\"phase\", \"finalPath\", \"bytes\", ...}\n"
+    "  demo-server [--port N] [--media-dir DIR] [--password P] [--seed] [--throttle KB_PER_S]\n"
     "                serve the built-in demo service (Xtream and Stalker) on 127.0.0.1 until interrupted; prints\n"
     "                its port and what to type to add it; media are made with ffmpeg into DIR at first use\n"
     "                (default ~/.cache/pelicore-demo); --seed saves both demo services in the data folder\n";

@@ -295,8 +295,18 @@ QCoro::Task<void> DemoServer::answer(QPointer<QTcpSocket> socket, Request reques
         + "Content-Type: " + reply.contentType + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n"
         + extra + "Cache-Control: no-cache\r\nConnection: " + (close ? "close" : "keep-alive") + "\r\n\r\n";
     socket->write(out);
-    if (!head)
+    if (!head && m_throttleKBps > 0 && reply.ranged) {
+        // A tenth of a second's worth at a time.
+        const qsizetype step = std::max(1024, m_throttleKBps * 1024 / 10);
+        for (qsizetype at = 0; at < body.size(); at += step) {
+            socket->write(body.mid(at, step));
+            co_await Clock::current().sleep(std::chrono::milliseconds(100));
+            if (!alive || !socket || socket->state() != QAbstractSocket::ConnectedState)
+                co_return;
+        }
+    } else if (!head) {
         socket->write(body);
+    }
     if (close) {
         socket->disconnectFromHost();
         co_return;

@@ -56,6 +56,9 @@ public:
     // Listens on 127.0.0.1 (port 0: any free port). False with a sentence in `error`.
     bool listen(quint16 port, QString *error);
     quint16 port() const;
+    // Sends media bodies (ranged replies) at most this fast, in kilobytes a
+    // second (0: as fast as the socket takes them), to show a slow line.
+    void setThrottle(int kilobytesPerSecond) { m_throttleKBps = kilobytesPerSecond; }
 
     static QString username() { return QStringLiteral("demo"); }
     QString password() const { return m_password; }
@@ -100,6 +103,7 @@ private:
     DemoCatalogue m_catalogue;
     QPointer<DemoMedia> m_media;
     QString m_password;
+    int m_throttleKBps = 0;
     QTcpServer *m_server = nullptr;
     // A temporary live link: usable for a few seconds after it was made, then
     // only while the player keeps reloading it.

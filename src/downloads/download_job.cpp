@@ -6,11 +6,14 @@
 #include "domain/address_policy.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <coroutine>
@@ -380,8 +383,11 @@ DownloadJob::~DownloadJob()
     const bool running = m_running;
     // Waiting coroutines resume now, see the job is gone and unwind.
     forceCloseClient();
-    if (running && m_partPath)
+    // A resumable job's part stays for the next run of the program.
+    if (running && m_partPath && !m_resumable) {
         QFile::remove(*m_partPath);
+        QFile::remove(resumeNotePath(*m_partPath));
+    }
 }
 
 void DownloadJob::setTickInterval(std::chrono::milliseconds interval)
@@ -411,6 +417,7 @@ QCoro::Task<void> DownloadJob::start()
     m_running = true;
 
     m_cancelled = false;
+    m_pausing = false;
     m_bytesReceived = 0;
     m_heldBytes = 0;
     m_totalBytes.reset();
@@ -423,6 +430,10 @@ QCoro::Task<void> DownloadJob::start()
     m_timeLeft.reset();
     m_finalPath.reset();
     m_partPath.reset();
+    loadResumeNote();
+    // Keys are asked again on every resume: a service may have turned them over.
+    if (!m_resume.isEmpty())
+        m_keyCache.clear();
 
     m_stopwatchStart = Clock::current().monotonicMs();
     m_elapsedMs = 0;
@@ -488,6 +499,16 @@ void DownloadJob::cancel()
     forceCloseClient();
 }
 
+void DownloadJob::pause()
+{
+    if (isTerminalPhase(m_phase) || !m_running || m_cancelled)
+        return;
+    m_pausing = true;
+    m_cancelled = true;
+    addLog(QStringLiteral("Pausing…"));
+    forceCloseClient();
+}
+
 void DownloadJob::dispose()
 {
     disconnect(this, &DownloadJob::changed, nullptr, nullptr);
@@ -543,8 +564,10 @@ void DownloadJob::enterPhase(DownloadPhase phase, const QString &line)
 
 void DownloadJob::fail(const QString &message)
 {
-    deletePartFile();
-    if (m_cancelled)
+    keepOrDeletePart();
+    if (m_pausing)
+        enterPhase(DownloadPhase::cancelled, QStringLiteral("Paused."));
+    else if (m_cancelled)
         enterPhase(DownloadPhase::cancelled, QStringLiteral("Cancelled. Nothing was kept."));
     else
         enterPhase(DownloadPhase::failed, QStringLiteral("Stopped: ") + message);
@@ -552,7 +575,11 @@ void DownloadJob::fail(const QString &message)
 
 void DownloadJob::cancelledEnd()
 {
-    deletePartFile();
+    keepOrDeletePart();
+    if (m_pausing) {
+        enterPhase(DownloadPhase::cancelled, QStringLiteral("Paused."));
+        return;
+    }
     enterPhase(DownloadPhase::cancelled, QStringLiteral("Cancelled. Nothing was kept."));
 }
 
@@ -560,6 +587,73 @@ void DownloadJob::deletePartFile()
 {
     if (m_partPath && QFileInfo::exists(*m_partPath))
         QFile::remove(*m_partPath);
+    dropResumeNote();
+}
+
+void DownloadJob::keepOrDeletePart()
+{
+    // A pause keeps what was written, and so does a failure of a resumable
+    // job that was not cancelled by the user.
+    if (m_pausing && !m_resumable && !m_lastNote.isEmpty())
+        writeResumeNote(m_lastNote); // now marked to be kept
+    if (m_pausing || (m_resumable && !m_cancelled))
+        return;
+    deletePartFile();
+}
+
+bool DownloadJob::isKeptPart(const QString &partPath)
+{
+    QFile file(resumeNotePath(partPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return QJsonDocument::fromJson(file.read(64 * 1024)).object().value(QStringLiteral("keep")).toBool();
+}
+
+QString DownloadJob::resumeNotePath(const QString &partPath)
+{
+    return partPath + QStringLiteral(".resume");
+}
+
+void DownloadJob::loadResumeNote()
+{
+    m_resume = QJsonObject();
+    m_lastNote = QJsonObject();
+    if (m_targetPath.isEmpty())
+        return;
+    const QString part = partPathFor(m_targetPath);
+    QFile file(resumeNotePath(part));
+    if (!QFileInfo::exists(part) || !file.open(QIODevice::ReadOnly))
+        return;
+    // A note is a few hundred bytes; anything larger is not ours.
+    const QByteArray text = file.read(64 * 1024);
+    const QJsonObject note = QJsonDocument::fromJson(text).object();
+    if (note.value(QStringLiteral("final")).toString() != m_targetPath)
+        return;
+    m_resume = note;
+}
+
+void DownloadJob::writeResumeNote(const QJsonObject &note)
+{
+    if (!m_partPath)
+        return;
+    // Written whole or not at all, so a killed process leaves the old note or the new one.
+    QSaveFile file(resumeNotePath(*m_partPath));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    // Only what is meant to resume is kept by the start-up sweep; the part
+    // of a plain download that was killed is a leftover like any other.
+    QJsonObject kept = note;
+    kept.insert(QStringLiteral("keep"), m_resumable || m_pausing);
+    m_lastNote = kept;
+    file.write(QJsonDocument(kept).toJson(QJsonDocument::Compact));
+    if (!file.commit())
+        qCDebug(lcDownload) << "could not write the resume note";
+}
+
+void DownloadJob::dropResumeNote()
+{
+    if (m_partPath)
+        QFile::remove(resumeNotePath(*m_partPath));
 }
 
 void DownloadJob::tick()
@@ -580,7 +674,7 @@ void DownloadJob::tick()
     Q_EMIT changed();
 }
 
-QNetworkReply *DownloadJob::get(const QUrl &url)
+QNetworkReply *DownloadJob::get(const QUrl &url, const QMap<QByteArray, QByteArray> &extraHeaders)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -601,6 +695,8 @@ QNetworkReply *DownloadJob::get(const QUrl &url)
         }
     }
     request.setRawHeader("accept-encoding", "identity");
+    for (auto it = extraHeaders.cbegin(); it != extraHeaders.cend(); ++it)
+        request.setRawHeader(it.key(), it.value());
 
     QNetworkReply *reply = m_client->get(request);
     reply->setReadBufferSize(kReadBuffer);
@@ -645,7 +741,7 @@ void DownloadJob::discard(QNetworkReply *reply)
     drain();
 }
 
-QCoro::Task<DownloadJob::Opened> DownloadJob::openUrl(QUrl url, quint64 runId)
+QCoro::Task<DownloadJob::Opened> DownloadJob::openUrl(QUrl url, quint64 runId, QMap<QByteArray, QByteArray> extraHeaders)
 {
     const auto alive = m_lifetime.guard();
     for (int request = 1; request <= kMaxRequestsPerOpen; ++request) {
@@ -655,7 +751,7 @@ QCoro::Task<DownloadJob::Opened> DownloadJob::openUrl(QUrl url, quint64 runId)
         if (!address_policy::isWebUrl(url))
             throw DownloadException(request == 1 ? kLinkNotWeb : kRedirectNotWeb);
 
-        QNetworkReply *reply = get(url);
+        QNetworkReply *reply = get(url, extraHeaders);
         while (!headReady(reply)) {
             co_await ReplyWait(reply, true);
             ensureCurrent(alive, runId);
@@ -690,7 +786,9 @@ QCoro::Task<QString> DownloadJob::readText(Opened opened, quint64 runId)
     QByteArray body;
     for (;;) {
         if (reply->bytesAvailable() > 0) {
+            const qsizetype before = body.size();
             body += reply->readAll();
+            m_bytesFetched += body.size() - before;
             if (body.size() > kMaxPlaylistBytes)
                 throw DownloadException(QStringLiteral("The playlist is unreasonably large."));
             continue;
@@ -716,21 +814,68 @@ QCoro::Task<void> DownloadJob::progressive(Opened opened, QString contentType, q
 
     m_sourceKind = QStringLiteral("Direct file");
     m_extension = progressiveExtension(opened.finalUrl.toString(), contentType).value_or(QStringLiteral("mp4"));
-    const qint64 length = contentLength(reply);
+    qint64 length = contentLength(reply);
+    // A 206 continues the kept part; anything else starts the file over.
+    qint64 offset = 0;
+    const bool resuming = m_resume.value(QStringLiteral("kind")).toString() == QLatin1String("direct");
+    if (resuming && opened.status == 206) {
+        const qint64 kept = QFileInfo(partPathFor(m_targetPath)).size();
+        const QByteArray range = reply->rawHeader("Content-Range").trimmed();
+        static const QRegularExpression rangeForm(QStringLiteral("^bytes (\\d{1,18})-(\\d{1,18})/(\\d{1,18}|\\*)$"));
+        const auto match = rangeForm.match(QString::fromLatin1(range));
+        const qint64 start = match.hasMatch() ? match.captured(1).toLongLong() : -1;
+        if (start != kept || kept <= 0 || !m_targetPath.endsWith(QLatin1Char('.') + m_extension)) {
+            m_resume = QJsonObject();
+            dropResumeNote();
+            throw DownloadException(QStringLiteral("The server sent another part of the file than the one asked for."));
+        }
+        offset = start;
+        const qint64 whole = match.captured(3) == QLatin1String("*") ? -1 : match.captured(3).toLongLong();
+        length = whole > 0 && whole <= kMaxTrustedLength ? whole : (length >= 0 ? offset + length : -1);
+    } else if (resuming && QFileInfo(partPathFor(m_targetPath)).size() > 0) {
+        addLog(QStringLiteral("The saved part cannot be continued; starting over."));
+    }
     if (length > 0)
         m_totalBytes = length;
-    m_finalPath = co_await uniquePath(DownloadLibrary::ensureFolder(), m_fileStem, m_extension);
-    ensureCurrent(alive, runId);
+    const bool targetFits = !m_targetPath.isEmpty() && m_targetPath.endsWith(QLatin1Char('.') + m_extension)
+                            && !QFileInfo::exists(m_targetPath);
+    if (offset > 0 || targetFits) {
+        m_finalPath = m_targetPath;
+    } else {
+        m_finalPath = co_await uniquePath(DownloadLibrary::ensureFolder(), m_fileStem, m_extension);
+        ensureCurrent(alive, runId);
+    }
     m_partPath = partPathFor(*m_finalPath);
-    if (length > 0)
+    if (offset > 0)
+        addLog(QStringLiteral("Resuming at %1 of %2.")
+                   .arg(formatBytes(double(offset)), length > 0 ? formatBytes(double(length)) : QStringLiteral("an unknown size")));
+    else if (length > 0)
         addLog(QStringLiteral("Server answered: %1 file, %2.").arg(m_extension.toUpper(), formatBytes(double(length))));
     else
         addLog(QStringLiteral("Server answered: %1 file, size not announced.").arg(m_extension.toUpper()));
     enterPhase(DownloadPhase::downloading, QStringLiteral("Downloading…"));
 
     QFile file(*m_partPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(offset > 0 ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate)))
         throw FileError(file.errorString());
+    m_bytesReceived = offset;
+    m_sampleBytes = offset;
+    {
+        // If-Range needs a strong validator: an ETag that is not weak, else the date.
+        QString validator = QString::fromLatin1(reply->rawHeader("ETag")).trimmed();
+        if (validator.startsWith(QLatin1String("W/")))
+            validator.clear();
+        if (validator.isEmpty())
+            validator = QString::fromLatin1(reply->rawHeader("Last-Modified")).trimmed();
+        if (offset > 0 && validator.isEmpty())
+            validator = m_resume.value(QStringLiteral("validator")).toString();
+        QJsonObject note;
+        note.insert(QStringLiteral("kind"), QStringLiteral("direct"));
+        note.insert(QStringLiteral("final"), *m_finalPath);
+        note.insert(QStringLiteral("validator"), validator.left(512));
+        note.insert(QStringLiteral("length"), length);
+        writeResumeNote(note);
+    }
     try {
         for (;;) {
             if (reply->bytesAvailable() > 0) {
@@ -739,6 +884,7 @@ QCoro::Task<void> DownloadJob::progressive(Opened opened, QString contentType, q
                 if (file.write(chunk) != chunk.size())
                     throw FileError(file.errorString());
                 m_bytesReceived += chunk.size();
+                m_bytesFetched += chunk.size();
                 continue;
             }
             if (reply->isFinished())
@@ -798,6 +944,7 @@ QCoro::Task<QList<QByteArray>> DownloadJob::fetchBytes(QUrl url, quint64 runId, 
                     appendToBlocks(body, chunk);
                     added += chunk.size();
                     m_bytesReceived += chunk.size();
+                    m_bytesFetched += chunk.size();
                     m_heldBytes += chunk.size();
                     continue;
                 }
@@ -954,8 +1101,27 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
     m_extension = (media.mapUri || firstPath.endsWith(QLatin1String(".m4s")) || firstPath.endsWith(QLatin1String(".mp4")))
                       ? QStringLiteral("mp4")
                       : QStringLiteral("ts");
-    m_finalPath = co_await uniquePath(DownloadLibrary::ensureFolder(), m_fileStem, m_extension);
-    ensureCurrent(alive, runId);
+    // The parts already in the kept file stay; the rest comes from the
+    // freshly read playlist, which must still list the same number of parts.
+    const bool targetFits = !m_targetPath.isEmpty() && m_targetPath.endsWith(QLatin1Char('.') + m_extension)
+                            && !QFileInfo::exists(m_targetPath);
+    int startAt = 0;
+    qint64 keptBytes = 0;
+    if (targetFits && m_resume.value(QStringLiteral("kind")).toString() == QLatin1String("hls")
+        && m_resume.value(QStringLiteral("total")).toInteger() == total) {
+        const qint64 parts = m_resume.value(QStringLiteral("parts")).toInteger();
+        const qint64 bytes = m_resume.value(QStringLiteral("bytes")).toInteger();
+        if (parts >= 1 && parts < total && bytes > 0 && QFileInfo(partPathFor(m_targetPath)).size() >= bytes) {
+            startAt = int(parts);
+            keptBytes = bytes;
+        }
+    }
+    if (targetFits) {
+        m_finalPath = m_targetPath;
+    } else {
+        m_finalPath = co_await uniquePath(DownloadLibrary::ensureFolder(), m_fileStem, m_extension);
+        ensureCurrent(alive, runId);
+    }
     m_partPath = partPathFor(*m_finalPath);
 
     QString line = QStringLiteral("Playlist read: %1 parts").arg(total);
@@ -965,10 +1131,29 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
     enterPhase(DownloadPhase::downloading, QStringLiteral("Downloading part 1 of %1…").arg(total));
 
     QFile file(*m_partPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (startAt > 0) {
+        if (!file.open(QIODevice::ReadWrite) || !file.resize(keptBytes) || !file.seek(keptBytes))
+            throw FileError(file.errorString());
+        m_partsDone = startAt;
+        for (int i = 0; i < startAt; ++i)
+            m_secondsDone += media.segments.at(i).duration;
+        m_bytesReceived = keptBytes;
+        m_sampleBytes = keptBytes;
+        addLog(QStringLiteral("Resuming at part %1 of %2.").arg(startAt + 1).arg(total));
+    } else if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         throw FileError(file.errorString());
+    }
+    const auto noteProgress = [this, &file, total]() {
+        QJsonObject note;
+        note.insert(QStringLiteral("kind"), QStringLiteral("hls"));
+        note.insert(QStringLiteral("final"), *m_finalPath);
+        note.insert(QStringLiteral("parts"), m_partsDone);
+        note.insert(QStringLiteral("bytes"), file.pos());
+        note.insert(QStringLiteral("total"), total);
+        writeResumeNote(note);
+    };
     try {
-        if (media.mapUri) {
+        if (media.mapUri && startAt == 0) {
             // fetchBytes has counted these bytes as they arrived.
             const QList<QByteArray> init = co_await fetchBytes(*media.mapUri, runId, kMaxInitBytes, kPartTooLarge);
             ensureCurrent(alive, runId);
@@ -982,7 +1167,7 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
 
         // Parts are written strictly in playlist order while up to three are on the way.
         std::deque<std::pair<int, QCoro::Task<FetchOutcome>>> pending;
-        int next = 0;
+        int next = startAt;
         while (next < total && int(pending.size()) < kSegmentsInFlight) {
             pending.emplace_back(next, fetchSegmentSafe(media.segments.at(next), runId));
             ++next;
@@ -1018,10 +1203,11 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
                 }
             }
             m_status = QStringLiteral("Downloading part %1 of %2…").arg(std::min(m_partsDone + 1, m_partsTotal)).arg(m_partsTotal);
-            if (m_partsDone % 4 == 0 || m_partsDone == m_partsTotal) {
-                if (!file.flush())
-                    throw FileError(file.errorString());
-            }
+            // Every part is handed to the system before the note counts it,
+            // so a killed process never leaves a note ahead of its file.
+            if (!file.flush())
+                throw FileError(file.errorString());
+            noteProgress();
         }
         if (!file.flush())
             throw FileError(file.errorString());
@@ -1048,6 +1234,7 @@ void DownloadJob::finish()
     QFile file(*m_partPath);
     if (!file.rename(*m_finalPath))
         throw FileError(file.errorString());
+    dropResumeNote();
     m_bytesReceived = length;
     m_totalBytes = length;
     m_totalIsEstimate = false;
@@ -1074,10 +1261,29 @@ QCoro::Task<void> DownloadJob::run(quint64 runId)
     enterPhase(DownloadPhase::inspecting, QStringLiteral("Contacting %1…")
                                              .arg(m_host.isEmpty() ? QStringLiteral("the video server") : m_host));
 
-    Opened opened = co_await openUrl(linkUrl, runId);
+    // A direct file already partly written is asked from where it stopped,
+    // and only if it is still the same file (If-Range with the kept validator).
+    QMap<QByteArray, QByteArray> rangeHeaders;
+    const QString resumeKind = m_resume.value(QStringLiteral("kind")).toString();
+    const QString validator = m_resume.value(QStringLiteral("validator")).toString();
+    const qint64 resumeFrom = resumeKind == QLatin1String("direct") ? QFileInfo(partPathFor(m_targetPath)).size() : 0;
+    if (resumeFrom > 0 && !validator.isEmpty() && isSafeHeaderText(validator)) {
+        rangeHeaders.insert("Range", "bytes=" + QByteArray::number(resumeFrom) + '-');
+        rangeHeaders.insert("If-Range", validator.toUtf8());
+    }
+    Opened opened = co_await openUrl(linkUrl, runId, rangeHeaders);
     ensureCurrent(alive, runId);
     if (m_cancelled) {
         discard(opened.reply);
+        checkCancelled();
+    }
+    if (opened.status == 416 && !rangeHeaders.isEmpty()) {
+        // The kept part does not fit the file any more: start over.
+        discard(opened.reply);
+        m_resume = QJsonObject();
+        addLog(QStringLiteral("The saved part does not match the file any more; starting over."));
+        opened = co_await openUrl(linkUrl, runId);
+        ensureCurrent(alive, runId);
         checkCancelled();
     }
     if (opened.status >= 400) {

@@ -5,6 +5,7 @@
 #include "downloads/hls.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -44,6 +45,25 @@ public:
     QCoro::Task<void> start();
     // Stops a running job; nothing in a terminal phase.
     void cancel();
+    // Stops a running job keeping what it has written: the part file and its
+    // resume note stay, and the next start continues from them. Ends in
+    // `cancelled` with "Paused.".
+    void pause();
+    bool wasPaused() const { return m_pausing; }
+    // A resumable job keeps its part file and note on a failure too (a
+    // network loss resumes later); a plain one throws them away.
+    void setResumable(bool on) { m_resumable = on; }
+    // The file to write instead of a free name found at start, so that a
+    // download resumed after a restart finds its part file again. Ignored
+    // when its extension is not the one the answer calls for or the file exists.
+    void setTargetPath(const QString &finalPath) { m_targetPath = finalPath; }
+    // Every byte that came over the network since the object was made.
+    qint64 bytesFetched() const { return m_bytesFetched; }
+    // Where the note beside a part file is kept.
+    static QString resumeNotePath(const QString &partPath);
+    // Whether the part file's note marks it to be resumed (paused, or of a
+    // resumable download), so that the start-up sweep leaves it.
+    static bool isKeptPart(const QString &partPath);
     // Stops the timer, force-closes the client and drops all observers.
     void dispose();
 
@@ -84,7 +104,7 @@ private:
     struct FetchOutcome;
 
     QCoro::Task<void> run(quint64 runId);
-    QCoro::Task<Opened> openUrl(QUrl url, quint64 runId);
+    QCoro::Task<Opened> openUrl(QUrl url, quint64 runId, QMap<QByteArray, QByteArray> extraHeaders = {});
     QCoro::Task<QString> readText(Opened opened, quint64 runId);
     QCoro::Task<void> progressive(Opened opened, QString contentType, quint64 runId);
     QCoro::Task<void> hls(QString text, QUrl url, quint64 runId);
@@ -105,9 +125,13 @@ private:
     void deletePartFile();
     void tick();
     void forceCloseClient();
-    QNetworkReply *get(const QUrl &url);
+    QNetworkReply *get(const QUrl &url, const QMap<QByteArray, QByteArray> &extraHeaders = {});
     void discard(QNetworkReply *reply);
     void updateEstimate();
+    void loadResumeNote();
+    void writeResumeNote(const QJsonObject &note);
+    void dropResumeNote();
+    void keepOrDeletePart();
 
     const QString m_fileStem;
     QMap<QString, QString> m_headers;
@@ -134,6 +158,13 @@ private:
     std::optional<QString> m_finalPath;
 
     bool m_cancelled = false;
+    bool m_pausing = false;
+    bool m_resumable = false;
+    QString m_targetPath;
+    // What the last run left for this one (read at start), empty when nothing.
+    QJsonObject m_resume;
+    QJsonObject m_lastNote;
+    qint64 m_bytesFetched = 0;
     bool m_running = false;
     bool m_started = false;
     double m_secondsDone = 0;

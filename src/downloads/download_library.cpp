@@ -1,5 +1,7 @@
 #include "downloads/download_library.h"
 
+#include "downloads/download_job.h"
+
 #include "core/clock.h"
 #include "core/platform.h"
 #include "storage/storage.h"
@@ -179,8 +181,17 @@ void DownloadLibrary::sweepPartFiles()
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (isOwnPartFile(it.fileName()) && !QFile::remove(path))
-            qCDebug(lcLibrary) << "could not remove a leftover part file";
+        // A part with its resume note belongs to a paused or interrupted
+        // download that continues later; a note without its part is a leftover.
+        if (isOwnPartFile(it.fileName()) && !DownloadJob::isKeptPart(path)) {
+            QFile::remove(DownloadJob::resumeNotePath(path));
+            if (!QFile::remove(path))
+                qCDebug(lcLibrary) << "could not remove a leftover part file";
+        }
+        const QString noteSuffix = DownloadJob::resumeNotePath(QString());
+        if (path.endsWith(noteSuffix) && isOwnPartFile(it.fileName().chopped(noteSuffix.size()))
+            && !QFileInfo::exists(path.chopped(noteSuffix.size())))
+            QFile::remove(path);
     }
 }
 

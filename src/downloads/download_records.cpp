@@ -11,7 +11,21 @@
 
 QString downloadKindName(DownloadKind kind)
 {
-    return kind == DownloadKind::episode ? QStringLiteral("episode") : QStringLiteral("movie");
+    switch (kind) {
+    case DownloadKind::episode: return QStringLiteral("episode");
+    case DownloadKind::recording: return QStringLiteral("recording");
+    case DownloadKind::movie: break;
+    }
+    return QStringLiteral("movie");
+}
+
+DownloadKind downloadKindFromName(const QString &name)
+{
+    if (name == QLatin1String("episode"))
+        return DownloadKind::episode;
+    if (name == QLatin1String("recording"))
+        return DownloadKind::recording;
+    return DownloadKind::movie;
 }
 
 QString movieDownloadId(const QString &serviceId, const QString &movieId)
@@ -115,8 +129,7 @@ DownloadEntry DownloadEntry::fromJson(const QJsonObject &json)
 {
     DownloadEntry e;
     e.id = textOf(json.value(QStringLiteral("id")));
-    e.kind = textOf(json.value(QStringLiteral("kind"))) == QLatin1String("episode") ? DownloadKind::episode
-                                                                                     : DownloadKind::movie;
+    e.kind = downloadKindFromName(textOf(json.value(QStringLiteral("kind"))));
     const QJsonValue title = json.value(QStringLiteral("title"));
     e.title = (title.isUndefined() || title.isNull()) ? QStringLiteral("Untitled") : textOf(title);
     e.subtitle = textOf(json.value(QStringLiteral("subtitle")));

@@ -14,9 +14,12 @@
 #include <optional>
 
 // What a saved file holds. The name is what is stored.
-enum class DownloadKind { movie, episode };
+// A recording is a live channel's programme saved while it was on air.
+enum class DownloadKind { movie, episode, recording };
 
 QString downloadKindName(DownloadKind kind);
+// "episode" and "recording" by name; anything else is a movie.
+DownloadKind downloadKindFromName(const QString &name);
 
 // Asks the connected service for a fresh stream URL of one title.
 using LinkProvider = std::function<QCoro::Task<StreamSource>()>;
@@ -38,6 +41,9 @@ struct DownloadRequest
     QString serviceName;
     LinkProvider linkProvider;
     QMap<QString, QString> headers;
+    // What the download queue keeps to ask the link again after a restart
+    // (the title's record); empty when the title cannot be queued.
+    QJsonObject source;
 
     // The file name without extension, already safe for every file system we run on.
     QString fileStem() const;

@@ -18,4 +18,6 @@
     X(bool, classicUi, ClassicUi, "pelicore_classic_ui", true)                                                         \
     X(bool, channelsAsList, ChannelsAsList, "pelicore_channels_as_list", true)                                         \
     X(bool, previewInWindow, PreviewInWindow, "pelicore_preview_in_window", false)                                     \
-    X(bool, softwareDecode, SoftwareDecode, "pelicore_software_decode", false)
+    X(bool, softwareDecode, SoftwareDecode, "pelicore_software_decode", false)                                         \
+    X(int, downloadsAtOnce, DownloadsAtOnce, "pelicore_downloads_at_once", 1)                                          \
+    X(int, connectionLimit, ConnectionLimit, "pelicore_connection_limit", 0)

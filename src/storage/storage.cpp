@@ -449,6 +449,19 @@ QString fromStored(const std::optional<QString> &text, const QString &fallback)
     return text.value_or(fallback);
 }
 
+// Counts are small: anything else stored reads as the default.
+int fromStored(const std::optional<QString> &text, int fallback)
+{
+    bool ok = false;
+    const int value = text ? text->toInt(&ok) : 0;
+    return ok && value >= 0 && value <= 1000 ? value : fallback;
+}
+
+QString storedText(int value)
+{
+    return QString::number(value);
+}
+
 QString storedText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");

@@ -71,6 +71,7 @@ bool DemoServerProcess::start(quint16 port, const QString &password)
                      QStringLiteral("--media-dir"), m_mediaDir};
     if (!password.isEmpty())
         args << QStringLiteral("--password") << password;
+    args << m_extraArgs;
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     startChild(m_process, QStringLiteral(PELICORE_CLI_PATH), args);
     if (!m_process.waitForStarted(10'000))

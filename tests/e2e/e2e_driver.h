@@ -28,6 +28,8 @@ public:
     ~DemoServerProcess() { stop(); }
     // `port` 0 picks a free one; a restart passes the earlier port and password.
     bool start(quint16 port = 0, const QString &password = QString());
+    // More options for demo-server (a throttle).
+    void setExtraArgs(QStringList args) { m_extraArgs = std::move(args); }
     void stop();
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     quint16 port() const { return m_port; }
@@ -39,6 +41,7 @@ public:
 
 private:
     QString m_mediaDir;
+    QStringList m_extraArgs;
     QProcess m_process;
     QString m_output;
     quint16 m_port = 0;

@@ -49,6 +49,8 @@ const std::map<QByteArray, Declared> &declared()
 
 QVariant otherValue(const QVariant &fallback)
 {
+    if (fallback.typeId() == QMetaType::Int)
+        return fallback.toInt() + 1;
     return fallback.typeId() == QMetaType::Bool ? otherThan(fallback.toBool()) : otherThan(fallback.toString());
 }
 

@@ -348,6 +348,7 @@ private slots:
 private:
     static QVariant otherThan(bool value) { return !value; }
     static QVariant otherThan(const QString &value) { return QString(value + QStringLiteral("-other")); }
+    static QVariant otherThan(int value) { return value + 1; }
     static QString textOf(const QVariant &value)
     {
         if (value.typeId() == QMetaType::Bool)
@@ -357,6 +358,8 @@ private:
     // A text setting keeps whatever text is stored; a switch falls back to its default.
     static QVariant unreadableAs(bool fallback) { return fallback; }
     static QVariant unreadableAs(const QString &) { return QStringLiteral("sideways"); }
+    // A count falls back to its default too.
+    static QVariant unreadableAs(int fallback) { return fallback; }
 
     // The declared setting named `name`, through the store's own access.
     static QVariant load(const Storage &s, const QByteArray &name)

@@ -1,6 +1,7 @@
 #include "movies_controller.h"
 
 #include <QCoreApplication>
+#include "ui/download_sources.h"
 
 #include "catalog_loaders.h"
 #include "core/lifetime.h"
@@ -184,6 +185,7 @@ QCoro::Task<void> MoviesController::runDownload(Movie movie)
     request.poster = movie.posterUrl;
     request.serviceName = state->serviceLabel();
     request.linkProvider = [state, movie] { return catalog::movieUrl(state, movie); };
+    request.source = download_sources::forMovie(movie);
     QPointer screen = new DownloadScreenRequest(std::move(request), &nav);
     nav.openDownload(screen);
     // The saved mark may have changed once the download screen is gone.

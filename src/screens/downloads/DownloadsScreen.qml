@@ -96,9 +96,20 @@ ArrowFocusScope {
         }
     }
 
+    // Downloads still running, waiting or paused, above the saved titles.
+    InProgressSection {
+        id: inProgress
+        objectName: "inProgress"
+        anchors.top: header.bottom
+        anchors.topMargin: visible ? 8 : 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+    }
+
     Item {
         id: body
-        anchors.top: header.bottom
+        anchors.top: inProgress.bottom
+        anchors.topMargin: inProgress.visible ? 14 : 0
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

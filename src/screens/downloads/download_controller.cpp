@@ -206,6 +206,17 @@ void DownloadController::onTaskChanged()
     m_progress = m_task->progress();
     if (m_progress.phase == DownloadPhase::done && !m_recording)
         record();
+    if (m_backgrounding && isTerminalPhase(m_progress.phase) && m_progress.phase != DownloadPhase::done) {
+        // Only now is the part file free: the queue continues it.
+        m_backgrounding = false;
+        DownloadManager *manager = m_manager ? m_manager.data() : &DownloadManager::instance();
+        const DownloadRequest &r = m_request->request;
+        manager->enqueue(r, r.source, m_progress.finalPath.value_or(QString()));
+        refreshTexts();
+        emit changed();
+        close();
+        return;
+    }
     refreshTexts();
     emit changed();
 }
@@ -280,6 +291,8 @@ void DownloadController::refreshTexts()
         m_buttons->setButtons({
             B{QStringLiteral("stop"), QStringLiteral("Stop download"), QStringLiteral("danger"), QStringLiteral("■"),
               true},
+            B{QStringLiteral("background"), QStringLiteral("Keep downloading in the background"), QStringLiteral("plain"),
+              QStringLiteral("⇲"), m_request && !m_request->request.id.isEmpty()},
         });
     }
 }
@@ -321,6 +334,8 @@ void DownloadController::trigger(const QString &action)
             showInFolder();
         else if (action == QLatin1String("retry"))
             tryAgain();
+        else if (action == QLatin1String("background"))
+            keepInBackground();
         else if (action == QLatin1String("close"))
             close();
         return;
@@ -348,6 +363,16 @@ void DownloadController::tryAgain()
     KeepAwake::instance().hold(kHolder);
     m_holding = true;
     run();
+}
+
+void DownloadController::keepInBackground()
+{
+    if (!m_task || !m_request || !active() || m_backgrounding)
+        return;
+    m_backgrounding = true;
+    m_confirmingStop = false;
+    emit confirmingStopChanged();
+    m_task->pause();
 }
 
 void DownloadController::close()

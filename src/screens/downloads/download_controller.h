@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "downloads/download_library.h"
+#include "downloads/download_manager.h"
 
 // The download progress screen: runs one download from the request, keeps
 // the display awake meanwhile, turns the download's state into the texts
@@ -92,6 +93,11 @@ public:
     Q_INVOKABLE void playNow();
     Q_INVOKABLE void showInFolder();
     Q_INVOKABLE void tryAgain();
+    // "Keep downloading in the background": hands the download to the
+    // program-wide queue (continuing from its part file) and closes.
+    Q_INVOKABLE void keepInBackground();
+    // The queue the download is handed to (tests); the shared one otherwise.
+    void setManager(DownloadManager *manager) { m_manager = manager; }
     Q_INVOKABLE void close();
 
     // "1h 05m", "42s", "3m 07s".
@@ -121,6 +127,8 @@ private:
     bool m_recording = false;
     bool m_holding = false;
     bool m_closing = false;
+    bool m_backgrounding = false;
+    QPointer<DownloadManager> m_manager;
     std::optional<DownloadEntry> m_entry;
     Lifetime m_lifetime;
 };

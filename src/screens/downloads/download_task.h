@@ -47,6 +47,9 @@ public:
     // Runs (again after failed or cancelled); completes in a terminal phase, never throws.
     virtual QCoro::Task<void> start() = 0;
     virtual void cancel() = 0;
+    // Stops keeping what was written, so the download can continue elsewhere
+    // (the background queue); a download that cannot do that stops as cancelled.
+    virtual void pause() { cancel(); }
     // Stops everything the download holds; no more changed() after it.
     virtual void dispose() = 0;
 
@@ -72,6 +75,7 @@ public:
     DownloadProgress progress() const override;
     QCoro::Task<void> start() override { return m_job->start(); }
     void cancel() override { m_job->cancel(); }
+    void pause() override { m_job->pause(); }
     void dispose() override { m_job->dispose(); }
 
 private:

@@ -24,8 +24,27 @@ Row {
         id: downloads
         objectName: "actionDownloads"
         icon: "⤓"
-        label: qsTr("Downloads")
+        label: DownloadsInProgress.count > 0 ? qsTr("Downloads · %1 in progress").arg(DownloadsInProgress.count) : qsTr("Downloads")
         onTap: Navigation.openDownloads()
+        // How many titles are still downloading, waiting or paused.
+        Rectangle {
+            objectName: "downloadsCount"
+            visible: DownloadsInProgress.count > 0
+            x: parent.width - width + 4
+            y: -4
+            width: Math.max(18, countText.implicitWidth + 8)
+            height: 18
+            radius: 9
+            color: DownloadsInProgress.running > 0 ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.7)
+            PlainText {
+                id: countText
+                anchors.centerIn: parent
+                text: DownloadsInProgress.count
+                color: "black"
+                font.pixelSize: 11
+                font.weight: Font.Bold
+            }
+        }
     }
     IconAction {
         objectName: "actionSwitchService"

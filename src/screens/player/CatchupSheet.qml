@@ -163,6 +163,8 @@ FocusScope {
                     radius: 10
                     focus: ListView.isCurrentItem
                     onTap: catchup.choose(row.index) // qmllint disable unqualified
+                    // Right reaches the row's save button, Left comes back.
+                    Keys.onRightPressed: saveButton.forceActiveFocus()
                     Rectangle {
                         anchors.fill: parent
                         radius: 10
@@ -184,9 +186,20 @@ FocusScope {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
+                    PlayerButton {
+                        id: saveButton
+                        objectName: "catchupSave_" + row.index
+                        anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                        glyph: "\u2913"
+                        tip: "Save to Downloads"
+                        size: 38
+                        glyphColor: PelicorePalette.cyan
+                        Keys.onLeftPressed: row.forceActiveFocus()
+                        onTap: catchup.download(row.index) // qmllint disable unqualified
+                    }
                     PlainText {
                         id: timeText
-                        anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                        anchors { right: saveButton.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
                         text: row.timeLabel
                         color: Qt.rgba(1, 1, 1, 0.7)
                         font.pixelSize: 14

@@ -1,5 +1,12 @@
 #include "screens/player/catchup_controller.h"
 
+#include "providers/backend_exception.h"
+#include "providers/iptv_backend.h"
+#include "ui/download_sources.h"
+#include "ui/navigation.h"
+
+#include <QLocale>
+
 #include "core/clock.h"
 #include "providers/backend_exception.h"
 #include "state/app_state.h"
@@ -60,6 +67,46 @@ QCoro::Task<void> CatchupController::loadTask()
         m_error = QString::fromUtf8(e.what());
     }
     emit stateChanged();
+}
+
+DownloadRequest CatchupController::downloadRequestFor(const EpgEntry &programme) const
+{
+    DownloadRequest r;
+    if (!m_channel)
+        return r;
+    const LiveChannel channel = *m_channel;
+    r.serviceId = m_appState ? m_appState->activeServiceId().value_or(QString()) : QString();
+    r.serviceName = m_appState ? m_appState->serviceLabel() : QString();
+    r.id = r.serviceId + QStringLiteral(":catchup:") + QString::number(channel.id) + QLatin1Char(':')
+           + QString::number(programme.startSeconds.value_or(0));
+    r.kind = DownloadKind::movie;
+    r.title = programme.title.isEmpty() ? channel.displayName() : programme.title;
+    QString when = programme.start ? QLocale().toString(*programme.start, QStringLiteral("d MMM yyyy, HH:mm")) : QString();
+    r.subtitle = when.isEmpty() ? channel.displayName() : channel.displayName() + QStringLiteral(" · ") + when;
+    if (channel.logoUrl)
+        r.poster = channel.logoUrl;
+    QPointer<AppState> state = m_appState;
+    r.linkProvider = [state, channel, programme]() -> QCoro::Task<StreamSource> {
+        if (!state || !state->hasApi())
+            throw BackendException(QStringLiteral("Connect to the service this title came from to continue it."));
+        co_return co_await state->api().catchupUrl(channel, programme);
+    };
+    r.source = download_sources::forCatchup(channel, programme);
+    return r;
+}
+
+void CatchupController::download(int row)
+{
+    const std::optional<EpgEntry> programme = m_model.entryAt(row);
+    if (!programme || !m_channel)
+        return;
+    DownloadManager &manager = m_downloadManager ? *m_downloadManager : DownloadManager::instance();
+    const DownloadRequest request = downloadRequestFor(*programme);
+    const QString title = request.title;
+    const bool added = manager.enqueue(request, request.source);
+    Navigation::instance().showMessage(added ? QStringLiteral("Saving \u201C%1\u201D in the background; see Downloads.").arg(title)
+                                             : QStringLiteral("This programme is already on its way to Downloads."),
+                                       4000, true);
 }
 
 void CatchupController::choose(int row)

@@ -2,6 +2,7 @@
 
 #include "core/lifetime.h"
 #include "domain/records.h"
+#include "downloads/download_manager.h"
 #include "screens/player/catchup_list_model.h"
 #include "state/app_state.h"
 
@@ -45,6 +46,12 @@ public:
     Q_INVOKABLE void load();
     // Activating a row closes the sheet with that programme.
     Q_INVOKABLE void choose(int row);
+    // Saves the programme of that row like a film, in the background queue.
+    Q_INVOKABLE void download(int row);
+    // The queue it goes to (tests); the shared one otherwise.
+    void setDownloadManager(DownloadManager *manager) { m_downloadManager = manager; }
+    // What the queue is given for a programme of this channel.
+    DownloadRequest downloadRequestFor(const EpgEntry &programme) const;
 
 signals:
     void appStateChanged();
@@ -57,6 +64,7 @@ private:
 
     QPointer<AppState> m_appState;
     std::optional<LiveChannel> m_channel;
+    QPointer<DownloadManager> m_downloadManager;
     CatchupListModel m_model;
     bool m_loaded = false;
     std::optional<QString> m_error;

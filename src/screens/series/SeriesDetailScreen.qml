@@ -295,12 +295,30 @@ ArrowFocusScope {
                     }
                 }
 
-                PlainText {
-                    objectName: "episodeCount"
+                Item {
+                    width: parent.width
+                    height: Math.max(episodeCount.implicitHeight, seasonDownload.visible ? seasonDownload.height : 0)
                     visible: !detail.noSeasons
-                    text: detail.countText
-                    color: Qt.rgba(1, 1, 1, 0.55)
-                    font.pixelSize: 13
+                    PlainText {
+                        id: episodeCount
+                        objectName: "episodeCount"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: detail.countText
+                        color: Qt.rgba(1, 1, 1, 0.55)
+                        font.pixelSize: 13
+                    }
+                    // Queues every episode of the season in the background downloads.
+                    PillButton {
+                        id: seasonDownload
+                        objectName: "downloadSeason"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: !detail.seasonEmpty
+                        text: "Download season"
+                        icon: "⤓"
+                        onActivated: detail.downloadSeason()
+                        onFocusGained: root.reveal(seasonDownload)
+                    }
                 }
 
                 SeriesNotice {

@@ -1,6 +1,9 @@
 #include "screens/series/series_detail_controller.h"
 
 #include "downloads/download_library.h"
+#include "downloads/download_manager.h"
+#include "ui/download_sources.h"
+#include "ui/navigation.h"
 #include "providers/backend_exception.h"
 #include "providers/iptv_backend.h"
 #include "ui/navigation.h"
@@ -221,6 +224,23 @@ QCoro::Task<void> SeriesDetailController::downloadTask(DownloadRequest download)
     m_episodeModel.refreshSaved();
 }
 
+void SeriesDetailController::downloadSeason()
+{
+    DownloadManager &manager = m_downloadManager ? *m_downloadManager : DownloadManager::instance();
+    int added = 0;
+    for (int row = 0; row < m_episodeModel.rowCount(); ++row) {
+        const std::optional<Episode> episode = m_episodeModel.episodeAt(row);
+        if (!episode || DownloadLibrary::instance().contains(downloadIdFor(*episode)))
+            continue;
+        added += manager.enqueue(downloadRequestFor(*episode), download_sources::forEpisode(*episode)) ? 1 : 0;
+    }
+    Navigation::instance().showMessage(
+        added == 0 ? QStringLiteral("Every episode of this season is saved or on its way already.")
+        : added == 1 ? QStringLiteral("1 episode is downloading in the background; see Downloads.")
+                     : QStringLiteral("%1 episodes are downloading in the background; see Downloads.").arg(added),
+        4000, true);
+}
+
 QString SeriesDetailController::downloadIdFor(const Episode &episode) const
 {
     const QString serviceId = m_appState ? m_appState->activeServiceId().value_or(QString()) : QString();
@@ -240,6 +260,7 @@ DownloadRequest SeriesDetailController::downloadRequestFor(const Episode &episod
         r.serviceName = m_appState->serviceLabel();
     }
     r.linkProvider = [state = m_appState, episode] { return fetchEpisodeUrl(state, episode); };
+    r.source = download_sources::forEpisode(episode);
     return r;
 }
 

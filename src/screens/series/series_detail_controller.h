@@ -1,5 +1,7 @@
 #pragma once
 
+#include "downloads/download_manager.h"
+
 #include "core/lifetime.h"
 #include "domain/records.h"
 #include "downloads/download_records.h"
@@ -85,6 +87,11 @@ public:
     Q_INVOKABLE void play(int row);
     // Opens the download screen for the episode of that row.
     Q_INVOKABLE void download(int row);
+    // Queues every episode of the selected season not saved yet in the
+    // background downloads ("Download season").
+    Q_INVOKABLE void downloadSeason();
+    // The queue it goes to (tests); the shared one otherwise.
+    void setDownloadManager(DownloadManager *manager) { m_downloadManager = manager; }
 
     // What the download screen is opened with for an episode of this series.
     DownloadRequest downloadRequestFor(const Episode &episode) const;
@@ -126,5 +133,6 @@ private:
     quint64 m_generation = 0;
     SeasonListModel m_seasonModel;
     EpisodeListModel m_episodeModel;
+    QPointer<DownloadManager> m_downloadManager;
     Lifetime m_lifetime;
 };

@@ -1,5 +1,7 @@
 #include "core/keep_awake.h"
+#include "core/connection_budget.h"
 #include "downloads/download_library.h"
+#include "downloads/download_manager.h"
 #include "screens/downloads/download_controller.h"
 #include "screens/downloads/download_task.h"
 #include "ui/navigation.h"
@@ -145,7 +147,7 @@ private slots:
         DownloadProgress p;
         p.phase = DownloadPhase::inspecting;
         p.elapsedMs = 1500;
-        QTest::newRow("connecting") << p << "CONNECTING" << QStringList{"Stop download"} << false << "…"
+        QTest::newRow("connecting") << p << "CONNECTING" << QStringList{"Stop download", "Keep downloading in the background"} << false << "…"
                                     << QStringList{"0 B", "—", "Measuring…", "1s", "—", "—", "—", "—"};
 
         p = {};
@@ -155,7 +157,7 @@ private slots:
         p.elapsedMs = 65'000;
         p.extension = QStringLiteral("mkv");
         p.sourceKind = QStringLiteral("Direct file");
-        QTest::newRow("unknown size") << p << "DOWNLOADING" << QStringList{"Stop download"} << false << "…"
+        QTest::newRow("unknown size") << p << "DOWNLOADING" << QStringList{"Stop download", "Keep downloading in the background"} << false << "…"
                                       << QStringList{"5.0 MB", "1.0 MB/s", "Measuring…", "1m 05s", "—", "—", "—",
                                                      "MKV · Direct file"};
 
@@ -176,7 +178,7 @@ private slots:
         p.extension = QStringLiteral("ts");
         p.sourceKind = QStringLiteral("HLS playlist");
         p.host = QStringLiteral("cdn.example");
-        QTest::newRow("hls") << p << "DOWNLOADING" << QStringList{"Stop download"} << true << "25%"
+        QTest::newRow("hls") << p << "DOWNLOADING" << QStringList{"Stop download", "Keep downloading in the background"} << true << "25%"
                              << QStringList{"300 MB of ~1.17 GB", "2.5 MB/s", "3h 07m", "59s", "64 of 250",
                                             "1920x1080 · 5.3 Mb/s", "1h 45m", "TS · HLS playlist"};
 
@@ -187,7 +189,7 @@ private slots:
         p.partsDone = 250;
         p.bytesReceived = 1200LL * 1024 * 1024;
         p.totalIsEstimate = false;
-        QTest::newRow("finishing") << p << "FINISHING" << QStringList{"Stop download"} << true << "99%"
+        QTest::newRow("finishing") << p << "FINISHING" << QStringList{"Stop download", "Keep downloading in the background"} << true << "99%"
                                    << QStringList{"1.17 GB of 1.17 GB", "—", "Measuring…", "59s", "250 of 250",
                                                   "1920x1080 · 5.3 Mb/s", "1h 45m", "TS · HLS playlist"};
 
@@ -441,6 +443,59 @@ private slots:
         QCOMPARE(m_library->entries().size(), 1);
         QVERIFY(QFileInfo(m_library->entries().first().filePath).isFile());
         QCOMPARE(controller->percentText(), QStringLiteral("100%"));
+    }
+
+    // "Keep downloading in the background": the screen closes, the queue
+    // continues from the parts already written (none is fetched twice) and
+    // records the file.
+    void keepDownloadingInTheBackground()
+    {
+        DownloadTask::setFactory({});
+        FakeHttpServer server;
+        QByteArray playlist("#EXTM3U\n#EXT-X-TARGETDURATION:2\n");
+        QByteArray expected;
+        for (int i = 0; i < 6; ++i) {
+            playlist += "#EXTINF:2,\n/s" + QByteArray::number(i) + ".ts\n";
+            expected += QByteArray(2000, char('a' + i));
+        }
+        playlist += "#EXT-X-ENDLIST\n";
+        bool stallLast = true;
+        server.setHandler([&](const FakeRequest &request) {
+            const QByteArray path = request.path();
+            if (path == "/list.m3u8")
+                return FakeResponse::text(playlist, 200, "application/vnd.apple.mpegurl");
+            const int index = path.mid(2).chopped(3).toInt();
+            FakeResponse r = FakeResponse::text(QByteArray(2000, char('a' + index)), 200, "video/mp2t");
+            r.stall = stallLast && path == "/s5.ts";
+            return r;
+        });
+        DownloadRequest r = movieRequest();
+        const QString url = server.baseUrl() + QStringLiteral("/list.m3u8");
+        r.linkProvider = [url]() -> QCoro::Task<StreamSource> { co_return StreamSource{url, {}}; };
+        ConnectionBudget budget;
+        DownloadManager manager(m_data->path(), m_library.get());
+        manager.setBudget(&budget);
+        manager.load();
+        QSignalSpy saved(&manager, &DownloadManager::saved);
+        auto controller = std::make_unique<DownloadController>();
+        controller->setLibrary(m_library.get());
+        controller->setManager(&manager);
+        controller->setRequest(new DownloadScreenRequest(r));
+        QTRY_VERIFY_WITH_TIMEOUT(controller->statistics()->value(QStringLiteral("Parts")).startsWith(QLatin1String("5 of 6")),
+                                 10'000);
+        QVERIFY(controller->buttons()->labels().contains(QStringLiteral("Keep downloading in the background")));
+        stallLast = false;
+        controller->trigger(QStringLiteral("background"));
+        QTRY_VERIFY(controller->closing());
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10'000);
+        const DownloadEntry entry = saved.at(0).at(0).value<DownloadEntry>();
+        QFile file(entry.filePath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(server.requestCount("/s" + QByteArray::number(i) + ".ts"), 1);
+        QCOMPARE(m_library->entries().size(), 1);
+        QCOMPARE(manager.count(), 0);
     }
 
 private:

@@ -7,6 +7,12 @@
 #include "state/app_state.h"
 
 #include "support/fake_backend.h"
+#include "support/fake_http_server.h"
+#include "core/connection_budget.h"
+#include "downloads/download_library.h"
+#include "downloads/download_manager.h"
+#include "ui/download_sources.h"
+#include <QFile>
 #include "support/manual_clock.h"
 #include "support/wait_for.h"
 
@@ -174,6 +180,62 @@ private slots:
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.first().first().toInt(), 1);
         QCOMPARE(sheet.entryAt(1)->startSeconds, script->archive[0].startSeconds);
+    }
+
+    // A past programme saved like a film: it goes to the background queue,
+    // which asks the service for its link (and again from the stored
+    // source after a restart).
+    void pastProgrammeIsSaved()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir videos;
+        qputenv("PELICORE_DOWNLOAD_DIR", videos.path().toUtf8());
+        const QByteArray body(300 * 1024, 'c');
+        FakeHttpServer server;
+        server.route("/archive.mp4", FakeResponse::text(body, 200, "video/mp4"));
+        const QDateTime now = QDateTime::currentDateTime();
+        auto script = std::make_shared<FakeBackendScript>();
+        script->archive = {entry(QStringLiteral("Evening News"), now.addSecs(-7200), now.addSecs(-3600))};
+        script->catchupUrl = server.baseUrl() + QStringLiteral("/archive.mp4");
+        auto state = connectedState(dir.path(), script);
+        QVERIFY(state);
+        CatchupController sheet;
+        LiveChannel ch;
+        ch.id = 7;
+        ch.name = QStringLiteral("Seven");
+        sheet.setAppState(state.get());
+        sheet.setChannel(ch);
+        sheet.load();
+        QTRY_VERIFY(!sheet.loading());
+        QCOMPARE(sheet.programmes()->rowCount(), 1);
+
+        DownloadLibrary library(dir.path());
+        library.setSweepOnLoad(false);
+        ConnectionBudget budget;
+        DownloadManager manager(dir.path(), &library);
+        manager.setBudget(&budget);
+        manager.setMaxRunning(1);
+        QSignalSpy saved(&manager, &DownloadManager::saved);
+        sheet.setDownloadManager(&manager);
+        sheet.download(0);
+        sheet.download(0); // once only
+        QCOMPARE(manager.count(), 1);
+        const QueuedDownload queued = manager.items().first();
+        QCOMPARE(queued.source.value("type").toString(), QStringLiteral("catchup"));
+        QCOMPARE(queued.request.title, QStringLiteral("Evening News"));
+        QVERIFY2(queued.request.subtitle.startsWith(QStringLiteral("Seven · ")), qPrintable(queued.request.subtitle));
+
+        // The stored source alone gives the same link.
+        const LinkProvider again = download_sources::resolve(state.get(), queued);
+        QVERIFY(again);
+        QCOMPARE(waitFor(again(), 10'000).url, *script->catchupUrl);
+
+        manager.load();
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 20'000);
+        QFile file(saved.first().first().value<DownloadEntry>().filePath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), body);
+        qunsetenv("PELICORE_DOWNLOAD_DIR");
     }
 
     void emptyAndFailingLists()

@@ -464,6 +464,9 @@ private slots:
         QCOMPARE(controller->selectedRow(), 1);
         QVERIFY(findItem(screen, QStringLiteral("episodeRow_2")));
         QCOMPARE(focused(), QStringLiteral("seasonTab_1"));
+        // Down passes the season's download button on the way to the rows.
+        QTest::keyClick(&window, Qt::Key_Down);
+        QCOMPARE(focused(), QStringLiteral("downloadSeason"));
         QTest::keyClick(&window, Qt::Key_Down);
         QCOMPARE(focused(), QStringLiteral("episodeRow_0"));
 

@@ -1,0 +1,143 @@
+import QtQuick
+import Pelicore.Ui
+import Pelicore.Screens.Downloads
+
+// The downloads not yet saved, above the saved titles: each with its
+// progress, speed and time left, and pause, resume and cancel. Runs in the
+// program-wide queue, so they go on while the user browses elsewhere.
+Column {
+    id: root
+    readonly property int count: queue.count
+    // At most this many rows show at once; the list scrolls for the rest.
+    property int shownRows: 3
+    spacing: 8
+    visible: queue.count > 0
+    height: visible ? implicitHeight : 0
+
+    DownloadQueueListModel { id: queue }
+
+    PlainText {
+        objectName: "inProgressHeading"
+        x: 22
+        text: "In progress"
+        color: "white"
+        font.pixelSize: 17
+        font.weight: Font.Bold
+    }
+
+    ListView {
+        id: list
+        objectName: "inProgressList"
+        x: 22
+        width: root.width - 44
+        height: Math.min(queue.count, root.shownRows) * 84 - 8
+        spacing: 8
+        clip: true
+        interactive: contentHeight > height
+        keyNavigationEnabled: false
+        model: queue
+        delegate: Rectangle {
+            id: row
+            required property int index
+            required property string title
+            required property string subtitle
+            required property string queueState
+            required property string stateText
+            required property real progress
+            required property string facts
+            required property bool canPause
+            required property bool canResume
+            objectName: "inProgressRow" + index
+            width: list.width // qmllint disable unqualified
+            height: 76
+            radius: 14
+            color: Qt.rgba(1, 1, 1, row.activeFocus || pauseButton.activeFocus || cancelButton.activeFocus ? 0.10 : 0.06)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.10)
+            // A focused row's buttons are always in view.
+            function reveal() { list.positionViewAtIndex(row.index, ListView.Contain) } // qmllint disable unqualified
+
+            Column {
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.right: buttons.left
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 5
+                Row {
+                    spacing: 8
+                    width: parent.width
+                    PlainText {
+                        text: row.title
+                        color: "white"
+                        font.pixelSize: 15
+                        font.weight: Font.Bold
+                        elide: Text.ElideRight
+                        width: Math.min(implicitWidth, parent.width * 0.5)
+                    }
+                    PlainText {
+                        visible: row.subtitle !== ""
+                        text: row.subtitle
+                        color: Qt.rgba(1, 1, 1, 0.55)
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                        width: Math.min(implicitWidth, parent.width * 0.45)
+                        anchors.baseline: parent.children[0].baseline
+                    }
+                }
+                Rectangle {
+                    width: parent.width
+                    height: 6
+                    radius: 3
+                    color: Qt.rgba(1, 1, 1, 0.10)
+                    Rectangle {
+                        objectName: "inProgressBar"
+                        width: parent.width * Math.max(0, row.progress)
+                        height: parent.height
+                        radius: 3
+                        color: row.queueState === "failed" ? PelicorePalette.red
+                             : row.queueState === "running" ? PelicorePalette.cyan
+                             : Qt.rgba(1, 1, 1, 0.45)
+                        Behavior on width { NumberAnimation { duration: 350 } }
+                    }
+                }
+                PlainText {
+                    objectName: "inProgressFacts"
+                    width: parent.width
+                    elide: Text.ElideRight
+                    text: row.facts
+                    color: row.queueState === "failed" ? PelicorePalette.red
+                         : row.queueState === "running" ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 12
+                }
+            }
+            Row {
+                id: buttons
+                anchors.right: parent.right
+                anchors.rightMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                DownloadButton {
+                    id: pauseButton
+                    objectName: row.canPause ? "pauseDownload" : "resumeDownload"
+                    icon: row.canPause ? "❚❚" : "▶"
+                    label: row.canPause ? "Pause" : "Resume"
+                    buttonStyle: row.canPause ? "plain" : "primary"
+                    implicitHeight: 40
+                    onFocusGained: row.reveal()
+                    onActivated: row.canPause ? queue.pause(row.index) : queue.resume(row.index) // qmllint disable unqualified
+                }
+                DownloadButton {
+                    id: cancelButton
+                    objectName: "cancelDownload"
+                    icon: "✕"
+                    label: "Cancel"
+                    buttonStyle: "danger"
+                    implicitHeight: 40
+                    onFocusGained: row.reveal()
+                    onActivated: queue.cancel(row.index) // qmllint disable unqualified
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,132 @@
+#include "download_queue_list_model.h"
+
+#include "download_controller.h"
+
+DownloadQueueListModel::DownloadQueueListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    setManager(&DownloadManager::instance());
+}
+
+void DownloadQueueListModel::setManager(DownloadManager *manager)
+{
+    if (m_manager)
+        disconnect(m_manager, nullptr, this, nullptr);
+    m_manager = manager;
+    if (m_manager) {
+        connect(m_manager, &DownloadManager::changed, this, &DownloadQueueListModel::reload);
+        connect(m_manager, &DownloadManager::progressed, this, &DownloadQueueListModel::onProgress);
+    }
+    reload();
+}
+
+void DownloadQueueListModel::reload()
+{
+    const int before = count();
+    beginResetModel();
+    m_items = m_manager ? m_manager->items() : QList<QueuedDownload>();
+    m_ids.clear();
+    for (const QueuedDownload &d : std::as_const(m_items))
+        m_ids.append(d.request.id);
+    endResetModel();
+    if (count() != before)
+        emit countChanged();
+}
+
+void DownloadQueueListModel::onProgress(const QString &id)
+{
+    const int row = int(m_ids.indexOf(id));
+    if (row < 0)
+        return;
+    const QModelIndex at = index(row);
+    emit dataChanged(at, at, {ProgressRole, PercentRole, SpeedRole, TimeLeftRole, DetailRole, FactsRole, StateRole, StateTextRole});
+}
+
+void DownloadQueueListModel::pause(int row)
+{
+    if (m_manager)
+        m_manager->pause(idAt(row));
+}
+
+void DownloadQueueListModel::resume(int row)
+{
+    if (m_manager)
+        m_manager->resume(idAt(row));
+}
+
+void DownloadQueueListModel::cancel(int row)
+{
+    if (m_manager)
+        m_manager->cancel(idAt(row));
+}
+
+int DownloadQueueListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant DownloadQueueListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_items.size())
+        return {};
+    const QueuedDownload &d = m_items.at(index.row());
+    const DownloadJob *job = m_manager ? m_manager->job(d.request.id) : nullptr;
+    const QueuedState state = job ? QueuedState::running : d.state;
+    const std::optional<double> progress = job ? job->progress() : std::nullopt;
+    if (role == FactsRole) {
+        QStringList facts;
+        for (const int r : {StateTextRole, PercentRole, SpeedRole, TimeLeftRole, DetailRole}) {
+            const QString text = data(index, r).toString();
+            if (!text.isEmpty())
+                facts.append(text);
+        }
+        return facts.join(QStringLiteral("  ·  "));
+    }
+    switch (role) {
+    case IdRole: return d.request.id;
+    case TitleRole: return d.request.title;
+    case SubtitleRole: return d.request.subtitle;
+    case PosterRole: return d.request.poster.value_or(QString());
+    case StateRole: return queuedStateName(state);
+    case StateTextRole:
+        switch (state) {
+        case QueuedState::running: return QStringLiteral("Downloading");
+        case QueuedState::queued: return QStringLiteral("Waiting");
+        case QueuedState::paused: return QStringLiteral("Paused");
+        case QueuedState::failed: return QStringLiteral("Stopped");
+        }
+        return QString();
+    case ProgressRole: return progress ? *progress : -1.0;
+    case PercentRole: return progress ? QStringLiteral("%1%").arg(int(*progress * 100)) : QString();
+    case SpeedRole:
+        return job && job->speed() > 0 ? formatBytes(job->speed()) + QStringLiteral("/s") : QString();
+    case TimeLeftRole:
+        return job && job->timeLeftSeconds() ? DownloadController::durationText(*job->timeLeftSeconds()) + QStringLiteral(" left")
+                                             : QString();
+    case DetailRole:
+        if (job) {
+            QString text = formatBytes(double(job->bytesReceived()));
+            if (job->totalBytes())
+                text += QStringLiteral(" of ") + (job->totalIsEstimate() ? QStringLiteral("~") : QString())
+                        + formatBytes(double(*job->totalBytes()));
+            return text;
+        }
+        if (state == QueuedState::failed)
+            return d.message;
+        if (state == QueuedState::queued)
+            return m_manager ? m_manager->waitingReason(d.request.id) : QString();
+        return QStringLiteral("The part already saved is kept.");
+    case CanPauseRole: return state == QueuedState::running || state == QueuedState::queued;
+    case CanResumeRole: return state == QueuedState::paused || state == QueuedState::failed;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> DownloadQueueListModel::roleNames() const
+{
+    return {{IdRole, "downloadId"},     {TitleRole, "title"},       {SubtitleRole, "subtitle"},
+            {PosterRole, "poster"},     {StateRole, "queueState"},  {StateTextRole, "stateText"},
+            {ProgressRole, "progress"}, {PercentRole, "percent"},   {SpeedRole, "speed"},
+            {TimeLeftRole, "timeLeft"}, {DetailRole, "detail"},     {CanPauseRole, "canPause"},
+            {CanResumeRole, "canResume"}, {FactsRole, "facts"}};
+}
