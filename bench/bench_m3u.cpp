@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -39,6 +40,7 @@ constexpr int kGuideChannels = 3'000;
 constexpr qint64 kGuideBytes = 200LL * 1024 * 1024;
 
 QString g_dir;
+bool g_noReference = false;
 
 QString dataPath(const char *name)
 {
@@ -140,6 +142,12 @@ bool ensureNodePackages()
     if (QFile::exists(prefix + QStringLiteral("/node_modules/iptv-playlist-parser"))
         && QFile::exists(prefix + QStringLiteral("/node_modules/@iptv/xmltv")))
         return true;
+    if (QStandardPaths::findExecutable(QStringLiteral("npm")).isEmpty()) {
+        std::fprintf(stderr, "npm not found (scripts/install-deps.sh bench installs it): no reference run\n");
+        return false;
+    }
+    std::fprintf(stderr, "installing the reference parsers iptv-playlist-parser and @iptv/xmltv from the npm "
+                         "registry into %s (once)\n", qPrintable(prefix));
     QDir().mkpath(prefix);
     QProcess npm;
     npm.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -152,6 +160,8 @@ bool ensureNodePackages()
 // Runs a node script that prints the milliseconds its work took; -1 on failure.
 double nodeMs(const QByteArray &script, const QString &file)
 {
+    if (g_noReference)
+        return -1;
     const QString path = dataPath("reference.mjs");
     QFile js(path);
     js.open(QIODevice::WriteOnly);
@@ -329,8 +339,8 @@ int main(int argc, char **argv)
     // Written on every run: its programmes are placed relative to the current time.
     writeGuide(dataPath("guide.xml"));
     if (!ensureNodePackages()) {
-        std::fprintf(stderr, "npm could not install the reference packages\n");
-        return 1;
+        std::fprintf(stderr, "the reference packages are missing: only our own figures are measured\n");
+        g_noReference = true;
     }
     QProcess uptime;
     uptime.start(QStringLiteral("uptime"));
