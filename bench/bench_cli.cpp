@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <benchmark/benchmark.h>
@@ -42,13 +43,16 @@ double runTimed(const QString &program, const QStringList &args, const QString &
     process.start(program, args);
     if (!process.waitForStarted(10'000))
         return -1;
-    while (process.state() != QProcess::NotRunning) {
-        if (timer.elapsed() > 120'000) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    // Waits in the event loop (no spinning, which would take a core from both).
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? ms : -1;
