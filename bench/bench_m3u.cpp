@@ -1,4 +1,4 @@
-// Opening a 300,000-entry M3U playlist (about 80 MB) and a 200 MB XMLTV guide,
+// Opening a 240,000-entry M3U playlist (about 65 MB) and a 200 MB XMLTV guide,
 // each beside a reference run on the same file in the same run: the npm
 // packages iptv-playlist-parser and @iptv/xmltv under node, installed by this
 // benchmark into the build folder (never a project dependency).
@@ -35,7 +35,9 @@
 
 namespace {
 
-constexpr int kEntries = 300'000;
+// Below the client's cap of 250,000 entries: a bigger playlist is refused
+// with its sentence, and would time the refusal.
+constexpr int kEntries = 240'000;
 constexpr int kGuideChannels = 3'000;
 constexpr qint64 kGuideBytes = 200LL * 1024 * 1024;
 
@@ -203,7 +205,7 @@ void BM_PlaylistPelicore(benchmark::State &state)
     QTemporaryDir cache;
     for (auto _ : state) {
         auto profile = std::make_shared<M3uProfile>();
-        profile->playlist = dataPath("playlist.m3u");
+        profile->playlist = dataPath("playlist-240000.m3u");
         profile->guide = dataPath("missing-guide.xml"); // the guide is measured on its own
         M3uApi api(profile, cache.path());
         QElapsedTimer turn;
@@ -217,8 +219,15 @@ void BM_PlaylistPelicore(benchmark::State &state)
         total.start();
         turn.start();
         tick.start();
-        waitFor(api.login(), 600'000);
-        const QList<LiveChannel> channels = waitFor(api.liveChannels(), 600'000);
+        QList<LiveChannel> channels;
+        try {
+            waitFor(api.login(), 600'000);
+            channels = waitFor(api.liveChannels(), 600'000);
+        } catch (const std::exception &e) {
+            const std::string why = std::string("the playlist was not read: ") + e.what();
+            state.SkipWithError(why.c_str());
+            return;
+        }
         tick.stop();
         worst = std::max(worst, turn.elapsed());
         state.SetIterationTime(double(total.nsecsElapsed()) / 1e9);
@@ -241,7 +250,7 @@ void BM_PlaylistNodeReference(benchmark::State &state)
         "if (result.items.length !== " + QByteArray::number(kEntries) + ") { console.error('items ' + result.items.length); process.exit(1); }\n"
         "console.log(Number(t1 - t0) / 1e6);\n";
     for (auto _ : state) {
-        const double ms = nodeMs(script, dataPath("playlist.m3u"));
+        const double ms = nodeMs(script, dataPath("playlist-240000.m3u"));
         if (ms < 0) {
             state.SkipWithError("the node reference failed");
             return;
@@ -253,7 +262,7 @@ void BM_PlaylistNodeReference(benchmark::State &state)
 void BM_GuidePelicore(benchmark::State &state)
 {
     // The playlist's guide ids, as the service asks for them.
-    QFile list(dataPath("playlist.m3u"));
+    QFile list(dataPath("playlist-240000.m3u"));
     list.open(QIODevice::ReadOnly);
     const M3uCatalog catalog = m3u::buildCatalog(M3uParser::parse(list.readAll()));
     XmltvGuide::Wanted wanted;
@@ -334,8 +343,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     g_dir = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_m3u_data");
     QDir().mkpath(g_dir);
-    if (!QFile::exists(dataPath("playlist.m3u")))
-        writePlaylist(dataPath("playlist.m3u"));
+    if (!QFile::exists(dataPath("playlist-240000.m3u")))
+        writePlaylist(dataPath("playlist-240000.m3u"));
     // Written on every run: its programmes are placed relative to the current time.
     writeGuide(dataPath("guide.xml"));
     if (!ensureNodePackages()) {

@@ -8,6 +8,8 @@
 #   PELICORE_BENCH_QUICK=1   short runs (fewer repetitions, a 20 s key hold)
 #                            for a look while working; the figures are rougher
 #   PELICORE_BENCH_ONLY="bench_cli startup"   only these steps
+#   PELICORE_BENCH_DISPLAY=NN   the X display number for the drawn benchmarks
+#                            (default: the first free one)
 set -uo pipefail
 build=${1:-build/bench}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -82,7 +84,7 @@ for step in "${selected[@]}"; do
       if [ "$kind" = xbench ]; then
         if ! command -v xvfb-run > /dev/null; then echo "skipped: no xvfb-run" | tee "$log"; continue; fi
         # Draws video or the catalogue: needs an X server with OpenGL.
-        xvfb-run -a -s "-screen 0 1600x900x24" env QT_QPA_PLATFORM=xcb "$exe" "${args[@]}" 2>&1 | tee "$log"
+        xvfb-run ${PELICORE_BENCH_DISPLAY:+-n "$PELICORE_BENCH_DISPLAY"} ${PELICORE_BENCH_DISPLAY:--a} -s "-screen 0 1600x900x24" env QT_QPA_PLATFORM=xcb "$exe" "${args[@]}" 2>&1 | tee "$log"
       else
         "$exe" "${args[@]}" 2>&1 | tee "$log"
       fi
