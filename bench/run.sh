@@ -84,7 +84,9 @@ for step in "${selected[@]}"; do
       if [ "$kind" = xbench ]; then
         if ! command -v xvfb-run > /dev/null; then echo "skipped: no xvfb-run" | tee "$log"; continue; fi
         # Draws video or the catalogue: needs an X server with OpenGL.
-        xvfb-run ${PELICORE_BENCH_DISPLAY:+-n "$PELICORE_BENCH_DISPLAY"} ${PELICORE_BENCH_DISPLAY:--a} -s "-screen 0 1600x900x24" env QT_QPA_PLATFORM=xcb "$exe" "${args[@]}" 2>&1 | tee "$log"
+        display=(-a)
+        [ -n "${PELICORE_BENCH_DISPLAY:-}" ] && display=(-n "$PELICORE_BENCH_DISPLAY")
+        xvfb-run "${display[@]}" -s "-screen 0 1600x900x24" env QT_QPA_PLATFORM=xcb "$exe" "${args[@]}" 2>&1 | tee "$log"
       else
         "$exe" "${args[@]}" 2>&1 | tee "$log"
       fi
