@@ -16,7 +16,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 results="$build/bench-results"
 mkdir -p "$results"
 results=$(cd "$results" && pwd)
-rm -f "$results"/*.json "$results"/*.log
 export PELICORE_BENCH_RESULTS="$results"
 export QT_QPA_PLATFORM=offscreen
 quick=${PELICORE_BENCH_QUICK:-0}
@@ -63,6 +62,8 @@ for step in "${selected[@]}"; do
   echo
   echo "== [$index/$total] $name (about $minutes min; $((SECONDS - started)) s so far)"
   log="$results/${name%.sh}.log"
+  # This step's earlier results go; the other steps' stay for the table.
+  rm -f "$results/${name%.sh}.json" "$results/${name%.sh}.figures.json" "$log"
   case $kind in
     script)
       PELICORE_BUILD_DIR="$build" bash "$here/$name" 2>&1 | tee "$log"
