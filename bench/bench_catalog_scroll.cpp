@@ -434,8 +434,10 @@ int main(int argc, char **argv)
     // Idle: nothing moves, the window redraws every frame.
     frames.start();
     window.update();
-    if (!spinUntil([&] { return frames.count() > size_t(kIdleFrames); })) {
-        std::fprintf(stderr, "the window did not redraw\n");
+    // A busy machine draws slowly: up to two minutes for the idle frames.
+    if (!spinUntil([&] { return frames.count() > size_t(kIdleFrames); }, 120'000)) {
+        std::fprintf(stderr, "the window did not redraw (%zu frames in 120 s)\n", frames.count());
+        screen.reset(); // before the engine and the window, as at the normal end
         return 1;
     }
     const std::vector<double> idle = frames.stop();
