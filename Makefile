@@ -43,10 +43,13 @@ test: deps
 	bash scripts/check-qml-tr.sh
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: deps
+# Every benchmark, then one table of figure, ours, reference, ratio, goal, met.
+# `make bench QUICK=1` for short runs; `make bench ONLY="bench_cli startup"`.
+bench:
+	bash scripts/install-deps.sh bench
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELICORE_BENCH=ON -DPELICORE_TESTS=OFF
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	bash bench/run.sh $(BENCH_DIR)
+	PELICORE_BENCH_QUICK=$(QUICK) PELICORE_BENCH_ONLY="$(ONLY)" bash bench/run.sh $(BENCH_DIR)
 
 # Every fuzz target built with clang and libFuzzer, then each run for
 # FUZZ_SECONDS, FUZZ_PARALLEL at once; what they find stays in FUZZ_WORK.

@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -332,8 +333,10 @@ int countOver(const std::vector<double> &v, double ms)
 
 int main(int argc, char **argv)
 {
-    // Cache, data and settings of this run stay in a temporary folder.
-    QTemporaryDir home;
+    // Cache, data and settings of this run stay in a temporary folder beside
+    // the executable (the poster cache can grow past a gigabyte).
+    const QString binDir = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
+    QTemporaryDir home(binDir + QStringLiteral("/bench_catalog_scroll_XXXXXX"));
     qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath(QStringLiteral("cache")).toUtf8());
     qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toUtf8());
@@ -431,8 +434,10 @@ int main(int argc, char **argv)
     // Idle: nothing moves, the window redraws every frame.
     frames.start();
     window.update();
-    if (!spinUntil([&] { return frames.count() > size_t(kIdleFrames); })) {
-        std::fprintf(stderr, "the window did not redraw\n");
+    // A busy machine draws slowly: up to two minutes for the idle frames.
+    if (!spinUntil([&] { return frames.count() > size_t(kIdleFrames); }, 120'000)) {
+        std::fprintf(stderr, "the window did not redraw (%zu frames in 120 s)\n", frames.count());
+        screen.reset(); // before the engine and the window, as at the normal end
         return 1;
     }
     const std::vector<double> idle = frames.stop();
@@ -454,11 +459,20 @@ int main(int argc, char **argv)
     repeat.setTimerType(Qt::PreciseTimer);
     repeat.setInterval(kRepeatMs);
     bool reachedEnd = false;
+    int pageStep = 0; // films one Page Down moves, seen before the second press
+    qint64 nextProgress = 10'000;
     QObject::connect(&repeat, &QTimer::timeout, [&] {
         const int count = grid->property("count").toInt();
-        if (count >= kFilms && focusedIndex() >= kFilms - columns) {
+        const int at = focusedIndex();
+        if (pageStep == 0)
+            pageStep = std::max(0, at);
+        if (count >= kFilms && at >= kFilms - columns) {
             reachedEnd = true;
             return;
+        }
+        if (held.elapsed() >= nextProgress) {
+            std::fprintf(stderr, "  Page Down held %lld s: film %d of %d\n", held.elapsed() / 1000, at + 1, kFilms);
+            nextProgress += 10'000;
         }
         QKeyEvent again(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
         QGuiApplication::sendEvent(&window, &again);
@@ -513,8 +527,27 @@ int main(int argc, char **argv)
     std::printf("resident before %.1f MB, after %.1f MB (growth %.1f MB, goal < 150), 3 s later %.1f MB "
                 "(growth %.1f MB)\n",
                 rssBefore, rssAfter, rssAfter - rssBefore, rssSettled, rssSettled - rssBefore);
+    // Moves achieved: the pages the focus crossed, a second of holding.
+    const double moves = pageStep > 0 ? double(position) / pageStep : 0;
+    const double movesPerSecond = heldMs > 0 ? moves * 1000.0 / heldMs : 0;
+    std::printf("page step %d films; %.0f moves, %.1f a second (goal >= 28)\n", pageStep, moves, movesPerSecond);
     std::printf("load before: %s\nload after:  %s\n", qPrintable(loadBefore), qPrintable(loadAfter));
     std::fflush(stdout);
+    // The figures for the summary table of bench/run.sh.
+    const QByteArray results = qgetenv("PELICORE_BENCH_RESULTS");
+    if (!results.isEmpty()) {
+        QFile out(QString::fromLocal8Bit(results) + QStringLiteral("/bench_catalog_scroll.figures.json"));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(QStringLiteral("{\"idle_median_ms\": %1, \"scroll_p99_ms\": %2, \"moves_per_s\": %3, "
+                                     "\"rss_growth_mb\": %4, \"held_s\": %5, \"films_reached\": %6}\n")
+                          .arg(idleMedian)
+                          .arg(scrollP99)
+                          .arg(movesPerSecond)
+                          .arg(std::max(rssAfter, rssSettled) - rssBefore)
+                          .arg(heldMs / 1000.0)
+                          .arg(position + 1)
+                          .toUtf8());
+    }
 
     screen.reset();
     return 0;

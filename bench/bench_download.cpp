@@ -6,7 +6,8 @@
 // `pelicore-cli download` and once by `ffmpeg -i URL -c copy` in the same run.
 // Reports wall time, CPU time and peak RSS of both (goal: ratio <= 0.6, our
 // peak RSS under 150 MB). The media is made with ffmpeg once and kept in
-// PELICORE_BENCH_DATA (default /tmp/pelicore-bench-download).
+// PELICORE_BENCH_DATA (default: bench_download_data beside the executable, in
+// the build folder, so `make clean` removes it).
 
 #include "downloads/hls.h"
 #include "support/fake_http_server.h"
@@ -34,7 +35,7 @@ constexpr int kLatencyMs = 30;
 QString dataDir()
 {
     const QString env = qEnvironmentVariable("PELICORE_BENCH_DATA");
-    return env.isEmpty() ? QStringLiteral("/tmp/pelicore-bench-download") : env;
+    return env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/bench_download_data") : env;
 }
 
 bool runTool(const QStringList &args)

@@ -1,4 +1,4 @@
-// Opening a 300,000-entry M3U playlist (about 80 MB) and a 200 MB XMLTV guide,
+// Opening a 240,000-entry M3U playlist (about 65 MB) and a 200 MB XMLTV guide,
 // each beside a reference run on the same file in the same run: the npm
 // packages iptv-playlist-parser and @iptv/xmltv under node, installed by this
 // benchmark into the build folder (never a project dependency).
@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -34,11 +35,14 @@
 
 namespace {
 
-constexpr int kEntries = 300'000;
+// Below the client's cap of 250,000 entries: a bigger playlist is refused
+// with its sentence, and would time the refusal.
+constexpr int kEntries = 240'000;
 constexpr int kGuideChannels = 3'000;
 constexpr qint64 kGuideBytes = 200LL * 1024 * 1024;
 
 QString g_dir;
+bool g_noReference = false;
 
 QString dataPath(const char *name)
 {
@@ -140,6 +144,12 @@ bool ensureNodePackages()
     if (QFile::exists(prefix + QStringLiteral("/node_modules/iptv-playlist-parser"))
         && QFile::exists(prefix + QStringLiteral("/node_modules/@iptv/xmltv")))
         return true;
+    if (QStandardPaths::findExecutable(QStringLiteral("npm")).isEmpty()) {
+        std::fprintf(stderr, "npm not found (scripts/install-deps.sh bench installs it): no reference run\n");
+        return false;
+    }
+    std::fprintf(stderr, "installing the reference parsers iptv-playlist-parser and @iptv/xmltv from the npm "
+                         "registry into %s (once)\n", qPrintable(prefix));
     QDir().mkpath(prefix);
     QProcess npm;
     npm.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -152,6 +162,8 @@ bool ensureNodePackages()
 // Runs a node script that prints the milliseconds its work took; -1 on failure.
 double nodeMs(const QByteArray &script, const QString &file)
 {
+    if (g_noReference)
+        return -1;
     const QString path = dataPath("reference.mjs");
     QFile js(path);
     js.open(QIODevice::WriteOnly);
@@ -193,7 +205,7 @@ void BM_PlaylistPelicore(benchmark::State &state)
     QTemporaryDir cache;
     for (auto _ : state) {
         auto profile = std::make_shared<M3uProfile>();
-        profile->playlist = dataPath("playlist.m3u");
+        profile->playlist = dataPath("playlist-240000.m3u");
         profile->guide = dataPath("missing-guide.xml"); // the guide is measured on its own
         M3uApi api(profile, cache.path());
         QElapsedTimer turn;
@@ -207,8 +219,15 @@ void BM_PlaylistPelicore(benchmark::State &state)
         total.start();
         turn.start();
         tick.start();
-        waitFor(api.login(), 600'000);
-        const QList<LiveChannel> channels = waitFor(api.liveChannels(), 600'000);
+        QList<LiveChannel> channels;
+        try {
+            waitFor(api.login(), 600'000);
+            channels = waitFor(api.liveChannels(), 600'000);
+        } catch (const std::exception &e) {
+            const std::string why = std::string("the playlist was not read: ") + e.what();
+            state.SkipWithError(why.c_str());
+            return;
+        }
         tick.stop();
         worst = std::max(worst, turn.elapsed());
         state.SetIterationTime(double(total.nsecsElapsed()) / 1e9);
@@ -231,7 +250,7 @@ void BM_PlaylistNodeReference(benchmark::State &state)
         "if (result.items.length !== " + QByteArray::number(kEntries) + ") { console.error('items ' + result.items.length); process.exit(1); }\n"
         "console.log(Number(t1 - t0) / 1e6);\n";
     for (auto _ : state) {
-        const double ms = nodeMs(script, dataPath("playlist.m3u"));
+        const double ms = nodeMs(script, dataPath("playlist-240000.m3u"));
         if (ms < 0) {
             state.SkipWithError("the node reference failed");
             return;
@@ -243,7 +262,7 @@ void BM_PlaylistNodeReference(benchmark::State &state)
 void BM_GuidePelicore(benchmark::State &state)
 {
     // The playlist's guide ids, as the service asks for them.
-    QFile list(dataPath("playlist.m3u"));
+    QFile list(dataPath("playlist-240000.m3u"));
     list.open(QIODevice::ReadOnly);
     const M3uCatalog catalog = m3u::buildCatalog(M3uParser::parse(list.readAll()));
     XmltvGuide::Wanted wanted;
@@ -324,13 +343,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     g_dir = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_m3u_data");
     QDir().mkpath(g_dir);
-    if (!QFile::exists(dataPath("playlist.m3u")))
-        writePlaylist(dataPath("playlist.m3u"));
+    if (!QFile::exists(dataPath("playlist-240000.m3u")))
+        writePlaylist(dataPath("playlist-240000.m3u"));
     // Written on every run: its programmes are placed relative to the current time.
     writeGuide(dataPath("guide.xml"));
     if (!ensureNodePackages()) {
-        std::fprintf(stderr, "npm could not install the reference packages\n");
-        return 1;
+        std::fprintf(stderr, "the reference packages are missing: only our own figures are measured\n");
+        g_noReference = true;
     }
     QProcess uptime;
     uptime.start(QStringLiteral("uptime"));

@@ -4,18 +4,23 @@
 # under pelicore.startup), and the resident memory once it idles. One cold run
 # (the first of this script; only truly cold after dropping the page cache),
 # then PELICORE_STARTUP_RUNS warm runs (default 5) with their minimum and
-# median, then the memory on the splash itself. The machine's load is printed with the figures: on a busy machine
+# median, each beside a run of a bare Qt Quick window (bench/bare_window.cpp,
+# the reference) under the same kind of X server, then the memory on the
+# splash itself. The machine's load is printed with the figures: on a busy machine
 # the times spread widely.
 set -euo pipefail
 build=${PELICORE_BUILD_DIR:-build/bench}
 runs=${PELICORE_STARTUP_RUNS:-5}
 app="$build/src/app/pelicore"
+bare="$build/bench/bench_bare_window"
 [ -x "$app" ] || { echo "no $app"; exit 1; }
+[ -x "$bare" ] || { echo "no $bare"; exit 1; }
 command -v xvfb-run > /dev/null || { echo "xvfb-run missing: skipped"; exit 0; }
 
 # Prints "<ms> <MB>" and, with PELICORE_STARTUP_STEPS=1, the program's step log.
+# The first argument, when given, is the program to start (default: ours).
 run_once() {
-  local data log
+  local data log exe=${1:-$app}
   data=$(mktemp -d)
   log=$(mktemp)
   xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
@@ -28,7 +33,7 @@ run_once() {
     kill $pid; wait $pid 2>/dev/null || true
     frame=$(grep -o "first frame at [0-9]*" "$3" | head -1 | grep -o "[0-9]*$")
     echo "$((frame - start)) $((rss / 1024))"
-  ' _ "$app" "$data" "$log"
+  ' _ "$exe" "$data" "$log"
   if [ "${PELICORE_STARTUP_STEPS:-0}" = 1 ]; then sed -n "s/^pelicore.startup: /    /p" "$log" >&2; fi
   rm -rf "$data" "$log"
 }
@@ -77,13 +82,24 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 read -r ms mb < <(run_once)
 echo "cold: launch-to-first-frame $ms ms, RSS after 3 s idle $mb MB"
 times=()
+bares=()
 for i in $(seq 1 "$runs"); do
   read -r ms mb < <(run_once)
-  echo "warm $i: launch-to-first-frame $ms ms, RSS after 3 s idle $mb MB"
+  read -r bms bmb < <(run_once "$bare")
+  echo "warm $i: launch-to-first-frame $ms ms, RSS after 3 s idle $mb MB; bare Qt Quick window $bms ms"
   times+=("$ms")
+  bares+=("$bms")
 done
+median_of() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 sorted=$(printf '%s\n' "${times[@]}" | sort -n)
-echo "warm: min $(echo "$sorted" | head -1) ms, median $(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p") ms over $runs runs"
+ours=$(median_of "${times[@]}")
+reference=$(median_of "${bares[@]}")
+echo "warm: min $(echo "$sorted" | head -1) ms, median $ours ms over $runs runs; bare Qt Quick window median $reference ms"
+# The figures for the summary table of bench/run.sh.
+if [ -n "${PELICORE_BENCH_RESULTS:-}" ]; then
+  printf '{"startup_ms": %s, "bare_window_ms": %s, "runs": %s}\n' "$ours" "$reference" "$runs" \
+    > "$PELICORE_BENCH_RESULTS/startup.figures.json"
+fi
 splash=()
 for i in 1 2 3; do splash+=("$(splash_rss_once)"); done
 echo "RSS after 3 s on the splash (service not answering): ${splash[*]} MB"

@@ -30,6 +30,14 @@ if [ "${1:-}" = fuzz ]; then
   PACKAGES+=(clang-14 libclang-rt-14-dev)
 fi
 
+# `install-deps.sh bench` adds what `make bench` runs its references with:
+# node (JSON.parse and the npm parsers), npm, python3 (the summary table) and
+# perf (profiles). A node that brings its own npm keeps it.
+if [ "${1:-}" = bench ]; then
+  PACKAGES+=(nodejs python3 linux-perf)
+  command -v npm > /dev/null 2>&1 || PACKAGES+=(npm)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -35,6 +35,7 @@ static QJsonArray intArray(const QList<qint64> &values)
 OrderedJson record(const LiveChannel &c)
 {
     OrderedJson o;
+    o.reserve(10);
     o.add(QStringLiteral("id"), c.id)
         .add(QStringLiteral("name"), c.name)
         .add(QStringLiteral("logoUrl"), optionalText(c.logoUrl))
@@ -50,6 +51,7 @@ OrderedJson record(const LiveChannel &c)
 OrderedJson record(const Category &c)
 {
     OrderedJson o;
+    o.reserve(10);
     o.add(QStringLiteral("id"), c.id).add(QStringLiteral("name"), c.name).add(QStringLiteral("censored"), c.censored);
     return o;
 }
@@ -57,6 +59,7 @@ OrderedJson record(const Category &c)
 OrderedJson record(const Movie &m)
 {
     OrderedJson o;
+    o.reserve(10);
     o.add(QStringLiteral("id"), m.id)
         .add(QStringLiteral("name"), m.name)
         .add(QStringLiteral("posterUrl"), optionalText(m.posterUrl))
@@ -74,6 +77,7 @@ OrderedJson record(const Movie &m)
 OrderedJson record(const Series &s)
 {
     OrderedJson o;
+    o.reserve(10);
     o.add(QStringLiteral("id"), s.id)
         .add(QStringLiteral("name"), s.name)
         .add(QStringLiteral("coverUrl"), optionalText(s.coverUrl))
@@ -88,6 +92,7 @@ OrderedJson record(const Series &s)
 OrderedJson record(const Episode &e)
 {
     OrderedJson o;
+    o.reserve(10);
     o.add(QStringLiteral("id"), e.id)
         .add(QStringLiteral("title"), e.title)
         .add(QStringLiteral("season"), e.season)
@@ -104,6 +109,7 @@ OrderedJson record(const Episode &e)
 OrderedJson record(const EpgEntry &e)
 {
     OrderedJson o;
+    o.reserve(10);
     o.add(QStringLiteral("title"), e.title)
         .add(QStringLiteral("start"), dateTime(e.start))
         .add(QStringLiteral("stop"), dateTime(e.stop))
@@ -117,6 +123,7 @@ OrderedJson record(const EpgEntry &e)
 OrderedJson record(const AccountInfo &a)
 {
     OrderedJson o;
+    o.reserve(10);
     o.add(QStringLiteral("username"), a.username)
         .add(QStringLiteral("status"), a.status)
         .add(QStringLiteral("isTrial"), a.isTrial)

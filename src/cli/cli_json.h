@@ -29,14 +29,21 @@ OrderedJson record(const Episode &episode);
 OrderedJson record(const EpgEntry &entry);
 OrderedJson record(const AccountInfo &account);
 
+// Each record is written as soon as it is built, so a long list never holds
+// a second copy of itself as objects.
 template <typename T>
 QByteArray list(const QList<T> &items)
 {
-    QList<OrderedJson> objects;
-    objects.reserve(items.size());
-    for (const T &item : items)
-        objects.append(record(item));
-    return OrderedJson::arrayText(objects);
+    QByteArray out;
+    out.reserve(items.size() * 200 + 2);
+    out += '[';
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i)
+            out += ',';
+        record(items.at(i)).appendTo(out);
+    }
+    out += ']';
+    return out;
 }
 
 // {"items": [...], "hasMore": …, "total": … or null}

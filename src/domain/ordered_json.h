@@ -21,8 +21,15 @@ public:
     const QList<std::pair<QString, QJsonValue>> &fields() const { return m_fields; }
     QJsonValue value(const QString &key) const;
     QJsonObject toObject() const;
+    OrderedJson &reserve(qsizetype fields)
+    {
+        m_fields.reserve(fields);
+        return *this;
+    }
     // Compact JSON text with the keys in insertion order.
     QByteArray toJsonText() const;
+    // The same text appended to `out` (no text of its own built).
+    void appendTo(QByteArray &out) const;
 
     static QByteArray arrayText(const QList<OrderedJson> &items);
 

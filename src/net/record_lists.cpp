@@ -8,6 +8,9 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <thread>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -363,8 +366,21 @@ class PaddedBody
 {
 public:
     explicit PaddedBody(const QByteArray &body)
-        : m_size(size_t(body.size()))
+        : PaddedBody(body.constData(), size_t(body.size()))
     {
+    }
+    // `size` bytes from `text`, with an opening bracket before them and a
+    // closing one after them when asked (a part of a list, read as a list).
+    PaddedBody(const char *text, size_t size, bool open = false, bool close = false)
+        : m_size(size + (open ? 1 : 0) + (close ? 1 : 0))
+    {
+        const auto fill = [&](char *to) {
+            if (open)
+                *to++ = '[';
+            std::memcpy(to, text, size);
+            if (close)
+                to[size] = ']';
+        };
         const size_t needed = m_size + simdjson::SIMDJSON_PADDING;
         if (needed >= kMappedFrom) {
             m_mapped = (needed + kHugePage - 1) / kHugePage * kHugePage + kHugePage;
@@ -377,13 +393,14 @@ public:
                 const auto address = reinterpret_cast<std::uintptr_t>(m_area);
                 m_data = m_area + (kHugePage - address % kHugePage) % kHugePage;
                 madvise(m_data, m_mapped - size_t(m_data - m_area), MADV_HUGEPAGE);
-                std::memcpy(m_data, body.constData(), m_size);
+                fill(m_data);
                 // Fresh anonymous memory is zero already: the padding needs no write.
                 return;
             }
         }
-        m_copy = simdjson::padded_string(body.constData(), m_size);
+        m_copy = simdjson::padded_string(m_size);
         m_data = m_copy.data();
+        fill(m_data);
     }
     ~PaddedBody()
     {
@@ -423,6 +440,95 @@ bool readRows(const QByteArray &body, ListPlace place, RowSink &sink)
     } catch (const NotHandled &) {
     }
     return false;
+}
+
+namespace {
+// Parts are worth their thread from this size on, and no more are made than
+// this many (the machine's other work keeps its cores too).
+constexpr qsizetype kPartBytes = 4 * 1024 * 1024;
+constexpr unsigned kMostParts = 8;
+// How far past its aimed place a cut may be looked for.
+constexpr qsizetype kCutSearch = 1024 * 1024;
+
+bool blank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The place of the first "}" at or after `from` that is followed by a comma
+// and an opening brace (blanks between allowed); -1 when none is near.
+qsizetype cutAfter(const QByteArray &body, qsizetype from)
+{
+    const char *data = body.constData();
+    const qsizetype size = body.size();
+    const qsizetype limit = std::min(size, from + kCutSearch);
+    while (from < limit) {
+        const auto *brace = static_cast<const char *>(std::memchr(data + from, '}', size_t(limit - from)));
+        if (!brace)
+            return -1;
+        qsizetype at = brace - data + 1;
+        while (at < size && blank(data[at]))
+            ++at;
+        if (at < size && data[at] == ',') {
+            ++at;
+            while (at < size && blank(data[at]))
+                ++at;
+            if (at < size && data[at] == '{')
+                return brace - data;
+        }
+        from = brace - data + 1;
+    }
+    return -1;
+}
+} // namespace
+
+std::vector<std::pair<qsizetype, qsizetype>> rowParts(const QByteArray &body, ListPlace place)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> parts;
+    if (place.list || body.size() < 2 * kPartBytes)
+        return parts;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const qsizetype count = std::min<qsizetype>({qsizetype(kMostParts), qsizetype(cores), body.size() / kPartBytes});
+    if (count < 2)
+        return parts;
+    qsizetype start = 0;
+    for (qsizetype i = 1; i < count; ++i) {
+        const qsizetype aim = std::max(start + 1, body.size() * i / count);
+        const qsizetype brace = cutAfter(body, aim);
+        if (brace < 0)
+            break;
+        // The part ends with the brace; the next starts at the row after the comma.
+        parts.emplace_back(start, brace + 1);
+        start = body.indexOf('{', brace + 1);
+    }
+    if (parts.empty())
+        return parts;
+    parts.emplace_back(start, body.size());
+    return parts;
+}
+
+bool readRowPart(const QByteArray &body, std::pair<qsizetype, qsizetype> part, bool first, bool last, RowSink &sink)
+{
+    try {
+        const PaddedBody padded(body.constData() + part.first, size_t(part.second - part.first), !first, !last);
+        reader::readDocument(padded.view(), ListPlace{}, sink);
+        return true;
+    } catch (const simdjson::simdjson_error &) {
+    } catch (const NotHandled &) {
+    } catch (const std::bad_alloc &) {
+    }
+    return false;
+}
+
+void runAtOnce(std::vector<std::function<void()>> &jobs)
+{
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < jobs.size(); ++i)
+        threads.emplace_back(jobs[i]);
+    if (!jobs.empty())
+        jobs[0]();
+    for (std::thread &t : threads)
+        t.join();
 }
 
 QJsonValue listAt(const QJsonValue &decoded, ListPlace place)

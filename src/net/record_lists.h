@@ -9,10 +9,12 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "domain/record_fields.h"
 #include "domain/records.h"
@@ -77,6 +79,19 @@ public:
 // False when the reader leaves the body to the tree decoder (a body that is
 // not JSON, or whose top level is not the list's).
 bool readRows(const QByteArray &body, ListPlace place, RowSink &sink);
+
+// A big list at the top level is read in parts at once, one per core: the
+// body is cut after a row's closing brace, and each part read as a list of
+// its own. A part that reads as JSON proves its cut was a row's end (a cut
+// inside a text or a nested value leaves its part unclosed), so when every
+// part reads, the records are the whole body's; otherwise the caller reads
+// the body whole. No parts (empty) for a body not worth cutting.
+std::vector<std::pair<qsizetype, qsizetype>> rowParts(const QByteArray &body, ListPlace place);
+// Reads one part (from rowParts) into `sink`; false when it does not read.
+bool readRowPart(const QByteArray &body, std::pair<qsizetype, qsizetype> part, bool first, bool last,
+                 RowSink &sink);
+// Runs every job, the first on this thread, the others on threads of their own.
+void runAtOnce(std::vector<std::function<void()>> &jobs);
 // The tree's value at the place (null when there is none).
 QJsonValue listAt(const QJsonValue &decoded, ListPlace place);
 
@@ -150,8 +165,40 @@ private:
 // The SIMD reader alone: nothing when it leaves the body to the tree decoder.
 namespace simd {
 template <typename Format>
+std::optional<QList<typename Format::Record>> readInParts(const QByteArray &body, const Format &format)
+{
+    using Record = typename Format::Record;
+    const std::vector<std::pair<qsizetype, qsizetype>> parts = detail::rowParts(body, format.place);
+    if (parts.size() < 2)
+        return std::nullopt;
+    std::vector<std::optional<QList<Record>>> lists(parts.size());
+    std::vector<std::function<void()>> jobs;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        jobs.push_back([&, i] {
+            detail::ListSink<Format> sink(format);
+            if (detail::readRowPart(body, parts[i], i == 0, i + 1 == parts.size(), sink))
+                lists[i] = sink.take();
+        });
+    }
+    detail::runAtOnce(jobs);
+    qsizetype total = 0;
+    for (const auto &list : lists) {
+        if (!list)
+            return std::nullopt;
+        total += list->size();
+    }
+    QList<Record> out = std::move(*lists[0]);
+    out.reserve(total);
+    for (std::size_t i = 1; i < lists.size(); ++i)
+        out.append(std::move(*lists[i]));
+    return out;
+}
+
+template <typename Format>
 std::optional<QList<typename Format::Record>> read(const QByteArray &body, const Format &format)
 {
+    if (std::optional<QList<typename Format::Record>> list = readInParts(body, format))
+        return list;
     detail::ListSink<Format> sink(format);
     if (!detail::readRows(body, format.place, sink))
         return std::nullopt;

@@ -360,6 +360,58 @@ private slots:
         compareBothWays(kinds().at(kind), body);
     }
 
+    // Lists big enough to be read in parts at once: the same records as the
+    // tree, also where texts and nested values hold what looks like a row's
+    // end ("},{"), and refused where a part in the middle is not JSON.
+    void bodiesReadInParts_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qsizetype>("kind");
+        const QByteArray plain = object(plainRow());
+        auto repeated = [](const QByteArray &rows) {
+            QByteArray list = "[" + rows;
+            while (list.size() < 10 * 1024 * 1024)
+                list += ",\n " + rows;
+            return list + "]";
+        };
+        QByteArray odd;
+        for (const QByteArray &value : oddValueTexts()) {
+            if (value == "18446744073709551616" || value == "123456789012345678901234567890")
+                continue;
+            auto row = plainRow();
+            row[5].second = value;
+            odd += (odd.isEmpty() ? "" : ",") + object(row);
+        }
+        // Row ends inside texts (with escaped quotes) and inside nested lists
+        // of objects, densely, so most aimed cuts meet one of them first.
+        auto trapped = plainRow();
+        trapped[5].second = "\"" + QByteArray("x},{\\\"a\\\":1},{").repeated(2000) + "\"";
+        trapped.append({"extra", "[" + QByteArray("{\"a\":[{\"b\":1},{\"c\":\"},{\"}]},").repeated(2000) + "{}]"});
+        const QByteArray trap = object(trapped);
+        for (qsizetype k = 0; k < kinds().size(); ++k) {
+            if (!kinds().at(k).listAtTop)
+                continue;
+            const QString name = QLatin1String(kinds().at(k).name);
+            QTest::newRow(qPrintable(QStringLiteral("odd rows / ") + name)) << repeated(odd) << k;
+            QTest::newRow(qPrintable(QStringLiteral("traps / ") + name)) << repeated(trap + "," + plain) << k;
+            QByteArray broken = repeated(plain);
+            const qsizetype middle = broken.indexOf("\"name\"", broken.size() / 2);
+            broken.insert(middle, "\"x\":nul,");
+            QTest::newRow(qPrintable(QStringLiteral("bad literal in the middle / ") + name)) << broken << k;
+            QByteArray unclosed = repeated(plain);
+            unclosed.insert(unclosed.indexOf("\"name\"", unclosed.size() / 3), "\"x\":[{\"a\":1},");
+            QTest::newRow(qPrintable(QStringLiteral("unclosed list in a row / ") + name)) << unclosed << k;
+        }
+    }
+    void bodiesReadInParts()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(qsizetype, kind);
+        // The body is cut into parts, so the parts are what is compared.
+        QVERIFY(recordlists::detail::rowParts(body, recordlists::ListPlace{}).size() >= 2);
+        compareBothWays(kinds().at(kind), body);
+    }
+
     // Bodies that are not JSON: both ways refuse them (the callers then give
     // their usual sentence); none of them may be read as a list.
     void notJson_data()

@@ -1,5 +1,7 @@
 #include "providers/m3u/m3u_api.h"
 
+#include "core/release_on_worker.h"
+
 #include "core/clock.h"
 #include "domain/address_policy.h"
 #include "net/json_decode.h"
@@ -164,6 +166,9 @@ void M3uApi::dispose()
         if (reply)
             reply->abort();
     }
+    // The catalogue is freed off the interface thread.
+    releaseOnWorker(std::exchange(m_catalog, nullptr));
+    releaseOnWorker(std::exchange(m_guide, nullptr));
     qCDebug(lcM3u) << "client closed";
 }
 

@@ -1,6 +1,7 @@
 #include "providers/xtream/xtream_api.h"
 
 #include <QCoreApplication>
+#include "core/release_on_worker.h"
 
 #include "domain/coerce.h"
 #include "net/json_decode.h"
@@ -297,6 +298,11 @@ void XtreamApi::dispose()
         if (reply)
             reply->abort();
     }
+    // The cached lists (hundreds of thousands of records) are freed off the
+    // interface thread; a closed client never reads them again.
+    releaseOnWorker(std::exchange(m_channels, {}));
+    releaseOnWorker(std::exchange(m_movies, {}));
+    releaseOnWorker(std::exchange(m_view, std::nullopt));
     qCDebug(lcXtream) << "client closed";
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "net/json_decode.h"
 #include "providers/backend_exception.h"
 #include "ui/browser/favorites_category.h"
 #include "ui/navigation.h"
@@ -127,34 +128,82 @@ QCoro::Task<void> LiveTvWideController::runLoad()
 
 // ---- channels of a category
 
-QList<LiveChannel> LiveTvWideController::channelsFor(const Category &category) const
+namespace {
+
+// Lists from this size on are filtered on a worker while the user types or
+// sorts: a search over 100,000 names takes longer than a frame.
+constexpr qsizetype kFilterOnWorkerFrom = 20'000;
+
+// What a category shows after the adult filter, the sort and the search:
+// pure, so it can run on a worker.
+struct ShownInputs
 {
-    const ContentFilter filter = m_browser.filter();
-    if (category.id == favorites::categoryId())
-        return applySort(filter.favoriteChannels(m_all, m_browser.favoriteChannelIds()), m_browser.sort());
+    QList<LiveChannel> all;
+    Category category;
+    ContentFilter filter;
+    QList<qint64> favoriteIds;
+    SortMode sort = SortMode::defaultOrder;
+    QString needle;
+};
+
+QList<LiveChannel> inCategory(const ShownInputs &in)
+{
+    if (in.category.id == favorites::categoryId())
+        return applySort(in.filter.favoriteChannels(in.all, in.favoriteIds), in.sort);
     QList<LiveChannel> list;
-    if (!category.id.isEmpty()) {
-        for (const LiveChannel &c : m_all)
-            if (c.inCategory(category.id))
+    if (!in.category.id.isEmpty()) {
+        for (const LiveChannel &c : in.all)
+            if (c.inCategory(in.category.id))
                 list.append(c);
     } else {
-        list = m_all;
+        list = in.all;
     }
-    return applySort(filter.channelsIn(category, list), m_browser.sort());
+    return applySort(in.filter.channelsIn(in.category, list), in.sort);
 }
 
-void LiveTvWideController::recompute()
+QList<LiveChannel> shownChannels(const ShownInputs &in)
 {
+    QList<LiveChannel> shown = inCategory(in);
+    if (in.needle.isEmpty())
+        return shown;
+    QList<LiveChannel> kept;
+    for (const LiveChannel &c : std::as_const(shown))
+        if (c.name.toLower().contains(in.needle))
+            kept.append(c);
+    return kept;
+}
+
+} // namespace
+
+QList<LiveChannel> LiveTvWideController::channelsFor(const Category &category) const
+{
+    return inCategory({m_all, category, m_browser.filter(), m_browser.favoriteChannelIds(), m_browser.sort(), {}});
+}
+
+void LiveTvWideController::recompute(bool mayDefer)
+{
+    const int token = ++m_shownToken;
     const Category *category = selectedCategory();
-    QList<LiveChannel> shown = category ? channelsFor(*category) : QList<LiveChannel>();
-    const QString needle = m_browser.searchLower();
-    if (!needle.isEmpty()) {
-        QList<LiveChannel> kept;
-        for (const LiveChannel &c : std::as_const(shown))
-            if (c.name.toLower().contains(needle))
-                kept.append(c);
-        shown = kept;
+    if (!category) {
+        m_channelModel.setChannels({});
+        return;
     }
+    ShownInputs in{m_all, *category, m_browser.filter(), m_browser.favoriteChannelIds(), m_browser.sort(),
+                   m_browser.searchLower()};
+    if (!mayDefer || m_all.size() < kFilterOnWorkerFrom) {
+        m_channelModel.setChannels(shownChannels(in));
+        return;
+    }
+    recomputeOffUi(token, [in = std::move(in)] { return shownChannels(in); });
+}
+
+QCoro::Task<void> LiveTvWideController::recomputeOffUi(int token, std::function<QList<LiveChannel>()> work)
+{
+    const auto alive = m_lifetime.guard();
+    QList<LiveChannel> shown = co_await jsondecode::runOnWorker<QList<LiveChannel>>(std::move(work));
+    // A newer request (another keystroke, a category) replaced this one.
+    if (!alive || token != m_shownToken)
+        co_return;
     m_channelModel.setChannels(shown);
 }
 
@@ -225,18 +274,18 @@ void LiveTvWideController::setSearchText(const QString &text)
         selectCategory(*row);
         // selectCategory leaves the list alone when All was already selected.
         if (current == selectedCategory())
-            recompute();
+            recompute(true);
         m_browser.setDrilledIn(true);
         emit editSearchRequested();
         return;
     }
-    recompute();
+    recompute(true);
 }
 
 void LiveTvWideController::setSort(const QString &name)
 {
     if (m_browser.setSort(name))
-        recompute();
+        recompute(true);
 }
 
 // ---- focus, preview and guide

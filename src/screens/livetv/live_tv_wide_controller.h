@@ -16,6 +16,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // The live TV browser of wide windows: categories (a CategoryBrowser), the
@@ -143,7 +144,10 @@ private:
     void scheduleEpg(const LiveChannel &channel);
     void schedulePreviewAndEpg(const LiveChannel &channel);
     void returnTo(const LiveChannel &channel);
-    void recompute();
+    // The shown channels again; with `mayDefer`, a big list is worked out on
+    // a worker and only the newest request's answer is shown.
+    void recompute(bool mayDefer = false);
+    QCoro::Task<void> recomputeOffUi(int token, std::function<QList<LiveChannel>()> work);
     void setFocused(const LiveChannel &channel);
     const Category *selectedCategory() const { return m_browser.selected(); }
     void onStateChanged(bool adultHiddenChanged, bool favoritesChanged);
@@ -161,6 +165,7 @@ private:
     bool m_loading = true;
     QString m_error;
     int m_loadToken = 0;
+    int m_shownToken = 0;
     QList<LiveChannel> m_all;
 
     std::optional<LiveChannel> m_focused;

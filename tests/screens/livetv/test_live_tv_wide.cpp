@@ -4,6 +4,7 @@
 #include "screens/livetv/live_tv_wide_controller.h"
 
 #include "core/keep_awake.h"
+#include "domain/sort.h"
 #include "ui/navigation.h"
 #include "ui/player_request.h"
 
@@ -438,6 +439,42 @@ private slots:
         QTRY_COMPARE(returns.count(), 1);
         QCOMPARE(returns.at(0).at(0).toInt(), 9);
         QCOMPARE(screen->returnId(), 10);
+    }
+
+    // A list big enough to be filtered off the interface thread: typed fast,
+    // the search ends on the newest query's channels and stays there; a sort
+    // and clearing the search are answered the same way.
+    void bigListShowsTheNewestQueryOnly()
+    {
+        script->channels.clear();
+        QList<qint64> sports;
+        for (qint64 id = 1; id <= 30'000; ++id) {
+            const bool sport = id % 1000 == 7;
+            script->channels << channel(id, sport ? QStringLiteral("Sport %1").arg(id) : QStringLiteral("Channel %1").arg(id),
+                                        QStringLiteral("10"));
+            if (sport)
+                sports << id;
+        }
+        auto screen = makeScreen();
+        QVERIFY(screen);
+        QCOMPARE(screen->channels()->rowCount(), 30'000);
+        for (const QString &typed : {QStringLiteral("c"), QStringLiteral("ch"), QStringLiteral("s"),
+                                     QStringLiteral("sp"), QStringLiteral("spo"), QStringLiteral("sport")})
+            screen->setSearchText(typed);
+        QTRY_COMPARE(shown(*screen), sports);
+        // No older answer arrives after the newest.
+        QTest::qWait(300);
+        QCOMPARE(shown(*screen), sports);
+
+        screen->setSort(QStringLiteral("nameDesc"));
+        QList<LiveChannel> sportChannels;
+        for (qint64 id : sports)
+            sportChannels << script->channels.at(id - 1);
+        const QList<qint64> descending = idsOf(applySort(sportChannels, SortMode::nameDesc));
+        QVERIFY(descending != sports);
+        QTRY_COMPARE(shown(*screen), descending);
+        screen->setSearchText(QString());
+        QTRY_COMPARE(screen->channels()->rowCount(), 30'000);
     }
 
     // A failing link says so and brings the preview back.
