@@ -14,7 +14,6 @@ FocusScope {
     required property AppState appState
     property bool active: true
     // Called once with the back handler (returns whether Back was used here).
-    property var registerBack: null
 
     readonly property bool wide: width >= 720
     readonly property bool classic: appState ? appState.settings.classicUi : false
@@ -137,8 +136,6 @@ FocusScope {
     onActiveChanged: controller.active = active
     Component.onCompleted: {
         controller.active = root.active
-        if (typeof root.registerBack === "function")
-            root.registerBack(root.handleBack) // qmllint disable
     }
 
     Connections {
@@ -535,6 +532,9 @@ FocusScope {
 
     Menu {
         id: itemMenu
+        // Owns the keys while open and gives the focus back (BackChain).
+        onAboutToShow: BackChain.hold(itemMenu)
+        onAboutToHide: BackChain.release(itemMenu)
         objectName: "itemMenu"
         property int row: -1
     }

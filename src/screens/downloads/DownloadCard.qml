@@ -135,6 +135,9 @@ FocusableCard {
     }
     Menu {
         id: menu
+        // Owns the keys while open and gives the focus back (BackChain).
+        onAboutToShow: BackChain.hold(menu)
+        onAboutToHide: BackChain.release(menu)
         objectName: "cardMenu"
         PlainMenuItem { text: "Play"; onTriggered: card.play() }
         PlainMenuItem { text: "Show in folder"; onTriggered: card.reveal() }

@@ -36,11 +36,10 @@ FocusScope {
         target: downloadController.buttons
         function onModelReset() { Qt.callLater(root.focusFirstButton) } // qmllint disable
     }
-    Keys.onPressed: (event) => {
-        if (RemoteKeys.isBack(event.key)) {
-            downloadController.requestStop()
-            event.accepted = true
-        }
+    // Back asks before stopping a running download; once ended it closes.
+    function handleBack(): bool {
+        downloadController.requestStop()
+        return true
     }
 
     SequentialAnimation on pulse {

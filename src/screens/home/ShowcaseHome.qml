@@ -55,6 +55,10 @@ FocusScope {
                 button.forceActiveFocus()
         }
     }
+    // Back between the tabs, once the tab screen inside has passed it on.
+    function handleBack(): bool {
+        return home.back()
+    }
     function askShutDown() {
         shutDownDialog.open()
     }
@@ -100,7 +104,7 @@ FocusScope {
         anchors.right: parent.right
         height: implicitHeight
         showBack: !root.onLanding
-        onBackChosen: home.onBackNav()
+        onBackChosen: Navigation.back(root.onLanding ? landingLoader : tabs.itemAt(home.currentTab))
         onShutDownAsked: root.askShutDown()
         onLeaveDown: root.focusContent()
     }
@@ -169,7 +173,6 @@ FocusScope {
             objectName: "liveTab"
             appState: root.appState
             active: root.shown && root.currentTab === 1
-            registerBack: (handler) => home.registerBack(1, handler)
         }
     }
     Component {
@@ -178,7 +181,6 @@ FocusScope {
             objectName: "moviesTab"
             appState: root.appState
             active: root.shown && root.currentTab === 2
-            registerBack: (handler) => home.registerBack(2, handler)
         }
     }
     Component {
@@ -187,7 +189,6 @@ FocusScope {
             objectName: "seriesTab"
             appState: root.appState
             active: root.shown && root.currentTab === 3
-            registerBack: (handler) => home.registerBack(3, handler)
         }
     }
     // qmllint enable unqualified
@@ -201,6 +202,5 @@ FocusScope {
         noLabel: "Cancel"
         yesLabel: "Shut Down"
         onAnswer: (yes) => { if (yes) home.shutDown() }
-        onClosed: Qt.callLater(root.focusBar) // qmllint disable
     }
 }

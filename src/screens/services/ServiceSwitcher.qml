@@ -5,17 +5,14 @@ import Pelicore.Screens.Services
 
 // The quick switcher over the connected screens: the saved services with
 // the one in use marked ACTIVE.
-Popup {
+ModalPopup {
     id: dialog
     required property AppState appState
 
-    modal: true
-    focus: true
     anchors.centerIn: Overlay.overlay
     width: 460
     height: Math.min(implicitHeight, (parent ? parent.height : 600) - 60)
     padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         color: PelicorePalette.surface
         radius: 18

@@ -5,18 +5,15 @@ import Pelicore.Screens.Settings
 
 // Every setting in one scrolling dialog; each row flips or picks its value
 // at once. Destroyed when closed, which abandons a PIN change midway.
-Popup {
+ModalPopup {
     id: dialog
     required property AppState appState
     readonly property SettingsController controller: settingsController
 
-    modal: true
-    focus: true
     anchors.centerIn: Overlay.overlay
     width: 460
     height: Math.min(720, (parent ? parent.height : 720) - 60)
     padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         color: PelicorePalette.surface
         radius: 18

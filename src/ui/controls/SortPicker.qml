@@ -6,7 +6,7 @@ import Pelicore.Ui
 // The bottom sheet that picks a sort mode. open() shows the offered modes with
 // the current one focused; `picked` carries the chosen mode, `dismissed` tells
 // that the sheet was closed without a choice.
-Popup {
+ModalPopup {
     id: sheet
     property var modes: []
     property string current: ""
@@ -22,10 +22,7 @@ Popup {
         open()
     }
 
-    modal: true
-    focus: true
     dim: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     parent: Overlay.overlay
     width: Math.min(480, parent ? parent.width : 480)
     x: parent ? (parent.width - width) / 2 : 0
@@ -60,10 +57,7 @@ Popup {
         spacing: 6
         Keys.onPressed: (event) => {
             event.accepted = false
-            if (event.key === Qt.Key_Back) {
-                sheet.close()
-                event.accepted = true
-            } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+            if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
                 let focused = -1
                 for (let i = 0; i < rows.count; ++i)
                     if (rows.itemAt(i).activeFocus)
