@@ -309,6 +309,24 @@ QQuickItem *BackChain::lastUsable(QQuickWindow *window, const QQuickItem *leavin
     return nullptr;
 }
 
+bool BackChain::landOnControl(QQuickWindow *window)
+{
+    QQuickItem *focused = window->activeFocusItem();
+    if (!usable(focused) || !focused->isFocusScope() || focused->activeFocusOnTab())
+        return false;
+    QQuickItem *next = focused;
+    for (int guard = 0; guard < 500; ++guard) {
+        next = next->nextItemInFocusChain(true);
+        if (!next || next == focused || !inside(focused, next))
+            return false;
+        if (usable(next) && next->activeFocusOnTab()) {
+            next->forceActiveFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool BackChain::mend(QQuickWindow *window)
 {
     m_mendQueued = false;
@@ -406,9 +424,15 @@ bool BackChain::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         watch(window);
-        // A key never goes to a lost or hidden focus, nor behind a dialog.
-        mend(window);
+        // A key never goes to a lost or hidden focus, nor behind a dialog,
+        // nor to a bare scope that shows no focus: the focus is put on a
+        // control first, and an arrow that did so moves it no further.
         auto *key = static_cast<QKeyEvent *>(event);
+        const bool moved = mend(window) || landOnControl(window);
+        const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left
+            || key->key() == Qt::Key_Right;
+        if (moved && arrow)
+            return true;
         if (isBackKey(key->key()) && !inLoosePopup(window->activeFocusItem())) {
             // Holding Back closes one level, not every level.
             if (!key->isAutoRepeat())

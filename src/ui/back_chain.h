@@ -87,6 +87,8 @@ private:
     void onFocusChanged(QQuickWindow *window);
     // Puts the focus back where it belongs in `window`; true when it moved.
     bool mend(QQuickWindow *window);
+    // The focus on a bare scope moves onto its first control; true when moved.
+    bool landOnControl(QQuickWindow *window);
     QQuickItem *lastUsable(QQuickWindow *window, const QQuickItem *leaving = nullptr) const;
 
     QList<Holder> m_holders;
