@@ -376,15 +376,21 @@ void BackChain::onFocusChanged(QQuickWindow *window)
     prune();
     QQuickItem *focused = window->activeFocusItem();
     bool fine = usable(focused);
+    // A control still fading in is not yet visible: judged at the next key.
+    const bool lost = !focused || focused == window->contentItem();
     if (!m_holders.isEmpty()) {
         Holder &top = m_holders.last();
         if (inside(itemOf(top.owner), focused)) {
             if (fine)
                 top.lastInside = focused;
+            fine = true;
         } else {
             fine = false;
         }
-    } else if (fine) {
+    } else if (!lost) {
+        fine = true;
+        if (!usable(focused))
+            return;
         m_recent.removeIf([focused](const QPointer<QQuickItem> &p) { return !p || p == focused; });
         m_recent.append(focused);
         if (m_recent.size() > 8)

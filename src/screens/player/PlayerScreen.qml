@@ -89,7 +89,10 @@ FocusScope {
         if (screen.sheet === sheet)
             screen.sheet = null
         sheet.destroy()
-        playPause.forceActiveFocus()
+        if (controlsLayer.shown)
+            playPause.forceActiveFocus()
+        else
+            keyRoot.forceActiveFocus()
     }
     function openSheet() {
         if (screen.sheet)
@@ -135,6 +138,15 @@ FocusScope {
             const arrow = event.key === Qt.Key_Up || event.key === Qt.Key_Down
                        || event.key === Qt.Key_Left || event.key === Qt.Key_Right
             if (arrow && controlsLayer.shown && !keyRoot.activeFocus && screen.moveFocus(event.key)) {
+                player.touch()
+                event.accepted = true
+                return
+            }
+            // From the picture, with the controls shown, Left, Right and OK
+            // step into them (Up and Down still zap).
+            const into = event.key === Qt.Key_Left || event.key === Qt.Key_Right || RemoteKeys.isCardSelect(event.key)
+            if (into && controlsLayer.shown && keyRoot.activeFocus && player.numberBox.length === 0) {
+                playPause.forceActiveFocus()
                 player.touch()
                 event.accepted = true
                 return
