@@ -64,6 +64,23 @@ FocusScope {
         else
             focusSelectedRow()
     }
+    // Up from the first row of the grid: the header's sort control (else
+    // the search). True when the focus moved.
+    function focusHeader(): bool {
+        if (sortButton.visible) {
+            sortButton.forceActiveFocus()
+            return true
+        }
+        if (wideSearch.visible) {
+            wideSearch.input.forceActiveFocus()
+            return true
+        }
+        if (searchToggle.visible) {
+            searchToggle.forceActiveFocus()
+            return true
+        }
+        return false
+    }
     // The tile holding the keyboard focus, or -1.
     function focusedTile(): int {
         const focused = root.Window.activeFocusItem
@@ -237,6 +254,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
             SortButton {
+                id: sortButton
                 objectName: "sortButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.controller.sortModes.length > 0
@@ -244,6 +262,8 @@ FocusScope {
                 modes: root.controller.sortModes
                 mode: root.controller.sortMode
                 onChanged: (mode) => root.controller.setSort(mode)
+                KeyNavigation.right: wideSearch.visible ? wideSearch.input : searchToggle
+                Keys.onDownPressed: root.focusContent()
             }
             TvField {
                 id: wideSearch
@@ -254,10 +274,17 @@ FocusScope {
                 leadingIcon: "⌕"
                 hint: root.controller.searchHint
                 onTextChanged: root.controller.searchText = text
-                // A remote has no Tab: Down goes on to the results.
+                // A remote has no Tab: Down goes on to the results; Left at
+                // the start of the text reaches the sort control.
                 Keys.onDownPressed: root.focusContent()
+                Keys.onLeftPressed: (event) => {
+                    event.accepted = wideSearch.input.cursorPosition === 0 && sortButton.visible
+                    if (event.accepted)
+                        sortButton.forceActiveFocus()
+                }
             }
             Focusable {
+                id: searchToggle
                 objectName: "searchToggle"
                 visible: !root.wide
                 width: 40
@@ -488,6 +515,8 @@ FocusScope {
                     focus: true
                     keyNavigationEnabled: true
                     reuseItems: true
+                    // Up from the first row goes to the header above the grid.
+                    Keys.onUpPressed: (event) => { event.accepted = currentIndex < columns && root.focusHeader() }
                     model: root.controller.items
                     delegate: root.controller.posterGrid ? posterTile : logoTile
                     // Scrolled to the end by the user: more, as Down on the last row would.

@@ -23,11 +23,16 @@ ModalPopup {
     }
 
     dim: true
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
     parent: Overlay.overlay
     width: Math.min(480, parent ? parent.width : 480)
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
     padding: 20
+    // Sized from its rows, not from the column's implicit size (which was
+    // still the heading's alone when it opened), and always inside the window.
+    contentHeight: heading.implicitHeight + modes.length * 54
+    height: Math.min(contentHeight + topPadding + bottomPadding, parent ? parent.height - 16 : 600)
+    y: parent ? parent.height - height - 8 : 0
 
     onOpened: {
         const index = modes.indexOf(current)
@@ -69,6 +74,7 @@ ModalPopup {
             }
         }
         PlainText {
+            id: heading
             text: "SORT BY"
             color: PelicorePalette.cyan
             font.pixelSize: 12
