@@ -67,6 +67,8 @@ FocusScope {
     // Up from the first row of the grid: the header's sort control (else
     // the search). True when the focus moved.
     function focusHeader(): bool {
+        if (!root.wide && chips.count > 0 && root.focusChip())
+            return true
         if (sortButton.visible) {
             sortButton.forceActiveFocus()
             return true
@@ -80,6 +82,28 @@ FocusScope {
             return true
         }
         return false
+    }
+    // Down from the header: the open search field, the chips, the grid.
+    function leaveHeaderDown() {
+        if (narrowSearch.visible)
+            narrowSearch.input.forceActiveFocus()
+        else if (root.wide || !root.focusChip())
+            root.focusContent()
+    }
+    // The selected category chip (narrow), else the first.
+    function focusChip(): bool {
+        let index = 0
+        for (let i = 0; i < chips.count; ++i) {
+            const chip = chips.itemAtIndex(i)
+            if (chip && chip.selected)
+                index = i
+        }
+        chips.positionViewAtIndex(index, ListView.Contain)
+        const chip = chips.itemAtIndex(index)
+        if (!chip)
+            return false
+        chip.forceActiveFocus()
+        return true
     }
     // The tile holding the keyboard focus, or -1.
     function focusedTile(): int {
@@ -263,7 +287,7 @@ FocusScope {
                 mode: root.controller.sortMode
                 onChanged: (mode) => root.controller.setSort(mode)
                 KeyNavigation.right: wideSearch.visible ? wideSearch.input : searchToggle
-                Keys.onDownPressed: root.focusContent()
+                Keys.onDownPressed: root.leaveHeaderDown()
             }
             TvField {
                 id: wideSearch
@@ -292,6 +316,8 @@ FocusScope {
                 radius: 20
                 anchors.verticalCenter: parent.verticalCenter
                 onTap: root.controller.narrowSearchOpen = !root.controller.narrowSearchOpen
+                KeyNavigation.left: sortButton.visible ? sortButton : null
+                Keys.onDownPressed: root.leaveHeaderDown()
                 PlainText {
                     anchors.centerIn: parent
                     text: root.controller.narrowSearchOpen ? "✕" : "⌕"
@@ -342,6 +368,12 @@ FocusScope {
             locked: model.locked
             // qmllint disable unqualified
             onTap: root.controller.openCategory(index, false)
+            // Left and Right along the chips, Up to sort and search, Down to the grid.
+            KeyNavigation.left: index > 0 ? chips.itemAtIndex(index - 1) : null
+            KeyNavigation.right: index < chips.count - 1 ? chips.itemAtIndex(index + 1) : null
+            Keys.onUpPressed: sortButton.visible ? sortButton.forceActiveFocus() : searchToggle.forceActiveFocus()
+            Keys.onDownPressed: root.focusContent()
+            onFocusGained: chips.positionViewAtIndex(index, ListView.Contain)
             // qmllint enable unqualified
         }
         ProgressSpinner {
@@ -500,6 +532,8 @@ FocusScope {
                 view: grid
                 span: grid.columns
                 pastEndAction: function() { return root.controller.requestMore() }
+                // Narrow, the bottom navigation is below the grid: Down leaves.
+                wrapToStart: root.wide
                 GridView {
                     id: grid
                     objectName: "catalogGrid"
