@@ -54,6 +54,8 @@ public:
     Q_INVOKABLE void focusInto(QQuickItem *scope);
 
     int depth() const { return int(m_holders.size()); }
+    // The item of the dialog or sheet on top, or null.
+    QQuickItem *topItem() const { return m_holders.isEmpty() ? nullptr : itemOf(m_holders.last().owner); }
     QQuickItem *fallback() const { return m_fallback; }
     void setFallback(QQuickItem *item);
 

@@ -27,6 +27,15 @@ FocusScope {
         root.forceActiveFocus()
         Qt.callLater(root.focusFirstButton) // qmllint disable
     }
+    // Keeps a focused button on screen (below the fold at small sizes).
+    function reveal(item: Item) {
+        const y = item.mapToItem(scroller.contentItem, 0, 0).y
+        const bottom = y + item.height + 24
+        if (bottom > scroller.contentY + scroller.height)
+            scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom - scroller.height)
+        else if (y - 24 < scroller.contentY)
+            scroller.contentY = Math.max(0, y - 24)
+    }
     function focusFirstButton() {
         const first = buttonRow.itemAt(0)
         if (first)
@@ -477,6 +486,7 @@ FocusScope {
                             model: downloadController.buttons
                             delegate: DownloadButton {
                                 id: button
+                                required property int index
                                 required property string action
                                 required label
                                 required buttonStyle
@@ -484,6 +494,12 @@ FocusScope {
                                 required usable
                                 objectName: "downloadButton_" + action
                                 onActivated: downloadController.trigger(button.action) // qmllint disable unqualified
+                                // Left and Right along the row, scrolled into view when focused.
+                                // qmllint disable unqualified
+                                KeyNavigation.left: buttonRow.itemAt(index - 1)
+                                KeyNavigation.right: buttonRow.itemAt(index + 1)
+                                onFocusGained: root.reveal(button)
+                                // qmllint enable unqualified
                             }
                         }
                     }

@@ -260,6 +260,9 @@ FocusScope {
                 leadingIcon: "⌕"
                 hint: "Search Live TV…"
                 onTextChanged: root.controller.searchText = text
+                // A remote has no Tab: Down and OK go on to the results.
+                Keys.onDownPressed: root.focusFirstCard()
+                onSubmit: root.focusFirstCard()
             }
         }
     }

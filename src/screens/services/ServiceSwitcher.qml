@@ -41,7 +41,9 @@ ModalPopup {
             clip: true
             Column {
                 id: column
-                width: parent.width
+                // Room at the sides for the focused row's grown ring.
+                x: 8
+                width: parent.width - 16
                 spacing: 10
                 PlainText {
                     text: "Switch service"
@@ -80,6 +82,8 @@ ModalPopup {
                             Row {
                                 spacing: 8
                                 PlainText {
+                                    // Cut before ACTIVE, never drawn under it.
+                                    width: Math.min(implicitWidth, parent.parent.width - (row.active ? activeMark.implicitWidth + 8 : 0))
                                     text: row.displayName
                                     color: "white"
                                     font.pixelSize: 14
@@ -87,6 +91,7 @@ ModalPopup {
                                     elide: Text.ElideRight
                                 }
                                 PlainText {
+                                    id: activeMark
                                     visible: row.active
                                     text: "ACTIVE"
                                     color: PelicorePalette.cyan
