@@ -185,7 +185,11 @@ class E2eRemote : public QObject
         E2E_CHECK(stepUntil(QStringLiteral("Right"), [&] { return focusLabel() == name; }, 6),
                   QStringLiteral("the card ") + name);
         E2E_KEYS(QStringLiteral("Return"));
-        E2E_WAIT(!onLanding(), QStringLiteral("the tab ") + name);
+        // Downloads opens a screen over the home; the others are its tabs.
+        if (name == QLatin1String("Downloads"))
+            E2E_WAIT(screenType() == QLatin1String("DownloadsScreen"), QStringLiteral("the saved downloads"));
+        else
+            E2E_WAIT(!onLanding(), QStringLiteral("the tab ") + name);
     }
     // Up from the landing, along the top bar to the action `objectName`.
     void openAction(const QString &objectName)
@@ -195,6 +199,18 @@ class E2eRemote : public QObject
         E2E_WAIT(focusInside(QStringLiteral("classicTopBar")), "the focus in the top bar");
         E2E_CHECK(stepUntil(QStringLiteral("Right"), [&] { return focusName() == objectName; }, 6), objectName);
         E2E_KEYS(QStringLiteral("Return"));
+    }
+    // The Movies tab's All category, its first poster focused.
+    void openPoster()
+    {
+        E2E_DO(openCard(QStringLiteral("Movies")));
+        E2E_WAIT(focusType() == QLatin1String("CategoryRow") || focusType() == QLatin1String("PosterTile"), "the catalogue");
+        if (focusType() == QLatin1String("CategoryRow")) {
+            E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusLabel().startsWith(QLatin1String("All")); }, 30),
+                      QStringLiteral("the All category"));
+            E2E_KEYS(QStringLiteral("Return"));
+        }
+        E2E_WAIT(focusType() == QLatin1String("PosterTile"), "a poster focused");
     }
     bool inDialog() { return focusInside(QStringLiteral("QQuickPopupItem")) || focusType() == QLatin1String("SettingRow"); }
 
@@ -348,14 +364,7 @@ private slots:
     // every mode reached; after a choice the focus is on the sort control.
     void sortByKeys()
     {
-        E2E_DO(openCard(QStringLiteral("Movies")));
-        E2E_WAIT(focusType() == QLatin1String("CategoryRow") || focusType() == QLatin1String("PosterTile"), "the catalogue");
-        if (focusType() == QLatin1String("CategoryRow")) {
-            E2E_CHECK(stepUntil(QStringLiteral("Up"), [&] { return focusLabel().startsWith(QLatin1String("All")); }, 30),
-                      QStringLiteral("the All category"));
-            E2E_KEYS(QStringLiteral("Return"));
-        }
-        E2E_WAIT(focusType() == QLatin1String("PosterTile"), "a poster focused");
+        E2E_DO(openPoster());
         E2E_KEYS(QStringLiteral("Right"), QStringLiteral("Up"));
         E2E_WAIT(focusName() == QLatin1String("sortButton"), "Up from the grid on the sort control");
         const QString before = focusLabel();
@@ -407,6 +416,83 @@ private slots:
         shot(QStringLiteral("movies"));
         QVERIFY(resizeWindow(1180, 680));
         E2E_WAIT(!value(QStringLiteral("phoneShell"), QStringLiteral("visible")).toBool(), "the wide home again");
+    }
+
+    // A film played to its end plays again with Play, and with −10 s.
+    void replayAtTheEndOfAFilm()
+    {
+        E2E_DO(openPoster());
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screenType() == QLatin1String("PlayerScreen") && screenValue(QStringLiteral("controller.playing")).toBool(),
+                 "the film playing");
+        for (const QString &control : {QStringLiteral("playerPlayPause"), QStringLiteral("playerReplay")}) {
+            E2E_WAIT(!screenValue(QStringLiteral("controller.playing")).toBool()
+                         && screenValue(QStringLiteral("controller.duration")).toDouble() > 0
+                         && screenValue(QStringLiteral("controller.position")).toDouble()
+                             >= screenValue(QStringLiteral("controller.duration")).toDouble() - 1000,
+                     "the film at its end");
+            shot(QStringLiteral("ended"));
+            // Any key shows the controls on play/pause; Left reaches −10 s.
+            E2E_WAIT(([&] {
+                         if (focusName() == QLatin1String("playerPlayPause"))
+                             return true;
+                         m_app->keys({QStringLiteral("Return")});
+                         return waitFor([&] { return focusName() == QLatin1String("playerPlayPause"); }, 2'000);
+                     }()),
+                     "the focus on play/pause");
+            if (control == QLatin1String("playerReplay"))
+                E2E_KEYS(QStringLiteral("Left"));
+            E2E_WAIT(focusName() == control, control);
+            E2E_KEYS(QStringLiteral("Return"));
+            E2E_WAIT(screenValue(QStringLiteral("controller.playing")).toBool()
+                         && screenValue(QStringLiteral("controller.position")).toDouble()
+                             < screenValue(QStringLiteral("controller.duration")).toDouble() - 1000,
+                     control + QStringLiteral(" playing the film again"));
+        }
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(screenType() != QLatin1String("PlayerScreen"), "back from the player");
+    }
+
+    // The download screen's buttons by Left and Right, each on screen when
+    // focused; the saved card's buttons by Right; a key pressed right after
+    // the delete question closes is not lost.
+    void downloadScreensByKeys()
+    {
+        E2E_DO(openPoster());
+        E2E_KEYS(QStringLiteral("d"));
+        E2E_WAIT(screenType() == QLatin1String("DownloadScreen"), "the download screen");
+        E2E_WAIT(screenValue(QStringLiteral("controller.phase")).toString() == QLatin1String("done")
+                     && screenValue(QStringLiteral("controller.recorded")).toBool(),
+                 "the download done");
+        E2E_WAIT(focusName().startsWith(QLatin1String("downloadButton_")), "the focus on the first button");
+        E2E_DO(walkReachesEverything(QStringLiteral("download screen"), {{QStringLiteral("Right"), 3}, {QStringLiteral("Left"), 3}}));
+        E2E_CHECK(stepUntil(QStringLiteral("Right"), [&] { return focusLabel() == QLatin1String("Done"); }, 4),
+                  QStringLiteral("Done"));
+        bool whole = false;
+        for (const QJsonValue &c : controls()) {
+            if (c.toObject().value(QStringLiteral("id")).toString() == focusId())
+                whole = c.toObject().value(QStringLiteral("whole")).toBool();
+        }
+        E2E_CHECK(whole, QStringLiteral("Done focused and wholly on screen"));
+        shot(QStringLiteral("done-focused"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "Done closing the download screen");
+
+        E2E_DO(openCard(QStringLiteral("Downloads")));
+        E2E_WAIT(screenType() == QLatin1String("DownloadsScreen") && focusType() == QLatin1String("DownloadCard"),
+                 "the focus on the saved card");
+        E2E_DO(walkReachesEverything(QStringLiteral("saved downloads"),
+                                     {{QStringLiteral("Right"), 4}, {QStringLiteral("Left"), 4}, {QStringLiteral("Up"), 1},
+                                      {QStringLiteral("Right"), 1}, {QStringLiteral("Down"), 1}}));
+        E2E_CHECK(stepUntil(QStringLiteral("Right"), [&] { return focusName() == QLatin1String("cardDelete"); }, 4),
+                  QStringLiteral("Delete on the card"));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(focusName() == QLatin1String("confirmNo"), "the delete question");
+        E2E_KEYS(QStringLiteral("Right"));
+        E2E_WAIT(focusName() == QLatin1String("confirmYes"), "the focus on Delete");
+        // Confirm and leave at once, as a user in a hurry would.
+        E2E_KEYS(QStringLiteral("Return"), QStringLiteral("Escape"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen") && focusVisible(), "one Escape leaving the saved downloads");
     }
 
     // The switcher and the shut-down question: every control reached, Back

@@ -46,7 +46,10 @@ FocusScope {
         function onModelReset() { Qt.callLater(root.focusFirstButton) } // qmllint disable
     }
     // Back asks before stopping a running download; once ended it closes.
+    // While closing (Done), Back passes on and the screen goes.
     function handleBack(): bool {
+        if (downloadController.closing)
+            return false
         downloadController.requestStop()
         return true
     }
