@@ -16,6 +16,8 @@ FocusScope {
     readonly property int currentTab: home.currentTab
     readonly property bool classic: home.classic
     readonly property bool onLanding: home.currentTab === ShowcaseHomeController.Landing
+    // The landing's card last focused, focused again when the landing comes back.
+    property int landingCard: 0
 
     ShowcaseHomeController {
         id: home
@@ -123,6 +125,8 @@ FocusScope {
             // qmllint disable unqualified
             sourceComponent: ClassicLanding {
                 hasSeries: home.hasSeries
+                startIndex: root.landingCard
+                onCardFocused: (index) => root.landingCard = index
                 onTabChosen: (tab) => home.goTo(tab)
             }
             // qmllint enable unqualified

@@ -111,13 +111,18 @@ ModalPopup {
         required property bool firstInSection
         implicitHeight: body.implicitHeight + 20
         radius: 12
+        // The ring goes round the row itself, below the section caption.
+        ring: false
         Accessible.role: rowType === SettingRowListModel.Choice ? Accessible.RadioButton : Accessible.CheckBox
         Accessible.name: title
         Accessible.checked: on
         Rectangle {
             anchors.fill: parent
+            anchors.topMargin: caption.visible ? caption.height + 6 : 0
             radius: row.radius
             color: PelicorePalette.surface
+            border.width: row.activeFocus ? 2.5 : 0
+            border.color: PelicorePalette.cyan
         }
         Column {
             id: body
@@ -126,6 +131,7 @@ ModalPopup {
             width: row.width - 20
             spacing: 4
             PlainText {
+                id: caption
                 visible: row.firstInSection
                 text: row.section.toUpperCase()
                 color: PelicorePalette.cyan
