@@ -38,7 +38,17 @@ FocusScope {
                       [replay, playPause, forward],
                       [liveBadge, goLiveButton],
                       [slider]]
-        return rows.map(row => row.filter(item => item.visible && item.enabled)).filter(row => row.length > 0)
+        let shown = []
+        for (const row of rows) {
+            let kept = []
+            for (const item of row) {
+                if (item.visible && item.enabled)
+                    kept.push(item)
+            }
+            if (kept.length > 0)
+                shown.push(kept)
+        }
+        return shown
     }
     // Arrows between the shown controls: Left and Right along a row, Up and
     // Down to the nearest control of the next row. True when used (also at
