@@ -42,8 +42,8 @@ ModalPopup {
             Column {
                 id: column
                 // Room at the sides for the focused row's grown ring.
-                x: 8
-                width: parent.width - 16
+                x: 14
+                width: parent.width - 28
                 spacing: 10
                 PlainText {
                     text: "Switch service"
