@@ -38,7 +38,7 @@ FocusScope {
             if (current)
                 current.visible = false
             pushed = pushed.concat([screen])
-            screen.forceActiveFocus()
+            BackChain.focusInto(screen)
         }
         return screen
     }
@@ -50,7 +50,25 @@ FocusScope {
         pushed = pushed.slice(0, -1)
         screen.destroy()
         current.visible = true
-        current.forceActiveFocus()
+        // Back where the user was on the screen underneath.
+        BackChain.focusInto(current)
+    }
+    // Closes `screen` wherever it is in the stack.
+    function close(screen: Item) {
+        const at = pushed.indexOf(screen)
+        if (at < 0)
+            return
+        if (at === pushed.length - 1) {
+            pop()
+            return
+        }
+        pushed = pushed.slice(0, at).concat(pushed.slice(at + 1))
+        screen.destroy()
+    }
+    // Where focus goes when it has nowhere better (the chain's fallback).
+    function focusFirst() {
+        if (current)
+            BackChain.focusInto(current)
     }
 
     function showBase() {
@@ -75,13 +93,19 @@ FocusScope {
         }
         base.objectName = screenName
         base.focus = true
+        BackChain.focusInto(base)
     }
     onScreenNameChanged: showBase()
-    Component.onCompleted: showBase()
+    Component.onCompleted: {
+        BackChain.fallback = root
+        showBase()
+    }
 
     Connections {
         target: Navigation
+        // Back that nothing on the screen used closes the screen on top.
         function onBackRequested() { root.pop() }
+        function onCloseScreenRequested(screen: Item) { root.close(screen) }
         function onPlayerRequested(request: PlayerRequest) {
             root.push(playerScreen, { appState: root.appState, request: request })
         }
@@ -111,11 +135,9 @@ FocusScope {
         if (!appState)
             return null
         const dialog = component.createObject(root, { appState: appState })
-        if (dialog) {
-            // The keys go back to the screen underneath when it closes.
-            dialog.closed.connect(() => { if (root.current) root.current.forceActiveFocus() })
+        // The dialog gives the keys back itself when it closes (BackChain).
+        if (dialog)
             dialog.open()
-        }
         return dialog
     }
 

@@ -1,5 +1,7 @@
 #include "shell/test_probe.h"
 
+#include "ui/back_chain.h"
+
 #include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
@@ -69,6 +71,24 @@ QObject *findShown(QQuickItem *root, const QString &name)
     };
     QObject *found = walk(root);
     return found ? found : hidden;
+}
+
+QString itemId(const QQuickItem *item)
+{
+    return QString::number(quintptr(item), 16);
+}
+
+// Hidden by a clipping parent (a list's rows scrolled out of its view).
+bool clippedAway(const QQuickItem *item, const QRectF &box)
+{
+    for (const QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip()) {
+            const QRectF clip = up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+            if (!clip.intersects(box))
+                return true;
+        }
+    }
+    return false;
 }
 
 // "Focusable_QMLTYPE_12" reads "Focusable".
@@ -207,6 +227,7 @@ QByteArray TestProbe::answer(const QByteArray &line) const
                 path.append(up->objectName());
         }
         return reply({{QStringLiteral("type"), typeName(item)},
+                      {QStringLiteral("id"), itemId(item)},
                       {QStringLiteral("objectName"), item->objectName()},
                       {QStringLiteral("name"), accessibleName(item)},
                       {QStringLiteral("text"), item->property("text").toString()},
@@ -256,6 +277,49 @@ QByteArray TestProbe::answer(const QByteArray &line) const
                 answer.insert(QStringLiteral("error"), error);
         }
         return reply(answer);
+    }
+    if (command == QLatin1String("controls")) {
+        // What the keys can reach now: the open dialog or sheet on top
+        // (BackChain), else the whole window; shown, enabled controls that
+        // take the focus, at least partly inside the window.
+        QQuickItem *layer = BackChain::instance().topItem();
+        if (!layer || layer->window() != m_window) {
+            // The screen on show: the root is the item that knows it.
+            layer = nullptr;
+            std::function<void(QQuickItem *)> findRoot = [&](QQuickItem *item) {
+                if (layer)
+                    return;
+                if (item->metaObject()->indexOfProperty("current") >= 0
+                    && item->metaObject()->indexOfProperty("screenName") >= 0) {
+                    layer = item->property("current").value<QQuickItem *>();
+                    return;
+                }
+                for (QQuickItem *child : item->childItems())
+                    findRoot(child);
+            };
+            findRoot(m_window->contentItem());
+            if (!layer)
+                layer = m_window->contentItem();
+        }
+        const QRectF window(0, 0, m_window->width(), m_window->height());
+        QJsonArray list;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0.01)
+                return;
+            if (item->activeFocusOnTab() && item != layer) {
+                const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                if (box.intersects(window) && box.width() > 0 && box.height() > 0 && !clippedAway(item, box))
+                    list.append(QJsonObject{{QStringLiteral("id"), itemId(item)},
+                                            {QStringLiteral("type"), typeName(item)},
+                                            {QStringLiteral("objectName"), item->objectName()},
+                                            {QStringLiteral("name"), accessibleName(item)},
+                                            {QStringLiteral("whole"), window.contains(box)}});
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(layer);
+        return reply({{QStringLiteral("controls"), list}});
     }
     if (command == QLatin1String("window")) {
         return reply({{QStringLiteral("id"), QString::number(m_window->winId())},

@@ -20,6 +20,9 @@ class QQuickWindow;
 //                          and a property of it when PATH is given
 //   window                 the window's system id and whether it has the keys
 //   shot FILE              saves a picture of the window to FILE
+//   controls               the controls the keys can reach now (the open
+//                          dialog's, else the window's): id, type, names;
+//                          `focus` gives the focused item's id too
 class TestProbe : public QObject
 {
 public:

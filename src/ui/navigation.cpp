@@ -1,5 +1,7 @@
 #include "ui/navigation.h"
 
+#include "ui/back_chain.h"
+
 #include <QQmlEngine>
 
 Navigation &Navigation::instance()
@@ -13,4 +15,9 @@ Navigation *Navigation::create(QQmlEngine *, QJSEngine *)
     Navigation *navigation = &instance();
     QQmlEngine::setObjectOwnership(navigation, QQmlEngine::CppOwnership);
     return navigation;
+}
+
+void Navigation::back(QQuickItem *from)
+{
+    BackChain::instance().back(from);
 }

@@ -8,6 +8,7 @@
 
 class QJSEngine;
 class QQmlEngine;
+class QQuickItem;
 
 // The one place screens send their navigation requests to. A screen's
 // controller emits a request here; the root (which knows every screen)
@@ -22,8 +23,13 @@ public:
     static Navigation &instance();
     static Navigation *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
-    // Close the screen on top (Back on a pushed screen).
-    Q_INVOKABLE void back() { emit backRequested(); }
+    // One Back step, as the Back key: from `from` (an on-screen back button
+    // passes the screen or panel it belongs to) or from the focused item, up
+    // through the `handleBack()` functions of its parents (`BackChain`); when
+    // none used it, `backRequested` closes the screen on top.
+    Q_INVOKABLE void back(QQuickItem *from = nullptr);
+    // Close `screen` itself when it is done (not a Back step).
+    Q_INVOKABLE void closeScreen(QQuickItem *screen) { emit closeScreenRequested(screen); }
     // Open the full-screen player; the request goes to the player screen.
     void openPlayer(PlayerRequest *request) { emit playerRequested(request); }
     Q_INVOKABLE void addService() { emit addServiceRequested(); }
@@ -48,6 +54,7 @@ public:
 
 signals:
     void backRequested();
+    void closeScreenRequested(QQuickItem *screen);
     void playerRequested(PlayerRequest *request);
     // Open the service form over the current screen: empty, or filled from
     // the saved service with that id.

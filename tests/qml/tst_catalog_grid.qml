@@ -102,12 +102,19 @@ Item {
             compare(g.count, 10)
         }
 
+        // Up on the first row does not wrap to the last row: it goes up to
+        // the header (sort, or the search when there is no sort).
         function test_upOnTheFirstRowDoesNotWrap() {
             make(30, false)
             focusTile(1)
             keyClick(Qt.Key_Up)
             wait(50)
-            compare(focusedTile(), 1)
+            compare(focusedTile(), -1)
+            const header = scene.Window.activeFocusItem
+            verify(header.objectName === "sortButton" || header.parent.parent.objectName === "searchField",
+                   "the focus on the header: " + header)
+            keyClick(Qt.Key_Down)
+            tryVerify(() => focusedTile() === 0)
         }
 
         function test_pageDownJumpsFourRows() {

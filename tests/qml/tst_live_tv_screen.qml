@@ -21,28 +21,26 @@ Item {
         when: windowShown
 
         function test_widthPicksTheLayout() {
-            let handlers = []
             CatalogFixture.paged(1, false) // makes the fixture's (unconnected) state
             verify(CatalogFixture.appState())
             const screen = createTemporaryObject(screenComponent, scene, {
-                appState: CatalogFixture.appState(), width: 1000, height: 700,
-                registerBack: function(handler) { handlers.push(handler) }
+                appState: CatalogFixture.appState(), width: 1000, height: 700
             })
             verify(screen)
-            compare(handlers.length, 1)
             verify(findChild(screen, "liveTitle"))
             verify(!findChild(screen, "catalogScaffold"))
             // Without a connected service the load fails with its sentence and Retry.
             const error = findChild(screen, "loadError")
             tryVerify(() => error.visible)
             compare(error.text, "API accessed before login.")
-            compare(handlers[0](), false)
+            // Back reaches the layout on show through the focus chain; nothing to close.
+            compare(screen.layout.handleBack(), false)
 
             screen.width = 719
             tryVerify(() => findChild(screen, "catalogScaffold") !== null)
             tryVerify(() => findChild(screen, "liveTitle") === null)
-            compare(handlers.length, 1)
-            compare(handlers[0](), false)
+            verify(screen.layout.objectName === "catalogScaffold" || findChild(screen.layout, "catalogScaffold"))
+            compare(findChild(screen, "catalogScaffold").handleBack(), false)
 
             screen.width = 720
             tryVerify(() => findChild(screen, "liveTitle") !== null)

@@ -251,7 +251,7 @@ private slots:
                           "    property bool buttonThere: true\n"
                           "    property int escapes: 0\n"
                           "    property QtObject tip: button.item ? button.item.tip : null\n"
-                          "    Keys.onEscapePressed: escapes++\n"
+                          "    function handleBack(): bool { escapes++; return true }\n"
                           "    Loader {\n"
                           "        id: button\n"
                           "        active: root.buttonThere\n"

@@ -14,7 +14,6 @@ FocusScope {
     required property AppState appState
     property bool active: true
     // Called once with the back handler (returns whether Back was used here).
-    property var registerBack: null
 
     readonly property bool wide: width >= 720
     readonly property bool classic: appState ? appState.settings.classicUi : false
@@ -64,6 +63,47 @@ FocusScope {
             focusFirstTile()
         else
             focusSelectedRow()
+    }
+    // Up from the first row of the grid: the header's sort control (else
+    // the search). True when the focus moved.
+    function focusHeader(): bool {
+        if (!root.wide && chips.count > 0 && root.focusChip())
+            return true
+        if (sortButton.visible) {
+            sortButton.forceActiveFocus()
+            return true
+        }
+        if (wideSearch.visible) {
+            wideSearch.input.forceActiveFocus()
+            return true
+        }
+        if (searchToggle.visible) {
+            searchToggle.forceActiveFocus()
+            return true
+        }
+        return false
+    }
+    // Down from the header: the open search field, the chips, the grid.
+    function leaveHeaderDown() {
+        if (narrowSearch.visible)
+            narrowSearch.input.forceActiveFocus()
+        else if (root.wide || !root.focusChip())
+            root.focusContent()
+    }
+    // The selected category chip (narrow), else the first.
+    function focusChip(): bool {
+        let index = 0
+        for (let i = 0; i < chips.count; ++i) {
+            const chip = chips.itemAtIndex(i)
+            if (chip && chip.selected)
+                index = i
+        }
+        chips.positionViewAtIndex(index, ListView.Contain)
+        const chip = chips.itemAtIndex(index)
+        if (!chip)
+            return false
+        chip.forceActiveFocus()
+        return true
     }
     // The tile holding the keyboard focus, or -1.
     function focusedTile(): int {
@@ -137,8 +177,6 @@ FocusScope {
     onActiveChanged: controller.active = active
     Component.onCompleted: {
         controller.active = root.active
-        if (typeof root.registerBack === "function")
-            root.registerBack(root.handleBack) // qmllint disable
     }
 
     Connections {
@@ -240,6 +278,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
             SortButton {
+                id: sortButton
                 objectName: "sortButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.controller.sortModes.length > 0
@@ -247,6 +286,8 @@ FocusScope {
                 modes: root.controller.sortModes
                 mode: root.controller.sortMode
                 onChanged: (mode) => root.controller.setSort(mode)
+                KeyNavigation.right: wideSearch.visible ? wideSearch.input : searchToggle
+                Keys.onDownPressed: root.leaveHeaderDown()
             }
             TvField {
                 id: wideSearch
@@ -257,10 +298,17 @@ FocusScope {
                 leadingIcon: "⌕"
                 hint: root.controller.searchHint
                 onTextChanged: root.controller.searchText = text
-                // A remote has no Tab: Down goes on to the results.
+                // A remote has no Tab: Down goes on to the results; Left at
+                // the start of the text reaches the sort control.
                 Keys.onDownPressed: root.focusContent()
+                Keys.onLeftPressed: (event) => {
+                    event.accepted = wideSearch.input.cursorPosition === 0 && sortButton.visible
+                    if (event.accepted)
+                        sortButton.forceActiveFocus()
+                }
             }
             Focusable {
+                id: searchToggle
                 objectName: "searchToggle"
                 visible: !root.wide
                 width: 40
@@ -268,6 +316,8 @@ FocusScope {
                 radius: 20
                 anchors.verticalCenter: parent.verticalCenter
                 onTap: root.controller.narrowSearchOpen = !root.controller.narrowSearchOpen
+                KeyNavigation.left: sortButton.visible ? sortButton : null
+                Keys.onDownPressed: root.leaveHeaderDown()
                 PlainText {
                     anchors.centerIn: parent
                     text: root.controller.narrowSearchOpen ? "✕" : "⌕"
@@ -318,6 +368,12 @@ FocusScope {
             locked: model.locked
             // qmllint disable unqualified
             onTap: root.controller.openCategory(index, false)
+            // Left and Right along the chips, Up to sort and search, Down to the grid.
+            KeyNavigation.left: index > 0 ? chips.itemAtIndex(index - 1) : null
+            KeyNavigation.right: index < chips.count - 1 ? chips.itemAtIndex(index + 1) : null
+            Keys.onUpPressed: sortButton.visible ? sortButton.forceActiveFocus() : searchToggle.forceActiveFocus()
+            Keys.onDownPressed: root.focusContent()
+            onFocusGained: chips.positionViewAtIndex(index, ListView.Contain)
             // qmllint enable unqualified
         }
         ProgressSpinner {
@@ -476,6 +532,8 @@ FocusScope {
                 view: grid
                 span: grid.columns
                 pastEndAction: function() { return root.controller.requestMore() }
+                // Narrow, the bottom navigation is below the grid: Down leaves.
+                wrapToStart: root.wide
                 GridView {
                     id: grid
                     objectName: "catalogGrid"
@@ -491,6 +549,8 @@ FocusScope {
                     focus: true
                     keyNavigationEnabled: true
                     reuseItems: true
+                    // Up from the first row goes to the header above the grid.
+                    Keys.onUpPressed: (event) => { event.accepted = currentIndex < columns && root.focusHeader() }
                     model: root.controller.items
                     delegate: root.controller.posterGrid ? posterTile : logoTile
                     // Scrolled to the end by the user: more, as Down on the last row would.
@@ -535,6 +595,9 @@ FocusScope {
 
     Menu {
         id: itemMenu
+        // Owns the keys while open and gives the focus back (BackChain).
+        onAboutToShow: BackChain.hold(itemMenu)
+        onAboutToHide: BackChain.release(itemMenu)
         objectName: "itemMenu"
         property int row: -1
     }

@@ -34,6 +34,8 @@ Focusable {
         LockIcon {
             objectName: "lock"
             visible: row.locked
+            // Dark on the high-contrast focused row's cyan fill, like the label.
+            color: row.activeFocus && row.highContrast ? "#000000" : row.selected ? PelicorePalette.cyan : "#D0D6E0"
             anchors.verticalCenter: parent.verticalCenter
         }
         PlainText {

@@ -7,7 +7,6 @@ FocusScope {
     id: root
     required property AppState appState
     property bool active: true
-    property var registerBack: null
     readonly property MoviesController controller: screenController
 
     MoviesController {
@@ -21,6 +20,5 @@ FocusScope {
         controller: screenController
         appState: root.appState
         active: root.active
-        registerBack: root.registerBack
     }
 }

@@ -4,7 +4,7 @@ import Pelicore.Ui
 
 // A yes/no question on the dark surface: a bold title, a text, a plain "no"
 // button and a red filled "yes" button. Closing it any other way is a no.
-Popup {
+ModalPopup {
     id: dialog
     property string title: ""
     property string text: ""
@@ -22,12 +22,9 @@ Popup {
         dialog.close()
     }
 
-    modal: true
-    focus: true
     anchors.centerIn: Overlay.overlay
     padding: 22
     width: 420
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         color: PelicorePalette.surface
         radius: 18

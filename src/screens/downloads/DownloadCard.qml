@@ -8,6 +8,9 @@ import Pelicore.Ui
 // click opens the same three as a menu.
 FocusableCard {
     id: card
+    // Right from the card goes along its buttons; what leaves the card
+    // (Up, Down, Left, Right past Delete) is the grid's to move.
+    KeyNavigation.right: playButton
     required property int index
     required property string title
     required property string subtitle
@@ -102,7 +105,10 @@ FocusableCard {
         Row {
             spacing: 6
             DownloadButton {
+                id: playButton
                 objectName: "cardPlay"
+                KeyNavigation.left: card
+                KeyNavigation.right: folderButton
                 compact: true
                 buttonStyle: "primary"
                 icon: "▶"
@@ -110,14 +116,19 @@ FocusableCard {
                 onActivated: card.play()
             }
             DownloadButton {
+                id: folderButton
                 objectName: "cardFolder"
+                KeyNavigation.left: playButton
+                KeyNavigation.right: deleteButton
                 compact: true
                 icon: "❐"
                 label: qsTr("Folder")
                 onActivated: card.reveal()
             }
             DownloadButton {
+                id: deleteButton
                 objectName: "cardDelete"
+                KeyNavigation.left: folderButton
                 compact: true
                 buttonStyle: "danger"
                 icon: "✕"
@@ -135,6 +146,9 @@ FocusableCard {
     }
     Menu {
         id: menu
+        // Owns the keys while open and gives the focus back (BackChain).
+        onAboutToShow: BackChain.hold(menu)
+        onAboutToHide: BackChain.release(menu)
         objectName: "cardMenu"
         PlainMenuItem { text: qsTr("Play"); onTriggered: card.play() }
         PlainMenuItem { text: qsTr("Show in folder"); onTriggered: card.reveal() }

@@ -27,6 +27,15 @@ FocusScope {
         root.forceActiveFocus()
         Qt.callLater(root.focusFirstButton) // qmllint disable
     }
+    // Keeps a focused button on screen (below the fold at small sizes).
+    function reveal(item: Item) {
+        const y = item.mapToItem(scroller.contentItem, 0, 0).y
+        const bottom = y + item.height + 24
+        if (bottom > scroller.contentY + scroller.height)
+            scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom - scroller.height)
+        else if (y - 24 < scroller.contentY)
+            scroller.contentY = Math.max(0, y - 24)
+    }
     function focusFirstButton() {
         const first = buttonRow.itemAt(0)
         if (first)
@@ -36,11 +45,13 @@ FocusScope {
         target: downloadController.buttons
         function onModelReset() { Qt.callLater(root.focusFirstButton) } // qmllint disable
     }
-    Keys.onPressed: (event) => {
-        if (RemoteKeys.isBack(event.key)) {
-            downloadController.requestStop()
-            event.accepted = true
-        }
+    // Back asks before stopping a running download; once ended it closes.
+    // While closing (Done), Back passes on and the screen goes.
+    function handleBack(): bool {
+        if (downloadController.closing)
+            return false
+        downloadController.requestStop()
+        return true
     }
 
     SequentialAnimation on pulse {
@@ -478,6 +489,7 @@ FocusScope {
                             model: downloadController.buttons
                             delegate: DownloadButton {
                                 id: button
+                                required property int index
                                 required property string action
                                 required label
                                 required buttonStyle
@@ -485,6 +497,12 @@ FocusScope {
                                 required usable
                                 objectName: "downloadButton_" + action
                                 onActivated: downloadController.trigger(button.action) // qmllint disable unqualified
+                                // Left and Right along the row, scrolled into view when focused.
+                                // qmllint disable unqualified
+                                KeyNavigation.left: buttonRow.itemAt(index - 1)
+                                KeyNavigation.right: buttonRow.itemAt(index + 1)
+                                onFocusGained: root.reveal(button)
+                                // qmllint enable unqualified
                             }
                         }
                     }

@@ -16,6 +16,33 @@ ArrowFocusScope {
         downloadsController.open()
         Qt.callLater(root.focusFirst) // qmllint disable
     }
+    // From the card at `index`: the card beside, above or below it (Up from
+    // the first row: the back button). True when the key was used.
+    function moveFrom(index: int, key: int): bool {
+        let next = -1
+        if (key === Qt.Key_Right)
+            next = index + 1
+        else if (key === Qt.Key_Left)
+            next = index - 1
+        else if (key === Qt.Key_Down)
+            next = Math.min(grid.count - 1, index + grid.columns)
+        else if (key === Qt.Key_Up)
+            next = index - grid.columns
+        else
+            return false
+        if (key === Qt.Key_Up && next < 0) {
+            backButton.forceActiveFocus()
+            return true
+        }
+        if (next < 0 || next >= grid.count || next === index)
+            return true
+        grid.currentIndex = next
+        grid.positionViewAtIndex(next, GridView.Contain)
+        const cell = grid.itemAtIndex(next)
+        if (cell)
+            BackChain.focusInto(cell)
+        return true
+    }
     function focusFirst() {
         if (grid.count > 0) {
             grid.currentIndex = 0
@@ -33,13 +60,6 @@ ArrowFocusScope {
                 deleteDialog.open()
         }
     }
-    Keys.onPressed: (event) => {
-        if (RemoteKeys.isBack(event.key)) {
-            downloadsController.back()
-            event.accepted = true
-        }
-    }
-
     Rectangle { anchors.fill: parent; color: PelicorePalette.bgDeep }
     SciFiBackground { anchors.fill: parent }
     Rectangle { anchors.fill: parent; color: Qt.rgba(0.016, 0.024, 0.055, 0.6) }
@@ -62,6 +82,8 @@ ArrowFocusScope {
                 implicitWidth: 46
                 anchors.verticalCenter: parent.verticalCenter
                 onActivated: downloadsController.back()
+                KeyNavigation.right: openFolderButton
+                Keys.onDownPressed: root.focusFirst()
             }
             PlainText {
                 text: "⇩"
@@ -87,7 +109,10 @@ ArrowFocusScope {
             }
         }
         DownloadButton {
+            id: openFolderButton
             objectName: "openFolder"
+            KeyNavigation.left: backButton
+            Keys.onDownPressed: root.focusFirst()
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             icon: "❐"
@@ -194,6 +219,8 @@ ArrowFocusScope {
                 required property string saved
                 width: grid.cellWidth // qmllint disable unqualified
                 height: grid.cellHeight // qmllint disable unqualified
+                // Keys the card and its buttons left: to the neighbouring card.
+                Keys.onPressed: (event) => { event.accepted = root.moveFrom(cell.index, event.key) } // qmllint disable unqualified
                 DownloadCard {
                     width: grid.cardWidth // qmllint disable unqualified
                     height: 150

@@ -17,8 +17,12 @@ FocusScope {
     readonly property var series: ({ label: qsTr("Series"), icon: "▦", tab: 3 })
     readonly property var downloads: ({ label: qsTr("Downloads"), icon: "⤓", tab: -1 })
 
+    // The card the user was on when the landing was left (it is built anew
+    // each time it shows), else the first.
+    property int startIndex: 0
+    signal cardFocused(int index)
     function focusFirst() {
-        const first = cardRow.itemAt(0)
+        const first = cardRow.itemAt(Math.max(0, Math.min(root.startIndex, cardRow.count - 1)))
         if (first)
             first.forceActiveFocus()
     }
@@ -55,6 +59,7 @@ FocusScope {
                     icon: modelData.icon
                     KeyNavigation.right: cardRow.itemAt(index + 1)
                     KeyNavigation.left: cardRow.itemAt(index - 1)
+                    onFocusGained: root.cardFocused(index)
                     onTap: {
                         if (modelData.tab >= 0)
                             root.tabChosen(modelData.tab)

@@ -16,6 +16,8 @@ FocusScope {
     readonly property int currentTab: home.currentTab
     readonly property bool classic: home.classic
     readonly property bool onLanding: home.currentTab === ShowcaseHomeController.Landing
+    // The landing's card last focused, focused again when the landing comes back.
+    property int landingCard: 0
 
     ShowcaseHomeController {
         id: home
@@ -54,6 +56,10 @@ FocusScope {
             if (button)
                 button.forceActiveFocus()
         }
+    }
+    // Back between the tabs, once the tab screen inside has passed it on.
+    function handleBack(): bool {
+        return home.back()
     }
     function askShutDown() {
         shutDownDialog.open()
@@ -110,7 +116,7 @@ FocusScope {
         anchors.right: parent.right
         height: implicitHeight
         showBack: !root.onLanding
-        onBackChosen: home.onBackNav()
+        onBackChosen: Navigation.back(root.onLanding ? landingLoader : tabs.itemAt(home.currentTab))
         onShutDownAsked: root.askShutDown()
         onLeaveDown: root.focusContent()
     }
@@ -129,6 +135,8 @@ FocusScope {
             // qmllint disable unqualified
             sourceComponent: ClassicLanding {
                 hasSeries: home.hasSeries
+                startIndex: root.landingCard
+                onCardFocused: (index) => root.landingCard = index
                 onTabChosen: (tab) => home.goTo(tab)
             }
             // qmllint enable unqualified
@@ -179,7 +187,6 @@ FocusScope {
             objectName: "liveTab"
             appState: root.appState
             active: root.shown && root.currentTab === 1
-            registerBack: (handler) => home.registerBack(1, handler)
         }
     }
     Component {
@@ -188,7 +195,6 @@ FocusScope {
             objectName: "moviesTab"
             appState: root.appState
             active: root.shown && root.currentTab === 2
-            registerBack: (handler) => home.registerBack(2, handler)
         }
     }
     Component {
@@ -197,7 +203,6 @@ FocusScope {
             objectName: "seriesTab"
             appState: root.appState
             active: root.shown && root.currentTab === 3
-            registerBack: (handler) => home.registerBack(3, handler)
         }
     }
     // qmllint enable unqualified
@@ -211,6 +216,5 @@ FocusScope {
         noLabel: qsTr("Cancel")
         yesLabel: qsTr("Shut Down")
         onAnswer: (yes) => { if (yes) home.shutDown() }
-        onClosed: Qt.callLater(root.focusBar) // qmllint disable
     }
 }

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool isBackKey(int key)
-{
-    return key == Qt::Key_Escape || key == Qt::Key_Back;
-}
-
 // The colour keys (F1–F4 stand in for them) and the tab each opens on Home.
 int colourTab(int key)
 {
@@ -132,26 +127,13 @@ void ShowcaseHomeController::goTo(int tab)
         emit focusTabRequested(tab);
 }
 
-void ShowcaseHomeController::onBackNav()
+bool ShowcaseHomeController::back()
 {
     const bool isClassic = classic();
     if (m_tab == Landing || (m_tab == HomeTab && !isClassic))
-        return;
-    if (m_tab != HomeTab) {
-        QJSValue handler = m_backHandlers[m_tab];
-        if (handler.isCallable()) {
-            const QJSValue used = handler.call();
-            if (used.isBool() && used.toBool())
-                return;
-        }
-    }
+        return false;
     goTo(isClassic ? Landing : HomeTab);
-}
-
-void ShowcaseHomeController::registerBack(int tab, const QJSValue &handler)
-{
-    if (tab >= 0 && tab < int(m_backHandlers.size()))
-        m_backHandlers[tab] = handler;
+    return true;
 }
 
 void ShowcaseHomeController::shutDown()
@@ -176,10 +158,6 @@ bool ShowcaseHomeController::handleGlobalKey(int key)
 {
     if (!onTop())
         return false;
-    if (isBackKey(key)) {
-        onBackNav();
-        return true;
-    }
     if (m_tab != HomeTab)
         return false;
     const int tab = colourTab(key);

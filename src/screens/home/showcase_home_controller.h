@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-#include <array>
 #include <optional>
 
 #include "state/app_state.h"
 class QQuickWindow;
 
-// The wide home: which tab is on show, Back between the tabs, the keys that
-// work anywhere on the home, and shutting the program down. The tab screens
-// hand over their own Back handlers; the view only lays the tabs out.
+// The wide home: which tab is on show, Back between the tabs, the colour
+// keys that work anywhere on the home, and shutting the program down. Back
+// reaches the home through the focus chain (`BackChain`) after the tab
+// screen inside had its turn; the view only lays the tabs out.
 class ShowcaseHomeController : public QObject
 {
     Q_OBJECT
@@ -47,17 +46,16 @@ public:
 
     // Shows a tab (or the landing) and asks the view to focus its button.
     Q_INVOKABLE void goTo(int tab);
-    // One Back step: the tab screen's own handler first, then to the first screen.
-    Q_INVOKABLE void onBackNav();
-    // A tab screen's Back handler: a function returning whether it used Back.
-    Q_INVOKABLE void registerBack(int tab, const QJSValue &handler);
+    // One Back step between the tabs (to Home, or to the classic landing);
+    // false when there is nowhere further back.
+    Q_INVOKABLE bool back();
     // Stops the stream proxy (a failure does not matter) and quits.
     Q_INVOKABLE void shutDown();
 
     // Whether the home page is the topmost page: on show, and the keyboard
     // focus is inside it (no player, dialog or other page above it).
     bool onTop() const;
-    // The keys taken ahead of the focused item; true when used.
+    // The colour keys, taken ahead of the focused item; true when used.
     bool handleGlobalKey(int key);
 
 signals:
@@ -87,5 +85,4 @@ private:
     std::optional<bool> m_classic;
     QString m_accountName;
     bool m_hasSeries = true;
-    std::array<QJSValue, 4> m_backHandlers;
 };

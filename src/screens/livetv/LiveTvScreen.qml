@@ -7,21 +7,9 @@ FocusScope {
     id: root
     required property AppState appState
     property bool active: true
-    property var registerBack: null
     readonly property bool wide: width >= 720
-
-    // Back goes to whichever layout shows; each registers its own handler.
-    property var backHandler: null
-    function handleBack(): bool {
-        return typeof root.backHandler === "function" ? root.backHandler() : false // qmllint disable
-    }
-    function takeBack(handler: var) {
-        root.backHandler = handler
-    }
-    Component.onCompleted: {
-        if (typeof root.registerBack === "function")
-            root.registerBack(root.handleBack) // qmllint disable
-    }
+    // The layout on show (it answers Back itself, through the focus chain).
+    readonly property Item layout: loader.item
 
     Loader {
         id: loader
@@ -36,7 +24,6 @@ FocusScope {
             // qmllint disable unqualified
             appState: root.appState
             active: root.active
-            registerBack: root.takeBack
             focus: true
             // qmllint enable unqualified
         }
@@ -47,7 +34,6 @@ FocusScope {
             // qmllint disable unqualified
             appState: root.appState
             active: root.active
-            registerBack: root.takeBack
             focus: true
             // qmllint enable unqualified
         }

@@ -10,7 +10,6 @@ FocusScope {
     required property AppState appState
     property bool active: true
     // Called once with the back handler (returns whether Back was used here).
-    property var registerBack: null
     readonly property LiveTvWideController controller: screenController
 
     readonly property bool classic: appState ? appState.settings.classicUi : true
@@ -121,8 +120,6 @@ FocusScope {
     onActiveChanged: controller.active = active
     Component.onCompleted: {
         controller.active = root.active
-        if (typeof root.registerBack === "function")
-            root.registerBack(root.handleBack) // qmllint disable
         // Channels that were in before the view was built.
         if (!root.controller.loading && root.active)
             Qt.callLater(root.focusFirstCard) // qmllint disable
@@ -272,6 +269,9 @@ FocusScope {
                 leadingIcon: "⌕"
                 hint: qsTr("Search Live TV…")
                 onTextChanged: root.controller.searchText = text
+                // A remote has no Tab: Down and OK go on to the results.
+                Keys.onDownPressed: root.focusFirstCard()
+                onSubmit: root.focusFirstCard()
             }
         }
     }

@@ -18,11 +18,13 @@ QString EpgEntryListModel::startText(const EpgEntry &entry)
 {
     if (!entry.start || !entry.start->isValid())
         return {};
-    // The user's short time format, without seconds where it has them.
+    // The user's short time format, without seconds where it has them: the
+    // system's, as the top bar's clock shows it (the program's own default
+    // locale is English for its texts, not the user's clock).
     static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
-    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
     format.remove(seconds);
-    return entry.start->toLocalTime().time().toString(format.trimmed());
+    return QLocale::system().toString(entry.start->toLocalTime().time(), format.trimmed());
 }
 
 int EpgEntryListModel::rowCount(const QModelIndex &parent) const

@@ -17,7 +17,7 @@ ArrowFocusScope {
         id: loginController
         appState: root.appState
         editId: root.editId
-        onDone: if (root.pushed) Navigation.back()
+        onDone: if (root.pushed) Navigation.closeScreen(root)
     }
 
     // Whether the form's first field took the focus when it opened.
@@ -28,13 +28,10 @@ ArrowFocusScope {
         loginController.submit()
     }
 
-    // Back closes a pushed form; at the root there is nothing to go back to.
-    Keys.onPressed: (event) => {
-        if (RemoteKeys.isBack(event.key)) {
-            if (root.pushed)
-                Navigation.back()
-            event.accepted = true
-        }
+    // As the first screen there is nothing to go back to; pushed, Back
+    // passes on and the form closes.
+    function handleBack(): bool {
+        return !root.pushed
     }
 
     Flickable {

@@ -18,12 +18,15 @@ FocusScope {
         onChosen: (row) => sheet.picked(row)
     }
 
-    Keys.onPressed: (event) => {
-        if (RemoteKeys.isBack(event.key)) {
-            sheet.dismissed()
-            event.accepted = true
-        }
+    // While open the sheet owns every key: nothing reaches the player
+    // behind it (no zapping under the sheet), and Back closes only the sheet.
+    Keys.onPressed: (event) => { event.accepted = true }
+    function handleBack(): bool {
+        sheet.dismissed()
+        return true
     }
+    Component.onCompleted: BackChain.hold(sheet)
+    Component.onDestruction: BackChain.release(sheet)
 
     Rectangle {
         anchors.fill: parent

@@ -16,25 +16,106 @@ FocusScope {
         id: player
         appState: screen.appState
         request: screen.request
-        onClosedChanged: if (player.closed) Navigation.back()
-        onFocusRootRequested: keyRoot.forceActiveFocus()
+        onClosedChanged: if (player.closed) Navigation.closeScreen(screen)
+        onFocusRootRequested: if (!screen.sheet) keyRoot.forceActiveFocus()
         onFocusPlayPauseRequested: focusNextFrame.restart()
         onCatchupRequested: screen.openSheet()
     }
 
+    // Back leaves the player (an open catch-up sheet takes it first).
+    function handleBack(): bool {
+        player.close()
+        return true
+    }
+    // With the focus lost (the controls faded out), it rests on the picture.
+    function focusFirst() {
+        keyRoot.forceActiveFocus()
+    }
+
+    // The controls as rows, top to bottom, of what is shown and usable.
+    function controlRows(): var {
+        const rows = [[backButton, catchupButton, guideButton, favoriteButton, fullScreenButton],
+                      [replay, playPause, forward],
+                      [liveBadge, goLiveButton],
+                      [slider]]
+        let shown = []
+        for (const row of rows) {
+            let kept = []
+            for (const item of row) {
+                if (item.visible && item.enabled)
+                    kept.push(item)
+            }
+            if (kept.length > 0)
+                shown.push(kept)
+        }
+        return shown
+    }
+    // Arrows between the shown controls: Left and Right along a row, Up and
+    // Down to the nearest control of the next row. True when used (also at
+    // an edge, so the focus never leaves the controls).
+    function moveFocus(key: int): bool {
+        const rows = controlRows()
+        const focused = screen.Window.activeFocusItem
+        let r = -1
+        let i = -1
+        for (let a = 0; a < rows.length && r < 0; ++a) {
+            for (let b = 0; b < rows[a].length; ++b) {
+                if (rows[a][b] === focused || rows[a][b].activeFocus) {
+                    r = a
+                    i = b
+                    break
+                }
+            }
+        }
+        if (r < 0)
+            return false
+        if (key === Qt.Key_Left || key === Qt.Key_Right) {
+            const j = i + (key === Qt.Key_Right ? 1 : -1)
+            if (j >= 0 && j < rows[r].length)
+                rows[r][j].forceActiveFocus()
+            return true
+        }
+        const next = r + (key === Qt.Key_Down ? 1 : -1)
+        if (next < 0 || next >= rows.length)
+            return true
+        const from = rows[r][i].mapToItem(screen, rows[r][i].width / 2, 0).x
+        let best = rows[next][0]
+        for (const item of rows[next]) {
+            if (Math.abs(item.mapToItem(screen, item.width / 2, 0).x - from)
+                    < Math.abs(best.mapToItem(screen, best.width / 2, 0).x - from))
+                best = item
+        }
+        // The centre row is entered on play/pause.
+        best.forceActiveFocus()
+        if (rows[next].indexOf(playPause) >= 0)
+            playPause.forceActiveFocus()
+        return true
+    }
+
+    // The open catch-up sheet, if any.
+    property Item sheet: null
+    function closeSheet(sheet: Item) {
+        BackChain.release(sheet)
+        if (screen.sheet === sheet)
+            screen.sheet = null
+        sheet.destroy()
+        if (controlsLayer.shown)
+            playPause.forceActiveFocus()
+        else
+            keyRoot.forceActiveFocus()
+    }
     function openSheet() {
+        if (screen.sheet)
+            return
         const sheet = sheetComponent.createObject(keyRoot) as CatchupSheet
         if (!sheet)
             return
+        screen.sheet = sheet
         sheet.picked.connect((row) => {
             player.playCatchupFrom(sheet.controller, row)
-            sheet.destroy()
-            playPause.forceActiveFocus()
+            screen.closeSheet(sheet)
         })
-        sheet.dismissed.connect(() => {
-            sheet.destroy()
-            playPause.forceActiveFocus()
-        })
+        sheet.dismissed.connect(() => screen.closeSheet(sheet))
         player.prepareCatchup(sheet.controller)
         sheet.forceActiveFocus()
     }
@@ -67,9 +148,28 @@ FocusScope {
         objectName: "playerRoot"
         anchors.fill: parent
         focus: true
+        // With the controls shown and the focus on one of them, the arrows
+        // move the focus; otherwise (hidden, or the focus on the picture)
+        // Up and Down zap.
         Keys.onPressed: (event) => {
             if (RemoteKeys.isGuide(event.key) && player.hasChannel) {
                 screen.openGuide()
+                event.accepted = true
+                return
+            }
+            const arrow = event.key === Qt.Key_Up || event.key === Qt.Key_Down
+                       || event.key === Qt.Key_Left || event.key === Qt.Key_Right
+            if (arrow && controlsLayer.shown && !keyRoot.activeFocus && screen.moveFocus(event.key)) {
+                player.touch()
+                event.accepted = true
+                return
+            }
+            // From the picture, with the controls shown, Left, Right and OK
+            // step into them (Up and Down still zap).
+            const into = event.key === Qt.Key_Left || event.key === Qt.Key_Right || RemoteKeys.isCardSelect(event.key)
+            if (into && controlsLayer.shown && keyRoot.activeFocus && player.numberBox.length === 0) {
+                playPause.forceActiveFocus()
+                player.touch()
                 event.accepted = true
                 return
             }
@@ -150,6 +250,7 @@ FocusScope {
                     id: rightButtons
                     spacing: 10
                     PlayerButton {
+                        id: catchupButton
                         objectName: "playerCatchup"
                         visible: player.hasArchive
                         glyph: "\u27F2"
@@ -158,14 +259,16 @@ FocusScope {
                         onTap: player.openCatchup()
                     }
                     PlayerButton {
+                        id: guideButton
                         objectName: "playerGuide"
                         visible: player.hasChannel
                         glyph: "\u25A4"
                         size: 44
-                        tip: "TV guide"
+                        tip: qsTr("TV guide")
                         onTap: screen.openGuide()
                     }
                     PlayerButton {
+                        id: favoriteButton
                         objectName: "playerFavorite"
                         visible: player.hasChannel
                         glyph: player.favorite ? "\u2605" : "\u2606"
@@ -174,6 +277,7 @@ FocusScope {
                         onTap: player.toggleFavorite()
                     }
                     PlayerButton {
+                        id: fullScreenButton
                         objectName: "playerFullScreen"
                         glyph: player.fullScreen ? "\u2199" : "\u2197"
                         size: 44
@@ -235,6 +339,7 @@ FocusScope {
                 anchors { left: parent.left; bottom: parent.bottom; margins: 24 }
                 spacing: 14
                 Focusable {
+                    id: liveBadge
                     objectName: "playerLiveBadge"
                     width: liveText.implicitWidth + 24
                     height: 30
@@ -266,6 +371,7 @@ FocusScope {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 24 }
                 spacing: 4
                 PlayerButton {
+                    id: goLiveButton
                     objectName: "playerGoLive"
                     visible: player.hasChannel
                     label: qsTr("GO LIVE")

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <coroutine>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPlayer, "pelicore.player", QtInfoMsg)
 
@@ -218,6 +219,10 @@ void PlayerController::onEngineState()
         setStarted(true);
         m_startTimer.cancel();
         startHideTimer();
+        if (m_replayAtMs) {
+            const qint64 at = *std::exchange(m_replayAtMs, std::nullopt);
+            m_engine->seek(std::chrono::milliseconds(at));
+        }
     }
     if ((s.hasVideo || s.position.count() > 0) && !m_recovering) {
         m_startTimer.cancel();
@@ -512,6 +517,10 @@ void PlayerController::showControls()
 
 void PlayerController::togglePlayPause()
 {
+    if (atEnd()) {
+        replayFrom(0);
+        return;
+    }
     if (m_engine && !m_closed) {
         // Paused by the user: no pictures are expected, so nothing stalls.
         m_userPaused = m_engine->state().playing;
@@ -522,6 +531,20 @@ void PlayerController::togglePlayPause()
     startHideTimer();
 }
 
+bool PlayerController::atEnd() const
+{
+    return m_engine && !m_closed && !m_liveMode && m_started && !m_playing && m_durationMs > 0
+        && m_positionMs >= m_durationMs - 1000;
+}
+
+void PlayerController::replayFrom(qint64 positionMs)
+{
+    m_autoRetries = 0;
+    m_replayAtMs = positionMs > 0 ? std::optional<qint64>(positionMs) : std::nullopt;
+    openStream();
+    startHideTimer();
+}
+
 void PlayerController::skip(int seconds)
 {
     if (!m_engine || m_closed)
@@ -529,6 +552,10 @@ void PlayerController::skip(int seconds)
     qint64 target = std::max<qint64>(0, m_positionMs + qint64(seconds) * 1000);
     if (m_durationMs > 0)
         target = std::min(target, m_durationMs);
+    if (seconds < 0 && atEnd()) {
+        replayFrom(target);
+        return;
+    }
     m_engine->seek(std::chrono::milliseconds(target));
     startHideTimer();
 }

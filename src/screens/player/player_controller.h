@@ -227,6 +227,10 @@ private:
     // The connected client, or null without one.
     IptvBackend *api() const;
     void resetPlayback();
+    // A film (not live) that played to its end: the player has let the file
+    // go, so Play and −10 s open it again.
+    bool atEnd() const;
+    void replayFrom(qint64 positionMs);
 
     void setTitle(const QString &title);
     void setChannel(const std::optional<LiveChannel> &channel);
@@ -267,6 +271,8 @@ private:
     bool m_playing = false;
     qint64 m_positionMs = 0;
     qint64 m_durationMs = 0;
+    // Where to seek once a replay of an ended film shows its picture.
+    std::optional<qint64> m_replayAtMs;
     std::optional<qint64> m_dragValue;
     bool m_controlsVisible = true;
     bool m_fullScreen = false;

@@ -20,13 +20,6 @@ ArrowFocusScope {
         request: root.request
     }
 
-    Keys.onPressed: (event) => {
-        if (RemoteKeys.isBack(event.key)) {
-            Navigation.back()
-            event.accepted = true
-        }
-    }
-
     // Keeps the focused control on screen while the arrows walk the column.
     function reveal(item: Item) {
         const y = item.mapToItem(flick.contentItem, 0, 0).y

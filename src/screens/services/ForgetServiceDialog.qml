@@ -4,16 +4,13 @@ import Pelicore.Ui
 import Pelicore.Screens.Services
 
 // "Remove service?" for the controller's pending row; Remove is focused first.
-Popup {
+ModalPopup {
     id: dialog
     required property ServicesController controller
 
-    modal: true
-    focus: true
     anchors.centerIn: Overlay.overlay
     padding: 22
     width: 400
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         color: PelicorePalette.surface
         radius: 18

@@ -5,17 +5,14 @@ import Pelicore.Screens.Services
 
 // The quick switcher over the connected screens: the saved services with
 // the one in use marked ACTIVE.
-Popup {
+ModalPopup {
     id: dialog
     required property AppState appState
 
-    modal: true
-    focus: true
     anchors.centerIn: Overlay.overlay
     width: 460
     height: Math.min(implicitHeight, (parent ? parent.height : 600) - 60)
     padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         color: PelicorePalette.surface
         radius: 18
@@ -44,7 +41,9 @@ Popup {
             clip: true
             Column {
                 id: column
-                width: parent.width
+                // Room at the sides for the focused row's grown ring.
+                x: 14
+                width: parent.width - 28
                 spacing: 10
                 PlainText {
                     text: qsTr("Switch service")
@@ -83,6 +82,8 @@ Popup {
                             Row {
                                 spacing: 8
                                 PlainText {
+                                    // Cut before ACTIVE, never drawn under it.
+                                    width: Math.min(implicitWidth, parent.parent.width - (row.active ? activeMark.implicitWidth + 8 : 0))
                                     text: row.displayName
                                     color: "white"
                                     font.pixelSize: 14
@@ -90,6 +91,7 @@ Popup {
                                     elide: Text.ElideRight
                                 }
                                 PlainText {
+                                    id: activeMark
                                     visible: row.active
                                     text: qsTr("ACTIVE")
                                     color: PelicorePalette.cyan

@@ -22,9 +22,11 @@ ArrowFocusScope {
         } else if (RemoteKeys.isRed(event.key)) {
             servicesController.forgetFocused()
             event.accepted = true
-        } else if (RemoteKeys.isBack(event.key)) {
-            event.accepted = true
         }
+    }
+    // The first screen: there is nothing to go back to.
+    function handleBack(): bool {
+        return true
     }
 
     Component.onCompleted: Qt.callLater(root.focusFirst) // qmllint disable 

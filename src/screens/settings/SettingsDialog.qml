@@ -5,18 +5,15 @@ import Pelicore.Screens.Settings
 
 // Every setting in one scrolling dialog; each row flips or picks its value
 // at once. Destroyed when closed, which abandons a PIN change midway.
-Popup {
+ModalPopup {
     id: dialog
     required property AppState appState
     readonly property SettingsController controller: settingsController
 
-    modal: true
-    focus: true
     anchors.centerIn: Overlay.overlay
     width: 460
     height: Math.min(720, (parent ? parent.height : 720) - 60)
     padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         color: PelicorePalette.surface
         radius: 18
@@ -119,13 +116,18 @@ Popup {
         required property bool firstInSection
         implicitHeight: body.implicitHeight + 20
         radius: 12
+        // The ring goes round the row itself, below the section caption.
+        ring: false
         Accessible.role: rowType === SettingRowListModel.Choice ? Accessible.RadioButton : Accessible.CheckBox
         Accessible.name: title
         Accessible.checked: on
         Rectangle {
             anchors.fill: parent
+            anchors.topMargin: caption.visible ? caption.height + 6 : 0
             radius: row.radius
             color: PelicorePalette.surface
+            border.width: row.activeFocus ? 2.5 : 0
+            border.color: PelicorePalette.cyan
         }
         Column {
             id: body
@@ -134,6 +136,7 @@ Popup {
             width: row.width - 20
             spacing: 4
             PlainText {
+                id: caption
                 visible: row.firstInSection
                 text: row.section.toUpperCase()
                 color: PelicorePalette.cyan

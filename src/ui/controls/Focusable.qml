@@ -52,7 +52,11 @@ Item {
     }
 
     TapHandler {
-        onTapped: root.tap()
+        // Armed only when pressed while nothing covers the control (an open
+        // dialog's click never lands here when the dialog closes on it).
+        property bool armed: false
+        onPressedChanged: if (pressed) armed = BackChain.reaches(root)
+        onTapped: if (armed) root.tap()
     }
 
     Rectangle {

@@ -20,6 +20,9 @@ Item {
     // Called for "next" at the end; returns true when it dealt with the key.
     property var pastEndAction: null
     property bool wrapToEnd: false
+    // Whether "next" at the end goes to the first item; off, the key is
+    // passed on (to leave the list for what is below it).
+    property bool wrapToStart: true
 
     activeFocusOnTab: false
 
@@ -57,6 +60,8 @@ Item {
                 event.accepted = true
                 return
             }
+            if (!wrapToStart)
+                return
             goToFirst()
             event.accepted = true
         }

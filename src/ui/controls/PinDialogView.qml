@@ -6,17 +6,14 @@ import Pelicore.Ui
 // keypad. Digits and Backspace typed anywhere in the dialog go to the
 // request; the other keys work the focused keypad key. Cancel, Escape or a
 // click outside cancels.
-Popup {
+ModalPopup {
     id: dialog
     required property PinRequest request
     // Set while the fourth dot waits to be drawn before submitting.
     property bool submitPending: false
 
-    modal: true
-    focus: true
     anchors.centerIn: Overlay.overlay
     padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         color: PelicorePalette.surface
         radius: 18

@@ -6,7 +6,7 @@ import Pelicore.Ui
 // The bottom sheet that picks a sort mode. open() shows the offered modes with
 // the current one focused; `picked` carries the chosen mode, `dismissed` tells
 // that the sheet was closed without a choice.
-Popup {
+ModalPopup {
     id: sheet
     property var modes: []
     property string current: ""
@@ -22,15 +22,17 @@ Popup {
         open()
     }
 
-    modal: true
-    focus: true
     dim: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
     parent: Overlay.overlay
     width: Math.min(480, parent ? parent.width : 480)
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
     padding: 20
+    // Sized from its rows, not from the column's implicit size (which was
+    // still the heading's alone when it opened), and always inside the window.
+    contentHeight: heading.implicitHeight + modes.length * 54
+    height: Math.min(contentHeight + topPadding + bottomPadding, parent ? parent.height - 16 : 600)
+    y: parent ? parent.height - height - 8 : 0
 
     onOpened: {
         const index = modes.indexOf(current)
@@ -60,10 +62,7 @@ Popup {
         spacing: 6
         Keys.onPressed: (event) => {
             event.accepted = false
-            if (event.key === Qt.Key_Back) {
-                sheet.close()
-                event.accepted = true
-            } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+            if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
                 let focused = -1
                 for (let i = 0; i < rows.count; ++i)
                     if (rows.itemAt(i).activeFocus)
@@ -75,6 +74,7 @@ Popup {
             }
         }
         PlainText {
+            id: heading
             text: qsTr("SORT BY")
             color: PelicorePalette.cyan
             font.pixelSize: 12

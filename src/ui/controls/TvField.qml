@@ -78,6 +78,16 @@ Item {
         width: parent.width
         spacing: 4
 
+        // The label stays above the field, empty or not; the hint is the
+        // placeholder inside it.
+        PlainText {
+            objectName: "fieldLabel"
+            visible: root.label !== ""
+            text: root.label
+            color: PelicoreTheme.hintColor
+            font.pixelSize: 11
+            leftPadding: 16
+        }
         TextField {
             id: input
             width: parent.width
@@ -115,13 +125,6 @@ Item {
                 anchors.rightMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
             }
-        }
-        PlainText {
-            visible: root.label !== "" && input.text.length > 0
-            text: root.label
-            color: PelicoreTheme.hintColor
-            font.pixelSize: 11
-            leftPadding: 16
         }
     }
 }

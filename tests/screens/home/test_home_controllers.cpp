@@ -322,46 +322,38 @@ private slots:
         QCOMPARE(home.currentTab(), 3);
     }
 
-    // One Back step by tab, layout and what the tab's own handler answers.
+    // One Back step between the tabs, by tab and layout; the tab screen's own
+    // handler comes first through the focus chain (tests/ui/test_back_chain.cpp).
     void backNav_data()
     {
         QTest::addColumn<bool>("classic");
         QTest::addColumn<int>("tab");
-        QTest::addColumn<bool>("handlerUses");
+        QTest::addColumn<bool>("used");
         QTest::addColumn<int>("after");
-        QTest::addColumn<int>("handlerCalls");
-        QTest::newRow("classic landing") << true << -1 << false << -1 << 0;
-        QTest::newRow("gold home") << false << 0 << false << 0 << 0;
-        QTest::newRow("classic home") << true << 0 << false << -1 << 0;
-        QTest::newRow("gold movies, handler used it") << false << 2 << true << 2 << 1;
-        QTest::newRow("gold movies") << false << 2 << false << 0 << 1;
-        QTest::newRow("classic live, handler used it") << true << 1 << true << 1 << 1;
-        QTest::newRow("classic series") << true << 3 << false << -1 << 1;
+        QTest::newRow("classic landing") << true << -1 << false << -1;
+        QTest::newRow("gold home") << false << 0 << false << 0;
+        QTest::newRow("classic home") << true << 0 << true << -1;
+        QTest::newRow("gold movies") << false << 2 << true << 0;
+        QTest::newRow("classic live") << true << 1 << true << -1;
+        QTest::newRow("classic series") << true << 3 << true << -1;
     }
     void backNav()
     {
         QFETCH(bool, classic);
         QFETCH(int, tab);
-        QFETCH(bool, handlerUses);
+        QFETCH(bool, used);
         QFETCH(int, after);
-        QFETCH(int, handlerCalls);
         state->settings().setClassicUi(classic);
-        QJSEngine js;
-        js.globalObject().setProperty(QStringLiteral("uses"), handlerUses);
-        js.evaluate(QStringLiteral("var calls = 0"));
-        const QJSValue handler = js.evaluate(QStringLiteral("(function() { calls++; return uses })"));
         ShowcaseHomeController home;
         home.setAppState(state.get());
-        for (int t = 1; t <= 3; ++t)
-            home.registerBack(t, handler);
         home.goTo(tab);
-        home.onBackNav();
+        QCOMPARE(home.back(), used);
         QCOMPARE(home.currentTab(), after);
-        QCOMPARE(js.globalObject().property(QStringLiteral("calls")).toInt(), handlerCalls);
     }
 
-    // Escape and the colour keys are taken ahead of the focused item, but
-    // only while the home page holds the focus; colour keys only on Home.
+    // The colour keys are taken ahead of the focused item, but only while
+    // the home page holds the focus and only on Home; Back goes through the
+    // focus chain to the page's handler.
     void globalKeys()
     {
         state->settings().setClassicUi(false);
@@ -386,7 +378,10 @@ private slots:
         QCOMPARE(home.currentTab(), 2);
         QTest::keyClick(&window, Qt::Key_F4); // not on Home: left to the screen
         QCOMPARE(home.currentTab(), 2);
-        QTest::keyClick(&window, Qt::Key_Escape);
+        // Back is not a key of its own here: it reaches the page's handler.
+        QVERIFY(!home.handleGlobalKey(Qt::Key_Escape));
+        QCOMPARE(home.currentTab(), 2);
+        QVERIFY(home.back());
         QCOMPARE(home.currentTab(), 0);
         // The remote's own colour keys (QTest cannot type them).
         QKeyEvent green(QEvent::KeyPress, Qt::Key_Green, Qt::NoModifier);

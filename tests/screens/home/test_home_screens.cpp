@@ -170,7 +170,8 @@ private slots:
         key(Qt::Key_Escape);
         QCOMPARE(home()->currentTab(), -1);
         QVERIFY(!find(QStringLiteral("moviesTab")));
-        QTRY_COMPARE(focused(), QStringLiteral("landingCard0"));
+        // Back on the card the user came from, not the first.
+        QTRY_COMPARE(focused(), QStringLiteral("landingCard2"));
     }
 
     // Gold: the Home tab's button has the keys; Escape on Home does nothing;
@@ -300,7 +301,8 @@ private slots:
         QTRY_VERIFY(!find(QStringLiteral("confirmTitle")));
         QCOMPARE(exits, 0);
         QVERIFY(proxy.isRunning());
-        QTRY_COMPARE(focused(), QStringLiteral("navTab0"));
+        // The focus goes back to the power button that asked.
+        QTRY_COMPARE(focused(), QStringLiteral("actionShutDown"));
 
         for (int i = 0; i < 20 && focused() != u"actionShutDown"; ++i)
             key(Qt::Key_Right);

@@ -2,6 +2,9 @@
 // preview engine and a clock the test moves by hand.
 
 #include "screens/livetv/live_tv_wide_controller.h"
+#include "screens/livetv/epg_entry_list_model.h"
+
+#include <QRegularExpression>
 
 #include "core/keep_awake.h"
 #include "domain/sort.h"
@@ -79,6 +82,20 @@ private:
     QList<qint64> shown(LiveTvWideController &screen) { return idsOf(screen.channels()->channels()); }
 
 private slots:
+    // The guide's times read as the clock's: the system's short format
+    // without seconds, whatever the program's own default locale is.
+    void guideTimesFollowTheClock()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        EpgEntry e;
+        e.start = QDateTime(QDate(2026, 3, 7), QTime(20, 5));
+        QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
+        format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+        const QString shown = EpgEntryListModel::startText(e);
+        QLocale::setDefault(before);
+        QCOMPARE(shown, QLocale::system().toString(QTime(20, 5), format.trimmed()));
+    }
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();

@@ -352,6 +352,38 @@ private slots:
         QCOMPARE(PlayerController::friendlyError(sentence), sentence);
     }
 
+    // At the end of a film the player has let the file go: Play opens it
+    // again from the start, −10 s opens it and seeks once the picture shows.
+    // Paused before the end, Play only resumes.
+    void endedFilmReplays()
+    {
+        openSaved(QStringLiteral("/media/film.mp4"));
+        engine->reportPicture();
+        engine->reportPosition(30'000, 60'000);
+        engine->report({.playing = false});
+        player->togglePlayPause();
+        QCOMPARE(log->playOrPause, 1);
+        QCOMPARE(opens(), 1);
+
+        engine->report({.playing = true});
+        engine->reportPosition(59'700, 60'000);
+        engine->report({.playing = false});
+        player->togglePlayPause();
+        QCOMPARE(log->playOrPause, 1);
+        QCOMPARE(opens(), 2);
+        QCOMPARE(lastUrl(), QStringLiteral("/media/film.mp4"));
+        engine->reportPicture();
+        QVERIFY(log->seeks.isEmpty());
+
+        engine->reportPosition(60'000, 60'000);
+        engine->report({.playing = false});
+        player->skip(-10);
+        QCOMPARE(opens(), 3);
+        QVERIFY(log->seeks.isEmpty());
+        engine->reportPicture();
+        QCOMPARE(log->seeks, QList<qint64>{50'000});
+    }
+
     void savedFilePlaysByPath()
     {
         openSaved(QStringLiteral("/media/film.mp4"));
