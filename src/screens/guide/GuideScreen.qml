@@ -68,10 +68,7 @@ FocusScope {
     }
 
     Keys.onPressed: (event) => {
-        if (RemoteKeys.isBack(event.key)) {
-            Navigation.back()
-            event.accepted = true
-        } else if (RemoteKeys.isGreen(event.key)) {
+        if (RemoteKeys.isGreen(event.key)) {
             root.focusCategories()
             event.accepted = true
         }

@@ -7,30 +7,32 @@ import Pelicore.Screens.Guide
 FocusScope {
     id: root
     property AppState appState: null
-    property Item returnFocus: null
     readonly property ReminderWatcher watcher: reminderWatcher
     visible: reminderWatcher.showing
+
+    // Held by the Back chain while it shows: Back dismisses it and only it,
+    // and the focus goes back to where it was when it closes.
+    function handleBack(): bool {
+        reminderWatcher.dismiss()
+        return true
+    }
 
     ReminderWatcher {
         id: reminderWatcher
         appState: root.appState
         onShowingChanged: {
             if (showing) {
-                root.returnFocus = root.Window.activeFocusItem
+                BackChain.hold(root)
                 Qt.callLater(switchButton.forceActiveFocus) // qmllint disable
-            } else if (root.returnFocus) {
-                root.returnFocus.forceActiveFocus()
-                root.returnFocus = null
+            } else {
+                BackChain.release(root)
             }
         }
     }
+    Component.onDestruction: BackChain.release(root)
 
-    Keys.onPressed: (event) => {
-        if (RemoteKeys.isBack(event.key))
-            reminderWatcher.dismiss()
-        // Nothing reaches the screen underneath while the notice shows.
-        event.accepted = true
-    }
+    // Nothing reaches the screen underneath while the notice shows.
+    Keys.onPressed: (event) => { event.accepted = true }
 
     MouseArea { anchors.fill: parent }
     Rectangle {

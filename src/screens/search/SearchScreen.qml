@@ -33,13 +33,6 @@ FocusScope {
         appState: root.appState
     }
 
-    Keys.onPressed: (event) => {
-        if (RemoteKeys.isBack(event.key)) {
-            Navigation.back()
-            event.accepted = true
-        }
-    }
-
     Rectangle { anchors.fill: parent; color: PelicorePalette.bgDeep }
     SciFiBackground { anchors.fill: parent }
     Rectangle { anchors.fill: parent; color: Qt.rgba(0.016, 0.024, 0.055, 0.6) }
