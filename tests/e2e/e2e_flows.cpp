@@ -690,6 +690,13 @@ private slots:
                      && screenValue(QStringLiteral("controller.error")).toString().isEmpty(),
                  "the recording playing");
         shot(QStringLiteral("catchup-playing"));
+        // The demo keeps every recording in two files: the second follows the first.
+        E2E_WAIT(m_app->logTail().contains(QLatin1String("Recording goes on in part 2")), "the recording's second part");
+        E2E_WAIT(screenValue(QStringLiteral("controller.playing")).toBool()
+                     && screenValue(QStringLiteral("controller.position")).toDouble() > 0.5
+                     && screenValue(QStringLiteral("controller.error")).toString().isEmpty()
+                     && !screenValue(QStringLiteral("controller.liveMode")).toBool(),
+                 "the second part playing");
         E2E_KEYS(QStringLiteral("Escape"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the player");
     }

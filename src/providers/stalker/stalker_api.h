@@ -59,6 +59,7 @@ public:
     QCoro::Task<QList<EpgEntry>> archiveEpg(qint64 channelId) override;
     QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) override;
     QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
+    QCoro::Task<std::optional<StreamSource>> nextPart(StreamSource part) override;
 
     QCoro::Task<QList<Category>> vodCategories() override;
     QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &query) override;
