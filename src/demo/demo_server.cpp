@@ -331,6 +331,10 @@ QCoro::Task<DemoServer::Reply> DemoServer::route(Request request)
         stopLiveStreams(request.param("seconds").toInt());
         co_return plain(200, "Live streams stopped.\n");
     }
+    if (path == "/demo/calls") {
+        // The portal calls of one MAC, one a line.
+        co_return plain(200, portalCalls(request.param("mac")).join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
     const QList<QByteArray> parts = path.split('/');
     // parts[0] is the empty text before the first slash.
     if (parts.size() == 4 && parts.at(1) == "tmp" && parts.at(3).endsWith(".m3u8")) {
@@ -946,6 +950,12 @@ DemoServer::Reply DemoServer::portal(const Request &request)
     };
     if (mac.isEmpty())
         return text("Unauthorized request.");
+    if (m_portalCalls.contains(mac) || m_portalCalls.size() < 16) {
+        QStringList &calls = m_portalCalls[mac];
+        calls.append(type.left(40) + QLatin1Char('/') + action.left(40));
+        if (calls.size() > kCallLogSize)
+            calls.removeFirst();
+    }
     if (type == QLatin1String("stb") && action == QLatin1String("handshake")) {
         QByteArray raw(16, Qt::Uninitialized);
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(raw.data()), 4);
