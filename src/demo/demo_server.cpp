@@ -341,6 +341,10 @@ QCoro::Task<DemoServer::Reply> DemoServer::route(Request request)
         stopLiveStreams(request.param("seconds").toInt());
         co_return plain(200, "Live streams stopped.\n");
     }
+    if (path == "/demo/calls") {
+        // The portal calls of one MAC, one a line.
+        co_return plain(200, portalCalls(request.param("mac")).join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
     const QList<QByteArray> parts = path.split('/');
     // parts[0] is the empty text before the first slash.
     if (parts.size() == 4 && parts.at(1) == "tmp" && parts.at(3).endsWith(".m3u8")) {
@@ -865,14 +869,18 @@ DemoServer::Reply DemoServer::archiveCall(const Request &request, const QString 
         }
         return std::nullopt;
     };
-    const auto linkOf = [&](const DemoCatalogue::Channel &channel, const DemoCatalogue::Programme &p) {
+    // Every recording is kept in two files, as the middleware's hourly files
+    // split a programme; the second part's real_id ends in "_2".
+    const auto linkOf = [&](const DemoCatalogue::Channel &channel, const DemoCatalogue::Programme &p, int part) {
         QByteArray token(8, Qt::Uninitialized);
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(token.data()), 2);
+        const qint64 half = p.start.secsTo(p.stop) / 2;
+        const QDateTime from = part == 1 ? p.start : p.start.addSecs(half);
         return QStringLiteral("ffmpeg %1/stalker_portal/storage/get.php?filename=%2.mpg&ch_id=%3&token=%4&start=0"
-                              "&duration=%5&real_id=%3_%6")
-            .arg(base, p.start.toUTC().toString(QStringLiteral("yyyyMMdd-HH")), QString::number(channel.id),
-                 QString::fromLatin1(token.toHex()), QString::number(p.start.secsTo(p.stop)),
-                 QString::number(p.start.toSecsSinceEpoch()));
+                              "&duration=%5&real_id=%3_%6%7")
+            .arg(base, from.toUTC().toString(QStringLiteral("yyyyMMdd-HHmm")), QString::number(channel.id),
+                 QString::fromLatin1(token.toHex()), QString::number(half), QString::number(p.start.toSecsSinceEpoch()),
+                 part == 1 ? QString() : QStringLiteral("_2"));
     };
     const auto archived = [&now](const DemoCatalogue::Channel &channel, const DemoCatalogue::Programme &p) {
         return channel.archive && p.stop <= now && p.start >= now.addSecs(-24 * 3600);
@@ -917,24 +925,21 @@ DemoServer::Reply DemoServer::archiveCall(const Request &request, const QString 
         const std::optional<DemoCatalogue::Programme> p = channel ? programmeAt(*channel, (id % 100'000'000) * 60) : std::nullopt;
         // A programme it has no recording of: the middleware's link without a host.
         const QString cmd = p && archived(*channel, *p)
-            ? linkOf(*channel, *p)
+            ? linkOf(*channel, *p, 1)
             : QStringLiteral("ffmpeg http://:/stalker_portal/storage/get.php?filename=19700101-00.mpg&ch_id=&start=0&duration=0");
         return js(QJsonObject{{QStringLiteral("id"), 0}, {QStringLiteral("cmd"), cmd}, {QStringLiteral("storage_id"), QStringLiteral("1")},
                               {QStringLiteral("load"), QStringLiteral("0")}, {QStringLiteral("error"), QString()},
                               {QStringLiteral("download_cmd"), false}});
     }
     if (action == QLatin1String("get_next_part_url")) {
+        // The first part's real_id has no part number; after the second there is none.
         static const QRegularExpression realId(QStringLiteral("^(\\d{1,6})_(\\d{1,12})$"));
         const auto m = realId.match(request.param("id"));
         const DemoCatalogue::Channel *channel = m.hasMatch() ? m_catalogue.channel(m.captured(1).toInt()) : nullptr;
         const std::optional<DemoCatalogue::Programme> p = channel ? programmeAt(*channel, m.captured(2).toLongLong()) : std::nullopt;
-        if (!p)
+        if (!p || !archived(*channel, *p))
             return js(false);
-        for (const auto &next : m_catalogue.schedule(*channel, p->stop, 1)) {
-            if (next.start == p->stop && archived(*channel, next))
-                return js(linkOf(*channel, next));
-        }
-        return js(false);
+        return js(linkOf(*channel, *p, 2));
     }
     return js(QJsonArray());
 }
@@ -955,6 +960,12 @@ DemoServer::Reply DemoServer::portal(const Request &request)
     };
     if (mac.isEmpty())
         return text("Unauthorized request.");
+    if (m_portalCalls.contains(mac) || m_portalCalls.size() < 16) {
+        QStringList &calls = m_portalCalls[mac];
+        calls.append(type.left(40) + QLatin1Char('/') + action.left(40));
+        if (calls.size() > kCallLogSize)
+            calls.removeFirst();
+    }
     if (type == QLatin1String("stb") && action == QLatin1String("handshake")) {
         QByteArray raw(16, Qt::Uninitialized);
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(raw.data()), 4);

@@ -72,6 +72,10 @@ public:
     static constexpr qint64 kLinkIdleMs = 20'000;
     // Stops every live stream for `seconds` (at most 300), as a stopped stream server would.
     void stopLiveStreams(int seconds);
+    // The portal calls of one MAC so far ("type/action", oldest first; the
+    // last kCallLogSize), so a test can count what a client asks.
+    QStringList portalCalls(const QString &mac) const { return m_portalCalls.value(mac); }
+    static constexpr int kCallLogSize = 2000;
 
     const DemoCatalogue &catalogue() const { return m_catalogue; }
 
@@ -116,6 +120,7 @@ private:
     QHash<QString, TemporaryLink> m_links; // link key -> link
     QStringList m_linkOrder;                // oldest first
     qint64 m_outageUntilMs = 0;             // live streams answer nothing until then
+    QHash<QString, QStringList> m_portalCalls; // by MAC, at most kCallLogSize each, 16 MACs
     QCoro::Task<Reply> temporaryPlaylist(QString key, int channelId);
     Reply archiveCall(const Request &request, const QString &action);
     QHash<QString, QString> m_tokens; // token -> MAC it was given to

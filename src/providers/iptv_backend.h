@@ -74,6 +74,13 @@ public:
     }
     virtual QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) = 0;
     virtual QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) = 0;
+    // The file that follows `part` when a recording is stored in several;
+    // none when it was the last, or the service keeps recordings whole.
+    virtual QCoro::Task<std::optional<StreamSource>> nextPart(StreamSource part)
+    {
+        Q_UNUSED(part);
+        co_return std::nullopt;
+    }
 
     virtual QCoro::Task<QList<Category>> vodCategories() = 0;
     virtual QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &query) = 0;

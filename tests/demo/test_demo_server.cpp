@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
+#include <QUrlQuery>
 #include <QTimeZone>
 
 namespace {
@@ -106,6 +107,7 @@ private slots:
     void newerHandshakeEndsOlderSession();
     void temporaryLinksExpire();
     void stoppedStreamsAnswerNothing();
+    void recordingsComeInTwoParts();
     void catchupUrlForEveryKind_data();
     void catchupUrlForEveryKind();
     void concurrentFirstRequestsMakeMediaOnce();
@@ -595,6 +597,41 @@ void TestDemoServer::temporaryLinksExpire()
     m_clock->advance(DemoServer::kLinkIdleMs + 1000);
     QCOMPARE(fetch(used).status, 404);
     QCOMPARE(fetch(makeLink()).status, 200);
+}
+
+void TestDemoServer::recordingsComeInTwoParts()
+{
+    const QString handshake = QStringLiteral("/stalker_portal/server/load.php?type=stb&action=handshake&token=");
+    const QByteArray token = QJsonDocument::fromJson(fetch(handshake, {{"Cookie", kDemoCookie}}).body)
+                                 .object().value(QLatin1String("js")).toObject().value(QLatin1String("token")).toString().toLatin1();
+    const auto call = [&](const QString &query) {
+        const Fetched answer = fetch(QStringLiteral("/stalker_portal/server/load.php?") + query + QStringLiteral("&JsHttpRequest=1-xml"),
+                                     {{"Cookie", kDemoCookie}, {"Authorization", "Bearer " + token}});
+        return QJsonDocument::fromJson(answer.body).object().value(QLatin1String("js"));
+    };
+    const auto address = [](const QString &cmd) { return cmd.mid(cmd.indexOf(QLatin1String("http"))); };
+    const auto realIdOf = [](const QString &url) { return QUrlQuery(QUrl(url)).queryItemValue(QStringLiteral("real_id")); };
+    // A programme of the archived channel that ended an hour or more ago.
+    const QDateTime now = m_clock->now();
+    std::optional<DemoCatalogue::Programme> recorded;
+    for (const auto &p : m_catalogue.schedule(*m_catalogue.channel(1), now.addSecs(-6 * 3600), 20)) {
+        if (p.stop <= now.addSecs(-3600))
+            recorded = p;
+    }
+    QVERIFY(recorded);
+    const qint64 id = 100'000'000 + recorded->start.toSecsSinceEpoch() / 60;
+    const QString first = address(call(QStringLiteral("type=tv_archive&action=create_link&cmd=auto%20/media/%1.mpg").arg(id))
+                                      .toObject().value(QLatin1String("cmd")).toString());
+    QCOMPARE(realIdOf(first), QStringLiteral("1_%1").arg(recorded->start.toSecsSinceEpoch()));
+    const QJsonValue next = call(QStringLiteral("type=tv_archive&action=get_next_part_url&id=") + realIdOf(first));
+    QVERIFY2(next.isString(), qPrintable(QString::number(int(next.type()))));
+    const QString second = address(next.toString());
+    QCOMPARE(realIdOf(second), realIdOf(first) + QStringLiteral("_2"));
+    const Fetched played = fetch(second);
+    QCOMPARE(played.status, 200);
+    QVERIFY(played.body.startsWith("#EXTM3U"));
+    // The second part is the last.
+    QCOMPARE(call(QStringLiteral("type=tv_archive&action=get_next_part_url&id=") + realIdOf(second)), QJsonValue(false));
 }
 
 void TestDemoServer::stoppedStreamsAnswerNothing()

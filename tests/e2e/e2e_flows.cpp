@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // Generous: under AddressSanitizer on a shared two-core machine a screen may
@@ -525,6 +527,31 @@ private slots:
 
     // A Stalker portal added from the switcher, with a generated MAC; its
     // movie catalogue has titles that open their seasons.
+    // The portal calls the demo portal saw from one MAC, oldest first.
+    QStringList portalCalls(const QString &mac)
+    {
+        QNetworkAccessManager http;
+        QUrl url(m_demo->baseUrl() + QStringLiteral("/demo/calls"));
+        url.setQuery(QStringLiteral("mac=") + mac);
+        QNetworkReply *reply = http.get(QNetworkRequest(url));
+        const bool done = waitUntil([&] { return reply->isFinished(); }, 5'000);
+        const QString body = done ? QString::fromUtf8(reply->readAll()) : QString();
+        reply->deleteLater();
+        return body.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The channel lists asked for in each login (from one handshake to the next).
+    static QList<int> channelListsPerLogin(const QStringList &calls)
+    {
+        QList<int> counts;
+        for (const QString &call : calls) {
+            if (call == QLatin1String("stb/handshake"))
+                counts.append(0);
+            else if (call == QLatin1String("itv/get_all_channels") && !counts.isEmpty())
+                ++counts.last();
+        }
+        return counts;
+    }
+
     void stalkerAddedFromSwitcher()
     {
         E2E_DO(backToHome());
@@ -571,6 +598,15 @@ private slots:
         const QString channel = liveTv(QStringLiteral("focusedName")).toString();
         QVERIFY(!channel.isEmpty());
         shot(QStringLiteral("channels"));
+        {
+            static const QRegularExpression macPattern(QStringLiteral("([0-9A-F]{2}:){5}[0-9A-F]{2}"));
+            // Connected, switched away and back, Live TV open: one channel
+            // list for the login in use, none twice in any login.
+            const QStringList calls = portalCalls(macPattern.match(serviceLabel()).captured(0));
+            const QList<int> lists = channelListsPerLogin(calls);
+            QVERIFY2(lists.size() >= 2 && lists.last() == 1 && *std::max_element(lists.begin(), lists.end()) == 1,
+                     qPrintable(calls.join(QLatin1Char(' '))));
+        }
         E2E_KEYS(QStringLiteral("Return"));
         E2E_DO(waitPlaying(channel));
         shot(QStringLiteral("channel-playing"));
@@ -690,6 +726,13 @@ private slots:
                      && screenValue(QStringLiteral("controller.error")).toString().isEmpty(),
                  "the recording playing");
         shot(QStringLiteral("catchup-playing"));
+        // The demo keeps every recording in two files: the second follows the first.
+        E2E_WAIT(m_app->logTail().contains(QLatin1String("Recording goes on in part 2")), "the recording's second part");
+        E2E_WAIT(screenValue(QStringLiteral("controller.playing")).toBool()
+                     && screenValue(QStringLiteral("controller.position")).toDouble() > 0.5
+                     && screenValue(QStringLiteral("controller.error")).toString().isEmpty()
+                     && !screenValue(QStringLiteral("controller.liveMode")).toBool(),
+                 "the second part playing");
         E2E_KEYS(QStringLiteral("Escape"));
         E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the player");
     }
@@ -714,6 +757,18 @@ private slots:
         E2E_WAIT(serviceLabel() == label,
                  "the same service");
         shot(QStringLiteral("reconnected"));
+        // Started on the portal: one channel list for the start and for
+        // opening Live TV, twice.
+        static const QRegularExpression macPattern(QStringLiteral("([0-9A-F]{2}:){5}[0-9A-F]{2}"));
+        const QString mac = macPattern.match(label).captured(0);
+        if (mac.isEmpty())
+            return;
+        E2E_DO(openAllChannels());
+        E2E_DO(backToHome());
+        E2E_DO(openAllChannels());
+        const QStringList calls = portalCalls(mac);
+        const QList<int> lists = channelListsPerLogin(calls);
+        QVERIFY2(!lists.isEmpty() && lists.last() == 1, qPrintable(calls.join(QLatin1Char(' '))));
     }
 };
 

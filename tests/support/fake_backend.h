@@ -30,6 +30,8 @@ struct FakeBackendScript
     QList<EpgEntry> archive;
     std::optional<QString> archiveFailure;
     std::optional<QString> catchupUrl;        // none: a BackendException
+    QHash<QString, QString> nextParts;        // a recording's link -> its next part's
+    QStringList nextPartAsked;
     QMap<QString, QString> headers;
     bool freshLinks = false;                  // each liveUrl answer is a new link ("?link=N")
     bool holdLiveUrl = false;                 // liveUrl waits for gate.opened()
@@ -94,6 +96,14 @@ public:
         if (!s->catchupUrl)
             throw BackendException(QStringLiteral("The recording could not be loaded."));
         co_return StreamSource{*s->catchupUrl, s->headers};
+    }
+    QCoro::Task<std::optional<StreamSource>> nextPart(StreamSource part) override
+    {
+        auto s = m_script;
+        s->nextPartAsked.append(part.url);
+        if (!s->nextParts.contains(part.url))
+            co_return std::nullopt;
+        co_return StreamSource{s->nextParts.value(part.url), s->headers};
     }
 
 private:

@@ -63,6 +63,7 @@ public:
     QCoro::Task<QList<EpgEntry>> guide(const LiveChannel &channel, qint64 from, qint64 to) override;
     QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) override;
     QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
+    QCoro::Task<std::optional<StreamSource>> nextPart(StreamSource part) override;
 
     QCoro::Task<QList<Category>> vodCategories() override;
     QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &query) override;

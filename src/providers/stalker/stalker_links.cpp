@@ -204,6 +204,11 @@ QCoro::Task<std::optional<StreamSource>> StalkerApi::archiveNextPart(QString lin
     co_return StreamSource{linkAddress(next), streamHeaders()};
 }
 
+QCoro::Task<std::optional<StreamSource>> StalkerApi::nextPart(StreamSource part)
+{
+    co_return co_await archiveNextPart(part.url);
+}
+
 QCoro::Task<QString> StalkerApi::_playFileRow(QJsonObject row)
 {
     const QString id = str(row.value(QLatin1String("id")));

@@ -260,6 +260,15 @@ void PlayerController::watchForStall(const VideoState &s)
     // expected to go on after its player stopped.
     if (!m_liveMode && !s.playing && !m_recovering) {
         m_stallWatch.disarm();
+        // A recording kept in several files goes on with the next one.
+        if (m_programme && (s.duration.count() <= 0 || s.position >= s.duration - std::chrono::seconds(3)))
+            m_nextPart.ask(api(), m_source, [this, ended = m_source.url](StreamSource next) {
+                if (m_closed || m_liveMode || !m_programme || m_source.url != ended)
+                    return;
+                m_source = std::move(next);
+                resetPlayback();
+                openStream();
+            });
         return;
     }
     if (!m_stallWatch.armed() && !m_recovering)
@@ -318,7 +327,7 @@ QCoro::Task<void> PlayerController::recover(quint64 generation)
         IptvBackend *client = api();
         if (client && m_channel && m_liveMode)
             fresh = co_await client->liveUrl(*m_channel);
-        else if (client && m_channel && m_programme)
+        else if (client && m_channel && m_programme && !m_nextPart.isLaterPart(m_source.url))
             fresh = co_await client->catchupUrl(*m_channel, *m_programme);
     } catch (const std::exception &e) {
         qCInfo(lcPlayer) << "Fresh link failed:" << e.what();

@@ -6,6 +6,7 @@
 #include "core/lifetime.h"
 #include "state/app_state.h"
 #include "ui/player_request.h"
+#include "screens/player/next_part.h"
 #include "screens/player/stall_watch.h"
 
 #include <QHash>
@@ -289,6 +290,7 @@ private:
     ClockTimer m_floatingTimer;
     StallWatch m_stallWatch{stall::kLimit, [this] { onStall(); }};
     ClockTimer m_stallPause;
+    NextPart m_nextPart;
     int m_stallAttempts = 0;
     bool m_recovering = false;
     bool m_recoveringLink = false; // a fresh link is being asked for

@@ -731,6 +731,71 @@ private slots:
         QCOMPARE(opens(), 3);
     }
 
+    // Ends a recording as the engine does: the last position, then it stops.
+    void endRecording(qint64 durationMs)
+    {
+        engine->reportPicture();
+        engine->reportPosition(durationMs - 1000, durationMs);
+        engine->reportPosition(durationMs - 200, durationMs);
+        VideoStateChange ended;
+        ended.playing = false;
+        engine->report(ended);
+    }
+
+    void recordingInTwoFilesPlaysOnIntoItsNextPart()
+    {
+        const QString first = QStringLiteral("http://archive.invalid/1_100.mpg");
+        const QString second = QStringLiteral("http://archive.invalid/1_100_2.mpg");
+        script->catchupUrl = first;
+        script->nextParts.insert(first, second);
+        open(liveUrl(1), three[0], three);
+        EpgEntry news;
+        news.title = QStringLiteral("Evening news");
+        player->playCatchup(news);
+        QTRY_VERIFY(!player->switching());
+        QCOMPARE(lastUrl(), first);
+        endRecording(60'000);
+        QTRY_COMPARE(lastUrl(), second);
+        QCOMPARE(script->nextPartAsked, QStringList{first});
+        QVERIFY(!player->hasError());
+        QVERIFY(!player->liveMode());
+        QCOMPARE(player->title(), QStringLiteral("One · Evening news"));
+        const int opened = opens();
+        // A stall in the second part reopens that part, not the programme's first.
+        playFor(0, 3000);
+        clock->advance(stall::kLimit.count());
+        QTRY_COMPARE(opens(), opened + 1);
+        QCOMPARE(lastUrl(), second);
+        // The second part is the last: asked once, then the recording ends as a film does.
+        endRecording(60'000);
+        QTRY_COMPARE(script->nextPartAsked, QStringList({first, second}));
+        endRecording(60'000);
+        clock->advance(5 * stall::kLimit.count());
+        QCOMPARE(script->nextPartAsked, QStringList({first, second}));
+        QCOMPARE(opens(), opened + 1);
+        QVERIFY(!player->hasError());
+        QVERIFY(!player->reconnecting());
+    }
+
+    void recordingPausedBeforeItsEndAsksForNoPart()
+    {
+        script->catchupUrl = QStringLiteral("http://archive.invalid/1_100.mpg");
+        script->nextParts.insert(*script->catchupUrl, QStringLiteral("http://archive.invalid/1_100_2.mpg"));
+        open(liveUrl(1), three[0], three);
+        EpgEntry news;
+        player->playCatchup(news);
+        QTRY_VERIFY(!player->switching());
+        engine->reportPicture();
+        engine->reportPosition(20'000, 60'000);
+        // Stopped far from its end (not by the user either): not the end of a part.
+        VideoStateChange stopped;
+        stopped.playing = false;
+        engine->report(stopped);
+        QTest::qWait(0);
+        QVERIFY(script->nextPartAsked.isEmpty());
+        QCOMPARE(opens(), 2);
+    }
+
     void failedCatchupShowsItsError()
     {
         open(liveUrl(1), three[0], three);
