@@ -10,6 +10,7 @@
 #include "support/wait_for.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -921,6 +922,118 @@ private slots:
         QVERIFY(!list.isEmpty());
         QCOMPARE(list.first().title, QStringLiteral("blah"));
         QCOMPARE(list.first().start, *parseXmltvTime(u"20000603163300"));
+    }
+
+    // The records of a big, varied generated playlist, as one digest: a
+    // faster reader or sorter must give exactly the same records.
+    void bigPlaylistRecordsUnchanged()
+    {
+        static const char *const groups[] = {"News", "Sports | Europe;Football", " Kids ", "MOVIES | Action",
+                                             "Сериалы", "Фильмы HD", "Кино;News", "", "TV Shows", "Series | Drama",
+                                             "Music; ;Dance", "VOD Cinema", "Documentary"};
+        static const char *const names[] = {"BBC One HD", "Ürün FHD", "ТВ Канал 4K", "Show S01E02", "Show 1x03",
+                                            "Film (2019)", "Sport.Extra-HEVC", "", "News 24/7 sd", "Ära S2 E10"};
+        QByteArray text = "\xEF\xBB\xBF#EXTM3U url-tvg=\"http://g.example/a.xml, http://g.example/b.xml\" "
+                          "catchup=\" Default \" catchup-days=\"3\" tvg-shift=\"+2\"\r\n";
+        quint32 seed = 12345;
+        auto next = [&seed]() {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) & 0xFFFF;
+        };
+        for (int i = 0; i < 20'000; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            QByteArray name = QByteArray(names[next() % 10]) + (next() % 3 ? " " + n : QByteArray());
+            if (next() % 8 == 0)
+                name = "Tale " + QByteArray::number(next() % 400) + " S0" + QByteArray::number(next() % 4) + "E"
+                    + QByteArray::number(next() % 30);
+            text += "#EXTINF:-1";
+            if (next() % 4)
+                text += " tvg-id=\"" + (next() % 5 ? "id" + QByteArray::number(next() % 3000) : QByteArray(" ")) + "\"";
+            const int nameKind = next() % 4;
+            if (nameKind == 1)
+                text += " tvg-name=\"" + name + "\"";
+            else if (nameKind == 2)
+                text += " tvg-name=\"" + QByteArray(names[next() % 10]) + " HD\"";
+            if (next() % 6)
+                text += " group-title=\"" + QByteArray(groups[next() % 13]) + "\"";
+            if (next() % 3)
+                text += " tvg-chno=\"" + QByteArray(next() % 5 ? "" : " ") + QByteArray::number(int(next() % 900) - 50) + "\"";
+            switch (next() % 6) {
+            case 0: text += " catchup=\"append\" catchup-days=\"" + QByteArray::number(next() % 9) + "\""; break;
+            case 1: text += " timeshift=\"2\""; break;
+            case 2: text += " catchup=\"FLUSSONIC\" catchup-source=\"http://a.example/{utc}\""; break;
+            case 3: text += " tvg-shift=\"-4.5\" tvg-logo=\"http://l.example/" + n + ".png\""; break;
+            default: break;
+            }
+            if (next() % 20 == 0)
+                text += " user-agent=\"Agent " + QByteArray::number(next() % 4) + "\"";
+            text += "," + name + "\r\n";
+            if (next() % 15 == 0)
+                text += "#EXTGRP:Extra;Кино\n";
+            if (next() % 25 == 0)
+                text += "#EXTVLCOPT:http-referrer=http://r.example/" + QByteArray::number(next() % 3) + "\n";
+            const QByteArray ext[] = {".m3u8", ".ts", ".mp4", ".MKV", "", ".avi?x=1"};
+            QByteArray url = "http://s.example/" + QByteArray::number(next() % 8) + "/" + n + ext[next() % 6];
+            if (next() % 30 == 0)
+                url += "|User-Agent=Box%201&Referer=http://q.example/";
+            if (next() % 200 == 0)
+                url = "av://lavfi:color";
+            if (next() % 300 == 0)
+                text += "#EXTINF:-1,lost entry\n";
+            text += url + "\n";
+        }
+        const M3uCatalog c = m3u::buildCatalog(M3uParser::parse(text, QUrl(QStringLiteral("http://p.example/list.m3u"))));
+
+        QByteArray all;
+        auto put = [&all](const auto &...values) {
+            auto one = [&all](const auto &v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, QString>)
+                    all += v.toUtf8();
+                else if constexpr (std::is_same_v<T, std::optional<QString>>)
+                    all += v ? "+" + v->toUtf8() : QByteArray("-");
+                else if constexpr (std::is_same_v<T, QList<qint64>>) {
+                    for (qint64 x : v)
+                        all += QByteArray::number(x) + ",";
+                } else
+                    all += QByteArray::number(v);
+                all += '\x1f';
+            };
+            (one(values), ...);
+            all += '\x1e';
+        };
+        for (const QList<Category> *list : {&c.liveCategories, &c.vodCategories, &c.seriesCategories})
+            for (const Category &x : *list)
+                put(x.id, x.name, int(x.censored));
+        for (const LiveChannel &x : c.channels)
+            put(x.id, x.name, x.logoUrl, x.categoryId, x.categoryIdList, x.number, int(x.hasArchive), x.locator);
+        for (const M3uChannelInfo &x : c.channelInfo)
+            put(x.url, x.guideId, x.nameKey, x.nameKey2, x.shiftHours, x.catchup.mode, x.catchup.source, x.catchup.days);
+        for (const Movie &x : c.movies)
+            put(x.id, x.name, x.posterUrl, x.categoryId, x.extension, x.locator);
+        for (const Series &x : c.series)
+            put(x.id, x.name, x.coverUrl, x.categoryId, x.seasons);
+        for (const SeasonList &seasons : c.seasons)
+            for (const auto &season : seasons)
+                for (const Episode &x : season.second)
+                    put(season.first, x.id, x.title, x.season, x.episodeNumber, x.extension, x.imageUrl, x.locator,
+                        x.seriesId, x.seasonId, x.episodeId);
+        QStringList urls = c.headersByUrl.keys();
+        urls.sort();
+        for (const QString &url : urls) {
+            const QMap<QString, QString> headers = c.headersByUrl.value(url);
+            for (auto it = headers.begin(); it != headers.end(); ++it)
+                put(url, it.key(), it.value());
+        }
+        put(c.guideUrls.join(QLatin1Char(' ')), c.withoutAddress, c.refusedLocal);
+
+        // Enough of every kind that the digest covers them all.
+        QVERIFY(c.channels.size() > 5'000);
+        QVERIFY(c.movies.size() > 1'000);
+        QVERIFY(c.series.size() > 100);
+        QVERIFY(c.refusedLocal > 10);
+        QVERIFY(c.headersByUrl.size() > 100);
+        QCOMPARE(QCryptographicHash::hash(all, QCryptographicHash::Sha256).toHex(), QByteArray("da47201b3ac80c5d03276be993a07481b220e2de1e886e363106d50d3c948aa2"));
     }
 };
 
