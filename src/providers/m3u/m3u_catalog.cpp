@@ -93,6 +93,46 @@ QString firstGroup(const QString &groups)
     return semi < 0 ? groups : groups.left(semi);
 }
 
+// What an entry's group text gives, worked out once per distinct text: a
+// playlist repeats a few group texts over all its entries. Category ids are
+// taken at first use, as without the memo, so they come in the same order.
+struct GroupFacts
+{
+    Kind kind = Kind::live;
+    QString first;
+    bool liveDone = false;
+    QString liveId;
+    QList<qint64> liveIds;
+    bool vodDone = false;
+    QString vodId;
+};
+
+class GroupMemo
+{
+public:
+    // Distinct group texts remembered; past that they are worked out each time.
+    static constexpr qsizetype kMost = 20'000;
+
+    GroupFacts &of(const QString &groups)
+    {
+        auto it = m_facts.find(groups);
+        if (it != m_facts.end())
+            return *it;
+        GroupFacts facts;
+        facts.kind = groupKind(groups);
+        facts.first = firstGroup(groups);
+        if (m_facts.size() >= kMost) {
+            m_spare = std::move(facts);
+            return m_spare;
+        }
+        return *m_facts.insert(groups, std::move(facts));
+    }
+
+private:
+    QHash<QString, GroupFacts> m_facts;
+    GroupFacts m_spare;
+};
+
 } // namespace
 
 QString extensionOf(const QString &url)
@@ -159,21 +199,35 @@ EpisodeMark episodeMark(const QString &name)
 QString normalisedName(const QString &name)
 {
     static constexpr const char *quality[] = {"hd", "fhd", "uhd", "sd", "4k", "hevc"};
-    QString out;
-    QString word;
+    // Built in place: each word is lowered onto the end of the result and
+    // taken back when it is a quality word.
+    QString out(name.size(), Qt::Uninitialized);
+    QChar *const begin = out.data();
+    QChar *end = begin;
+    QChar *word = begin;
     auto flush = [&]() {
-        if (!word.isEmpty()
-            && std::none_of(std::begin(quality), std::end(quality), [&](const char *q) { return word == QLatin1String(q); }))
-            out += word;
-        word.clear();
+        const QStringView w(word, end - word);
+        if (std::any_of(std::begin(quality), std::end(quality), [&](const char *q) { return w == QLatin1String(q); }))
+            end = word;
+        word = end;
     };
     for (const QChar c : name) {
-        if (c.isLetterOrNumber())
-            word += c.toLower();
-        else
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if ((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9'))
+                *end++ = c;
+            else if (u >= 'A' && u <= 'Z')
+                *end++ = QChar(char16_t(u - 'A' + 'a'));
+            else
+                flush();
+        } else if (c.isLetterOrNumber()) {
+            *end++ = c.toLower();
+        } else {
             flush();
+        }
     }
     flush();
+    out.truncate(end - begin);
     return out;
 }
 
@@ -204,6 +258,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
     out.channels.reserve(playlist.entries.size());
     out.channelInfo.reserve(size_t(playlist.entries.size()));
 
+    GroupMemo groupMemo;
     for (M3uEntry &e : playlist.entries) {
         if (!e.userAgent.isEmpty() || !e.referrer.isEmpty()) {
             QMap<QString, QString> headers;
@@ -213,11 +268,12 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
                 headers.insert(QStringLiteral("Referer"), e.referrer);
             out.headersByUrl.insert(e.url, headers);
         }
-        const Kind byGroup = groupKind(e.groups);
+        GroupFacts &facts = groupMemo.of(e.groups);
+        const Kind byGroup = facts.kind;
         const bool video = isVideoFile(e.url);
         if (video || byGroup != Kind::live) {
             const EpisodeMark mark = episodeMark(e.title);
-            const QString group = firstGroup(e.groups);
+            const QString &group = facts.first;
             if (mark.at >= 0) {
                 QString show = showName(e.title, mark.at);
                 if (show.isEmpty())
@@ -269,7 +325,11 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
                 m.name = e.title;
                 if (!e.logo.isEmpty())
                     m.posterUrl = e.logo;
-                m.categoryId = vod.idOf(group);
+                if (!facts.vodDone) {
+                    facts.vodId = vod.idOf(group);
+                    facts.vodDone = true;
+                }
+                m.categoryId = facts.vodId;
                 const QString ext = extensionOf(e.url);
                 if (!ext.isEmpty())
                     m.extension = ext;
@@ -284,15 +344,20 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
         c.name = e.title;
         if (!e.logo.isEmpty())
             c.logoUrl = e.logo;
-        const QStringList groups = e.groups.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (const QString &g : groups) {
-            const QString id = live.idOf(g);
-            if (id.isEmpty())
-                continue;
-            if (c.categoryId.isEmpty())
-                c.categoryId = id;
-            c.categoryIdList.append(id.toLongLong());
+        if (!facts.liveDone) {
+            const QStringList groups = e.groups.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            for (const QString &g : groups) {
+                const QString id = live.idOf(g);
+                if (id.isEmpty())
+                    continue;
+                if (facts.liveId.isEmpty())
+                    facts.liveId = id;
+                facts.liveIds.append(id.toLongLong());
+            }
+            facts.liveDone = true;
         }
+        c.categoryId = facts.liveId;
+        c.categoryIdList = facts.liveIds;
         bool numbered = false;
         c.number = e.number.trimmed().toLongLong(&numbered);
         if (!numbered || c.number <= 0)
@@ -303,7 +368,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
         info.url = e.url;
         info.guideId = e.tvgId.trimmed().isEmpty() ? e.title : e.tvgId.trimmed();
         info.nameKey = normalisedName(e.title);
-        if (!e.tvgName.isEmpty()) {
+        if (!e.tvgName.isEmpty() && e.tvgName != e.title) {
             const QString second = normalisedName(e.tvgName);
             if (second != info.nameKey)
                 info.nameKey2 = second;
