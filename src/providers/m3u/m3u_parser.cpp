@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <exception>
+#include <thread>
+#include <vector>
+
 namespace {
 
 bool startsWithNoCase(QByteArrayView text, QByteArrayView prefix)
@@ -144,9 +149,96 @@ M3uPlaylist M3uParser::finish()
 
 M3uPlaylist M3uParser::parse(QByteArrayView text, const QUrl &base)
 {
+    // Worth cutting only when each part has some megabytes.
+    constexpr qsizetype kPartBytes = 2 * 1024 * 1024;
+    if (text.size() >= 2 * kPartBytes) {
+        M3uPlaylist parts = parseInParts(text, base);
+        if (parts.isPlaylist)
+            return parts;
+    }
     M3uParser parser(base);
     parser.feed(text);
     return parser.finish();
+}
+
+M3uPlaylist M3uParser::parseInParts(QByteArrayView text, const QUrl &base)
+{
+    constexpr qsizetype kMostParts = 4;
+    const qsizetype want = std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, kMostParts);
+    // Cut just after a line end that an "#EXTINF:" line follows: there every
+    // entry before is closed, as a new "#EXTINF:" closes it when read in one go.
+    std::vector<qsizetype> cuts{0};
+    for (qsizetype k = 1; k < want; ++k) {
+        const qsizetype from = std::max(cuts.back(), text.size() * k / want);
+        const qsizetype at = text.indexOf(QByteArrayView("\n#EXTINF:"), from);
+        if (at < 0)
+            break;
+        if (at + 1 > cuts.back())
+            cuts.push_back(at + 1);
+    }
+    cuts.push_back(text.size());
+    const std::size_t count = cuts.size() - 1;
+    if (count < 2)
+        return {};
+
+    std::vector<M3uParser> parsers;
+    parsers.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        parsers.emplace_back(base);
+        if (i > 0) {
+            // Past the first line: the first part says whether this is a playlist.
+            parsers.back().m_first = false;
+            parsers.back().m_out.isPlaylist = true;
+        }
+    }
+    std::vector<M3uPlaylist> results(count);
+    std::vector<std::exception_ptr> failures(count);
+    auto job = [&](std::size_t i) {
+        try {
+            parsers[i].feed(text.sliced(cuts[i], cuts[i + 1] - cuts[i]));
+            results[i] = parsers[i].finish();
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < count; ++i)
+        threads.emplace_back(job, i);
+    job(0);
+    for (std::thread &t : threads)
+        t.join();
+    for (const std::exception_ptr &failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    // What only a reading in one go settles: no line read in the first part,
+    // a header after it, a cap reached anywhere (counting stops there).
+    if (parsers[0].m_first || !results[0].isPlaylist)
+        return {};
+    qsizetype entries = 0;
+    qint64 chars = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (results[i].tooLarge || (i > 0 && parsers[i].m_sawHeader))
+            return {};
+        entries += results[i].entries.size();
+        chars += parsers[i].m_text;
+    }
+    if (entries >= kMaxEntries || chars > kMaxText)
+        return {};
+
+    M3uPlaylist out = std::move(results[0]);
+    out.entries.reserve(entries);
+    for (std::size_t i = 1; i < count; ++i) {
+        M3uPlaylist &part = results[i];
+        for (M3uEntry &e : part.entries)
+            out.entries.append(std::move(e));
+        part.entries = {};
+        out.withoutAddress += part.withoutAddress;
+        out.refusedLocal += part.refusedLocal;
+        out.longLines += part.longLines;
+    }
+    return out;
 }
 
 void M3uParser::line(QByteArrayView raw)
@@ -211,6 +303,7 @@ void M3uParser::line(QByteArrayView raw)
         return;
     }
     if (startsWithNoCase(l, "#EXTM3U")) {
+        m_sawHeader = true;
         scanAttributes(l.sliced(7), false, [this](QByteArrayView key, QByteArrayView value) {
             if (equalsNoCase(key, "url-tvg") || equalsNoCase(key, "x-tvg-url"))
                 splitGuideUrls(value, m_out.guideUrls);

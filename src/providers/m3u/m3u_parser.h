@@ -72,6 +72,10 @@ public:
     void feed(QByteArrayView chunk);
     M3uPlaylist finish();
 
+    // A big text is read in parts at once, cut before "#EXTINF:" lines;
+    // whatever the parts cannot settle alone (a second header, a cap reached,
+    // a start with no line) is read again whole, so the result is always the
+    // one of reading it in one go.
     static M3uPlaylist parse(QByteArrayView text, const QUrl &base = QUrl());
 
     // Calls `attribute(key, value)` for every key="value" pair of an #EXTINF
@@ -84,8 +88,11 @@ private:
     void line(QByteArrayView line);
     void takeUrl(QByteArrayView url);
 
+    static M3uPlaylist parseInParts(QByteArrayView text, const QUrl &base);
+
     QUrl m_base;
     bool m_localBase = false;
+    bool m_sawHeader = false;
     bool m_first = true;
     bool m_pending = false;
     bool m_skipLine = false;
