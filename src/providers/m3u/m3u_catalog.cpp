@@ -367,9 +367,10 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
         M3uChannelInfo info;
         info.url = e.url;
         info.guideId = e.tvgId.trimmed().isEmpty() ? e.title : e.tvgId.trimmed();
-        info.nameKey = normalisedName(e.title);
+        // Read with the entry; an entry made elsewhere has them worked out here.
+        info.nameKey = e.nameKey.isNull() ? normalisedName(e.title) : e.nameKey;
         if (!e.tvgName.isEmpty() && e.tvgName != e.title) {
-            const QString second = normalisedName(e.tvgName);
+            const QString second = e.tvgNameKey.isNull() ? normalisedName(e.tvgName) : e.tvgNameKey;
             if (second != info.nameKey)
                 info.nameKey2 = second;
         }

@@ -1,6 +1,7 @@
 #include "providers/m3u/m3u_parser.h"
 
 #include "domain/address_policy.h"
+#include "providers/m3u/m3u_catalog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -195,6 +196,13 @@ M3uPlaylist M3uParser::parseInParts(QByteArrayView text, const QUrl &base)
     std::vector<std::exception_ptr> failures(count);
     auto job = [&](std::size_t i) {
         try {
+            // As many entries as "#EXTINF:" lines, so the list is not regrown.
+            const QByteArrayView part = text.sliced(cuts[i], cuts[i + 1] - cuts[i]);
+            qsizetype infos = 0;
+            for (qsizetype at = part.indexOf(QByteArrayView("#EXTINF:")); at >= 0 && infos < kMaxEntries;
+                 at = part.indexOf(QByteArrayView("#EXTINF:"), at + 8))
+                ++infos;
+            parsers[i].m_out.entries.reserve(infos);
             parsers[i].feed(text.sliced(cuts[i], cuts[i + 1] - cuts[i]));
             results[i] = parsers[i].finish();
         } catch (...) {
@@ -277,26 +285,26 @@ void M3uParser::line(QByteArrayView raw)
             else if (equalsNoCase(key, "tvg-chno") || (e.number.isEmpty() && equalsNoCase(key, "channel-number")))
                 e.number = text(value);
             else if (equalsNoCase(key, "user-agent") || equalsNoCase(key, "http-user-agent"))
-                e.userAgent = text(value);
+                e.userAgent = shared(value);
             else if (equalsNoCase(key, "referrer") || equalsNoCase(key, "http-referrer") || equalsNoCase(key, "referer"))
-                e.referrer = text(value);
+                e.referrer = shared(value);
             else if (equalsNoCase(key, "catchup") || equalsNoCase(key, "catchup-type"))
-                e.catchup = text(value);
+                e.catchup = shared(value);
             else if (equalsNoCase(key, "catchup-source"))
                 e.catchupSource = text(value, kMaxAddressValue);
             else if (equalsNoCase(key, "catchup-days"))
-                e.catchupDays = text(value);
+                e.catchupDays = shared(value);
             else if (equalsNoCase(key, "timeshift")) {
                 // The older form: shift mode with that many days.
                 if (e.catchup.isEmpty())
                     e.catchup = QStringLiteral("shift");
                 if (e.catchupDays.isEmpty())
-                    e.catchupDays = text(value);
+                    e.catchupDays = shared(value);
             } else if (equalsNoCase(key, "tvg-shift"))
-                e.tvgShift = text(value);
+                e.tvgShift = shared(value);
         });
         if (!group.isEmpty())
-            e.groups = text(group);
+            e.groups = shared(group);
         e.title = text(trimmed(title));
         if (e.title.isEmpty())
             e.title = e.tvgName;
@@ -322,7 +330,7 @@ void M3uParser::line(QByteArrayView raw)
         return;
     if (startsWithNoCase(l, "#EXTGRP:")) {
         if (m_entry.groups.isEmpty())
-            m_entry.groups = text(trimmed(l.sliced(8)));
+            m_entry.groups = shared(trimmed(l.sliced(8)));
     } else if (startsWithNoCase(l, "#EXTVLCOPT:")) {
         const QByteArrayView option = l.sliced(11);
         const qsizetype eq = option.indexOf('=');
@@ -331,9 +339,9 @@ void M3uParser::line(QByteArrayView raw)
         const QByteArrayView key = trimmed(option.first(eq));
         const QByteArrayView value = unquoted(option.sliced(eq + 1));
         if (equalsNoCase(key, "http-user-agent"))
-            m_entry.userAgent = text(value);
+            m_entry.userAgent = shared(value);
         else if (equalsNoCase(key, "http-referrer") || equalsNoCase(key, "http-referer"))
-            m_entry.referrer = text(value);
+            m_entry.referrer = shared(value);
     }
 }
 
@@ -399,5 +407,24 @@ void M3uParser::takeUrl(QByteArrayView url)
         m_out.tooLarge = true;
         return;
     }
+    e.nameKey = m3u::normalisedName(e.title);
+    if (!e.tvgName.isEmpty())
+        e.tvgNameKey = e.tvgName == e.title ? e.nameKey : m3u::normalisedName(e.tvgName);
     m_out.entries.append(std::move(e));
+}
+
+QString M3uParser::shared(QByteArrayView value)
+{
+    // Group names, catch-up words, days and headers repeat over a playlist.
+    constexpr qsizetype kLongest = 96;
+    constexpr qsizetype kMost = 4096;
+    if (value.size() > kLongest)
+        return text(value);
+    const auto it = m_shared.constFind(QByteArray::fromRawData(value.data(), value.size()));
+    if (it != m_shared.constEnd())
+        return *it;
+    QString t = text(value);
+    if (m_shared.size() < kMost)
+        m_shared.insert(value.toByteArray(), t);
+    return t;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,12 @@ struct M3uEntry
     QString catchupSource;
     QString catchupDays;
     QString tvgShift;
+    // The normalised title and guide name (see m3u::normalisedName), worked
+    // out while the parts are read at once.
+    QString nameKey;
+    QString tvgNameKey;
 };
+Q_DECLARE_TYPEINFO(M3uEntry, Q_RELOCATABLE_TYPE);
 
 struct M3uPlaylist
 {
@@ -87,6 +93,8 @@ public:
 private:
     void line(QByteArrayView line);
     void takeUrl(QByteArrayView url);
+    // The value as text; a short value met before gives the same shared text.
+    QString shared(QByteArrayView value);
 
     static M3uPlaylist parseInParts(QByteArrayView text, const QUrl &base);
 
@@ -98,6 +106,7 @@ private:
     bool m_skipLine = false;
     qint64 m_text = 0;
     QByteArray m_carry;
+    QHash<QByteArray, QString> m_shared;
     M3uEntry m_entry;
     M3uPlaylist m_out;
 };
