@@ -316,7 +316,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
                 ep.seriesId = QString::number(s.id);
                 ep.seasonId = QString::number(mark.season);
                 ep.episodeId = QString::number(mark.episode);
-                season->second.append(ep);
+                season->second.append(std::move(ep));
                 continue;
             }
             if (video || byGroup == Kind::movie) {
@@ -334,7 +334,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
                 if (!ext.isEmpty())
                     m.extension = ext;
                 m.locator = e.url;
-                out.movies.append(m);
+                out.movies.append(std::move(m));
                 continue;
             }
         }
@@ -366,7 +366,8 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
 
         M3uChannelInfo info;
         info.url = e.url;
-        info.guideId = e.tvgId.trimmed().isEmpty() ? e.title : e.tvgId.trimmed();
+        const QString guideId = e.tvgId.trimmed();
+        info.guideId = guideId.isEmpty() ? e.title : guideId;
         // Read with the entry; an entry made elsewhere has them worked out here.
         info.nameKey = e.nameKey.isNull() ? normalisedName(e.title) : e.nameKey;
         if (!e.tvgName.isEmpty() && e.tvgName != e.title) {
@@ -379,7 +380,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
         info.catchup.source = e.catchupSource.isEmpty() ? headerRule.source : e.catchupSource;
         info.catchup.days = e.catchupDays.isEmpty() ? headerRule.days : e.catchupDays.toInt();
         c.hasArchive = knownCatchupMode(info.catchup.mode) && info.catchup.days >= 0;
-        out.channels.append(c);
+        out.channels.append(std::move(c));
         out.channelInfo.push_back(std::move(info));
     }
     return out;

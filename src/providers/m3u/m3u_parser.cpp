@@ -164,7 +164,7 @@ M3uPlaylist M3uParser::parse(QByteArrayView text, const QUrl &base)
 
 M3uPlaylist M3uParser::parseInParts(QByteArrayView text, const QUrl &base)
 {
-    constexpr qsizetype kMostParts = 4;
+    constexpr qsizetype kMostParts = 8;
     const qsizetype want = std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, kMostParts);
     // Cut just after a line end that an "#EXTINF:" line follows: there every
     // entry before is closed, as a new "#EXTINF:" closes it when read in one go.
