@@ -1,5 +1,6 @@
 #include "providers/m3u/m3u_catalog.h"
 
+#include "core/release_on_worker.h"
 #include "providers/m3u/m3u_catchup.h"
 
 #include <QSet>
@@ -383,6 +384,9 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
         out.channels.append(std::move(c));
         out.channelInfo.push_back(std::move(info));
     }
+    // The entries' own texts (most are shared with the records now) are let go
+    // of beside the caller's next steps rather than before them.
+    releaseOnWorker(std::move(playlist.entries));
     return out;
 }
 
