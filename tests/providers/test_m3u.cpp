@@ -1048,6 +1048,36 @@ private slots:
     }
 
 
+    // The copy-free check of a video address agrees with the extension as
+    // written, also for odd addresses.
+    void videoFileAddresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("video");
+        QTest::newRow("mkv upper") << QStringLiteral("http://a.example/b.MKV") << true;
+        QTest::newRow("query") << QStringLiteral("http://a.example/b.mp4?x=1.ts") << true;
+        QTest::newRow("fragment") << QStringLiteral("http://a.example/b.webm#t=1") << true;
+        QTest::newRow("stream") << QStringLiteral("http://a.example/b.m3u8") << false;
+        QTest::newRow("dot in folder") << QStringLiteral("http://a.example/b.mp4/live") << false;
+        QTest::newRow("long") << QStringLiteral("http://a.example/b.mpeg12") << false;
+        QTest::newRow("query first") << QStringLiteral("?x.mp4") << true;
+        QTest::newRow("Kelvin sign") << QStringLiteral("http://a.example/b.m\u212Av") << true;
+        QTest::newRow("dotted capital I") << QStringLiteral("http://a.example/b.av\u0130") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void videoFileAddresses()
+    {
+        QFETCH(QString, url);
+        const QStringList videos{QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"),
+                                 QStringLiteral("mov"), QStringLiteral("wmv"), QStringLiteral("flv"),
+                                 QStringLiteral("m4v"), QStringLiteral("mpg"), QStringLiteral("mpeg"),
+                                 QStringLiteral("webm"), QStringLiteral("3gp"), QStringLiteral("divx"),
+                                 QStringLiteral("ogv"), QStringLiteral("vob")};
+        QCOMPARE(m3u::isVideoFile(url), videos.contains(m3u::extensionOf(url)));
+        QTEST(m3u::isVideoFile(url), "video");
+    }
+
     // A big text is read in parts at once; the result must be the one of
     // reading it in small pieces in one go, also where the parts cannot
     // settle it alone (a second header, the caps).

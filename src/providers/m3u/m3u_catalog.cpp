@@ -157,7 +157,36 @@ bool isVideoFile(const QString &url)
     // Plain constants: workers may still run while the program's statics go away.
     static constexpr const char *videos[] = {"mp4", "mkv", "avi", "mov", "wmv", "flv", "m4v",
                                              "mpg", "mpeg", "webm", "3gp", "divx", "ogv", "vob"};
-    const QString ext = extensionOf(url);
+    // Without a copy for the usual plain-letter extension; any other goes
+    // through the lower-casing copy.
+    qsizetype end = url.size();
+    for (qsizetype i = 0; i < url.size(); ++i) {
+        if (url.at(i) == QLatin1Char('?') || url.at(i) == QLatin1Char('#')) {
+            end = i;
+            break;
+        }
+    }
+    const qsizetype slash = url.lastIndexOf(QLatin1Char('/'), end - 1);
+    const qsizetype dot = url.lastIndexOf(QLatin1Char('.'), end - 1);
+    if (dot < 0 || dot < slash || end - dot - 1 > 5)
+        return false;
+    if (dot >= end) {
+        const QString ext = extensionOf(url);
+        return std::any_of(std::begin(videos), std::end(videos),
+                           [&](const char *v) { return ext == QLatin1String(v); });
+    }
+    char lower[6] = {};
+    qsizetype n = 0;
+    for (qsizetype i = dot + 1; i < end; ++i) {
+        const char16_t u = url.at(i).unicode();
+        if (u >= 0x80) {
+            const QString ext = extensionOf(url);
+            return std::any_of(std::begin(videos), std::end(videos),
+                               [&](const char *v) { return ext == QLatin1String(v); });
+        }
+        lower[n++] = char(u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u);
+    }
+    const QLatin1String ext(lower, n);
     return std::any_of(std::begin(videos), std::end(videos), [&](const char *v) { return ext == QLatin1String(v); });
 }
 
@@ -344,7 +373,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
         c.id = out.channels.size() + 1;
         c.name = e.title;
         if (!e.logo.isEmpty())
-            c.logoUrl = e.logo;
+            c.logoUrl = std::move(e.logo);
         if (!facts.liveDone) {
             const QStringList groups = e.groups.split(QLatin1Char(';'), Qt::SkipEmptyParts);
             for (const QString &g : groups) {
@@ -370,7 +399,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
         const QString guideId = e.tvgId.trimmed();
         info.guideId = guideId.isEmpty() ? e.title : guideId;
         // Read with the entry; an entry made elsewhere has them worked out here.
-        info.nameKey = e.nameKey.isNull() ? normalisedName(e.title) : e.nameKey;
+        info.nameKey = e.nameKey.isNull() ? normalisedName(e.title) : std::move(e.nameKey);
         if (!e.tvgName.isEmpty() && e.tvgName != e.title) {
             const QString second = e.tvgNameKey.isNull() ? normalisedName(e.tvgName) : e.tvgNameKey;
             if (second != info.nameKey)
