@@ -10,6 +10,7 @@
 #include "support/wait_for.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,6 +68,114 @@ QByteArray xmltvTime(qint64 seconds, const char *zone = "+0000")
 {
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + ' '
         + zone;
+}
+
+// A big, varied playlist: every kind of entry, group, name and header.
+QByteArray bigPlaylist(int entries)
+{
+    static const char *const groups[] = {"News", "Sports | Europe;Football", " Kids ", "MOVIES | Action",
+                                         "Сериалы", "Фильмы HD", "Кино;News", "", "TV Shows", "Series | Drama",
+                                         "Music; ;Dance", "VOD Cinema", "Documentary"};
+    static const char *const names[] = {"BBC One HD", "Ürün FHD", "ТВ Канал 4K", "Show S01E02", "Show 1x03",
+                                        "Film (2019)", "Sport.Extra-HEVC", "", "News 24/7 sd", "Ära S2 E10"};
+    QByteArray text = "\xEF\xBB\xBF#EXTM3U url-tvg=\"http://g.example/a.xml, http://g.example/b.xml\" "
+                      "catchup=\" Default \" catchup-days=\"3\" tvg-shift=\"+2\"\r\n";
+    quint32 seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFF;
+    };
+    for (int i = 0; i < entries; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        QByteArray name = QByteArray(names[next() % 10]) + (next() % 3 ? " " + n : QByteArray());
+        if (next() % 8 == 0)
+            name = "Tale " + QByteArray::number(next() % 400) + " S0" + QByteArray::number(next() % 4) + "E"
+                + QByteArray::number(next() % 30);
+        text += "#EXTINF:-1";
+        if (next() % 4)
+            text += " tvg-id=\"" + (next() % 5 ? "id" + QByteArray::number(next() % 3000) : QByteArray(" ")) + "\"";
+        const int nameKind = next() % 4;
+        if (nameKind == 1)
+            text += " tvg-name=\"" + name + "\"";
+        else if (nameKind == 2)
+            text += " tvg-name=\"" + QByteArray(names[next() % 10]) + " HD\"";
+        if (next() % 6)
+            text += " group-title=\"" + QByteArray(groups[next() % 13]) + "\"";
+        if (next() % 3)
+            text += " tvg-chno=\"" + QByteArray(next() % 5 ? "" : " ") + QByteArray::number(int(next() % 900) - 50) + "\"";
+        switch (next() % 6) {
+        case 0: text += " catchup=\"append\" catchup-days=\"" + QByteArray::number(next() % 9) + "\""; break;
+        case 1: text += " timeshift=\"2\""; break;
+        case 2: text += " catchup=\"FLUSSONIC\" catchup-source=\"http://a.example/{utc}\""; break;
+        case 3: text += " tvg-shift=\"-4.5\" tvg-logo=\"http://l.example/" + n + ".png\""; break;
+        default: break;
+        }
+        if (next() % 20 == 0)
+            text += " user-agent=\"Agent " + QByteArray::number(next() % 4) + "\"";
+        text += "," + name + "\r\n";
+        if (next() % 15 == 0)
+            text += "#EXTGRP:Extra;Кино\n";
+        if (next() % 25 == 0)
+            text += "#EXTVLCOPT:http-referrer=http://r.example/" + QByteArray::number(next() % 3) + "\n";
+        const QByteArray ext[] = {".m3u8", ".ts", ".mp4", ".MKV", "", ".avi?x=1"};
+        QByteArray url = "http://s.example/" + QByteArray::number(next() % 8) + "/" + n + ext[next() % 6];
+        if (next() % 30 == 0)
+            url += "|User-Agent=Box%201&Referer=http://q.example/";
+        if (next() % 200 == 0)
+            url = "av://lavfi:color";
+        if (next() % 300 == 0)
+            text += "#EXTINF:-1,lost entry\n";
+        text += url + "\n";
+    }
+    return text;
+}
+
+// Every record of the catalogue, as one digest.
+QByteArray recordsDigest(const M3uCatalog &c)
+{
+    QByteArray all;
+    auto put = [&all](const auto &...values) {
+        auto one = [&all](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QString>)
+                all += v.toUtf8();
+            else if constexpr (std::is_same_v<T, std::optional<QString>>)
+                all += v ? "+" + v->toUtf8() : QByteArray("-");
+            else if constexpr (std::is_same_v<T, QList<qint64>>) {
+                for (qint64 x : v)
+                    all += QByteArray::number(x) + ",";
+            } else
+                all += QByteArray::number(v);
+            all += '\x1f';
+        };
+        (one(values), ...);
+        all += '\x1e';
+    };
+    for (const QList<Category> *list : {&c.liveCategories, &c.vodCategories, &c.seriesCategories})
+        for (const Category &x : *list)
+            put(x.id, x.name, int(x.censored));
+    for (const LiveChannel &x : c.channels)
+        put(x.id, x.name, x.logoUrl, x.categoryId, x.categoryIdList, x.number, int(x.hasArchive), x.locator);
+    for (const M3uChannelInfo &x : c.channelInfo)
+        put(x.url, x.guideId, x.nameKey, x.nameKey2, x.shiftHours, x.catchup.mode, x.catchup.source, x.catchup.days);
+    for (const Movie &x : c.movies)
+        put(x.id, x.name, x.posterUrl, x.categoryId, x.extension, x.locator);
+    for (const Series &x : c.series)
+        put(x.id, x.name, x.coverUrl, x.categoryId, x.seasons);
+    for (const SeasonList &seasons : c.seasons)
+        for (const auto &season : seasons)
+            for (const Episode &x : season.second)
+                put(season.first, x.id, x.title, x.season, x.episodeNumber, x.extension, x.imageUrl, x.locator,
+                    x.seriesId, x.seasonId, x.episodeId);
+    QStringList urls = c.headersByUrl.keys();
+    urls.sort();
+    for (const QString &url : urls) {
+        const QMap<QString, QString> headers = c.headersByUrl.value(url);
+        for (auto it = headers.begin(); it != headers.end(); ++it)
+            put(url, it.key(), it.value());
+    }
+    put(c.guideUrls.join(QLatin1Char(' ')), c.withoutAddress, c.refusedLocal);
+    return QCryptographicHash::hash(all, QCryptographicHash::Sha256).toHex();
 }
 
 } // namespace
@@ -933,6 +1042,98 @@ private slots:
         QVERIFY(!list.isEmpty());
         QCOMPARE(list.first().title, QStringLiteral("blah"));
         QCOMPARE(list.first().start, *parseXmltvTime(u"20000603163300"));
+    }
+
+    // The records of a big, varied generated playlist, as one digest: a
+    // faster reader or sorter must give exactly the same records.
+    void bigPlaylistRecordsUnchanged()
+    {
+        const QByteArray text = bigPlaylist(20'000);
+        const M3uCatalog c = m3u::buildCatalog(M3uParser::parse(text, QUrl(QStringLiteral("http://p.example/list.m3u"))));
+        // Enough of every kind that the digest covers them all.
+        QVERIFY(c.channels.size() > 5'000);
+        QVERIFY(c.movies.size() > 1'000);
+        QVERIFY(c.series.size() > 100);
+        QVERIFY(c.refusedLocal > 10);
+        QVERIFY(c.headersByUrl.size() > 100);
+        QCOMPARE(recordsDigest(c), QByteArray("da47201b3ac80c5d03276be993a07481b220e2de1e886e363106d50d3c948aa2"));
+    }
+
+
+    // The copy-free check of a video address agrees with the extension as
+    // written, also for odd addresses.
+    void videoFileAddresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("video");
+        QTest::newRow("mkv upper") << QStringLiteral("http://a.example/b.MKV") << true;
+        QTest::newRow("query") << QStringLiteral("http://a.example/b.mp4?x=1.ts") << true;
+        QTest::newRow("fragment") << QStringLiteral("http://a.example/b.webm#t=1") << true;
+        QTest::newRow("stream") << QStringLiteral("http://a.example/b.m3u8") << false;
+        QTest::newRow("dot in folder") << QStringLiteral("http://a.example/b.mp4/live") << false;
+        QTest::newRow("long") << QStringLiteral("http://a.example/b.mpeg12") << false;
+        QTest::newRow("query first") << QStringLiteral("?x.mp4") << true;
+        QTest::newRow("Kelvin sign") << QStringLiteral("http://a.example/b.m\u212Av") << true;
+        QTest::newRow("dotted capital I") << QStringLiteral("http://a.example/b.av\u0130") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void videoFileAddresses()
+    {
+        QFETCH(QString, url);
+        const QStringList videos{QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"),
+                                 QStringLiteral("mov"), QStringLiteral("wmv"), QStringLiteral("flv"),
+                                 QStringLiteral("m4v"), QStringLiteral("mpg"), QStringLiteral("mpeg"),
+                                 QStringLiteral("webm"), QStringLiteral("3gp"), QStringLiteral("divx"),
+                                 QStringLiteral("ogv"), QStringLiteral("vob")};
+        QCOMPARE(m3u::isVideoFile(url), videos.contains(m3u::extensionOf(url)));
+        QTEST(m3u::isVideoFile(url), "video");
+    }
+
+    // A big text is read in parts at once; the result must be the one of
+    // reading it in small pieces in one go, also where the parts cannot
+    // settle it alone (a second header, the caps).
+    void playlistInPartsAsInOneGo_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray big = bigPlaylist(60'000);
+        QTest::newRow("big") << big;
+        const qsizetype middle = big.indexOf("\n#EXTINF:", big.size() * 3 / 5) + 1;
+        QTest::newRow("header in the middle")
+            << big.left(middle) + "#EXTM3U catchup=\"shift\" url-tvg=\"http://g.example/c.xml\"\n" + big.mid(middle);
+        QTest::newRow("blank start") << QByteArray(3 * 1024 * 1024, '\n') + big;
+        QTest::newRow("not a playlist") << "hello\n" + big;
+        QTest::newRow("lower-case tags") << QByteArray(big).replace("#EXTINF:", "#extinf:");
+        QByteArray many = "#EXTM3U\n";
+        for (int i = 0; i < int(M3uParser::kMaxEntries) + 10; ++i)
+            many += "#EXTINF:-1,c\nhttp://s.example/" + QByteArray::number(i) + "\n";
+        QTest::newRow("entry cap") << many;
+        QByteArray wide = "#EXTM3U\n";
+        const QByteArray title(2000, 'x');
+        while (wide.size() < 130 * 1024 * 1024)
+            wide += "#EXTINF:-1 tvg-name=\"" + title + "\" tvg-id=\"" + title + "\"," + title + "\nhttp://s.example/a\n";
+        QTest::newRow("text cap") << wide;
+    }
+
+    void playlistInPartsAsInOneGo()
+    {
+        QFETCH(QByteArray, text);
+        const QUrl base(QStringLiteral("http://p.example/list.m3u"));
+        const M3uPlaylist whole = M3uParser::parse(text, base);
+        M3uParser pieces(base);
+        for (qsizetype at = 0; at < text.size(); at += 65'521)
+            pieces.feed(QByteArrayView(text).sliced(at, std::min<qsizetype>(65'521, text.size() - at)));
+        const M3uPlaylist oneGo = pieces.finish();
+        QCOMPARE(whole.isPlaylist, oneGo.isPlaylist);
+        QCOMPARE(whole.tooLarge, oneGo.tooLarge);
+        QCOMPARE(whole.entries.size(), oneGo.entries.size());
+        QCOMPARE(whole.withoutAddress, oneGo.withoutAddress);
+        QCOMPARE(whole.refusedLocal, oneGo.refusedLocal);
+        QCOMPARE(whole.longLines, oneGo.longLines);
+        QCOMPARE(whole.guideUrls, oneGo.guideUrls);
+        QCOMPARE(whole.catchup, oneGo.catchup);
+        if (whole.isPlaylist && !whole.tooLarge)
+            QCOMPARE(recordsDigest(m3u::buildCatalog(whole)), recordsDigest(m3u::buildCatalog(oneGo)));
     }
 };
 

@@ -77,20 +77,25 @@ std::shared_ptr<const M3uCatalog> readPlaylist(const QString &path, const QUrl &
     if (!file.open(QIODevice::ReadOnly))
         throw BackendException(QStringLiteral("The playlist file could not be opened."));
     InflatingDevice input(&file, limit);
-    M3uParser parser(base);
-    QByteArray buffer(kReadChunk, Qt::Uninitialized);
+    // Read whole (the device stops at the limit) so that its parts can be
+    // read at once.
+    QByteArray text;
+    text.reserve(qsizetype(std::min<qint64>(file.size(), limit)) + kReadChunk);
     while (true) {
-        const qint64 got = input.read(buffer.data(), buffer.size());
+        const qsizetype at = text.size();
+        text.resize(at + kReadChunk);
+        const qint64 got = input.read(text.data() + at, kReadChunk);
+        text.resize(at + std::max<qint64>(got, 0));
         if (got <= 0)
             break;
-        parser.feed(QByteArrayView(buffer.constData(), got));
     }
     if (input.tooLarge())
         throw BackendException(QStringLiteral("The playlist is too large to open (more than %1 MB).")
                                    .arg(limit / (1024 * 1024)));
     if (input.corrupt())
         throw BackendException(QStringLiteral("The playlist is damaged and could not be read."));
-    M3uPlaylist playlist = parser.finish();
+    M3uPlaylist playlist = M3uParser::parse(text, base);
+    text = QByteArray();
     if (!playlist.isPlaylist)
         throw BackendException(kNotPlaylist);
     if (playlist.tooLarge && playlist.entries.size() >= M3uParser::kMaxEntries)

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "core/release_on_worker.h"
 #include "providers/m3u/m3u_catchup.h"
 
 #include <QSet>
@@ -95,6 +96,46 @@ QString firstGroup(const QString &groups)
     return semi < 0 ? groups : groups.left(semi);
 }
 
+// What an entry's group text gives, worked out once per distinct text: a
+// playlist repeats a few group texts over all its entries. Category ids are
+// taken at first use, as without the memo, so they come in the same order.
+struct GroupFacts
+{
+    Kind kind = Kind::live;
+    QString first;
+    bool liveDone = false;
+    QString liveId;
+    QList<qint64> liveIds;
+    bool vodDone = false;
+    QString vodId;
+};
+
+class GroupMemo
+{
+public:
+    // Distinct group texts remembered; past that they are worked out each time.
+    static constexpr qsizetype kMost = 20'000;
+
+    GroupFacts &of(const QString &groups)
+    {
+        auto it = m_facts.find(groups);
+        if (it != m_facts.end())
+            return *it;
+        GroupFacts facts;
+        facts.kind = groupKind(groups);
+        facts.first = firstGroup(groups);
+        if (m_facts.size() >= kMost) {
+            m_spare = std::move(facts);
+            return m_spare;
+        }
+        return *m_facts.insert(groups, std::move(facts));
+    }
+
+private:
+    QHash<QString, GroupFacts> m_facts;
+    GroupFacts m_spare;
+};
+
 } // namespace
 
 QString extensionOf(const QString &url)
@@ -118,7 +159,36 @@ bool isVideoFile(const QString &url)
     // Plain constants: workers may still run while the program's statics go away.
     static constexpr const char *videos[] = {"mp4", "mkv", "avi", "mov", "wmv", "flv", "m4v",
                                              "mpg", "mpeg", "webm", "3gp", "divx", "ogv", "vob"};
-    const QString ext = extensionOf(url);
+    // Without a copy for the usual plain-letter extension; any other goes
+    // through the lower-casing copy.
+    qsizetype end = url.size();
+    for (qsizetype i = 0; i < url.size(); ++i) {
+        if (url.at(i) == QLatin1Char('?') || url.at(i) == QLatin1Char('#')) {
+            end = i;
+            break;
+        }
+    }
+    const qsizetype slash = url.lastIndexOf(QLatin1Char('/'), end - 1);
+    const qsizetype dot = url.lastIndexOf(QLatin1Char('.'), end - 1);
+    if (dot < 0 || dot < slash || end - dot - 1 > 5)
+        return false;
+    if (dot >= end) {
+        const QString ext = extensionOf(url);
+        return std::any_of(std::begin(videos), std::end(videos),
+                           [&](const char *v) { return ext == QLatin1String(v); });
+    }
+    char lower[6] = {};
+    qsizetype n = 0;
+    for (qsizetype i = dot + 1; i < end; ++i) {
+        const char16_t u = url.at(i).unicode();
+        if (u >= 0x80) {
+            const QString ext = extensionOf(url);
+            return std::any_of(std::begin(videos), std::end(videos),
+                               [&](const char *v) { return ext == QLatin1String(v); });
+        }
+        lower[n++] = char(u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u);
+    }
+    const QLatin1String ext(lower, n);
     return std::any_of(std::begin(videos), std::end(videos), [&](const char *v) { return ext == QLatin1String(v); });
 }
 
@@ -182,21 +252,35 @@ EpisodeMark episodeMark(const QString &name)
 QString normalisedName(const QString &name)
 {
     static constexpr const char *quality[] = {"hd", "fhd", "uhd", "sd", "4k", "hevc"};
-    QString out;
-    QString word;
+    // Built in place: each word is lowered onto the end of the result and
+    // taken back when it is a quality word.
+    QString out(name.size(), Qt::Uninitialized);
+    QChar *const begin = out.data();
+    QChar *end = begin;
+    QChar *word = begin;
     auto flush = [&]() {
-        if (!word.isEmpty()
-            && std::none_of(std::begin(quality), std::end(quality), [&](const char *q) { return word == QLatin1String(q); }))
-            out += word;
-        word.clear();
+        const QStringView w(word, end - word);
+        if (std::any_of(std::begin(quality), std::end(quality), [&](const char *q) { return w == QLatin1String(q); }))
+            end = word;
+        word = end;
     };
     for (const QChar c : name) {
-        if (c.isLetterOrNumber())
-            word += c.toLower();
-        else
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if ((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9'))
+                *end++ = c;
+            else if (u >= 'A' && u <= 'Z')
+                *end++ = QChar(char16_t(u - 'A' + 'a'));
+            else
+                flush();
+        } else if (c.isLetterOrNumber()) {
+            *end++ = c.toLower();
+        } else {
             flush();
+        }
     }
     flush();
+    out.truncate(end - begin);
     return out;
 }
 
@@ -227,6 +311,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
     out.channels.reserve(playlist.entries.size());
     out.channelInfo.reserve(size_t(playlist.entries.size()));
 
+    GroupMemo groupMemo;
     for (M3uEntry &e : playlist.entries) {
         if (!e.userAgent.isEmpty() || !e.referrer.isEmpty()) {
             QMap<QString, QString> headers;
@@ -236,7 +321,8 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
                 headers.insert(QStringLiteral("Referer"), e.referrer);
             out.headersByUrl.insert(e.url, headers);
         }
-        Kind byGroup = groupKind(e.groups);
+        GroupFacts &facts = groupMemo.of(e.groups);
+        Kind byGroup = facts.kind;
         const bool video = isVideoFile(e.url);
         // A group word alone does not make a live stream a film ("Кинозал"
         // holds 24/7 channels): on a stream address it takes a film's year in
@@ -248,7 +334,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
         }
         if (video || byGroup != Kind::live) {
             const EpisodeMark mark = episodeMark(e.title);
-            const QString group = firstGroup(e.groups);
+            const QString &group = facts.first;
             if (mark.at >= 0) {
                 QString show = showName(e.title, mark.at);
                 if (show.isEmpty())
@@ -291,7 +377,7 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
                 ep.seriesId = QString::number(s.id);
                 ep.seasonId = QString::number(mark.season);
                 ep.episodeId = QString::number(mark.episode);
-                season->second.append(ep);
+                season->second.append(std::move(ep));
                 continue;
             }
             if (video || byGroup == Kind::movie) {
@@ -300,12 +386,16 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
                 m.name = e.title;
                 if (!e.logo.isEmpty())
                     m.posterUrl = e.logo;
-                m.categoryId = vod.idOf(group);
+                if (!facts.vodDone) {
+                    facts.vodId = vod.idOf(group);
+                    facts.vodDone = true;
+                }
+                m.categoryId = facts.vodId;
                 const QString ext = extensionOf(e.url);
                 if (!ext.isEmpty())
                     m.extension = ext;
                 m.locator = e.url;
-                out.movies.append(m);
+                out.movies.append(std::move(m));
                 continue;
             }
         }
@@ -314,16 +404,21 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
         c.id = out.channels.size() + 1;
         c.name = e.title;
         if (!e.logo.isEmpty())
-            c.logoUrl = e.logo;
-        const QStringList groups = e.groups.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (const QString &g : groups) {
-            const QString id = live.idOf(g);
-            if (id.isEmpty())
-                continue;
-            if (c.categoryId.isEmpty())
-                c.categoryId = id;
-            c.categoryIdList.append(id.toLongLong());
+            c.logoUrl = std::move(e.logo);
+        if (!facts.liveDone) {
+            const QStringList groups = e.groups.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            for (const QString &g : groups) {
+                const QString id = live.idOf(g);
+                if (id.isEmpty())
+                    continue;
+                if (facts.liveId.isEmpty())
+                    facts.liveId = id;
+                facts.liveIds.append(id.toLongLong());
+            }
+            facts.liveDone = true;
         }
+        c.categoryId = facts.liveId;
+        c.categoryIdList = facts.liveIds;
         bool numbered = false;
         c.number = e.number.trimmed().toLongLong(&numbered);
         if (!numbered || c.number <= 0)
@@ -332,10 +427,12 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
 
         M3uChannelInfo info;
         info.url = e.url;
-        info.guideId = e.tvgId.trimmed().isEmpty() ? e.title : e.tvgId.trimmed();
-        info.nameKey = normalisedName(e.title);
-        if (!e.tvgName.isEmpty()) {
-            const QString second = normalisedName(e.tvgName);
+        const QString guideId = e.tvgId.trimmed();
+        info.guideId = guideId.isEmpty() ? e.title : guideId;
+        // Read with the entry; an entry made elsewhere has them worked out here.
+        info.nameKey = e.nameKey.isNull() ? normalisedName(e.title) : std::move(e.nameKey);
+        if (!e.tvgName.isEmpty() && e.tvgName != e.title) {
+            const QString second = e.tvgNameKey.isNull() ? normalisedName(e.tvgName) : e.tvgNameKey;
             if (second != info.nameKey)
                 info.nameKey2 = second;
         }
@@ -344,9 +441,12 @@ M3uCatalog buildCatalog(M3uPlaylist playlist)
         info.catchup.source = e.catchupSource.isEmpty() ? headerRule.source : e.catchupSource;
         info.catchup.days = e.catchupDays.isEmpty() ? headerRule.days : e.catchupDays.toInt();
         c.hasArchive = knownCatchupMode(info.catchup.mode) && info.catchup.days >= 0;
-        out.channels.append(c);
+        out.channels.append(std::move(c));
         out.channelInfo.push_back(std::move(info));
     }
+    // The entries' own texts (most are shared with the records now) are let go
+    // of beside the caller's next steps rather than before them.
+    releaseOnWorker(std::move(playlist.entries));
     return out;
 }
 

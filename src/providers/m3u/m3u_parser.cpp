@@ -1,9 +1,15 @@
 #include "providers/m3u/m3u_parser.h"
 
 #include "domain/address_policy.h"
+#include "providers/m3u/m3u_catalog.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -144,9 +150,103 @@ M3uPlaylist M3uParser::finish()
 
 M3uPlaylist M3uParser::parse(QByteArrayView text, const QUrl &base)
 {
+    // Worth cutting only when each part has some megabytes.
+    constexpr qsizetype kPartBytes = 2 * 1024 * 1024;
+    if (text.size() >= 2 * kPartBytes) {
+        M3uPlaylist parts = parseInParts(text, base);
+        if (parts.isPlaylist)
+            return parts;
+    }
     M3uParser parser(base);
     parser.feed(text);
     return parser.finish();
+}
+
+M3uPlaylist M3uParser::parseInParts(QByteArrayView text, const QUrl &base)
+{
+    constexpr qsizetype kMostParts = 8;
+    const qsizetype want = std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, kMostParts);
+    // Cut just after a line end that an "#EXTINF:" line follows: there every
+    // entry before is closed, as a new "#EXTINF:" closes it when read in one go.
+    std::vector<qsizetype> cuts{0};
+    for (qsizetype k = 1; k < want; ++k) {
+        const qsizetype from = std::max(cuts.back(), text.size() * k / want);
+        const qsizetype at = text.indexOf(QByteArrayView("\n#EXTINF:"), from);
+        if (at < 0)
+            break;
+        if (at + 1 > cuts.back())
+            cuts.push_back(at + 1);
+    }
+    cuts.push_back(text.size());
+    const std::size_t count = cuts.size() - 1;
+    if (count < 2)
+        return {};
+
+    std::vector<M3uParser> parsers;
+    parsers.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        parsers.emplace_back(base);
+        if (i > 0) {
+            // Past the first line: the first part says whether this is a playlist.
+            parsers.back().m_first = false;
+            parsers.back().m_out.isPlaylist = true;
+        }
+    }
+    std::vector<M3uPlaylist> results(count);
+    std::vector<std::exception_ptr> failures(count);
+    auto job = [&](std::size_t i) {
+        try {
+            // As many entries as "#EXTINF:" lines, so the list is not regrown.
+            const QByteArrayView part = text.sliced(cuts[i], cuts[i + 1] - cuts[i]);
+            qsizetype infos = 0;
+            for (qsizetype at = part.indexOf(QByteArrayView("#EXTINF:")); at >= 0 && infos < kMaxEntries;
+                 at = part.indexOf(QByteArrayView("#EXTINF:"), at + 8))
+                ++infos;
+            parsers[i].m_out.entries.reserve(infos);
+            parsers[i].feed(text.sliced(cuts[i], cuts[i + 1] - cuts[i]));
+            results[i] = parsers[i].finish();
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < count; ++i)
+        threads.emplace_back(job, i);
+    job(0);
+    for (std::thread &t : threads)
+        t.join();
+    for (const std::exception_ptr &failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    // What only a reading in one go settles: no line read in the first part,
+    // a header after it, a cap reached anywhere (counting stops there).
+    if (parsers[0].m_first || !results[0].isPlaylist)
+        return {};
+    qsizetype entries = 0;
+    qint64 chars = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (results[i].tooLarge || (i > 0 && parsers[i].m_sawHeader))
+            return {};
+        entries += results[i].entries.size();
+        chars += parsers[i].m_text;
+    }
+    if (entries >= kMaxEntries || chars > kMaxText)
+        return {};
+
+    M3uPlaylist out = std::move(results[0]);
+    out.entries.reserve(entries);
+    for (std::size_t i = 1; i < count; ++i) {
+        M3uPlaylist &part = results[i];
+        for (M3uEntry &e : part.entries)
+            out.entries.append(std::move(e));
+        part.entries = {};
+        out.withoutAddress += part.withoutAddress;
+        out.refusedLocal += part.refusedLocal;
+        out.longLines += part.longLines;
+    }
+    return out;
 }
 
 void M3uParser::line(QByteArrayView raw)
@@ -185,32 +285,33 @@ void M3uParser::line(QByteArrayView raw)
             else if (equalsNoCase(key, "tvg-chno") || (e.number.isEmpty() && equalsNoCase(key, "channel-number")))
                 e.number = text(value);
             else if (equalsNoCase(key, "user-agent") || equalsNoCase(key, "http-user-agent"))
-                e.userAgent = text(value);
+                e.userAgent = shared(value);
             else if (equalsNoCase(key, "referrer") || equalsNoCase(key, "http-referrer") || equalsNoCase(key, "referer"))
-                e.referrer = text(value);
+                e.referrer = shared(value);
             else if (equalsNoCase(key, "catchup") || equalsNoCase(key, "catchup-type"))
-                e.catchup = text(value);
+                e.catchup = shared(value);
             else if (equalsNoCase(key, "catchup-source"))
                 e.catchupSource = text(value, kMaxAddressValue);
             else if (equalsNoCase(key, "catchup-days"))
-                e.catchupDays = text(value);
+                e.catchupDays = shared(value);
             else if (equalsNoCase(key, "timeshift")) {
                 // The older form: shift mode with that many days.
                 if (e.catchup.isEmpty())
                     e.catchup = QStringLiteral("shift");
                 if (e.catchupDays.isEmpty())
-                    e.catchupDays = text(value);
+                    e.catchupDays = shared(value);
             } else if (equalsNoCase(key, "tvg-shift"))
-                e.tvgShift = text(value);
+                e.tvgShift = shared(value);
         });
         if (!group.isEmpty())
-            e.groups = text(group);
+            e.groups = shared(group);
         e.title = text(trimmed(title));
         if (e.title.isEmpty())
             e.title = e.tvgName;
         return;
     }
     if (startsWithNoCase(l, "#EXTM3U")) {
+        m_sawHeader = true;
         scanAttributes(l.sliced(7), false, [this](QByteArrayView key, QByteArrayView value) {
             if (equalsNoCase(key, "url-tvg") || equalsNoCase(key, "x-tvg-url"))
                 splitGuideUrls(value, m_out.guideUrls);
@@ -229,7 +330,7 @@ void M3uParser::line(QByteArrayView raw)
         return;
     if (startsWithNoCase(l, "#EXTGRP:")) {
         if (m_entry.groups.isEmpty())
-            m_entry.groups = text(trimmed(l.sliced(8)));
+            m_entry.groups = shared(trimmed(l.sliced(8)));
     } else if (startsWithNoCase(l, "#EXTVLCOPT:")) {
         const QByteArrayView option = l.sliced(11);
         const qsizetype eq = option.indexOf('=');
@@ -238,9 +339,9 @@ void M3uParser::line(QByteArrayView raw)
         const QByteArrayView key = trimmed(option.first(eq));
         const QByteArrayView value = unquoted(option.sliced(eq + 1));
         if (equalsNoCase(key, "http-user-agent"))
-            m_entry.userAgent = text(value);
+            m_entry.userAgent = shared(value);
         else if (equalsNoCase(key, "http-referrer") || equalsNoCase(key, "http-referer"))
-            m_entry.referrer = text(value);
+            m_entry.referrer = shared(value);
     }
 }
 
@@ -306,5 +407,24 @@ void M3uParser::takeUrl(QByteArrayView url)
         m_out.tooLarge = true;
         return;
     }
+    e.nameKey = m3u::normalisedName(e.title);
+    if (!e.tvgName.isEmpty())
+        e.tvgNameKey = e.tvgName == e.title ? e.nameKey : m3u::normalisedName(e.tvgName);
     m_out.entries.append(std::move(e));
+}
+
+QString M3uParser::shared(QByteArrayView value)
+{
+    // Group names, catch-up words, days and headers repeat over a playlist.
+    constexpr qsizetype kLongest = 96;
+    constexpr qsizetype kMost = 4096;
+    if (value.size() > kLongest)
+        return text(value);
+    const auto it = m_shared.constFind(QByteArray::fromRawData(value.data(), value.size()));
+    if (it != m_shared.constEnd())
+        return *it;
+    QString t = text(value);
+    if (m_shared.size() < kMost)
+        m_shared.insert(value.toByteArray(), t);
+    return t;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,12 @@ struct M3uEntry
     QString catchupSource;
     QString catchupDays;
     QString tvgShift;
+    // The normalised title and guide name (see m3u::normalisedName), worked
+    // out while the parts are read at once.
+    QString nameKey;
+    QString tvgNameKey;
 };
+Q_DECLARE_TYPEINFO(M3uEntry, Q_RELOCATABLE_TYPE);
 
 struct M3uPlaylist
 {
@@ -72,6 +78,10 @@ public:
     void feed(QByteArrayView chunk);
     M3uPlaylist finish();
 
+    // A big text is read in parts at once, cut before "#EXTINF:" lines;
+    // whatever the parts cannot settle alone (a second header, a cap reached,
+    // a start with no line) is read again whole, so the result is always the
+    // one of reading it in one go.
     static M3uPlaylist parse(QByteArrayView text, const QUrl &base = QUrl());
 
     // Calls `attribute(key, value)` for every key="value" pair of an #EXTINF
@@ -83,14 +93,20 @@ public:
 private:
     void line(QByteArrayView line);
     void takeUrl(QByteArrayView url);
+    // The value as text; a short value met before gives the same shared text.
+    QString shared(QByteArrayView value);
+
+    static M3uPlaylist parseInParts(QByteArrayView text, const QUrl &base);
 
     QUrl m_base;
     bool m_localBase = false;
+    bool m_sawHeader = false;
     bool m_first = true;
     bool m_pending = false;
     bool m_skipLine = false;
     qint64 m_text = 0;
     QByteArray m_carry;
+    QHash<QByteArray, QString> m_shared;
     M3uEntry m_entry;
     M3uPlaylist m_out;
 };
