@@ -133,6 +133,18 @@
         <source>Live TV</source>
         <translation>Live-TV</translation>
     </message>
+    <message>
+        <source>Search %1…</source>
+        <translation>%1 durchsuchen…</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Serien</translation>
+    </message>
 </context>
 <context>
     <name>CatalogScaffold</name>

@@ -133,6 +133,18 @@
         <source>Live TV</source>
         <translation>[Lîvé~~ TV~]</translation>
     </message>
+    <message>
+        <source>Search %1…</source>
+        <translation>[Šéàŕçh~~~ %1…]</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>[Mövîéš~~~]</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>[Šéŕîéš~~~]</translation>
+    </message>
 </context>
 <context>
     <name>CatalogScaffold</name>

@@ -134,6 +134,18 @@
         <source>Live TV</source>
         <translation>ТВ-каналы</translation>
     </message>
+    <message>
+        <source>Search %1…</source>
+        <translation>Поиск: %1…</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Фильмы</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Сериалы</translation>
+    </message>
 </context>
 <context>
     <name>CatalogScaffold</name>

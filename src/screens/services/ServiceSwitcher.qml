@@ -12,7 +12,7 @@ Popup {
     modal: true
     focus: true
     anchors.centerIn: Overlay.overlay
-    width: 460
+    width: Math.min(560, Overlay.overlay ? Overlay.overlay.width - 40 : 560)
     height: Math.min(implicitHeight, (parent ? parent.height : 600) - 60)
     padding: 22
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -81,8 +81,10 @@ Popup {
                             width: parent.width - rowActions.width - 36
                             spacing: 3
                             Row {
+                                id: nameRow
                                 spacing: 8
                                 PlainText {
+                                    width: Math.min(implicitWidth, nameRow.parent.width - (activeBadge.visible ? activeBadge.width + nameRow.spacing : 0))
                                     text: row.displayName
                                     color: "white"
                                     font.pixelSize: 14
@@ -90,6 +92,7 @@ Popup {
                                     elide: Text.ElideRight
                                 }
                                 PlainText {
+                                    id: activeBadge
                                     visible: row.active
                                     text: qsTr("ACTIVE")
                                     color: PelicorePalette.cyan

@@ -28,6 +28,8 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     parent: Overlay.overlay
     width: Math.min(480, parent ? parent.width : 480)
+    // Its own height does not follow rows made after it was set up.
+    height: Math.min(implicitHeight, parent ? parent.height : implicitHeight)
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     padding: 20
