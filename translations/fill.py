@@ -128,7 +128,7 @@ DE = {
 "Invalid username or password.": "Benutzername oder Passwort ungültig.", "The connection to the server was closed.": "Die Verbindung zum Server wurde geschlossen.",
 "Not connected to a service. Sign in and try again.": "Mit keinem Dienst verbunden. Melden Sie sich an und versuchen Sie es erneut.",
 'Forget "%1"? You can add it again later.': "„%1“ vergessen? Sie können ihn später wieder hinzufügen.",
-"★  Added “%1” to Favorites": "★  „%1“ zu Favoriten hinzugefügt", "Search %1…": "%1 durchsuchen…", "Removed “%1” from Favorites": "„%1“ aus Favoriten entfernt",
+"★  Added “%1” to Favorites": "★  „%1“ zu Favoriten hinzugefügt", "Search %1…": "%1 durchsuchen…", "Enter PIN": "PIN eingeben", '"%1" is locked by parental control.': "„%1“ ist durch den Jugendschutz gesperrt.", "Removed “%1” from Favorites": "„%1“ aus Favoriten entfernt",
 }
 
 RU = {
@@ -200,7 +200,7 @@ RU = {
 "SORT BY": "СОРТИРОВКА", "INITIALIZING": "ЗАПУСК", "Home": "Главная", "Shut down": "Выключить",
 "Exit full screen (F11)": "Выйти из полноэкранного режима (F11)", "Minimize": "Свернуть", "Restore down": "Восстановить",
 "Maximize": "Развернуть", "Close": "Закрыть",
-"Removed “%1” from Favorites": "«%1» удалён из избранного", "★  Added “%1” to Favorites": "★  «%1» добавлен в избранное", "Search %1…": "Поиск: %1…",
+"Removed “%1” from Favorites": "«%1» удалён из избранного", "★  Added “%1” to Favorites": "★  «%1» добавлен в избранное", "Search %1…": "Поиск: %1…", "Enter PIN": "Введите PIN", '"%1" is locked by parental control.': "«%1» заблокирована родительским контролем.",
 "Download again": "Скачать снова", "Download": "Скачать", "Remove from Favorites": "Убрать из избранного",
 "Add to Favorites": "В избранное", "All Channels": "Все каналы", "All Movies": "Все фильмы", "All Series": "Все сериалы",
 "★ Favorites": "★ Избранное", "Now: %1": "Сейчас: %1", "M3U playlist": "Плейлист M3U", "Name": "Название",
@@ -250,7 +250,7 @@ RU = {
 "Invalid username or password.": "Неверное имя пользователя или пароль.", "The connection to the server was closed.": "Соединение с сервером закрыто.",
 "Not connected to a service. Sign in and try again.": "Нет подключения к сервису. Войдите и попробуйте снова.",
 'Forget "%1"? You can add it again later.': "Забыть «%1»? Его можно добавить снова позже.",
-"★  Added “%1” to Favorites": "★  «%1» добавлен в избранное", "Search %1…": "Поиск: %1…", "Removed “%1” from Favorites": "«%1» удалён из избранного",
+"★  Added “%1” to Favorites": "★  «%1» добавлен в избранное", "Search %1…": "Поиск: %1…", "Enter PIN": "Введите PIN", '"%1" is locked by parental control.': "«%1» заблокирована родительским контролем.", "Removed “%1” from Favorites": "«%1» удалён из избранного",
 }
 
 ACCENTS = dict(zip("aceinorsuyACEINORSUY", "àçéîñöŕšûýÀÇÉÎÑÖŔŠÛÝ"))

@@ -549,6 +549,14 @@
         <source>Wrong PIN. Try again.</source>
         <translation>Falsche PIN. Versuchen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>"%1" is locked by parental control.</source>
+        <translation>„%1“ ist durch den Jugendschutz gesperrt.</translation>
+    </message>
+    <message>
+        <source>Enter PIN</source>
+        <translation>PIN eingeben</translation>
+    </message>
 </context>
 <context>
     <name>PinDialogView</name>

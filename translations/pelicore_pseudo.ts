@@ -549,6 +549,14 @@
         <source>Wrong PIN. Try again.</source>
         <translation>[Wŕöñg~~ PÎÑ~~. Tŕý~~ àgàîñ~~.]</translation>
     </message>
+    <message>
+        <source>"%1" is locked by parental control.</source>
+        <translation>["%1" îš~ löçkéd~~~ bý~ pàŕéñtàl~~~~ çöñtŕöl~~~.]</translation>
+    </message>
+    <message>
+        <source>Enter PIN</source>
+        <translation>[Éñtéŕ~~ PÎÑ~~]</translation>
+    </message>
 </context>
 <context>
     <name>PinDialogView</name>

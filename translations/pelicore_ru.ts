@@ -550,6 +550,14 @@
         <source>Wrong PIN. Try again.</source>
         <translation>Неверный PIN. Попробуйте ещё раз.</translation>
     </message>
+    <message>
+        <source>"%1" is locked by parental control.</source>
+        <translation>«%1» заблокирована родительским контролем.</translation>
+    </message>
+    <message>
+        <source>Enter PIN</source>
+        <translation>Введите PIN</translation>
+    </message>
 </context>
 <context>
     <name>PinDialogView</name>
