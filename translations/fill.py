@@ -111,6 +111,24 @@ DE = {
 "This MAC is not authorised on the portal.": "Diese MAC ist auf dem Portal nicht berechtigt.", "Portal did not accept this device.": "Das Portal hat dieses Gerät nicht angenommen.",
 "The MAC address must be six pairs of hex digits, like 00:1A:79:12:34:56.": "Die MAC-Adresse muss aus sechs Paaren von Hexadezimalziffern bestehen, etwa 00:1A:79:12:34:56.",
 "Server returned HTTP %1.": "Der Server antwortete mit HTTP %1.", "Account is %1.": "Das Konto ist %1.",
+# Program texts shown by C++ code.
+"Ch %1": "K %1", "%1 %2 so far": "%1 %2 bisher", "%1 %2": "%1 %2", "%1 of %2 %3": "%1 von %2 %3",
+"sorted by %1": "sortiert: %1", "matching %1": "passend zu %1", "loading more…": "lädt weitere…",
+"keep going for more": "weiterblättern für mehr", "%n match(es)": ["%n Treffer", "%n Treffer"],
+"%1 of %2 %3 · keep going for more, or search": "%1 von %2 %3 · weiterblättern für mehr, oder suchen",
+"CATCH-UP · %1": "ZEITVERSETZT · %1", "Unnamed channel": "Sender ohne Namen", "Channel %1": "Sender %1",
+"Video cannot be played because the libmpv library could not be loaded.": "Das Video kann nicht abgespielt werden, weil die Bibliothek libmpv nicht geladen werden konnte.",
+"Video cannot be played because the video player could not be started.": "Das Video kann nicht abgespielt werden, weil der Videoplayer nicht gestartet werden konnte.",
+"Season %1": "Staffel %1", "No episodes": "Keine Folgen", "%n episode(s)": ["%n Folge", "%n Folgen"],
+"Season %1 · Episode %2 · %3": "Staffel %1 · Folge %2 · %3", "Season %1 · Episode %2": "Staffel %1 · Folge %2",
+"This kind of service is not supported by this version of Pelicore.": "Diese Art von Dienst wird von dieser Version von Pelicore nicht unterstützt.",
+"Server did not respond. Check your connection.": "Der Server antwortet nicht. Prüfen Sie Ihre Verbindung.",
+"Empty response from server.": "Leere Antwort vom Server.", "Unexpected response from server.": "Unerwartete Antwort vom Server.",
+"Invalid server response.": "Ungültige Antwort des Servers.", "The server's answer is too large to load.": "Die Antwort des Servers ist zu groß zum Laden.",
+"Invalid username or password.": "Benutzername oder Passwort ungültig.", "The connection to the server was closed.": "Die Verbindung zum Server wurde geschlossen.",
+"Not connected to a service. Sign in and try again.": "Mit keinem Dienst verbunden. Melden Sie sich an und versuchen Sie es erneut.",
+'Forget "%1"? You can add it again later.': "„%1“ vergessen? Sie können ihn später wieder hinzufügen.",
+"★  Added “%1” to Favorites": "★  „%1“ zu Favoriten hinzugefügt", "Search %1…": "%1 durchsuchen…", "Enter PIN": "PIN eingeben", '"%1" is locked by parental control.': "„%1“ ist durch den Jugendschutz gesperrt.", "Removed “%1” from Favorites": "„%1“ aus Favoriten entfernt",
 }
 
 RU = {
@@ -182,7 +200,7 @@ RU = {
 "SORT BY": "СОРТИРОВКА", "INITIALIZING": "ЗАПУСК", "Home": "Главная", "Shut down": "Выключить",
 "Exit full screen (F11)": "Выйти из полноэкранного режима (F11)", "Minimize": "Свернуть", "Restore down": "Восстановить",
 "Maximize": "Развернуть", "Close": "Закрыть",
-"Removed “%1” from Favorites": "«%1» удалён из избранного", "★  Added “%1” to Favorites": "★  «%1» добавлен в избранное",
+"Removed “%1” from Favorites": "«%1» удалён из избранного", "★  Added “%1” to Favorites": "★  «%1» добавлен в избранное", "Search %1…": "Поиск: %1…", "Enter PIN": "Введите PIN", '"%1" is locked by parental control.': "«%1» заблокирована родительским контролем.",
 "Download again": "Скачать снова", "Download": "Скачать", "Remove from Favorites": "Убрать из избранного",
 "Add to Favorites": "В избранное", "All Channels": "Все каналы", "All Movies": "Все фильмы", "All Series": "Все сериалы",
 "★ Favorites": "★ Избранное", "Now: %1": "Сейчас: %1", "M3U playlist": "Плейлист M3U", "Name": "Название",
@@ -215,6 +233,24 @@ RU = {
 "This MAC is not authorised on the portal.": "Этот MAC не авторизован на портале.", "Portal did not accept this device.": "Портал не принял это устройство.",
 "The MAC address must be six pairs of hex digits, like 00:1A:79:12:34:56.": "MAC-адрес должен состоять из шести пар шестнадцатеричных цифр, например 00:1A:79:12:34:56.",
 "Server returned HTTP %1.": "Сервер ответил HTTP %1.", "Account is %1.": "Статус аккаунта: %1.",
+# Program texts shown by C++ code.
+"Ch %1": "К %1", "%1 %2 so far": "%1 %2 пока", "%1 %2": "%1 %2", "%1 of %2 %3": "%1 из %2 %3",
+"sorted by %1": "сортировка: %1", "matching %1": "по запросу %1", "loading more…": "загрузка…",
+"keep going for more": "листайте дальше", "%n match(es)": ["%n совпадение", "%n совпадения", "%n совпадений"],
+"%1 of %2 %3 · keep going for more, or search": "%1 из %2 %3 · листайте дальше или воспользуйтесь поиском",
+"CATCH-UP · %1": "АРХИВ · %1", "Unnamed channel": "Канал без названия", "Channel %1": "Канал %1",
+"Video cannot be played because the libmpv library could not be loaded.": "Видео не воспроизводится: не удалось загрузить библиотеку libmpv.",
+"Video cannot be played because the video player could not be started.": "Видео не воспроизводится: не удалось запустить видеоплеер.",
+"Season %1": "Сезон %1", "No episodes": "Нет серий", "%n episode(s)": ["%n серия", "%n серии", "%n серий"],
+"Season %1 · Episode %2 · %3": "Сезон %1 · Серия %2 · %3", "Season %1 · Episode %2": "Сезон %1 · Серия %2",
+"This kind of service is not supported by this version of Pelicore.": "Этот вид сервиса не поддерживается этой версией Pelicore.",
+"Server did not respond. Check your connection.": "Сервер не отвечает. Проверьте подключение.",
+"Empty response from server.": "Пустой ответ сервера.", "Unexpected response from server.": "Неожиданный ответ сервера.",
+"Invalid server response.": "Неверный ответ сервера.", "The server's answer is too large to load.": "Ответ сервера слишком велик для загрузки.",
+"Invalid username or password.": "Неверное имя пользователя или пароль.", "The connection to the server was closed.": "Соединение с сервером закрыто.",
+"Not connected to a service. Sign in and try again.": "Нет подключения к сервису. Войдите и попробуйте снова.",
+'Forget "%1"? You can add it again later.': "Забыть «%1»? Его можно добавить снова позже.",
+"★  Added “%1” to Favorites": "★  «%1» добавлен в избранное", "Search %1…": "Поиск: %1…", "Enter PIN": "Введите PIN", '"%1" is locked by parental control.': "«%1» заблокирована родительским контролем.", "Removed “%1” from Favorites": "«%1» удалён из избранного",
 }
 
 ACCENTS = dict(zip("aceinorsuyACEINORSUY", "àçéîñöŕšûýÀÇÉÎÑÖŔŠÛÝ"))
@@ -253,7 +289,18 @@ def fill(name, table):
         if text is None:
             missing.append(source)
             continue
-        translation.text = text
+        forms = translation.findall('numerusform')
+        if forms:
+            # A count's text: one form per plural form of the language.
+            texts = text if isinstance(text, list) else [text] * len(forms)
+            if len(texts) != len(forms):
+                missing.append(source)
+                continue
+            translation.text = '\n            '
+            for form, t in zip(forms, texts):
+                form.text = t
+        else:
+            translation.text = text
         translation.attrib.pop('type', None)
     tree.write(path, encoding='utf-8', xml_declaration=True)
     with open(path, encoding='utf-8') as f:

@@ -40,11 +40,11 @@
     <name>Catalog</name>
     <message>
         <source>Removed “%1” from Favorites</source>
-        <translation>„%1“ aus den Favoriten entfernt</translation>
+        <translation>„%1“ aus Favoriten entfernt</translation>
     </message>
     <message>
         <source>★  Added “%1” to Favorites</source>
-        <translation>★  „%1“ zu den Favoriten hinzugefügt</translation>
+        <translation>★  „%1“ zu Favoriten hinzugefügt</translation>
     </message>
     <message>
         <source>Play</source>
@@ -86,6 +86,65 @@
         <source>Nothing in this category</source>
         <translation>Nichts in dieser Kategorie</translation>
     </message>
+    <message>
+        <source>Ch %1</source>
+        <translation>K %1</translation>
+    </message>
+    <message>
+        <source>%1 %2 so far</source>
+        <translation>%1 %2 bisher</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 %3</source>
+        <translation>%1 von %2 %3</translation>
+    </message>
+    <message>
+        <source>sorted by %1</source>
+        <translation>sortiert: %1</translation>
+    </message>
+    <message>
+        <source>matching %1</source>
+        <translation>passend zu %1</translation>
+    </message>
+    <message>
+        <source>loading more…</source>
+        <translation>lädt weitere…</translation>
+    </message>
+    <message>
+        <source>keep going for more</source>
+        <translation>weiterblättern für mehr</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n match(es)</source>
+        <translation>
+            <numerusform>%n Treffer</numerusform>
+            <numerusform>%n Treffer</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 %3 · keep going for more, or search</source>
+        <translation>%1 von %2 %3 · weiterblättern für mehr, oder suchen</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>Live-TV</translation>
+    </message>
+    <message>
+        <source>Search %1…</source>
+        <translation>%1 durchsuchen…</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Serien</translation>
+    </message>
 </context>
 <context>
     <name>CatalogScaffold</name>
@@ -107,6 +166,21 @@
     <message>
         <source>No recorded programmes available</source>
         <translation>Keine aufgezeichneten Sendungen verfügbar</translation>
+    </message>
+    <message>
+        <source>CATCH-UP · %1</source>
+        <translation>ZEITVERSETZT · %1</translation>
+    </message>
+</context>
+<context>
+    <name>Channel</name>
+    <message>
+        <source>Channel %1</source>
+        <translation>Sender %1</translation>
+    </message>
+    <message>
+        <source>Unnamed channel</source>
+        <translation>Sender ohne Namen</translation>
     </message>
 </context>
 <context>
@@ -368,6 +442,14 @@
         <source>Channel %1</source>
         <translation>Sender %1</translation>
     </message>
+    <message>
+        <source>★  Added “%1” to Favorites</source>
+        <translation>★  „%1“ zu Favoriten hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Removed “%1” from Favorites</source>
+        <translation>„%1“ aus Favoriten entfernt</translation>
+    </message>
 </context>
 <context>
     <name>LoginController</name>
@@ -467,12 +549,31 @@
         <source>Wrong PIN. Try again.</source>
         <translation>Falsche PIN. Versuchen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>"%1" is locked by parental control.</source>
+        <translation>„%1“ ist durch den Jugendschutz gesperrt.</translation>
+    </message>
+    <message>
+        <source>Enter PIN</source>
+        <translation>PIN eingeben</translation>
+    </message>
 </context>
 <context>
     <name>PinDialogView</name>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Video cannot be played because the libmpv library could not be loaded.</source>
+        <translation>Das Video kann nicht abgespielt werden, weil die Bibliothek libmpv nicht geladen werden konnte.</translation>
+    </message>
+    <message>
+        <source>Video cannot be played because the video player could not be started.</source>
+        <translation>Das Video kann nicht abgespielt werden, weil der Videoplayer nicht gestartet werden konnte.</translation>
     </message>
 </context>
 <context>
@@ -558,6 +659,29 @@
         <source>The provider has no episodes uploaded for this season yet. Pick another season above.</source>
         <translation>Der Anbieter hat für diese Staffel noch keine Folgen hochgeladen. Wählen Sie oben eine andere Staffel.</translation>
     </message>
+    <message>
+        <source>Season %1</source>
+        <translation>Staffel %1</translation>
+    </message>
+    <message>
+        <source>No episodes</source>
+        <translation>Keine Folgen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n episode(s)</source>
+        <translation>
+            <numerusform>%n Folge</numerusform>
+            <numerusform>%n Folgen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Season %1 · Episode %2 · %3</source>
+        <translation>Staffel %1 · Folge %2 · %3</translation>
+    </message>
+    <message>
+        <source>Season %1 · Episode %2</source>
+        <translation>Staffel %1 · Folge %2</translation>
+    </message>
 </context>
 <context>
     <name>Service</name>
@@ -634,6 +758,42 @@ Bitten Sie Ihren Anbieter, sie freizuschalten:  %1</translation>
     <message>
         <source>Account is %1.</source>
         <translation>Das Konto ist %1.</translation>
+    </message>
+    <message>
+        <source>This kind of service is not supported by this version of Pelicore.</source>
+        <translation>Diese Art von Dienst wird von dieser Version von Pelicore nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>Server did not respond. Check your connection.</source>
+        <translation>Der Server antwortet nicht. Prüfen Sie Ihre Verbindung.</translation>
+    </message>
+    <message>
+        <source>Empty response from server.</source>
+        <translation>Leere Antwort vom Server.</translation>
+    </message>
+    <message>
+        <source>Unexpected response from server.</source>
+        <translation>Unerwartete Antwort vom Server.</translation>
+    </message>
+    <message>
+        <source>Invalid server response.</source>
+        <translation>Ungültige Antwort des Servers.</translation>
+    </message>
+    <message>
+        <source>The server's answer is too large to load.</source>
+        <translation>Die Antwort des Servers ist zu groß zum Laden.</translation>
+    </message>
+    <message>
+        <source>Invalid username or password.</source>
+        <translation>Benutzername oder Passwort ungültig.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was closed.</source>
+        <translation>Die Verbindung zum Server wurde geschlossen.</translation>
+    </message>
+    <message>
+        <source>Not connected to a service. Sign in and try again.</source>
+        <translation>Mit keinem Dienst verbunden. Melden Sie sich an und versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>
@@ -798,6 +958,10 @@ Bitten Sie Ihren Anbieter, sie freizuschalten:  %1</translation>
     <message>
         <source>ADD SERVICE</source>
         <translation>DIENST HINZUFÜGEN</translation>
+    </message>
+    <message>
+        <source>Forget "%1"? You can add it again later.</source>
+        <translation>„%1“ vergessen? Sie können ihn später wieder hinzufügen.</translation>
     </message>
 </context>
 <context>

@@ -86,6 +86,65 @@
         <source>Nothing in this category</source>
         <translation>[Ñöthîñg~~~ îñ~ thîš~~ çàtégöŕý~~~~]</translation>
     </message>
+    <message>
+        <source>Ch %1</source>
+        <translation>[Çh~ %1]</translation>
+    </message>
+    <message>
+        <source>%1 %2 so far</source>
+        <translation>[%1 %2 šö~ fàŕ~~]</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>[%1 %2]</translation>
+    </message>
+    <message>
+        <source>%1 of %2 %3</source>
+        <translation>[%1 öf~ %2 %3~~]</translation>
+    </message>
+    <message>
+        <source>sorted by %1</source>
+        <translation>[šöŕtéd~~~ bý~ %1]</translation>
+    </message>
+    <message>
+        <source>matching %1</source>
+        <translation>[màtçhîñg~~~~ %1]</translation>
+    </message>
+    <message>
+        <source>loading more…</source>
+        <translation>[löàdîñg~~~ möŕé~~…]</translation>
+    </message>
+    <message>
+        <source>keep going for more</source>
+        <translation>[kéép~~ göîñg~~ föŕ~~ möŕé~~]</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n match(es)</source>
+        <translation>
+            <numerusform>[%n màtçh~~(éš~)]</numerusform>
+            <numerusform>[%n màtçh~~(éš~)]</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 %3 · keep going for more, or search</source>
+        <translation>[%1 öf~ %2 %3 · kéép~~ göîñg~~ föŕ~~ möŕé~~, öŕ~ šéàŕçh~~~~~~]</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>[Lîvé~~ TV~]</translation>
+    </message>
+    <message>
+        <source>Search %1…</source>
+        <translation>[Šéàŕçh~~~ %1…]</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>[Mövîéš~~~]</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>[Šéŕîéš~~~]</translation>
+    </message>
 </context>
 <context>
     <name>CatalogScaffold</name>
@@ -107,6 +166,21 @@
     <message>
         <source>No recorded programmes available</source>
         <translation>[Ñö~ ŕéçöŕdéd~~~~ pŕögŕàmméš~~~~ àvàîlàblé~~~~]</translation>
+    </message>
+    <message>
+        <source>CATCH-UP · %1</source>
+        <translation>[ÇÀTÇH~~-ÛP~ · %1~]</translation>
+    </message>
+</context>
+<context>
+    <name>Channel</name>
+    <message>
+        <source>Channel %1</source>
+        <translation>[Çhàññél~~~ %1]</translation>
+    </message>
+    <message>
+        <source>Unnamed channel</source>
+        <translation>[Ûññàméd~~~ çhàññél~~~]</translation>
     </message>
 </context>
 <context>
@@ -368,6 +442,14 @@
         <source>Channel %1</source>
         <translation>[Çhàññél~~~ %1]</translation>
     </message>
+    <message>
+        <source>★  Added “%1” to Favorites</source>
+        <translation>[★  Àddéd~~ “%1” tö~ Fàvöŕîtéš~~~~~~]</translation>
+    </message>
+    <message>
+        <source>Removed “%1” from Favorites</source>
+        <translation>[Ŕémövéd~~~ “%1” fŕöm~~ Fàvöŕîtéš~~~~]</translation>
+    </message>
 </context>
 <context>
     <name>LoginController</name>
@@ -467,12 +549,31 @@
         <source>Wrong PIN. Try again.</source>
         <translation>[Wŕöñg~~ PÎÑ~~. Tŕý~~ àgàîñ~~.]</translation>
     </message>
+    <message>
+        <source>"%1" is locked by parental control.</source>
+        <translation>["%1" îš~ löçkéd~~~ bý~ pàŕéñtàl~~~~ çöñtŕöl~~~.]</translation>
+    </message>
+    <message>
+        <source>Enter PIN</source>
+        <translation>[Éñtéŕ~~ PÎÑ~~]</translation>
+    </message>
 </context>
 <context>
     <name>PinDialogView</name>
     <message>
         <source>Cancel</source>
         <translation>[Çàñçél~~~]</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Video cannot be played because the libmpv library could not be loaded.</source>
+        <translation>[Vîdéö~~ çàññöt~~~ bé~ plàýéd~~~ béçàûšé~~~ thé~~ lîbmpv~~~ lîbŕàŕý~~~ çöûld~~ ñöt~~ bé~ löàdéd~~~.]</translation>
+    </message>
+    <message>
+        <source>Video cannot be played because the video player could not be started.</source>
+        <translation>[Vîdéö~~ çàññöt~~~ bé~ plàýéd~~~ béçàûšé~~~ thé~~ vîdéö~~ plàýéŕ~~~ çöûld~~ ñöt~~ bé~ štàŕtéd~~~.]</translation>
     </message>
 </context>
 <context>
@@ -558,6 +659,29 @@
         <source>The provider has no episodes uploaded for this season yet. Pick another season above.</source>
         <translation>[Thé~~ pŕövîdéŕ~~~~ hàš~~ ñö~ épîšödéš~~~~ ûplöàdéd~~~~ föŕ~~ thîš~~ šéàšöñ~~~ ýét~~. Pîçk~~ àñöthéŕ~~~ šéàšöñ~~~ àbövé~~.]</translation>
     </message>
+    <message>
+        <source>Season %1</source>
+        <translation>[Šéàšöñ~~~ %1]</translation>
+    </message>
+    <message>
+        <source>No episodes</source>
+        <translation>[Ñö~ épîšödéš~~~~]</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n episode(s)</source>
+        <translation>
+            <numerusform>[%n épîšödé~~~(š~)]</numerusform>
+            <numerusform>[%n épîšödé~~~(š~)]</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Season %1 · Episode %2 · %3</source>
+        <translation>[Šéàšöñ~~~ %1 · Épîšödé~~~ %2 · %3~~~]</translation>
+    </message>
+    <message>
+        <source>Season %1 · Episode %2</source>
+        <translation>[Šéàšöñ~~~ %1 · Épîšödé~~~ %2~]</translation>
+    </message>
 </context>
 <context>
     <name>Service</name>
@@ -634,6 +758,42 @@ Ask your provider to activate:  %1</source>
     <message>
         <source>Account is %1.</source>
         <translation>[Àççöûñt~~~ îš~ %1.]</translation>
+    </message>
+    <message>
+        <source>This kind of service is not supported by this version of Pelicore.</source>
+        <translation>[Thîš~~ kîñd~~ öf~ šéŕvîçé~~~ îš~ ñöt~~ šûppöŕtéd~~~~ bý~ thîš~~ véŕšîöñ~~~ öf~ Pélîçöŕé~~~~.]</translation>
+    </message>
+    <message>
+        <source>Server did not respond. Check your connection.</source>
+        <translation>[Šéŕvéŕ~~~ dîd~~ ñöt~~ ŕéšpöñd~~~. Çhéçk~~ ýöûŕ~~ çöññéçtîöñ~~~~.]</translation>
+    </message>
+    <message>
+        <source>Empty response from server.</source>
+        <translation>[Émptý~~ ŕéšpöñšé~~~~ fŕöm~~ šéŕvéŕ~~~.]</translation>
+    </message>
+    <message>
+        <source>Unexpected response from server.</source>
+        <translation>[Ûñéxpéçtéd~~~~ ŕéšpöñšé~~~~ fŕöm~~ šéŕvéŕ~~~.]</translation>
+    </message>
+    <message>
+        <source>Invalid server response.</source>
+        <translation>[Îñvàlîd~~~ šéŕvéŕ~~~ ŕéšpöñšé~~~~.]</translation>
+    </message>
+    <message>
+        <source>The server's answer is too large to load.</source>
+        <translation>[Thé~~ šéŕvéŕ~~~'š~ àñšwéŕ~~~ îš~ töö~~ làŕgé~~ tö~ löàd~~.]</translation>
+    </message>
+    <message>
+        <source>Invalid username or password.</source>
+        <translation>[Îñvàlîd~~~ ûšéŕñàmé~~~~ öŕ~ pàššwöŕd~~~~.]</translation>
+    </message>
+    <message>
+        <source>The connection to the server was closed.</source>
+        <translation>[Thé~~ çöññéçtîöñ~~~~ tö~ thé~~ šéŕvéŕ~~~ wàš~~ çlöšéd~~~.]</translation>
+    </message>
+    <message>
+        <source>Not connected to a service. Sign in and try again.</source>
+        <translation>[Ñöt~~ çöññéçtéd~~~~ tö~ à~ šéŕvîçé~~~. Šîgñ~~ îñ~ àñd~~ tŕý~~ àgàîñ~~.]</translation>
     </message>
 </context>
 <context>
@@ -798,6 +958,10 @@ Ask your provider to activate:  %1</source>
     <message>
         <source>ADD SERVICE</source>
         <translation>[ÀDD~~ ŠÉŔVÎÇÉ~~~]</translation>
+    </message>
+    <message>
+        <source>Forget "%1"? You can add it again later.</source>
+        <translation>[Föŕgét~~~ "%1"? Ýöû~~ çàñ~~ àdd~~ ît~ àgàîñ~~ làtéŕ~~.]</translation>
     </message>
 </context>
 <context>

@@ -86,6 +86,66 @@
         <source>Nothing in this category</source>
         <translation>В этой категории ничего нет</translation>
     </message>
+    <message>
+        <source>Ch %1</source>
+        <translation>К %1</translation>
+    </message>
+    <message>
+        <source>%1 %2 so far</source>
+        <translation>%1 %2 пока</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 %3</source>
+        <translation>%1 из %2 %3</translation>
+    </message>
+    <message>
+        <source>sorted by %1</source>
+        <translation>сортировка: %1</translation>
+    </message>
+    <message>
+        <source>matching %1</source>
+        <translation>по запросу %1</translation>
+    </message>
+    <message>
+        <source>loading more…</source>
+        <translation>загрузка…</translation>
+    </message>
+    <message>
+        <source>keep going for more</source>
+        <translation>листайте дальше</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n match(es)</source>
+        <translation>
+            <numerusform>%n совпадение</numerusform>
+            <numerusform>%n совпадения</numerusform>
+            <numerusform>%n совпадений</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 %3 · keep going for more, or search</source>
+        <translation>%1 из %2 %3 · листайте дальше или воспользуйтесь поиском</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>ТВ-каналы</translation>
+    </message>
+    <message>
+        <source>Search %1…</source>
+        <translation>Поиск: %1…</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Фильмы</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Сериалы</translation>
+    </message>
 </context>
 <context>
     <name>CatalogScaffold</name>
@@ -107,6 +167,21 @@
     <message>
         <source>No recorded programmes available</source>
         <translation>Записанных передач нет</translation>
+    </message>
+    <message>
+        <source>CATCH-UP · %1</source>
+        <translation>АРХИВ · %1</translation>
+    </message>
+</context>
+<context>
+    <name>Channel</name>
+    <message>
+        <source>Channel %1</source>
+        <translation>Канал %1</translation>
+    </message>
+    <message>
+        <source>Unnamed channel</source>
+        <translation>Канал без названия</translation>
     </message>
 </context>
 <context>
@@ -368,6 +443,14 @@
         <source>Channel %1</source>
         <translation>Канал %1</translation>
     </message>
+    <message>
+        <source>★  Added “%1” to Favorites</source>
+        <translation>★  «%1» добавлен в избранное</translation>
+    </message>
+    <message>
+        <source>Removed “%1” from Favorites</source>
+        <translation>«%1» удалён из избранного</translation>
+    </message>
 </context>
 <context>
     <name>LoginController</name>
@@ -467,12 +550,31 @@
         <source>Wrong PIN. Try again.</source>
         <translation>Неверный PIN. Попробуйте ещё раз.</translation>
     </message>
+    <message>
+        <source>"%1" is locked by parental control.</source>
+        <translation>«%1» заблокирована родительским контролем.</translation>
+    </message>
+    <message>
+        <source>Enter PIN</source>
+        <translation>Введите PIN</translation>
+    </message>
 </context>
 <context>
     <name>PinDialogView</name>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Video cannot be played because the libmpv library could not be loaded.</source>
+        <translation>Видео не воспроизводится: не удалось загрузить библиотеку libmpv.</translation>
+    </message>
+    <message>
+        <source>Video cannot be played because the video player could not be started.</source>
+        <translation>Видео не воспроизводится: не удалось запустить видеоплеер.</translation>
     </message>
 </context>
 <context>
@@ -558,6 +660,30 @@
         <source>The provider has no episodes uploaded for this season yet. Pick another season above.</source>
         <translation>Провайдер ещё не загрузил серии этого сезона. Выберите другой сезон выше.</translation>
     </message>
+    <message>
+        <source>Season %1</source>
+        <translation>Сезон %1</translation>
+    </message>
+    <message>
+        <source>No episodes</source>
+        <translation>Нет серий</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n episode(s)</source>
+        <translation>
+            <numerusform>%n серия</numerusform>
+            <numerusform>%n серии</numerusform>
+            <numerusform>%n серий</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Season %1 · Episode %2 · %3</source>
+        <translation>Сезон %1 · Серия %2 · %3</translation>
+    </message>
+    <message>
+        <source>Season %1 · Episode %2</source>
+        <translation>Сезон %1 · Серия %2</translation>
+    </message>
 </context>
 <context>
     <name>Service</name>
@@ -634,6 +760,42 @@ Ask your provider to activate:  %1</source>
     <message>
         <source>Account is %1.</source>
         <translation>Статус аккаунта: %1.</translation>
+    </message>
+    <message>
+        <source>This kind of service is not supported by this version of Pelicore.</source>
+        <translation>Этот вид сервиса не поддерживается этой версией Pelicore.</translation>
+    </message>
+    <message>
+        <source>Server did not respond. Check your connection.</source>
+        <translation>Сервер не отвечает. Проверьте подключение.</translation>
+    </message>
+    <message>
+        <source>Empty response from server.</source>
+        <translation>Пустой ответ сервера.</translation>
+    </message>
+    <message>
+        <source>Unexpected response from server.</source>
+        <translation>Неожиданный ответ сервера.</translation>
+    </message>
+    <message>
+        <source>Invalid server response.</source>
+        <translation>Неверный ответ сервера.</translation>
+    </message>
+    <message>
+        <source>The server's answer is too large to load.</source>
+        <translation>Ответ сервера слишком велик для загрузки.</translation>
+    </message>
+    <message>
+        <source>Invalid username or password.</source>
+        <translation>Неверное имя пользователя или пароль.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was closed.</source>
+        <translation>Соединение с сервером закрыто.</translation>
+    </message>
+    <message>
+        <source>Not connected to a service. Sign in and try again.</source>
+        <translation>Нет подключения к сервису. Войдите и попробуйте снова.</translation>
     </message>
 </context>
 <context>
@@ -798,6 +960,10 @@ Ask your provider to activate:  %1</source>
     <message>
         <source>ADD SERVICE</source>
         <translation>ДОБАВИТЬ СЕРВИС</translation>
+    </message>
+    <message>
+        <source>Forget "%1"? You can add it again later.</source>
+        <translation>Забыть «%1»? Его можно добавить снова позже.</translation>
     </message>
 </context>
 <context>

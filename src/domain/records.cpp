@@ -1,5 +1,7 @@
 #include "domain/records.h"
 
+#include <QCoreApplication>
+
 #include "domain/coerce.h"
 
 #include <QJsonArray>
@@ -18,8 +20,8 @@ QString LiveChannel::displayName() const
     if (!trimmed.isEmpty())
         return trimmed;
     if (number >= 1)
-        return QStringLiteral("Channel %1").arg(number);
-    return QStringLiteral("Unnamed channel");
+        return QCoreApplication::translate("Channel", "Channel %1").arg(number);
+    return QCoreApplication::translate("Channel", "Unnamed channel");
 }
 
 bool LiveChannel::inCategory(const QString &id) const

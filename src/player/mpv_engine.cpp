@@ -1,5 +1,7 @@
 #include "player/mpv_engine.h"
 
+#include <QCoreApplication>
+
 #include "core/sound_output.h"
 
 #include "player/mpv_library.h"
@@ -62,8 +64,8 @@ MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
 QString MpvPlayer::failure() const
 {
     if (MpvLibrary::finished() && !MpvLibrary::available())
-        return QStringLiteral("Video cannot be played because the libmpv library could not be loaded.");
-    return QStringLiteral("Video cannot be played because the video player could not be started.");
+        return QCoreApplication::translate("Player", "Video cannot be played because the libmpv library could not be loaded.");
+    return QCoreApplication::translate("Player", "Video cannot be played because the video player could not be started.");
 }
 
 MpvPlayer::~MpvPlayer()

@@ -1,5 +1,7 @@
 #include "providers/service_kind.h"
 
+#include <QCoreApplication>
+
 #include "providers/backend_exception.h"
 
 // The registered kinds: one line each, in the order the login form's tabs
@@ -36,7 +38,7 @@ const ServiceKind &serviceKind(const QString &key)
 {
     if (const ServiceKind *descriptor = serviceKindByKey(key))
         return *descriptor;
-    throw BackendException(QStringLiteral("This kind of service is not supported by this version of Pelicore."));
+    throw BackendException(QCoreApplication::translate("Service", "This kind of service is not supported by this version of Pelicore."));
 }
 
 const ServiceKind *serviceKindByKey(const QString &key)

@@ -45,6 +45,18 @@ Item {
             tryCompare(row, "activeFocus", true)
         }
 
+        // The whole sheet is in the window: it grows with its rows and sits on
+        // the bottom edge, not below it.
+        function test_sheetShowsEveryRow() {
+            openPicker()
+            const sheet = button.picker
+            verify(sheet.height >= sheet.implicitHeight - 1, "height " + sheet.height + " of " + sheet.implicitHeight)
+            const last = findChild(sheet.contentItem, "sortRow_newest")
+            verify(last)
+            const bottom = last.mapToItem(null, 0, last.height).y
+            verify(bottom <= 500, "the last row ends at " + bottom)
+        }
+
         function test_dismissChangesNothing() {
             openPicker()
             keyClick(Qt.Key_Escape)

@@ -36,6 +36,16 @@ Item {
             verify(findChild(plainChip, "label").color !== Qt.color("black"))
         }
 
+        // A chip is as wide as its whole label (a chip in a row of chips once
+        // shrank to its padding and the labels ran over each other).
+        function test_chipFitsItsLabel() {
+            for (const c of [chip, plainChip]) {
+                const label = findChild(c, "label")
+                verify(label.width >= label.implicitWidth - 0.5, c.label + ": label " + label.width + " of " + label.implicitWidth)
+                verify(c.width >= label.implicitWidth + 36, c.label + ": chip " + c.width)
+            }
+        }
+
         function test_glow() {
             const g = PelicoreTheme.glow(PelicorePalette.cyan, 14)
             compare(g.blur, 14)

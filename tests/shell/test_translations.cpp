@@ -1,3 +1,4 @@
+#include "core/count_text.h"
 #include "shell/translations.h"
 
 #include "screens/settings/setting_row_list_model.h"
@@ -19,6 +20,7 @@ struct Message
 {
     QString context, source, translation;
     bool unfinished = false;
+    QStringList forms; // a count's text: one per plural form
 };
 
 QList<Message> readTs(const QString &name)
@@ -37,8 +39,12 @@ QList<Message> readTs(const QString &name)
         for (QDomElement m = context.firstChildElement(QStringLiteral("message")); !m.isNull();
              m = m.nextSiblingElement(QStringLiteral("message"))) {
             const QDomElement t = m.firstChildElement(QStringLiteral("translation"));
+            QStringList forms;
+            for (QDomElement f = t.firstChildElement(QStringLiteral("numerusform")); !f.isNull();
+                 f = f.nextSiblingElement(QStringLiteral("numerusform")))
+                forms << f.text();
             out << Message{name, m.firstChildElement(QStringLiteral("source")).text(), t.text(),
-                           t.attribute(QStringLiteral("type")) == QLatin1String("unfinished")};
+                           t.attribute(QStringLiteral("type")) == QLatin1String("unfinished"), forms};
         }
     }
     return out;
@@ -136,8 +142,38 @@ private slots:
         for (const Message &m : messages) {
             const QString where = m.context + QStringLiteral(": ") + m.source;
             QVERIFY2(!m.unfinished && !m.translation.isEmpty(), qPrintable(where));
-            QVERIFY2(placeholders(m.translation) == placeholders(m.source), qPrintable(where));
+            for (const QString &text : m.forms.isEmpty() ? QStringList{m.translation} : m.forms)
+                QVERIFY2(!text.isEmpty() && placeholders(text) == placeholders(m.source), qPrintable(where));
         }
+    }
+
+    // A count in the plural form its language asks for; English without a translation file.
+    void countsTakeTheirPluralForm_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("episodes");
+        QTest::newRow("English one") << "en_US" << 1 << "1 episode";
+        QTest::newRow("English many") << "en_US" << 3 << "3 episodes";
+        QTest::newRow("English none") << "en_US" << 0 << "0 episodes";
+        QTest::newRow("no translation") << "fr_FR" << 2 << "2 episodes";
+        QTest::newRow("German one") << "de_DE" << 1 << "1 Folge";
+        QTest::newRow("German many") << "de_DE" << 7 << "7 Folgen";
+        QTest::newRow("Russian 1") << "ru_RU" << 1 << "1 серия";
+        QTest::newRow("Russian 3") << "ru_RU" << 3 << "3 серии";
+        QTest::newRow("Russian 5") << "ru_RU" << 5 << "5 серий";
+        QTest::newRow("Russian 21") << "ru_RU" << 21 << "21 серия";
+        QTest::newRow("Russian 12") << "ru_RU" << 12 << "12 серий";
+    }
+    void countsTakeTheirPluralForm()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, count);
+        QFETCH(QString, episodes);
+        installTranslations(qApp, QLocale(locale));
+        QCOMPARE(countText("SeriesDetailScreen", QT_TRANSLATE_N_NOOP("SeriesDetailScreen", "%n episode(s)"), count,
+                           "%n episode", "%n episodes"),
+                 episodes);
     }
 
     // The pseudo-translation stands for a longer language: 40 % longer.

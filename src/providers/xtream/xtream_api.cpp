@@ -26,14 +26,35 @@ Q_LOGGING_CATEGORY(lcXtream, "pelicore.xtream")
 
 namespace {
 
-const QString kNoResponse = QStringLiteral("Server did not respond. Check your connection.");
-const QString kEmpty = QStringLiteral("Empty response from server.");
-const QString kUnexpected = QStringLiteral("Unexpected response from server.");
-const QString kInvalidResponse = QStringLiteral("Invalid server response.");
-const QString kTooLarge = QStringLiteral("The server's answer is too large to load.");
-const QString kBadCredentials = QStringLiteral("Invalid username or password.");
+QString noResponseText()
+{
+    return QCoreApplication::translate("Service", "Server did not respond. Check your connection.");
+}
+QString emptyText()
+{
+    return QCoreApplication::translate("Service", "Empty response from server.");
+}
+QString unexpectedText()
+{
+    return QCoreApplication::translate("Service", "Unexpected response from server.");
+}
+QString invalidResponseText()
+{
+    return QCoreApplication::translate("Service", "Invalid server response.");
+}
+QString tooLargeText()
+{
+    return QCoreApplication::translate("Service", "The server's answer is too large to load.");
+}
+QString badCredentialsText()
+{
+    return QCoreApplication::translate("Service", "Invalid username or password.");
+}
 // Only seen by a caller still awaiting a client that was destroyed.
-const QString kClosed = QStringLiteral("The connection to the server was closed.");
+QString closedText()
+{
+    return QCoreApplication::translate("Service", "The connection to the server was closed.");
+}
 
 struct DeleteLater
 {
@@ -334,7 +355,7 @@ QString XtreamApi::_sanitize(const QString &text)
     const qsizetype cut = out.indexOf(QLatin1String(", uri="));
     if (cut >= 0)
         out.truncate(cut);
-    return QStringLiteral("Network error: ") + out;
+    return QCoreApplication::translate("Service", "Network error: %1").arg(out);
 }
 
 std::vector<qsizetype> XtreamApi::_rank(const QStringList &lowerNames, const QString &query)
@@ -380,7 +401,7 @@ std::vector<qsizetype> XtreamApi::_rank(const QStringList &lowerNames, const QSt
 QCoro::Task<QByteArray> XtreamApi::_fetch(Params params)
 {
     if (m_disposed)
-        throw XtreamException(kClosed);
+        throw XtreamException(closedText());
     const auto alive = m_lifetime.guard();
 
     QNetworkRequest request(apiUrl(params));
@@ -422,14 +443,14 @@ QCoro::Task<QByteArray> XtreamApi::_fetch(Params params)
     co_await raw;
 
     if (!alive)
-        throw XtreamException(kClosed);
+        throw XtreamException(closedText());
     if (*tooLarge) {
         qCWarning(lcXtream) << "answer too large for" << action;
-        throw XtreamException(kTooLarge);
+        throw XtreamException(tooLargeText());
     }
     if (*timedOut) {
         qCWarning(lcXtream) << "no complete answer in" << m_responseLimit.count() << "ms for" << action;
-        throw XtreamException(kNoResponse);
+        throw XtreamException(noResponseText());
     }
     const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
@@ -443,7 +464,7 @@ QCoro::Task<QByteArray> XtreamApi::_fetch(Params params)
         throw XtreamException(QCoreApplication::translate("Service", "Server returned HTTP %1.").arg(status));
     const QByteArray body = raw->readAll();
     if (isBlank(body))
-        throw XtreamException(kEmpty);
+        throw XtreamException(emptyText());
     co_return body;
 }
 
@@ -463,7 +484,7 @@ QCoro::Task<R> XtreamApi::_getBuilt(Params params, std::function<R(const QByteAr
     try {
         co_return co_await buildOffUi<R>(body, std::move(build));
     } catch (const JsonDecodeError &) {
-        throw XtreamException(kUnexpected);
+        throw XtreamException(unexpectedText());
     }
 }
 
@@ -473,7 +494,7 @@ QCoro::Task<QJsonValue> XtreamApi::_get(Params params)
     try {
         co_return co_await decodeJsonOffUi(body);
     } catch (const JsonDecodeError &) {
-        throw XtreamException(kUnexpected);
+        throw XtreamException(unexpectedText());
     }
 }
 
@@ -482,12 +503,12 @@ QCoro::Task<AccountInfo> XtreamApi::login()
     Params none;
     const QJsonValue value = co_await _get(std::move(none));
     if (!value.isObject())
-        throw XtreamException(kInvalidResponse);
+        throw XtreamException(invalidResponseText());
     const QJsonObject response = value.toObject();
     const QJsonValue userInfo = response.value(QLatin1String("user_info"));
     const QJsonValue auth = userInfo.isObject() ? userInfo.toObject().value(QLatin1String("auth")) : QJsonValue();
     if (coerce::scalarText(auth) != QLatin1String("1"))
-        throw XtreamException(kBadCredentials);
+        throw XtreamException(badCredentialsText());
     const AccountInfo account = xtream::accountOf(response);
     if (!account.isActive())
         throw XtreamException(QCoreApplication::translate("Service", "Account is %1.").arg(account.status));
@@ -523,7 +544,7 @@ QCoro::Task<QList<LiveChannel>> XtreamApi::liveChannels(const QString &categoryI
         QList<LiveChannel> channels =
             co_await _getBuilt<QList<LiveChannel>>(actionParams("get_live_streams"), &xtream::channels);
         if (!alive)
-            throw XtreamException(kClosed);
+            throw XtreamException(closedText());
         m_channels = std::move(channels);
     }
     // As const: QCoro's return_value moves from a non-const lvalue, which
@@ -557,7 +578,7 @@ QCoro::Task<PagedResult<Movie>> XtreamApi::moviesPaged(const MoviesQuery &queryI
             return std::shared_ptr<const MovieCatalog>(std::move(built));
         });
         if (!alive)
-            throw XtreamException(kClosed);
+            throw XtreamException(closedText());
         m_movies.insert(key, catalog);
     }
 
@@ -613,7 +634,7 @@ QCoro::Task<SeasonList> XtreamApi::seriesEpisodes(qint64 seriesId)
             co_return co_await jsondecode::runOnWorker<SeasonList>(std::move(build));
         co_return build();
     } catch (const JsonDecodeError &) {
-        throw XtreamException(kUnexpected);
+        throw XtreamException(unexpectedText());
     }
 }
 

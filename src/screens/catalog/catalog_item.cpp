@@ -1,5 +1,7 @@
 #include "catalog_item.h"
 
+#include <QCoreApplication>
+
 namespace {
 QString ratingBadge(const QString &rating)
 {
@@ -19,7 +21,7 @@ CatalogItem CatalogItem::fromSeries(const Series &series)
 
 CatalogItem CatalogItem::fromChannel(const LiveChannel &channel)
 {
-    const QString badge = channel.number >= 1 ? QStringLiteral("Ch ") + QString::number(channel.number) : QString();
+    const QString badge = channel.number >= 1 ? QCoreApplication::translate("Catalog", "Ch %1").arg(channel.number) : QString();
     return {channel.displayName(), channel.logoUrl, badge, channel};
 }
 

@@ -1,5 +1,7 @@
 #include "catalog_item_source.h"
 
+#include "core/count_text.h"
+
 #include <QCoreApplication>
 
 #include "ui/browser/category_browser.h"
@@ -167,17 +169,17 @@ ShownItems PagedItemSource::shown()
     const QString title = host().itemsTitle();
     QStringList parts;
     if (!m_total || *m_total < count)
-        parts << QString::number(count) + QLatin1Char(' ') + title + (m_more ? QStringLiteral(" so far") : QString());
+        parts << (m_more ? QCoreApplication::translate("Catalog", "%1 %2 so far") : QCoreApplication::translate("Catalog", "%1 %2")).arg(count).arg(title);
     else
-        parts << QString::number(count) + QStringLiteral(" of ") + QString::number(*m_total) + QLatin1Char(' ') + title;
+        parts << QCoreApplication::translate("Catalog", "%1 of %2 %3").arg(count).arg(*m_total).arg(title);
     if (browser.sort() != SortMode::defaultOrder)
-        parts << QStringLiteral("sorted by ") + sortmode::label(browser.sort()).toLower();
+        parts << QCoreApplication::translate("Catalog", "sorted by %1").arg(sortmode::label(browser.sort()).toLower());
     if (!search.isEmpty())
-        parts << QStringLiteral("matching ") + quoted(search);
+        parts << QCoreApplication::translate("Catalog", "matching %1").arg(quoted(search));
     if (m_loading)
-        parts << QStringLiteral("loading more…");
+        parts << QCoreApplication::translate("Catalog", "loading more…");
     else if (m_more)
-        parts << QStringLiteral("keep going for more");
+        parts << QCoreApplication::translate("Catalog", "keep going for more");
     s.caption = parts.join(QStringLiteral(" · "));
     return s;
 }
@@ -335,12 +337,11 @@ ShownItems WholeListSource::shown()
     s.hasMore = m_cut;
     const QString title = host().itemsTitle();
     if (!searchLower.isEmpty())
-        s.caption = QString::number(total) + QStringLiteral(" match") + (total == 1 ? QString() : QStringLiteral("es"));
+        s.caption = countText("Catalog", QT_TRANSLATE_N_NOOP("Catalog", "%n match(es)"), int(total), "%n match", "%n matches");
     else if (m_cut)
-        s.caption = QString::number(count) + QStringLiteral(" of ") + QString::number(total) + QLatin1Char(' ') + title
-                    + QStringLiteral(" · keep going for more, or search");
+        s.caption = QCoreApplication::translate("Catalog", "%1 of %2 %3 · keep going for more, or search").arg(count).arg(total).arg(title);
     else
-        s.caption = QString::number(total) + QLatin1Char(' ') + title;
+        s.caption = QCoreApplication::translate("Catalog", "%1 %2").arg(total).arg(title);
     model.show(m_cut ? list.mid(0, count) : list);
     return s;
 }

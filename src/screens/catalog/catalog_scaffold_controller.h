@@ -6,6 +6,7 @@
 #include "core/lifetime.h"
 #include "ui/browser/category_browser.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -85,7 +86,7 @@ public:
 
     QString title() const { return m_config.title; }
     QString icon() const { return m_config.icon; }
-    QString searchHint() const { return QStringLiteral("Search ") + m_config.title + QStringLiteral("…"); }
+    QString searchHint() const { return QCoreApplication::translate("Catalog", "Search %1…").arg(m_config.title); }
     bool paged() const { return m_config.source && m_config.source->paged(); }
     bool posterGrid() const { return m_config.posterGrid; }
     bool colourKeys() const { return m_config.colourKeys; }

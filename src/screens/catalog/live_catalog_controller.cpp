@@ -53,7 +53,7 @@ CatalogConfig LiveCatalogController::makeConfig()
 {
     QPointer<AppState> state = appState();
     CatalogConfig c;
-    c.title = QStringLiteral("Live TV");
+    c.title = QCoreApplication::translate("Catalog", "Live TV");
     c.icon = QStringLiteral("◉");
     c.source = std::make_shared<ChannelSource>(state);
     c.onOpen = [this](const CatalogItem &item) {

@@ -105,7 +105,7 @@ CatalogConfig MoviesController::makeConfig()
 {
     QPointer<AppState> state = appState();
     CatalogConfig c;
-    c.title = QStringLiteral("Movies");
+    c.title = QCoreApplication::translate("Catalog", "Movies");
     c.icon = QStringLiteral("▶");
     c.source = std::make_shared<MovieSource>(state);
     c.onOpen = [this](const CatalogItem &item) {

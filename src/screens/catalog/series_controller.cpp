@@ -71,7 +71,7 @@ CatalogConfig SeriesController::makeConfig()
 {
     QPointer<AppState> state = appState();
     CatalogConfig c;
-    c.title = QStringLiteral("Series");
+    c.title = QCoreApplication::translate("Catalog", "Series");
     c.icon = QStringLiteral("❏");
     c.source = std::make_shared<SeriesSource>(state);
     c.onOpen = [](const CatalogItem &item) {

@@ -34,6 +34,11 @@ Focusable {
             }
             PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
+                width: root.implicitWidth - 8
+                horizontalAlignment: Text.AlignHCenter
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 8
+                elide: Text.ElideRight
                 text: root.label
                 color: root.current ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 11

@@ -435,8 +435,9 @@ void LiveTvWideController::toggleFavorite()
         recompute();
     else
         m_channelModel.refreshMarks();
-    const QString text = now ? QStringLiteral("★  Added “") + channel.displayName() + QStringLiteral("” to Favorites")
-                             : QStringLiteral("Removed “") + channel.displayName() + QStringLiteral("” from Favorites");
+    const QString text = (now ? QCoreApplication::translate("LiveTvWide", "★  Added “%1” to Favorites")
+                              : QCoreApplication::translate("LiveTvWide", "Removed “%1” from Favorites"))
+                             .arg(channel.displayName());
     Navigation &nav = Navigation::instance();
     nav.hideMessage();
     nav.showMessage(text, 1300, true);

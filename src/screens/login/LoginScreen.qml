@@ -98,6 +98,11 @@ ArrowFocusScope {
                             }
                             PlainText {
                                 anchors.centerIn: parent
+                                width: parent.width - 12
+                                horizontalAlignment: Text.AlignHCenter
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 10
+                                elide: Text.ElideRight
                                 text: tab.modelData.label
                                 color: tab.selected ? PelicorePalette.cyan : Qt.rgba(1, 1, 1, 0.6)
                                 font.pixelSize: 14

@@ -1,5 +1,6 @@
 #include "screens/player/catchup_controller.h"
 
+#include <QCoreApplication>
 #include "providers/backend_exception.h"
 #include "providers/iptv_backend.h"
 #include "ui/download_sources.h"
@@ -32,7 +33,7 @@ void CatchupController::setChannel(const LiveChannel &channel)
 
 QString CatchupController::heading() const
 {
-    return QStringLiteral("CATCH-UP · ") + (m_channel ? m_channel->displayName() : QString());
+    return QCoreApplication::translate("CatchupSheet", "CATCH-UP · %1").arg(m_channel ? m_channel->displayName() : QString());
 }
 
 void CatchupController::load()
@@ -50,7 +51,7 @@ QCoro::Task<void> CatchupController::loadTask()
     }
     try {
         if (!m_channel || !m_appState || !m_appState->hasApi())
-            throw BackendException(QStringLiteral("Not connected to a service. Sign in and try again."));
+            throw BackendException(QCoreApplication::translate("Service", "Not connected to a service. Sign in and try again."));
         const QList<EpgEntry> entries = co_await m_appState->api().archiveEpg(m_channel->id);
         if (!alive || generation != m_generation)
             co_return;

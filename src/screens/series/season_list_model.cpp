@@ -1,5 +1,7 @@
 #include "screens/series/season_list_model.h"
 
+#include <QCoreApplication>
+
 int SeasonListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_seasons.size());
@@ -15,7 +17,7 @@ QVariant SeasonListModel::data(const QModelIndex &index, int role) const
         return double(s.number);
     case Qt::DisplayRole:
     case LabelRole:
-        return QStringLiteral("Season ") + QString::number(s.number);
+        return QCoreApplication::translate("SeriesDetailScreen", "Season %1").arg(s.number);
     case SelectedRole:
         return index.row() == m_selected;
     case EmptyRole:

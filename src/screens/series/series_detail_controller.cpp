@@ -1,5 +1,8 @@
 #include "screens/series/series_detail_controller.h"
 
+#include "core/count_text.h"
+#include <QCoreApplication>
+
 #include "downloads/download_library.h"
 #include "downloads/download_manager.h"
 #include "ui/download_sources.h"
@@ -10,8 +13,10 @@
 #include "ui/player_request.h"
 #include "ui/request_finished.h"
 
-const QString SeriesDetailController::kNotConnectedText =
-    QStringLiteral("Not connected to a service. Sign in and try again.");
+QString SeriesDetailController::notConnectedText()
+{
+    return QCoreApplication::translate("Service", "Not connected to a service. Sign in and try again.");
+}
 
 namespace {
 
@@ -20,7 +25,7 @@ namespace {
 QCoro::Task<StreamSource> fetchEpisodeUrl(QPointer<AppState> state, Episode episode)
 {
     if (!state || !state->hasApi())
-        throw BackendException(SeriesDetailController::kNotConnectedText);
+        throw BackendException(SeriesDetailController::notConnectedText());
     co_return co_await state->api().episodeUrl(episode);
 }
 
@@ -73,8 +78,8 @@ QString SeriesDetailController::countText() const
 {
     const int count = m_episodeModel.rowCount();
     if (!m_selected || count == 0)
-        return QStringLiteral("No episodes");
-    return QString::number(count) + (count == 1 ? QStringLiteral(" episode") : QStringLiteral(" episodes"));
+        return QCoreApplication::translate("SeriesDetailScreen", "No episodes");
+    return ::countText("SeriesDetailScreen", QT_TRANSLATE_N_NOOP("SeriesDetailScreen", "%n episode(s)"), count, "%n episode", "%n episodes");
 }
 
 void SeriesDetailController::setLoading(bool on)
@@ -108,7 +113,7 @@ QCoro::Task<void> SeriesDetailController::loadTask()
     SeasonList seasons;
     try {
         if (!m_appState || !m_appState->hasApi())
-            throw BackendException(kNotConnectedText);
+            throw BackendException(notConnectedText());
         seasons = co_await m_appState->api().seriesEpisodes(m_series.id);
     } catch (const BackendException &e) {
         failure = e.message();
@@ -182,7 +187,7 @@ QCoro::Task<void> SeriesDetailController::playTask(Episode episode)
     std::optional<QString> failure;
     try {
         if (!m_appState || !m_appState->hasApi())
-            throw BackendException(kNotConnectedText);
+            throw BackendException(notConnectedText());
         IptvBackend &api = m_appState->api();
         StreamSource source = co_await api.episodeUrl(episode);
         if (alive) {
@@ -267,10 +272,12 @@ DownloadRequest SeriesDetailController::downloadRequestFor(const Episode &episod
 QString SeriesDetailController::episodeSubtitle(const Episode &episode)
 {
     const QString number = QString::number(episode.episodeNumber);
-    QString text = QStringLiteral("Season ") + QString::number(episode.season) + QStringLiteral(" · Episode ") + number;
+    // The comparison is with the service's own English fallback title, so it stays untranslated.
     if (!episode.title.isEmpty() && episode.title != QStringLiteral("Episode ") + number)
-        text += QStringLiteral(" · ") + episode.title;
-    return text;
+        return QCoreApplication::translate("SeriesDetailScreen", "Season %1 · Episode %2 · %3")
+            .arg(episode.season)
+            .arg(number, episode.title);
+    return QCoreApplication::translate("SeriesDetailScreen", "Season %1 · Episode %2").arg(episode.season).arg(number);
 }
 
 QString SeriesDetailController::playerTitle(const QString &seriesName, const Episode &episode)

@@ -48,7 +48,7 @@ class SeriesDetailController : public QObject
 
 public:
     static constexpr int kFailureMessageMs = 6000;
-    static const QString kNotConnectedText;
+    static QString notConnectedText();
 
     explicit SeriesDetailController(QObject *parent = nullptr);
     // Finishes the request: the screen is gone.

@@ -10,7 +10,7 @@ ModalPopup {
     required property AppState appState
 
     anchors.centerIn: Overlay.overlay
-    width: 460
+    width: Math.min(560, Overlay.overlay ? Overlay.overlay.width - 40 : 560)
     height: Math.min(implicitHeight, (parent ? parent.height : 600) - 60)
     padding: 22
     background: Rectangle {
@@ -80,10 +80,10 @@ ModalPopup {
                             width: parent.width - rowActions.width - 36
                             spacing: 3
                             Row {
+                                id: nameRow
                                 spacing: 8
                                 PlainText {
-                                    // Cut before ACTIVE, never drawn under it.
-                                    width: Math.min(implicitWidth, parent.parent.width - (row.active ? activeMark.implicitWidth + 8 : 0))
+                                    width: Math.min(implicitWidth, nameRow.parent.width - (activeBadge.visible ? activeBadge.width + nameRow.spacing : 0))
                                     text: row.displayName
                                     color: "white"
                                     font.pixelSize: 14
@@ -91,7 +91,7 @@ ModalPopup {
                                     elide: Text.ElideRight
                                 }
                                 PlainText {
-                                    id: activeMark
+                                    id: activeBadge
                                     visible: row.active
                                     text: qsTr("ACTIVE")
                                     color: PelicorePalette.cyan

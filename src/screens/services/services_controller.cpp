@@ -1,5 +1,7 @@
 #include "services_controller.h"
 
+#include <QCoreApplication>
+
 #include "ui/navigation.h"
 
 ServicesController::ServicesController(QObject *parent) : QObject(parent) {}
@@ -107,7 +109,7 @@ QString ServicesController::forgetText() const
 {
     if (!m_forgetting)
         return QString();
-    return QStringLiteral("Forget \"%1\"? You can add it again later.").arg(m_forgetting->displayName());
+    return QCoreApplication::translate("ServicesScreen", "Forget \"%1\"? You can add it again later.").arg(m_forgetting->displayName());
 }
 
 void ServicesController::confirmForget()

@@ -1,5 +1,7 @@
 #include "category_browser.h"
 
+#include <QCoreApplication>
+
 #include "domain/parental.h"
 #include "state/app_state.h"
 #include "ui/controls/pin_dialog.h"
@@ -125,7 +127,7 @@ QCoro::Task<void> CategoryBrowser::runOpen(Category category, bool drill)
     const auto alive = m_lifetime.guard();
     if (m_state->parental().isLocked(category)) {
         const bool unlocked = co_await PinDialog::instance().askPin(
-            *m_state, QLatin1Char('"') + category.name + QStringLiteral("\" is locked by parental control."));
+            *m_state, QCoreApplication::translate("PinDialog", "\"%1\" is locked by parental control.").arg(category.name));
         if (!alive || !unlocked || !m_state)
             co_return;
     }

@@ -21,6 +21,11 @@ Instantiator {
         text: root.text
         delay: root.delay
         visible: true
+        // Given up while shown (the pointer leaves and presses elsewhere in one
+        // go), the tooltip can still be closed by that press; the style's
+        // fade-out would then run on its torn-down QML context and crash.
+        // It never showed anyway: the tooltip is destroyed once hidden.
+        exit: null
         contentItem: PlainText {
             text: tip.text
             font: tip.font

@@ -32,6 +32,8 @@ QCoro::Task<PinRequest *> PinDialog::run(const QString &title, const QString &me
 
 QCoro::Task<bool> PinDialog::askPin(AppState &state, QString message, QString title, bool verifyOnly)
 {
+    if (title.isEmpty())
+        title = QCoreApplication::translate("PinDialog", "Enter PIN");
     QPointer<AppState> target(&state);
     auto check = [target, verifyOnly](const QString &pin) {
         if (!target)

@@ -26,9 +26,9 @@ public:
     static PinDialog &instance();
     static PinDialog *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
-    // True when a correct PIN was entered, false when cancelled. verifyOnly
+    // True when a correct PIN was entered, false when cancelled; an empty title is "Enter PIN". verifyOnly
     // only checks the PIN; otherwise a match also unlocks the adult categories.
-    QCoro::Task<bool> askPin(AppState &state, QString message, QString title = QStringLiteral("Enter PIN"),
+    QCoro::Task<bool> askPin(AppState &state, QString message, QString title = {},
                              bool verifyOnly = false);
     // The new PIN entered twice; "" when the two entries differ; nullopt when
     // cancelled or when `context` went away between the two.

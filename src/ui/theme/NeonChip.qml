@@ -12,9 +12,9 @@ Focusable {
 
     readonly property color textColor: selected ? "#000000" : "#D0D6E0"
 
-    // From the text's own width: the row's width follows the chip's, so
-    // reading it back here drew the chips as small circles.
-    implicitWidth: labelText.implicitWidth + (root.locked ? lockIcon.width + 6 : 0) + 36
+    // From the label's own width: the row's width follows the chip's, so
+    // taking the row's would shrink the chip to nothing.
+    implicitWidth: labelText.implicitWidth + (locked ? lockIcon.width + chipRow.spacing : 0) + 36
     implicitHeight: chipRow.implicitHeight + 20
 
     RectangularGlow {

@@ -408,7 +408,7 @@ private slots:
         d.setAppState(&state);
         d.setRequest(new SeriesRequest(series()));
         QTRY_VERIFY(!d.loading());
-        QCOMPARE(d.errorText(), SeriesDetailController::kNotConnectedText);
+        QCOMPARE(d.errorText(), SeriesDetailController::notConnectedText());
     }
 
     // The screen as drawn: the first row has the keys, Down moves to the
