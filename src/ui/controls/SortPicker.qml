@@ -26,8 +26,6 @@ ModalPopup {
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
     parent: Overlay.overlay
     width: Math.min(480, parent ? parent.width : 480)
-    // Its own height does not follow rows made after it was set up.
-    height: Math.min(implicitHeight, parent ? parent.height : implicitHeight)
     x: parent ? (parent.width - width) / 2 : 0
     padding: 20
     // Sized from its rows, not from the column's implicit size (which was
