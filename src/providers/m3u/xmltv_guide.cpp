@@ -213,6 +213,9 @@ XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from
                 if (xml.name() == QLatin1String("title") && programme.title.isEmpty())
                     programme.title =
                         xml.readElementText(QXmlStreamReader::SkipChildElements).simplified().left(kMaxTitle);
+                else if (xml.name() == QLatin1String("desc") && programme.description.isEmpty())
+                    programme.description =
+                        xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed().left(kMaxDescription);
                 else
                     xml.skipCurrentElement();
             }

@@ -138,6 +138,7 @@ EpgEntry epgEntryOf(const QJsonObject &row)
     e.setTimes(guideSeconds(row.value(QLatin1String("start_timestamp"))),
                guideSeconds(row.value(QLatin1String("stop_timestamp"))));
     e.startText = _asString(row.value(QLatin1String("time")));
+    e.description = _asString(row.value(QLatin1String("descr")));
     return e;
 }
 

@@ -9,6 +9,8 @@
 #include "core/keep_awake.h"
 #include "providers/m3u/xmltv_guide.h"
 #include "providers/stalker/stalker_guide.h"
+#include "providers/stalker/stalker_records.h"
+#include "providers/xtream/xtream_records.h"
 #include "ui/navigation.h"
 #include "ui/player_request.h"
 
@@ -481,6 +483,41 @@ private slots:
                  QStringLiteral("1@14:00"));
         QCOMPARE(screen->rows()->data(screen->rows()->index(0), GuideRowListModel::NextTitleRole).toString(),
                  QStringLiteral("1@14:30"));
+    }
+
+    // The header shows the focused programme's description where the guide
+    // carries one: read from XMLTV desc, Xtream's (Base64) and Stalker's rows.
+    void descriptions()
+    {
+        XmltvGuide read = readGuide("<tv><programme channel=\"a\" start=\"20270102140000\" stop=\"20270102143000\">"
+                                    "<title>T</title><desc lang=\"en\">  Two old friends\n meet. </desc>"
+                                    "<desc>second</desc></programme>"
+                                    "<programme channel=\"a\" start=\"20270102143000\"><title>U</title></programme></tv>",
+                                    {"a"});
+        QCOMPARE(read.programmes("a", {}).size(), 2);
+        QCOMPARE(read.programmes("a", {}).at(0).description, QStringLiteral("Two old friends\n meet."));
+        QCOMPARE(read.programmes("a", {}).at(1).description, QString());
+        const QJsonObject xtreamRow{{"title", QString::fromLatin1(QByteArray("News").toBase64())},
+                                    {"description", QString::fromLatin1(QByteArray("The day's news.").toBase64())},
+                                    {"start_timestamp", "1798900270"},
+                                    {"stop_timestamp", "1798903870"}};
+        QCOMPARE(xtream::epgEntryOf(xtreamRow).description, QStringLiteral("The day's news."));
+        QCOMPARE(stalker::epgEntryOf(QJsonObject{{"name", "Business Hour"}, {"descr", "next show"}}).description,
+                 QStringLiteral("next show"));
+
+        QList<EpgEntry> day = dayOf(1);
+        for (EpgEntry &e : day)
+            e.description = QStringLiteral("About ") + e.title;
+        guide->programmes.insert(1, day);
+        auto screen = makeScreen();
+        QVERIFY(screen);
+        settle();
+        QCOMPARE(screen->focusedTitle(), QStringLiteral("1@14:00"));
+        QCOMPARE(screen->focusedDescription(), QStringLiteral("About 1@14:00"));
+        QSignalSpy focus(screen.get(), &GuideController::focusChanged);
+        screen->moveDown();
+        QVERIFY(focus.count() > 0);
+        QCOMPARE(screen->focusedDescription(), QString());
     }
 
     // A row whose guide fails says so; the others are shown.
