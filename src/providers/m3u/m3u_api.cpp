@@ -107,7 +107,7 @@ EpgEntry entryOf(const GuideProgramme &p, qint64 shift, bool archive)
 {
     EpgEntry e;
     e.title = p.title;
-    e.description = p.description;
+    e.description = QString::fromUtf8(p.description);
     const qint64 start = p.start + shift;
     e.startSeconds = start;
     e.start = QDateTime::fromSecsSinceEpoch(start);

@@ -113,14 +113,14 @@ QList<EpgEntry> dayOf(qint64 id)
     return list;
 }
 
-XmltvGuide readGuide(const QByteArray &xml, const QSet<QString> &ids)
+XmltvGuide readGuide(const QByteArray &xml, const QSet<QString> &ids, qint64 to = 4'000'000'000LL)
 {
     QBuffer buffer;
     buffer.setData(xml);
     buffer.open(QIODevice::ReadOnly);
     XmltvGuide::Wanted wanted;
     wanted.ids = ids;
-    return XmltvGuide::read(&buffer, wanted, 0, 4'000'000'000LL);
+    return XmltvGuide::read(&buffer, wanted, 0, to);
 }
 
 QByteArray xmltv(const QList<std::tuple<QString, QString, QString>> &programmes)
@@ -486,17 +486,24 @@ private slots:
     }
 
     // The header shows the focused programme's description where the guide
-    // carries one: read from XMLTV desc, Xtream's (Base64) and Stalker's rows.
+    // carries one: read from XMLTV desc (for the last three days of the
+    // window), Xtream's (Base64) and Stalker's rows.
     void descriptions()
     {
+        const qint64 to = QDateTime(QDate(2027, 1, 4), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
         XmltvGuide read = readGuide("<tv><programme channel=\"a\" start=\"20270102140000\" stop=\"20270102143000\">"
                                     "<title>T</title><desc lang=\"en\">  Two old friends\n meet. </desc>"
                                     "<desc>second</desc></programme>"
-                                    "<programme channel=\"a\" start=\"20270102143000\"><title>U</title></programme></tv>",
-                                    {"a"});
-        QCOMPARE(read.programmes("a", {}).size(), 2);
-        QCOMPARE(read.programmes("a", {}).at(0).description, QStringLiteral("Two old friends\n meet."));
-        QCOMPARE(read.programmes("a", {}).at(1).description, QString());
+                                    "<programme channel=\"a\" start=\"20270102143000\"><title>U</title></programme>"
+                                    "<programme channel=\"a\" start=\"20261231230000\" stop=\"20261231233000\">"
+                                    "<title>Old</title><desc>Too early for one</desc></programme></tv>",
+                                    {"a"}, to);
+        const QList<GuideProgramme> kept = read.programmes("a", {});
+        QCOMPARE(kept.size(), 3);
+        QCOMPARE(kept.at(0).title, QStringLiteral("Old"));
+        QCOMPARE(kept.at(0).description, QByteArray());
+        QCOMPARE(QString::fromUtf8(kept.at(1).description), QStringLiteral("Two old friends\n meet."));
+        QCOMPARE(kept.at(2).description, QByteArray());
         const QJsonObject xtreamRow{{"title", QString::fromLatin1(QByteArray("News").toBase64())},
                                     {"description", QString::fromLatin1(QByteArray("The day's news.").toBase64())},
                                     {"start_timestamp", "1798900270"},
