@@ -3,7 +3,12 @@
 // the controller, on the interface thread) to the updated result rows, for
 // queries of one to five letters typed as a user types them.
 //
-// Counters: p50_ms, p99_ms and max_ms over every keystroke of the run.
+// Every channel has a held guide of today, so the search also matches what
+// is on now and next and the programmes later today.
+//
+// Counters: p50_ms, p99_ms and max_ms from keystroke to updated rows over
+// every keystroke of the run; block_p99_ms and block_max_ms, the longest the
+// interface thread was held at once per keystroke.
 #include "screens/search/search_controller.h"
 
 #include "providers/xtream/xtream_profile.h"
@@ -11,6 +16,7 @@
 #include "support/wait_for.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -47,6 +53,20 @@ public:
             out.append(c);
         }
         co_return out;
+    }
+    // A held guide for every channel: a programme every 90 minutes today,
+    // so titles on now and next and later today are searched as well.
+    QList<EpgEntry> heldGuide(const LiveChannel &channel, qint64 from, qint64 to) const override
+    {
+        const qint64 midnight = QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
+        QList<EpgEntry> out;
+        for (int k = 0; k < 16; ++k) {
+            EpgEntry e;
+            e.title = nameOf(int(channel.id) * 3 + k, "Show");
+            e.setTimes(midnight + k * 5400, midnight + (k + 1) * 5400);
+            out.append(e);
+        }
+        return guideWindow(std::move(out), from, to);
     }
     QCoro::Task<PagedResult<Movie>> moviesPaged(const MoviesQuery &) override
     {
@@ -92,26 +112,45 @@ void BM_SearchKeystroke(benchmark::State &state)
     search.setAppState(&appState);
     while (search.loading())
         QCoreApplication::processEvents();
-    std::vector<double> ms;
-    QElapsedTimer timer;
+    // Latency: keystroke to the rows of that query. Block: the longest the
+    // interface thread is held at once (the keystroke itself, or one pass
+    // of the event loop that puts the rows up).
+    std::vector<double> ms, blocks;
+    QElapsedTimer timer, block;
+    bool answered = false;
+    QObject::connect(&search, &SearchController::resultsChanged, [&] { answered = true; });
+    auto type = [&](const QString &text) {
+        answered = false;
+        timer.start();
+        block.start();
+        search.setQuery(text);
+        double longest = double(block.nsecsElapsed()) / 1e6;
+        while (!answered) {
+            block.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, double(block.nsecsElapsed()) / 1e6);
+        }
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        blocks.push_back(longest);
+    };
     for (auto _ : state) {
         for (const char *word : kWords) {
             const QString w = QString::fromLatin1(word);
             // Typed letter by letter, then cleared.
-            for (int n = 1; n <= 5; ++n) {
-                timer.start();
-                search.setQuery(w.left(n));
-                ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-            }
+            for (int n = 1; n <= std::min<int>(5, w.size()); ++n)
+                type(w.left(n));
             search.setQuery(QString());
         }
     }
     std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms.at(std::min(ms.size() - 1, size_t(q * double(ms.size())))); };
+    std::sort(blocks.begin(), blocks.end());
+    auto at = [](const std::vector<double> &v, double q) { return v.at(std::min(v.size() - 1, size_t(q * double(v.size())))); };
     state.counters["keystrokes"] = double(ms.size());
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
+    state.counters["p50_ms"] = at(ms, 0.50);
+    state.counters["p99_ms"] = at(ms, 0.99);
     state.counters["max_ms"] = ms.back();
+    state.counters["block_p99_ms"] = at(blocks, 0.99);
+    state.counters["block_max_ms"] = blocks.back();
     state.counters["rows"] = double(search.results()->rowCount());
 }
 

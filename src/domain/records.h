@@ -98,6 +98,7 @@ struct Episode
 struct EpgEntry
 {
     QString title;
+    QString description; // empty where the guide gives none
     std::optional<QDateTime> start; // local time
     std::optional<QDateTime> stop;
     std::optional<qint64> startSeconds;

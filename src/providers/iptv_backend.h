@@ -72,6 +72,10 @@ public:
         QList<EpgEntry> all = co_await archiveEpg(channel.id);
         co_return guideWindow(std::move(all), from, to);
     }
+    // The programmes the client already holds for a channel, overlapping
+    // [from, to), oldest first, without asking the service; empty where it
+    // holds none.
+    virtual QList<EpgEntry> heldGuide(const LiveChannel &, qint64, qint64) const { return {}; }
     virtual QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) = 0;
     virtual QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) = 0;
     // The file that follows `part` when a recording is stored in several;

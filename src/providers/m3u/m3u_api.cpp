@@ -114,6 +114,7 @@ EpgEntry entryOf(const GuideProgramme &p, qint64 shift, bool archive)
 {
     EpgEntry e;
     e.title = p.title;
+    e.description = QString::fromUtf8(p.description);
     const qint64 start = p.start + shift;
     e.startSeconds = start;
     e.start = QDateTime::fromSecsSinceEpoch(start);
@@ -464,7 +465,7 @@ const M3uChannelInfo *M3uApi::infoOf(qint64 channelId) const
     return &m_catalog->channelInfo[size_t(channelId - 1)];
 }
 
-QList<EpgEntry> M3uApi::entriesFor(qint64 channelId) const
+QList<EpgEntry> M3uApi::entriesFor(qint64 channelId, qint64 from, qint64 to) const
 {
     const M3uChannelInfo *info = infoOf(channelId);
     if (!info || !m_guide)
@@ -476,6 +477,9 @@ QList<EpgEntry> M3uApi::entriesFor(qint64 channelId) const
     QList<EpgEntry> out;
     for (const GuideProgramme &p : m_guide->programmes(info->guideId, info->nameKey, info->nameKey2)) {
         const qint64 start = p.start + shift;
+        const qint64 end = p.stop > p.start ? p.stop + shift : start + 1;
+        if (end <= from || start >= to)
+            continue;
         out.append(entryOf(p, shift, archive && start < now && start >= oldest));
     }
     return out;
@@ -512,6 +516,11 @@ QCoro::Task<QList<EpgEntry>> M3uApi::guide(const LiveChannel &channel, qint64 fr
 {
     co_await guideLoaded();
     co_return guideWindow(entriesFor(channel.id), from, to);
+}
+
+QList<EpgEntry> M3uApi::heldGuide(const LiveChannel &channel, qint64 from, qint64 to) const
+{
+    return guideWindow(entriesFor(channel.id, from, to), from, to);
 }
 
 StreamSource M3uApi::handOut(const QString &url) const

@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include <limits>
+
 #include <memory>
 
 class QNetworkAccessManager;
@@ -47,6 +49,7 @@ public:
     QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int limit = 2) override;
     QCoro::Task<QList<EpgEntry>> archiveEpg(qint64 channelId) override;
     QCoro::Task<QList<EpgEntry>> guide(const LiveChannel &channel, qint64 from, qint64 to) override;
+    QList<EpgEntry> heldGuide(const LiveChannel &channel, qint64 from, qint64 to) const override;
     QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) override;
     QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
 
@@ -76,7 +79,9 @@ private:
     // download (refreshed when older than 12 hours).
     QCoro::Task<QString> obtain(QString address, What what);
     QCoro::Task<void> loadGuide();
-    QList<EpgEntry> entriesFor(qint64 channelId) const;
+    // Those overlapping [from, to) when given.
+    QList<EpgEntry> entriesFor(qint64 channelId, qint64 from = std::numeric_limits<qint64>::min(),
+                               qint64 to = std::numeric_limits<qint64>::max()) const;
     const M3uChannelInfo *infoOf(qint64 channelId) const;
     StreamSource handOut(const QString &url) const;
     void finishGuide();

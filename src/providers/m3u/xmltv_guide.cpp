@@ -138,6 +138,7 @@ XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from
     RunGuard guarded(device, kMaxRun);
     QXmlStreamReader xml(&guarded);
     qsizetype kept = 0;
+    qint64 descriptionBytes = 0;
     // Whether a guide channel id belongs to the playlist, decided once per id.
     QHash<QString, bool> keep;
     auto wantedId = [&](const QString &id) {
@@ -213,7 +214,14 @@ XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from
                 if (xml.name() == QLatin1String("title") && programme.title.isEmpty())
                     programme.title =
                         xml.readElementText(QXmlStreamReader::SkipChildElements).simplified().left(kMaxTitle);
-                else
+                else if (xml.name() == QLatin1String("desc") && programme.description.isEmpty() &&
+                         *start >= to - kDescriptionDays * 86400 && descriptionBytes < kMaxDescriptionBytes) {
+                    programme.description =
+                        xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed().left(kMaxDescription).toUtf8();
+                    // toUtf8 leaves room for three bytes a character.
+                    programme.description.squeeze();
+                    descriptionBytes += programme.description.size();
+                } else
                     xml.skipCurrentElement();
             }
             list.append(std::move(programme));

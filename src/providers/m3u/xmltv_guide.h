@@ -15,6 +15,7 @@ struct GuideProgramme
     qint64 start = 0; // Unix seconds, as written in the guide
     qint64 stop = 0;  // 0: not given
     QString title;
+    QByteArray description; // UTF-8: a large guide holds many
 };
 
 // The programmes of the playlist's channels in a time window, read from an
@@ -30,6 +31,12 @@ public:
     static constexpr qsizetype kMaxPerChannel = 4'000;
     static constexpr qsizetype kMaxProgrammes = 2'000'000; // 10,000 channels over nine days are about 1.3 million
     static constexpr qsizetype kMaxTitle = 1'000;
+    // Descriptions: each cut to this many characters, kept only for the
+    // last three days of the window (the day before now and the two ahead,
+    // where they are read) and up to a total in all.
+    static constexpr qsizetype kMaxDescription = 2'000;
+    static constexpr qint64 kDescriptionDays = 3;
+    static constexpr qint64 kMaxDescriptionBytes = 16 * 1024 * 1024;
     static constexpr qint64 kMaxRun = 1024 * 1024;
     static constexpr qsizetype kMaxRememberedIds = 200'000;
 

@@ -61,6 +61,8 @@ public:
     // The grid's programmes: the archive's table for the past, the portal's
     // guide of all channels (one call, kept a few minutes) for what is ahead.
     QCoro::Task<QList<EpgEntry>> guide(const LiveChannel &channel, qint64 from, qint64 to) override;
+    // What the last guide-ahead answer holds, while it is fresh.
+    QList<EpgEntry> heldGuide(const LiveChannel &channel, qint64 from, qint64 to) const override;
     QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) override;
     QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
     QCoro::Task<std::optional<StreamSource>> nextPart(StreamSource part) override;

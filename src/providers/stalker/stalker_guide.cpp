@@ -40,6 +40,15 @@ QHash<QString, QList<EpgEntry>> guideAheadOf(const QJsonValue &answer)
 
 } // namespace stalker
 
+QList<EpgEntry> StalkerApi::heldGuide(const LiveChannel &channel, qint64 from, qint64 to) const
+{
+    const StalkerGuideCache *cache = m_guideAhead.get();
+    const qint64 now = Clock::current().now().toSecsSinceEpoch();
+    if (!cache->valid || now - cache->fetchedAt > StalkerGuideCache::kKeepSeconds)
+        return {};
+    return guideWindow(cache->byChannel.value(QString::number(channel.id)), from, to);
+}
+
 QCoro::Task<QList<EpgEntry>> StalkerApi::guide(const LiveChannel &channel, qint64 from, qint64 to)
 {
     const auto alive = m_lifetime.guard();

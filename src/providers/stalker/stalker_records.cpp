@@ -144,6 +144,7 @@ EpgEntry epgEntryOf(const QJsonObject &row)
     e.startText = _asString(row.value(QLatin1String("time")));
     e.hasArchive = _asInt(row.value(QLatin1String("mark_archive"))) == 1;
     e.locator = _asString(row.value(QLatin1String("id"))).trimmed();
+    e.description = _asString(row.value(QLatin1String("descr")));
     return e;
 }
 

@@ -115,6 +115,7 @@ EpgEntry epgEntryOf(const QJsonObject &row)
 {
     EpgEntry e;
     e.title = decodeEpgTitle(_asString(row.value(QLatin1String("title"))));
+    e.description = decodeEpgTitle(_asString(row.value(QLatin1String("description"))));
     e.setTimes(EpgEntry::guideSeconds(row.value(QLatin1String("start_timestamp"))),
                EpgEntry::guideSeconds(row.value(QLatin1String("stop_timestamp"))));
     e.startText = _asString(row.value(QLatin1String("start")));

@@ -135,6 +135,17 @@ FocusScope {
                 elide: Text.ElideRight
             }
             PlainText {
+                objectName: "focusedDescription"
+                width: parent.width
+                visible: !root.narrow && text !== ""
+                text: root.controller.focusedDescription
+                color: Qt.rgba(1, 1, 1, 0.8)
+                font.pixelSize: 14
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            PlainText {
                 objectName: "focusedHint"
                 visible: !root.narrow
                 text: root.controller.focusedAction === "live" ? "OK: watch live"

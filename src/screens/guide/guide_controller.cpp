@@ -506,6 +506,12 @@ QString GuideController::focusedTitle() const
                                                                          : QStringLiteral("Loading…");
 }
 
+QString GuideController::focusedDescription() const
+{
+    const EpgEntry *e = m_grid.focusedProgramme();
+    return e ? e->description : QString();
+}
+
 QString GuideController::focusedTime() const
 {
     const GuideGrid::Cell cell = m_grid.focusedCell();

@@ -79,7 +79,7 @@ public:
     QString focusedTitle() const;
     QString focusedTime() const;
     QString focusedChannel() const;
-    QString focusedDescription() const { return QString(); }
+    QString focusedDescription() const;
     QString focusedAction() const;
     bool focusedReminder() const;
 

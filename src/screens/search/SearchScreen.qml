@@ -118,7 +118,7 @@ FocusScope {
             required property string kind
             required property var tiles
             required property int count
-            readonly property bool poster: kind !== "channel"
+            readonly property bool poster: kind !== "channel" && kind !== "programme"
             width: rowList.width
             height: 34 + tileList.height
             function focusTiles() {

@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <memory>
 
 // One search across channels, movies and series. Everything the client
 // holds as whole lists is matched here as the user types; a movie catalogue
@@ -35,6 +36,8 @@ public:
     static constexpr int kTilesPerRow = 40;
     // More movies than this the search leaves to the service.
     static constexpr qint64 kLocalMovies = 1'000'000;
+    // Guide programmes later today kept for the search.
+    static constexpr qsizetype kMaxProgrammes = 200'000;
 
     explicit SearchController(QObject *parent = nullptr);
     ~SearchController() override;
@@ -49,7 +52,11 @@ public:
     QString message() const;
     // Whether movies are asked of the service (tests).
     bool moviesFromService() const { return m_moviesFromService; }
-    SearchIndex &index() { return m_index; }
+    SearchIndex &index() { return *m_index; }
+    // Lists of at least this many names in all are matched on a worker
+    // thread, so typing never holds up the interface (tests lower it).
+    void setWorkerFrom(qsizetype names) { m_workerFrom = names; }
+    static constexpr qsizetype kWorkerFrom = 20'000;
 
     Q_INVOKABLE void load();
     // OK on a tile: plays a channel or a movie, opens a series.
@@ -67,17 +74,29 @@ private:
     QCoro::Task<void> askService(QString query);
     QCoro::Task<void> openMovie(Movie movie);
     void refresh();
+    // Matches the newest query on the worker; answers to older ones are dropped.
+    QCoro::Task<void> matchOnWorker();
+    // What is on now and next and the programmes later today, from the
+    // guide the client holds.
+    void collectGuide();
+    void toggleReminder(const SearchIndex::Programme &programme);
     // What the adult lock hides, worked out once per lock state and list.
     void applyFilters(bool adultHidden);
     void onStateChanged();
 
     QPointer<AppState> m_state;
-    SearchIndex m_index;
+    // Replaced whole on each load, so a worker still matching keeps its own.
+    std::shared_ptr<SearchIndex> m_index = std::make_shared<SearchIndex>();
+    SearchIndex::Matches m_matches;
+    QString m_matchedQuery; // what m_matches answers
+    bool m_matching = false;
+    qsizetype m_workerFrom = kWorkerFrom;
     SearchResultListModel m_results;
     ChannelLauncher m_launcher;
     ContentFilter m_liveFilter;
     ContentFilter m_vodFilter;
     ContentFilter m_seriesFilter;
+    QList<QString> m_onNow; // by channel position
     QList<Category> m_liveCategories, m_vodCategories, m_seriesCategories;
     std::vector<bool> m_hiddenChannels, m_hiddenMovies, m_hiddenSeries;
     QString m_query;

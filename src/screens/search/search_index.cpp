@@ -1,5 +1,8 @@
 #include "search_index.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 template <typename T, typename Name>
@@ -29,12 +32,23 @@ quint64 SearchIndex::maskOf(QStringView text)
     return mask;
 }
 
+quint64 SearchIndex::pairsOf(QStringView text)
+{
+    quint64 mask = 0;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        mask |= quint64(1) << ((text[i - 1].unicode() * 31u + text[i].unicode()) % 64u);
+    return mask;
+}
+
 SearchIndex::Names SearchIndex::namesOf(QList<QString> lower)
 {
     Names names;
     names.masks.reserve(size_t(lower.size()));
-    for (const QString &n : std::as_const(lower))
+    names.pairs.reserve(size_t(lower.size()));
+    for (const QString &n : std::as_const(lower)) {
         names.masks.push_back(maskOf(n));
+        names.pairs.push_back(pairsOf(n));
+    }
     names.lower = std::move(lower);
     return names;
 }
@@ -43,6 +57,7 @@ void SearchIndex::setChannels(QList<LiveChannel> channels)
 {
     m_channels = std::move(channels);
     m_channelNames = namesOf(lowerNames(m_channels, [](const LiveChannel &c) { return c.displayName(); }));
+    m_channelTitles = {};
     m_last.clear();
 }
 
@@ -60,6 +75,23 @@ void SearchIndex::setSeries(QList<Series> series)
     m_last.clear();
 }
 
+void SearchIndex::setChannelTitles(QList<QString> titles)
+{
+    // One per channel, so positions stay those of the channels.
+    titles.resize(m_channels.size());
+    for (QString &t : titles)
+        t = t.toLower();
+    m_channelTitles = namesOf(std::move(titles));
+    m_last.clear();
+}
+
+void SearchIndex::setProgrammes(QList<Programme> programmes)
+{
+    m_programmes = std::move(programmes);
+    m_programmeNames = namesOf(lowerNames(m_programmes, [](const Programme &p) { return p.entry.title; }));
+    m_last.clear();
+}
+
 void SearchIndex::narrow(const Names &names, const QString &needle, const std::vector<int> *from,
                          std::vector<int> &out)
 {
@@ -67,8 +99,9 @@ void SearchIndex::narrow(const Names &names, const QString &needle, const std::v
     const char16_t first = needle.front().unicode();
     // One letter or digit: its bit is the answer.
     const bool exact = needle.size() == 1 && ((first >= u'a' && first <= u'z') || (first >= u'0' && first <= u'9'));
+    const quint64 wantPairs = pairsOf(needle);
     auto matches = [&](int i) {
-        if ((names.masks[size_t(i)] & want) != want)
+        if ((names.masks[size_t(i)] & want) != want || (names.pairs[size_t(i)] & wantPairs) != wantPairs)
             return false;
         return exact || names.lower.at(i).contains(needle);
     };
@@ -98,7 +131,12 @@ const SearchIndex::Matches &SearchIndex::match(const QString &query)
         return m_matches;
     }
     const bool extends = !m_last.isEmpty() && needle.startsWith(m_last);
-    narrow(m_channelNames, needle, extends ? &m_matches.channels : nullptr, m_matches.channels);
+    narrow(m_channelNames, needle, extends ? &m_byName : nullptr, m_byName);
+    narrow(m_channelTitles, needle, extends ? &m_byTitle : nullptr, m_byTitle);
+    m_matches.channels.clear();
+    std::set_union(m_byName.begin(), m_byName.end(), m_byTitle.begin(), m_byTitle.end(),
+                   std::back_inserter(m_matches.channels));
+    narrow(m_programmeNames, needle, extends ? &m_matches.programmes : nullptr, m_matches.programmes);
     narrow(m_movieNames, needle, extends ? &m_matches.movies : nullptr, m_matches.movies);
     narrow(m_seriesNames, needle, extends ? &m_matches.series : nullptr, m_matches.series);
     m_last = needle;

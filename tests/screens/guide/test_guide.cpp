@@ -9,6 +9,8 @@
 #include "core/keep_awake.h"
 #include "providers/m3u/xmltv_guide.h"
 #include "providers/stalker/stalker_guide.h"
+#include "providers/stalker/stalker_records.h"
+#include "providers/xtream/xtream_records.h"
 #include "ui/navigation.h"
 #include "ui/player_request.h"
 
@@ -111,14 +113,14 @@ QList<EpgEntry> dayOf(qint64 id)
     return list;
 }
 
-XmltvGuide readGuide(const QByteArray &xml, const QSet<QString> &ids)
+XmltvGuide readGuide(const QByteArray &xml, const QSet<QString> &ids, qint64 to = 4'000'000'000LL)
 {
     QBuffer buffer;
     buffer.setData(xml);
     buffer.open(QIODevice::ReadOnly);
     XmltvGuide::Wanted wanted;
     wanted.ids = ids;
-    return XmltvGuide::read(&buffer, wanted, 0, 4'000'000'000LL);
+    return XmltvGuide::read(&buffer, wanted, 0, to);
 }
 
 QByteArray xmltv(const QList<std::tuple<QString, QString, QString>> &programmes)
@@ -481,6 +483,48 @@ private slots:
                  QStringLiteral("1@14:00"));
         QCOMPARE(screen->rows()->data(screen->rows()->index(0), GuideRowListModel::NextTitleRole).toString(),
                  QStringLiteral("1@14:30"));
+    }
+
+    // The header shows the focused programme's description where the guide
+    // carries one: read from XMLTV desc (for the last three days of the
+    // window), Xtream's (Base64) and Stalker's rows.
+    void descriptions()
+    {
+        const qint64 to = QDateTime(QDate(2027, 1, 4), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+        XmltvGuide read = readGuide("<tv><programme channel=\"a\" start=\"20270102140000\" stop=\"20270102143000\">"
+                                    "<title>T</title><desc lang=\"en\">  Two old friends\n meet. </desc>"
+                                    "<desc>second</desc></programme>"
+                                    "<programme channel=\"a\" start=\"20270102143000\"><title>U</title></programme>"
+                                    "<programme channel=\"a\" start=\"20261231230000\" stop=\"20261231233000\">"
+                                    "<title>Old</title><desc>Too early for one</desc></programme></tv>",
+                                    {"a"}, to);
+        const QList<GuideProgramme> kept = read.programmes("a", {});
+        QCOMPARE(kept.size(), 3);
+        QCOMPARE(kept.at(0).title, QStringLiteral("Old"));
+        QCOMPARE(kept.at(0).description, QByteArray());
+        QCOMPARE(QString::fromUtf8(kept.at(1).description), QStringLiteral("Two old friends\n meet."));
+        QCOMPARE(kept.at(2).description, QByteArray());
+        const QJsonObject xtreamRow{{"title", QString::fromLatin1(QByteArray("News").toBase64())},
+                                    {"description", QString::fromLatin1(QByteArray("The day's news.").toBase64())},
+                                    {"start_timestamp", "1798900270"},
+                                    {"stop_timestamp", "1798903870"}};
+        QCOMPARE(xtream::epgEntryOf(xtreamRow).description, QStringLiteral("The day's news."));
+        QCOMPARE(stalker::epgEntryOf(QJsonObject{{"name", "Business Hour"}, {"descr", "next show"}}).description,
+                 QStringLiteral("next show"));
+
+        QList<EpgEntry> day = dayOf(1);
+        for (EpgEntry &e : day)
+            e.description = QStringLiteral("About ") + e.title;
+        guide->programmes.insert(1, day);
+        auto screen = makeScreen();
+        QVERIFY(screen);
+        settle();
+        QCOMPARE(screen->focusedTitle(), QStringLiteral("1@14:00"));
+        QCOMPARE(screen->focusedDescription(), QStringLiteral("About 1@14:00"));
+        QSignalSpy focus(screen.get(), &GuideController::focusChanged);
+        screen->moveDown();
+        QVERIFY(focus.count() > 0);
+        QCOMPARE(screen->focusedDescription(), QString());
     }
 
     // A row whose guide fails says so; the others are shown.

@@ -33,6 +33,7 @@ struct SearchScript
     QList<Series> series;
     bool paged = false; // the service pages its movies
     QList<QString> movieSearches;
+    QHash<qint64, QList<EpgEntry>> guide; // what the client holds, by channel
 };
 
 class SearchBackend : public EmptyBackend
@@ -58,6 +59,10 @@ public:
             page.items = page.items.mid(0, query.limit);
         page.hasMore = s->paged && search.isEmpty();
         co_return page;
+    }
+    QList<EpgEntry> heldGuide(const LiveChannel &channel, qint64 from, qint64 to) const override
+    {
+        return guideWindow(m_s->guide.value(channel.id), from, to);
     }
     QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) override { co_return StreamSource{urlOf(channel.id), {}}; }
     QCoro::Task<StreamSource> movieUrl(const Movie &movie) override
@@ -96,6 +101,25 @@ Series series(qint64 id, const QString &name, const QString &category = QStringL
     s.name = name;
     s.categoryId = category;
     return s;
+}
+
+// A programme at local hours of 2 January 2027.
+EpgEntry programme(const QString &title, int day, double fromHour, double toHour)
+{
+    const qint64 base = QDateTime(QDate(2027, 1, day), QTime(0, 0)).toSecsSinceEpoch();
+    EpgEntry e;
+    e.title = title;
+    e.setTimes(base + qint64(fromHour * 3600), base + qint64(toHour * 3600));
+    return e;
+}
+
+QStringList subtitles(SearchController &screen, int row)
+{
+    QStringList out;
+    const QVariantList tiles = screen.results()->rows().at(row).tiles;
+    for (const QVariant &t : tiles)
+        out << t.toMap().value("subtitle").toString();
+    return out;
 }
 
 QStringList titles(SearchController &screen, int row)
@@ -230,6 +254,31 @@ private slots:
         QCOMPARE(titles(*screen, 1).size(), 3);
     }
 
+    // Large lists are matched on a worker: the rows stay until it answers,
+    // and letters typed meanwhile are answered once, for the newest text.
+    void workerAnswersTheNewestQueryOnly()
+    {
+        auto screen = makeScreen();
+        QVERIFY(screen);
+        screen->setWorkerFrom(0);
+        QSignalSpy changed(screen.get(), &SearchController::resultsChanged);
+        screen->setQuery("h");
+        screen->setQuery("ha");
+        screen->setQuery("lantern");
+        QCOMPARE(changed.count(), 0);
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(headings(*screen), (QStringList{"Channels", "Movies", "Series"}));
+        QCOMPARE(titles(*screen, 0), (QStringList{"Lantern News", "Lantern Nights", "XXX Lantern", "lantern kids"}));
+        screen->setQuery("lanterns");
+        QTRY_COMPARE(changed.count(), 2);
+        QCOMPARE(headings(*screen), (QStringList{"Movies"}));
+        QCOMPARE(titles(*screen, 0), (QStringList{"Red Lanterns"}));
+        screen->activate(0, 0);
+        screen->setQuery(QString());
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(screen->results()->rowCount(), 0);
+    }
+
     // A service that pages its movies is asked with the text once typing
     // has rested 450 ms; its late answer to an older text is dropped.
     void pagedMoviesAskTheService()
@@ -249,6 +298,49 @@ private slots:
         QTRY_COMPARE(script->movieSearches, QList<QString>{"lantern"});
         QTRY_COMPARE(headings(*screen), (QStringList{"Channels", "Movies", "Series"}));
         QCOMPARE(titles(*screen, 1), (QStringList{"The Paper Lantern", "Lantern Heat", "Red Lanterns"}));
+    }
+
+    // From the guide the client holds: a channel is found by what is on now
+    // or next, and the programmes starting later today form a row of their
+    // own (not those over, on air or tomorrow); the adult lock hides those
+    // of hidden channels; OK on one sets and clears its reminder.
+    void guideTitlesAndLaterToday()
+    {
+        clock->setNow(QDateTime(QDate(2027, 1, 2), QTime(20, 0)));
+        script->guide[1] = {programme("Lantern Past", 2, 18, 19)};
+        script->guide[2] = {programme("Lantern Quiz", 2, 19.5, 20.5), programme("Evening Weather", 2, 20.5, 21),
+                            programme("Late Lantern Film", 2, 22, 23.5), programme("Morning Lantern", 3, 8, 9)};
+        script->guide[3] = {programme("Lantern After Dark", 2, 21, 22)};
+        auto screen = makeScreen();
+        QVERIFY(screen);
+        QAbstractItemModelTester tester(screen->results(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        screen->setQuery("quiz");
+        QCOMPARE(headings(*screen), (QStringList{"Channels"}));
+        QCOMPARE(titles(*screen, 0), (QStringList{"Harbour TV"}));
+        QCOMPARE(subtitles(*screen, 0), (QStringList{"Now: Lantern Quiz"}));
+        screen->setQuery("weath");
+        QCOMPARE(titles(*screen, 0), (QStringList{"Harbour TV"}));
+        screen->setQuery("weather");
+        QCOMPARE(titles(*screen, 0), (QStringList{"Harbour TV"}));
+        screen->setQuery("late");
+        QCOMPARE(headings(*screen), (QStringList{"Later today"}));
+        QCOMPARE(titles(*screen, 0), (QStringList{"Late Lantern Film"}));
+        screen->setQuery("lantern");
+        QCOMPARE(headings(*screen), (QStringList{"Channels", "Movies", "Series", "Later today"}));
+        QCOMPARE(titles(*screen, 0),
+                 (QStringList{"Lantern News", "Harbour TV", "Lantern Nights", "XXX Lantern", "lantern kids"}));
+        QCOMPARE(titles(*screen, 3), (QStringList{"Lantern After Dark", "Late Lantern Film"}));
+        QVERIFY(subtitles(*screen, 3).at(1).endsWith(QStringLiteral(" · Harbour TV")));
+        state->parental().setAdultLock(true);
+        QCOMPARE(titles(*screen, 0), (QStringList{"Lantern News", "Harbour TV", "lantern kids"}));
+        QCOMPARE(titles(*screen, 3), (QStringList{"Late Lantern Film"}));
+        const qint64 start = QDateTime(QDate(2027, 1, 2), QTime(22, 0)).toSecsSinceEpoch();
+        QVERIFY(!state->reminders().has(2, start));
+        screen->activate(3, 0);
+        QVERIFY(state->reminders().has(2, start));
+        QCOMPARE(state->reminders().list().at(0).title, QStringLiteral("Late Lantern Film"));
+        screen->activate(3, 0);
+        QVERIFY(!state->reminders().has(2, start));
     }
 
     // OK on a channel plays it, zapping through the channels found; on a film
