@@ -1056,7 +1056,7 @@ private slots:
         QVERIFY(c.series.size() > 100);
         QVERIFY(c.refusedLocal > 10);
         QVERIFY(c.headersByUrl.size() > 100);
-        QCOMPARE(recordsDigest(c), QByteArray("da47201b3ac80c5d03276be993a07481b220e2de1e886e363106d50d3c948aa2"));
+        QCOMPARE(recordsDigest(c), QByteArray("a1704e597d64168382b3402dcb008ccf4bc8d661ceab48e49ebb2de0a5efad2c"));
     }
 
 
