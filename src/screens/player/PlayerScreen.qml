@@ -403,6 +403,17 @@ FocusScope {
                         size: 40
                         glyphColor: PelicorePalette.cyan
                         onTap: player.retry()
+                        KeyNavigation.right: pauseDownload.visible ? pauseDownload : errorBack
+                    }
+                    // The line is full because of downloads: make room for watching.
+                    PlayerButton {
+                        id: pauseDownload
+                        objectName: "playerPauseDownload"
+                        visible: player.offersPauseDownload
+                        label: "Pause a download"
+                        size: 40
+                        onTap: player.pauseDownloadForRoom()
+                        KeyNavigation.left: retryButton
                         KeyNavigation.right: errorBack
                     }
                     PlayerButton {
@@ -411,7 +422,7 @@ FocusScope {
                         label: "Back"
                         size: 40
                         onTap: player.close()
-                        KeyNavigation.left: retryButton
+                        KeyNavigation.left: pauseDownload.visible ? pauseDownload : retryButton
                     }
                 }
             }

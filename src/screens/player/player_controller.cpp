@@ -3,6 +3,7 @@
 #include "core/desktop_window.h"
 #include "core/keep_awake.h"
 #include "domain/address_policy.h"
+#include "downloads/download_manager.h"
 #include "net/upstream_client.h"
 #include "providers/backend_exception.h"
 #include "proxy/stream_proxy.h"
@@ -178,6 +179,8 @@ void PlayerController::openStream()
     setError(std::nullopt);
     m_lastEngineError.reset();
     StreamProxy::instance().dropConnections();
+    if (!m_localFile && !takeConnection())
+        return;
     if (m_localFile)
         m_engine->openLocalFile(m_source.url);
     else
@@ -185,6 +188,39 @@ void PlayerController::openStream()
     // A refused address was never opened: nothing to wait for or retry.
     if (!m_closed && m_engine && !m_engine->addressRefused())
         m_startTimer.start(this, kStartTime, [this] { onStartTimer(); });
+}
+
+bool PlayerController::takeConnection()
+{
+    if (m_ticket)
+        return true;
+    ConnectionBudget &budget = ConnectionBudget::instance();
+    m_ticket = budget.tryAcquire(ConnectionUse::watching);
+    if (m_ticket)
+        return true;
+    // Never a silent failure: the sentence, and a way out when downloads hold the line.
+    m_offersPauseDownload = budget.inUse(ConnectionUse::download) + budget.inUse(ConnectionUse::recording) > 0;
+    setError(budget.refusal(ConnectionUse::watching));
+    return false;
+}
+
+void PlayerController::pauseDownloadForRoom()
+{
+    DownloadManager &downloads = m_downloads ? *m_downloads : DownloadManager::instance();
+    if (m_closed || m_ticket || !downloads.pauseOneForRoom())
+        return;
+    disconnect(m_roomWatch);
+    // The paused download gives its connection back when its job has stopped.
+    m_roomWatch = connect(&ConnectionBudget::instance(), &ConnectionBudget::changed, this, [this] {
+        if (m_closed || m_ticket || !ConnectionBudget::instance().hasRoom())
+            return;
+        disconnect(m_roomWatch);
+        retry();
+    });
+    if (ConnectionBudget::instance().hasRoom()) {
+        disconnect(m_roomWatch);
+        retry();
+    }
 }
 
 void PlayerController::onStartTimer()
@@ -504,6 +540,8 @@ void PlayerController::close()
         m_probeClient->abortAll();
     if (m_opened)
         StreamProxy::instance().dropConnections();
+    disconnect(m_roomWatch);
+    m_ticket.reset();
     emit closedChanged();
     if (m_request)
         m_request->finish();
@@ -865,6 +903,8 @@ void PlayerController::setReconnecting(bool on)
 
 void PlayerController::setError(const std::optional<QString> &error)
 {
+    if (!error)
+        m_offersPauseDownload = false;
     if (m_error == error)
         return;
     m_error = error;

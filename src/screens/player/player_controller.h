@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/connection_budget.h"
 #include "domain/records.h"
 #include "player/video_engine.h"
 #include "core/clock_timer.h"
@@ -20,6 +21,7 @@
 #include <optional>
 
 class CatchupController;
+class DownloadManager;
 class IptvBackend;
 class UpstreamClient;
 
@@ -59,6 +61,7 @@ class PlayerController : public QObject
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(QString floatingMessage READ floatingMessage NOTIFY floatingMessageChanged)
     Q_PROPERTY(bool closed READ closed NOTIFY closedChanged)
+    Q_PROPERTY(bool offersPauseDownload READ offersPauseDownload NOTIFY errorChanged)
 
 public:
     static constexpr std::chrono::milliseconds kStartTime{12'000};
@@ -126,6 +129,10 @@ public:
     bool hasError() const { return m_error.has_value(); }
     QString floatingMessage() const { return m_floatingMessage; }
     bool closed() const { return m_closed; }
+    // The line was full because of downloads: the error offers to pause one.
+    bool offersPauseDownload() const { return m_offersPauseDownload; }
+    // Holds a connection of the budget while a stream is open.
+    bool holdsConnection() const { return m_ticket != nullptr; }
     const QList<EpgEntry> &guide() const { return m_guide; }
     // A URL probe is running.
     bool probing() const { return m_probeClient != nullptr; }
@@ -150,6 +157,10 @@ public:
     // GO LIVE: from a catch-up programme back to the channel.
     Q_INVOKABLE void goLive();
     Q_INVOKABLE void retry();
+    // The queue a refused stream may pause (the program's own by default; tests).
+    void setDownloadManager(DownloadManager *manager) { m_downloads = manager; }
+    // Pauses one download and plays as soon as its connection is free.
+    Q_INVOKABLE void pauseDownloadForRoom();
     Q_INVOKABLE void close();
     Q_INVOKABLE void zap(int delta);
     Q_INVOKABLE void addDigit(int digit);
@@ -196,6 +207,8 @@ signals:
 private:
     void openScreen();
     void openStream();
+    // A ticket of the connection budget, or the refusal shown as the error.
+    bool takeConnection();
     void onEngineState();
     void handleEngineError(const QString &raw);
     void onStartTimer();
@@ -263,6 +276,11 @@ private:
     std::optional<QString> m_numberNote;
     std::optional<QString> m_error;
     QString m_floatingMessage;
+    // The connection this stream holds; kept across zapping, dropped on close.
+    ConnectionBudget::TicketPtr m_ticket;
+    bool m_offersPauseDownload = false;
+    DownloadManager *m_downloads = nullptr;
+    QMetaObject::Connection m_roomWatch;
     ClockTimer m_startTimer;
     ClockTimer m_hideTimer;
     ClockTimer m_retryTimer;
