@@ -20,6 +20,28 @@ FocusScope {
         onFocusRootRequested: keyRoot.forceActiveFocus()
         onFocusPlayPauseRequested: focusNextFrame.restart()
         onCatchupRequested: screen.openSheet()
+        onRecordChoiceRequested: screen.openRecordChoice()
+    }
+
+    // Back to Record when the controls show, else to the screen root.
+    function focusAfterRecordChoice() {
+        (player.controlsVisible && recordButton.visible ? recordButton : keyRoot).forceActiveFocus()
+    }
+
+    function openRecordChoice() {
+        const choice = recordChoiceComponent.createObject(keyRoot) as RecordChoice
+        if (!choice)
+            return
+        choice.picked.connect((minutes) => {
+            player.record(minutes)
+            choice.destroy()
+            screen.focusAfterRecordChoice()
+        })
+        choice.dismissed.connect(() => {
+            choice.destroy()
+            screen.focusAfterRecordChoice()
+        })
+        choice.forceActiveFocus()
     }
 
     function openSheet() {
@@ -193,6 +215,7 @@ FocusScope {
                     id: forward
                     objectName: "playerForward"
                     KeyNavigation.left: playPause
+                    KeyNavigation.right: recordButton.visible ? recordButton : null
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "\u21BB"
                     size: 60
@@ -204,6 +227,19 @@ FocusScope {
                         color: "white"
                         font.pixelSize: 12
                     }
+                }
+                // Record the live channel: a length first; again to stop.
+                PlayerButton {
+                    id: recordButton
+                    objectName: "playerRecord"
+                    visible: player.canRecord
+                    KeyNavigation.left: forward
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: player.recording ? "\u25A0" : "\u25CF"
+                    glyphColor: PelicorePalette.red
+                    tip: player.recording ? "Stop recording" : "Record"
+                    size: 60
+                    onTap: player.requestRecord()
                 }
             }
 
@@ -427,6 +463,11 @@ FocusScope {
                 }
             }
         }
+    }
+
+    Component {
+        id: recordChoiceComponent
+        RecordChoice { anchors.fill: parent }
     }
 
     Component {

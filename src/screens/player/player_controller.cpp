@@ -4,11 +4,13 @@
 #include "core/keep_awake.h"
 #include "domain/address_policy.h"
 #include "downloads/download_manager.h"
+#include "downloads/recordings.h"
 #include "net/upstream_client.h"
 #include "providers/backend_exception.h"
 #include "proxy/stream_proxy.h"
 #include "screens/player/catchup_controller.h"
 #include "state/app_state.h"
+#include "ui/download_sources.h"
 #include "ui/player_request.h"
 
 #include <QLoggingCategory>
@@ -202,6 +204,65 @@ bool PlayerController::takeConnection()
     m_offersPauseDownload = budget.inUse(ConnectionUse::download) + budget.inUse(ConnectionUse::recording) > 0;
     setError(budget.refusal(ConnectionUse::watching));
     return false;
+}
+
+void PlayerController::setRecordings(Recordings *recordings)
+{
+    if (m_recordings == recordings)
+        return;
+    if (m_recordings)
+        disconnect(m_recordings, nullptr, this, nullptr);
+    m_recordings = recordings;
+    if (m_recordings)
+        connect(m_recordings, &Recordings::changed, this, &PlayerController::recordingChanged);
+}
+
+bool PlayerController::recording() const
+{
+    return !m_recordingId.isEmpty() && m_recordings && m_recordings->isRecording(m_recordingId);
+}
+
+void PlayerController::requestRecord()
+{
+    if (m_closed || !canRecord())
+        return;
+    if (recording())
+        stopRecording();
+    else
+        emit recordChoiceRequested();
+}
+
+void PlayerController::record(int minutes)
+{
+    if (m_closed || !canRecord() || recording() || minutes < 0)
+        return;
+    if (!m_recordings)
+        setRecordings(&Recordings::instance());
+    const LiveChannel channel = *m_channel;
+    ScheduledRecording about;
+    about.serviceId = m_appState ? m_appState->activeServiceId().value_or(QString()) : QString();
+    about.channelName = channel.name;
+    about.source = download_sources::forLive(channel);
+    // The link is asked again from the service when the recording starts and
+    // after every drop, not the one playing now (it may have expired).
+    LinkProvider link = download_sources::resolveLive(m_appState, about);
+    if (!link)
+        return;
+    std::optional<std::chrono::seconds> length;
+    if (minutes > 0)
+        length = std::chrono::minutes(minutes);
+    m_recordingId = m_recordings->recordNow(channel.name, nowTitle(), std::move(link), length, about.serviceId);
+    setFloatingMessage(QStringLiteral("Recording"));
+    emit recordingChanged();
+}
+
+void PlayerController::stopRecording()
+{
+    if (!recording())
+        return;
+    m_recordings->stop(m_recordingId);
+    setFloatingMessage(QStringLiteral("Recording stopped; it is kept in Downloads"));
+    emit recordingChanged();
 }
 
 void PlayerController::pauseDownloadForRoom()
@@ -808,6 +869,13 @@ bool PlayerController::handleKey(int key, bool autoRepeat)
     case Qt::Key_Down:
         if (live) {
             zap(-1);
+            return true;
+        }
+        break;
+    case Qt::Key_MediaRecord:
+    case Qt::Key_R:
+        if (live && !autoRepeat) {
+            requestRecord();
             return true;
         }
         break;

@@ -9,6 +9,8 @@
 #include "ui/player_request.h"
 
 #include <QHash>
+
+#include <array>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,6 +24,7 @@
 
 class CatchupController;
 class DownloadManager;
+class Recordings;
 class IptvBackend;
 class UpstreamClient;
 
@@ -62,6 +65,8 @@ class PlayerController : public QObject
     Q_PROPERTY(QString floatingMessage READ floatingMessage NOTIFY floatingMessageChanged)
     Q_PROPERTY(bool closed READ closed NOTIFY closedChanged)
     Q_PROPERTY(bool offersPauseDownload READ offersPauseDownload NOTIFY errorChanged)
+    Q_PROPERTY(bool canRecord READ canRecord NOTIFY liveModeChanged)
+    Q_PROPERTY(bool recording READ recording NOTIFY recordingChanged)
 
 public:
     static constexpr std::chrono::milliseconds kStartTime{12'000};
@@ -131,6 +136,13 @@ public:
     bool closed() const { return m_closed; }
     // The line was full because of downloads: the error offers to pause one.
     bool offersPauseDownload() const { return m_offersPauseDownload; }
+    // A live channel plays: the Record control and key work.
+    bool canRecord() const { return m_liveMode && m_channel.has_value(); }
+    // A recording this player started is running.
+    bool recording() const;
+    QString recordingId() const { return m_recordingId; }
+    // The lengths the Record choice offers, in minutes; 0 records until stopped.
+    static constexpr std::array<int, 4> kRecordLengths{0, 30, 60, 120};
     // Holds a connection of the budget while a stream is open.
     bool holdsConnection() const { return m_ticket != nullptr; }
     const QList<EpgEntry> &guide() const { return m_guide; }
@@ -159,6 +171,13 @@ public:
     Q_INVOKABLE void retry();
     // The queue a refused stream may pause (the program's own by default; tests).
     void setDownloadManager(DownloadManager *manager) { m_downloads = manager; }
+    // The recordings Record starts (the program's own by default; tests).
+    void setRecordings(Recordings *recordings);
+    // The Record control or key: asks for a length, or stops the running recording.
+    Q_INVOKABLE void requestRecord();
+    // Records the live channel now, for `minutes` (0: until stopped).
+    Q_INVOKABLE void record(int minutes);
+    Q_INVOKABLE void stopRecording();
     // Pauses one download and plays as soon as its connection is free.
     Q_INVOKABLE void pauseDownloadForRoom();
     Q_INVOKABLE void close();
@@ -203,6 +222,9 @@ signals:
     void focusRootRequested();
     void focusPlayPauseRequested();
     void catchupRequested();
+    // The view shows the choice of recording lengths.
+    void recordChoiceRequested();
+    void recordingChanged();
 
 private:
     void openScreen();
@@ -280,6 +302,8 @@ private:
     ConnectionBudget::TicketPtr m_ticket;
     bool m_offersPauseDownload = false;
     DownloadManager *m_downloads = nullptr;
+    Recordings *m_recordings = nullptr;
+    QString m_recordingId;
     QMetaObject::Connection m_roomWatch;
     ClockTimer m_startTimer;
     ClockTimer m_hideTimer;

@@ -5,6 +5,8 @@
 #include "core/keep_awake.h"
 #include "downloads/download_library.h"
 #include "downloads/download_manager.h"
+#include "downloads/recordings.h"
+#include "screens/downloads/download_queue_list_model.h"
 #include "state/app_state.h"
 #include "ui/player_request.h"
 
@@ -15,6 +17,8 @@
 #include "support/manual_clock.h"
 #include "support/wait_for.h"
 
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -178,6 +182,56 @@ private slots:
         QTRY_COMPARE(downloads->items().value(0).state, QueuedState::paused);
         player->close();
         QCOMPARE(budget().inUse(), 0);
+    }
+
+    void recordKeyRecordsTheChannelIntoDownloads()
+    {
+        FakeHttpServer server;
+        server.setHandler([](const FakeRequest &) {
+            FakeResponse r;
+            r.headers = {{"Content-Type", "video/mp2t"}};
+            r.body = QByteArray(2 * 1024 * 1024, char(0x47));
+            r.chunkBytes = 188 * 64;
+            r.stall = true;
+            r.stallAfterBytes = 188 * 1024;
+            return r;
+        });
+        script->liveUrls.insert(1, server.baseUrl() + QStringLiteral("/live/1.ts"));
+        Recordings recordings(dir->path(), library.get());
+        QSignalSpy saved(&recordings, &Recordings::saved);
+        openChannel();
+        player->setRecordings(&recordings);
+        QVERIFY(player->canRecord());
+        QSignalSpy choice(player.get(), &PlayerController::recordChoiceRequested);
+        QVERIFY(player->handleKey(Qt::Key_R));
+        QCOMPARE(choice.size(), 1);
+        QVERIFY(!player->recording());
+
+        // "Until I stop it" from the choice.
+        player->record(0);
+        QVERIFY(player->recording());
+        DownloadQueueListModel inProgress;
+        inProgress.setManager(downloads.get());
+        inProgress.setRecordings(&recordings);
+        QTRY_COMPARE(inProgress.count(), 1);
+        const QModelIndex row = inProgress.index(0);
+        QCOMPARE(inProgress.data(row, DownloadQueueListModel::StateTextRole).toString(), QStringLiteral("Recording"));
+        QCOMPARE(inProgress.data(row, DownloadQueueListModel::SubtitleRole).toString(), QStringLiteral("One"));
+        // What it wrote so far shows and follows the recording.
+        QTRY_COMPARE(inProgress.data(inProgress.index(0), DownloadQueueListModel::DetailRole).toString().section(QStringLiteral(" · "), 0, 0),
+                     formatBytes(188 * 1024));
+
+        // The remote's Record key stops it; what was recorded becomes a saved title.
+        QVERIFY(player->handleKey(Qt::Key_MediaRecord));
+        QCOMPARE(choice.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 20'000);
+        const DownloadEntry entry = saved.at(0).at(0).value<DownloadEntry>();
+        QCOMPARE(entry.kind, DownloadKind::recording);
+        QCOMPARE(entry.bytes, 188 * 1024);
+        QVERIFY(QFileInfo::exists(entry.filePath));
+        QTRY_COMPARE(inProgress.count(), 0);
+        QVERIFY(!player->recording());
+        QTRY_VERIFY(library->contains(entry.id));
     }
 
     void savedFilesNeedNoConnection()
