@@ -133,7 +133,10 @@ QVariant DownloadQueueListModel::data(const QModelIndex &index, int role) const
     const QueuedDownload &d = m_items.at(index.row());
     const DownloadJob *job = m_manager ? m_manager->job(d.request.id) : nullptr;
     const QueuedState state = job ? QueuedState::running : d.state;
-    const std::optional<double> progress = job ? job->progress() : std::nullopt;
+    // A stopped download shows the share its part file already keeps.
+    const std::optional<double> progress = job                    ? job->progress()
+        : d.keptFraction >= 0 && state != QueuedState::queued ? std::optional<double>(d.keptFraction)
+                                                               : std::nullopt;
     if (role == FactsRole) {
         QStringList facts;
         for (const int r : {StateTextRole, PercentRole, SpeedRole, TimeLeftRole, DetailRole}) {

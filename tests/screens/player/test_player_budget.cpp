@@ -167,6 +167,7 @@ private slots:
         request.linkProvider = [url]() -> QCoro::Task<StreamSource> { co_return StreamSource{url, {}}; };
         QVERIFY(downloads->enqueue(request));
         QTRY_COMPARE(budget().inUse(ConnectionUse::download), 1);
+        QTRY_VERIFY(downloads->job(request.id) && downloads->job(request.id)->bytesReceived() == 256 * 1024);
 
         openChannel();
         QCOMPARE(opens(), 0);
@@ -180,6 +181,13 @@ private slots:
         QCOMPARE(budget().inUse(ConnectionUse::watching), 1);
         QCOMPARE(budget().inUse(ConnectionUse::download), 0);
         QTRY_COMPARE(downloads->items().value(0).state, QueuedState::paused);
+        // The paused row's bar shows what its part file already keeps.
+        DownloadQueueListModel inProgress;
+        inProgress.setManager(downloads.get());
+        inProgress.setRecordings(nullptr);
+        QCOMPARE(inProgress.count(), 1);
+        QCOMPARE(inProgress.data(inProgress.index(0), DownloadQueueListModel::StateTextRole).toString(), QStringLiteral("Paused"));
+        QCOMPARE(inProgress.data(inProgress.index(0), DownloadQueueListModel::ProgressRole).toDouble(), 256.0 / 4096.0);
         player->close();
         QCOMPARE(budget().inUse(), 0);
     }
