@@ -126,6 +126,16 @@ void DesktopWindow::toggleMaximizeWindow()
 
 void DesktopWindow::quitApp()
 {
+    const QString question = m_quitGuard ? m_quitGuard() : QString();
+    if (!question.isEmpty()) {
+        emit quitQuestion(question);
+        return;
+    }
+    quitNow();
+}
+
+void DesktopWindow::quitNow()
+{
     if (m_host) {
         try {
             m_host->destroy();

@@ -81,20 +81,29 @@ public:
     Q_INVOKABLE void toggleFullscreen();
     Q_INVOKABLE void minimizeWindow();
     Q_INVOKABLE void toggleMaximizeWindow();
+    // Quits, unless the quit guard has a question: then quitQuestion is
+    // signalled and the view answers with quitNow().
     Q_INVOKABLE void quitApp();
+    // Quits without asking.
+    Q_INVOKABLE void quitNow();
     Q_INVOKABLE void startDrag();
     Q_INVOKABLE void showSystemMenu(qreal x, qreal y);
 
     // What quitApp does after closing the window (tests replace it).
     void setExitFunction(std::function<void(int)> exit) { m_exit = std::move(exit); }
+    // What closing should ask first ("" for nothing), e.g. a recording due soon.
+    void setQuitGuard(std::function<QString()> guard) { m_quitGuard = std::move(guard); }
 
 signals:
     void changed();
+    // Closing asks `question` first; the answer "yes" calls quitNow().
+    void quitQuestion(const QString &question);
 
 private:
     void store(bool full, bool max);
 
     WindowHost *m_host = nullptr;
+    std::function<QString()> m_quitGuard;
     bool m_full = false;
     bool m_max = false;
     bool m_attached = false;

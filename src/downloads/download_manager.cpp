@@ -4,6 +4,7 @@
 #include "downloads/download_library.h"
 #include "storage/storage.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,6 +64,8 @@ QJsonObject QueuedDownload::toJson() const
     json.insert(QStringLiteral("final_path"), finalPath);
     json.insert(QStringLiteral("state"), queuedStateName(state));
     json.insert(QStringLiteral("message"), message);
+    if (keptFraction >= 0)
+        json.insert(QStringLiteral("kept_fraction"), keptFraction);
     return json;
 }
 
@@ -90,6 +93,8 @@ std::optional<QueuedDownload> QueuedDownload::fromJson(const QJsonObject &json)
         d.finalPath.clear();
     d.state = stateFromName(text(json, "state"));
     d.message = text(json, "message");
+    const double kept = json.value(QLatin1String("kept_fraction")).toDouble(-1);
+    d.keptFraction = kept >= 0 && kept <= 1 ? kept : -1;
     return d;
 }
 
@@ -374,6 +379,7 @@ QCoro::Task<void> DownloadManager::runItem(QString id)
     const DownloadPhase phase = job->phase();
     const bool paused = job->wasPaused();
     const QString status = job->status();
+    const std::optional<double> kept = job->progress();
     job->dispose();
     job->deleteLater();
     if (!item)
@@ -411,6 +417,7 @@ QCoro::Task<void> DownloadManager::runItem(QString id)
         removeItem(id);
     } else {
         item->data.state = paused ? QueuedState::paused : QueuedState::failed;
+        item->data.keptFraction = kept ? std::clamp(*kept, 0.0, 1.0) : -1;
         item->data.message = paused ? QString() : status.mid(status.startsWith(QLatin1String("Stopped: ")) ? 9 : 0);
         store();
         Q_EMIT changed();

@@ -37,6 +37,8 @@ struct QueuedDownload
     QueuedState state = QueuedState::queued;
     // The last failure in words, for a failed download.
     QString message;
+    // The share of the file already kept (0–1) when it stopped; -1 unknown.
+    double keptFraction = -1;
 
     QJsonObject toJson() const;
     static std::optional<QueuedDownload> fromJson(const QJsonObject &json);

@@ -92,6 +92,8 @@ bool RecordingJob::writeOut(const QByteArray &bytes)
     if (!m_file || m_file->write(bytes) != bytes.size() || !m_file->flush())
         return false;
     m_bytes += bytes.size();
+    // What has been kept so far shows while it records.
+    Q_EMIT changed();
     return true;
 }
 

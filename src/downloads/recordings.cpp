@@ -61,6 +61,8 @@ std::optional<ScheduledRecording> ScheduledRecording::fromJson(const QJsonObject
 struct Recordings::Running
 {
     QString id;
+    QString title;
+    QString channelName;
     QPointer<RecordingJob> job;
 };
 
@@ -161,8 +163,11 @@ QCoro::Task<void> Recordings::run(QString id, ScheduledRecording recording, Link
     job->setLength(std::chrono::seconds(std::max<qint64>(1, from.secsTo(recording.recordUntil()))));
     auto running = std::make_shared<Running>();
     running->id = id;
+    running->title = title;
+    running->channelName = recording.channelName;
     running->job = job;
     m_running.append(running);
+    connect(job, &RecordingJob::changed, this, [this, id] { Q_EMIT progressed(id); });
     Q_EMIT changed();
 
     co_await job->start();
@@ -204,6 +209,18 @@ QCoro::Task<void> Recordings::run(QString id, ScheduledRecording recording, Link
         job->deleteLater();
     }
     Q_EMIT changed();
+}
+
+QList<RunningRecording> Recordings::running() const
+{
+    QList<RunningRecording> out;
+    for (const auto &r : std::as_const(m_running)) {
+        // A scheduled one waiting for its start is not running yet.
+        if (!r->job || r->job->phase() == RecordingJob::Phase::waiting)
+            continue;
+        out.append({r->id, r->title, r->channelName, r->job->bytesWritten(), r->job->recordedSeconds()});
+    }
+    return out;
 }
 
 void Recordings::stop(const QString &id)

@@ -40,6 +40,16 @@ struct ScheduledRecording
     static std::optional<ScheduledRecording> fromJson(const QJsonObject &json);
 };
 
+// A recording that runs now, as the "In progress" list shows it.
+struct RunningRecording
+{
+    QString id;
+    QString title;
+    QString channelName;
+    qint64 bytes = 0;
+    qint64 seconds = 0;
+};
+
 // The program's recordings of live channels: one now (until stopped or for a
 // length) or a programme later with a margin before and after. Scheduled
 // ones are kept in the store and fire while the program runs; every finished
@@ -71,12 +81,16 @@ public:
 
     QList<ScheduledRecording> scheduled() const;
     bool isRecording(const QString &id) const;
+    // The recordings that have started and not ended, oldest first.
+    QList<RunningRecording> running() const;
     // Scheduled recordings that start within `within` from now: closing the
     // program then asks first.
     QList<ScheduledRecording> dueWithin(std::chrono::hours within) const;
 
 Q_SIGNALS:
     void changed();
+    // A running recording wrote more.
+    void progressed(const QString &id);
     void saved(const DownloadEntry &entry);
 
 private:

@@ -1,5 +1,6 @@
 import QtQuick
 import Pelicore.Ui
+import Pelicore.Screens.Downloads
 
 // Every screen is drawn inside this stack, from back to front: the animated
 // background, the window shell with its title bar around the root screen, and
@@ -24,5 +25,25 @@ FocusScope {
 
     DesktopWindowOverlay {
         anchors.fill: parent
+    }
+
+    // Closing while a recording is due soon asks first; the dialog owns the keys.
+    ConfirmDialog {
+        id: quitDialog
+        objectName: "quitDialog"
+        property Item before: null
+        title: "Close Pelicore?"
+        noLabel: "Keep open"
+        yesLabel: "Close"
+        onAnswer: (yes) => { if (yes) DesktopWindow.quitNow() }
+        onClosed: if (quitDialog.before) quitDialog.before.forceActiveFocus()
+    }
+    Connections {
+        target: DesktopWindow
+        function onQuitQuestion(question: string) {
+            quitDialog.before = frame.Window.activeFocusItem
+            quitDialog.text = question
+            quitDialog.open()
+        }
     }
 }

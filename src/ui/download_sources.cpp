@@ -1,11 +1,15 @@
 #include "ui/download_sources.h"
 
+#include "core/clock.h"
 #include "core/connection_budget.h"
+#include "core/desktop_window.h"
 #include "providers/backend_exception.h"
 #include "providers/iptv_backend.h"
 #include "state/app_state.h"
 
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace download_sources {
 
@@ -137,8 +141,30 @@ LinkProvider resolve(QPointer<AppState> state, const QueuedDownload &download)
     };
 }
 
+QString closingQuestion(const Recordings &recordings, std::chrono::hours within)
+{
+    QList<ScheduledRecording> due = recordings.dueWithin(within);
+    if (due.isEmpty())
+        return QString();
+    std::sort(due.begin(), due.end(),
+              [](const ScheduledRecording &a, const ScheduledRecording &b) { return a.recordFrom() < b.recordFrom(); });
+    const ScheduledRecording &first = due.first();
+    const QString what = first.programme.isEmpty() ? first.channelName : first.programme;
+    const QString at = first.recordFrom().toLocalTime().toString(
+        first.recordFrom().toLocalTime().date() == Clock::current().now().toLocalTime().date() ? QStringLiteral("HH:mm")
+                                                                                                 : QStringLiteral("d MMM, HH:mm"));
+    const QString lead = due.size() == 1
+        ? QStringLiteral("\"%1\" is scheduled to record at %2.").arg(what, at)
+        : QStringLiteral("%1 recordings are scheduled in the next %2 hours, the first \"%3\" at %4.")
+              .arg(due.size())
+              .arg(within.count())
+              .arg(what, at);
+    return lead + QStringLiteral(" Recordings only run while Pelicore is open. Close anyway?");
+}
+
 void install(AppState &state)
 {
+    DesktopWindow::instance().setQuitGuard([] { return closingQuestion(Recordings::instance()); });
     DownloadManager &manager = DownloadManager::instance();
     QPointer<AppState> guarded(&state);
     manager.setLinkResolver([guarded](const QueuedDownload &d) { return resolve(guarded, d); });

@@ -27,9 +27,14 @@ LinkProvider resolve(QPointer<AppState> state, const QueuedDownload &download);
 // The live link of a recording's channel, asked when the recording starts.
 LinkProvider resolveLive(QPointer<AppState> state, const ScheduledRecording &recording);
 
+// What closing the program asks first while a scheduled recording is due
+// within `within` (it only fires while the program runs); "" when none is.
+QString closingQuestion(const Recordings &recordings, std::chrono::hours within = std::chrono::hours(12));
+
 // Wires the shared manager (and the recordings) to the state: the link resolver, the number of
 // downloads at once (a setting), the connection limit (the account's or the
-// setting's), and loads the stored queue once a service is connected.
+// setting's), the question closing asks, and loads the stored queue once a
+// service is connected.
 void install(AppState &state);
 
 } // namespace download_sources

@@ -227,6 +227,8 @@ void TestDownloadManager::pauseAndResumeKeepThePart()
     QVERIFY(!finalPath.isEmpty());
     const qint64 kept = QFileInfo(partPathFor(finalPath)).size();
     QVERIFY(kept > 0);
+    // The share kept is remembered for the paused row's bar.
+    QCOMPARE(manager->items().value(0).keptFraction, double(kept) / double(3 * 1024 * 1024));
     manager->resume(request.id);
     QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 30'000);
     QCOMPARE(readFile(finalPath), m_bodies.at(0));

@@ -1,6 +1,7 @@
 // The live preview shared by the Live TV screen and the Home tab, against a
 // scripted service, a fake engine and a clock the test moves by hand.
 
+#include "core/connection_budget.h"
 #include "core/keep_awake.h"
 #include "ui/video/live_preview.h"
 #include "support/fake_backend.h"
@@ -99,6 +100,39 @@ private slots:
         clock->advance(700);
         QTRY_COMPARE(opened().size(), 2);
         QCOMPARE(engines, 1);
+    }
+
+    // The preview takes a connection of the budget: a full line plays nothing
+    // and says why; stop() gives the connection back.
+    void previewConsultsTheConnectionBudget()
+    {
+        ConnectionBudget &budget = ConnectionBudget::instance();
+        budget.setLimit(1);
+        ConnectionBudget::TicketPtr download = budget.tryAcquire(ConnectionUse::download);
+        QVERIFY(download);
+        auto preview = makePreview();
+        preview->preview(channel(1));
+        QTRY_COMPARE(script->liveUrlCalls, 1);
+        QTRY_VERIFY(!preview->refusal().isEmpty());
+        QCOMPARE(preview->refusal(),
+                 QStringLiteral("Your service allows one connection at a time and it is in use by a download. "
+                                "Pause a download to watch this?"));
+        QVERIFY(opened().isEmpty());
+        QVERIFY(!holdsPreview());
+
+        download.reset();
+        preview->preview(channel(2));
+        QTRY_COMPARE(opened(), QStringList{urlOf(2)});
+        QVERIFY(preview->refusal().isEmpty());
+        QVERIFY(preview->holdsConnection());
+        QCOMPARE(budget.inUse(ConnectionUse::preview), 1);
+        // Moving to another channel keeps the one connection.
+        preview->preview(channel(3));
+        QTRY_COMPARE(opened().size(), 2);
+        QCOMPARE(budget.inUse(ConnectionUse::preview), 1);
+        preview->stop();
+        QCOMPARE(budget.inUse(), 0);
+        budget.setLimit(0);
     }
 
     // A service's link that is no network address never reaches the

@@ -120,7 +120,7 @@ FocusScope {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: downloadController.active
-            text: qsTr("Nothing else runs while a title is downloading  ·  Esc to stop")
+            text: qsTr("Keep downloading in the background to go on watching and browsing  ·  Esc to stop")
             color: Qt.rgba(1, 1, 1, 0.45)
             font.pixelSize: 12
         }

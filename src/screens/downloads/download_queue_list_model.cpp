@@ -6,6 +6,39 @@ DownloadQueueListModel::DownloadQueueListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
     setManager(&DownloadManager::instance());
+    setRecordings(&Recordings::instance());
+}
+
+void DownloadQueueListModel::setRecordings(Recordings *recordings)
+{
+    if (m_recorder)
+        disconnect(m_recorder, nullptr, this, nullptr);
+    m_recorder = recordings;
+    if (m_recorder) {
+        connect(m_recorder, &Recordings::changed, this, &DownloadQueueListModel::reload);
+        connect(m_recorder, &Recordings::progressed, this, &DownloadQueueListModel::onRecordingProgress);
+    }
+    reload();
+}
+
+void DownloadQueueListModel::onRecordingProgress(const QString &id)
+{
+    for (qsizetype i = 0; i < m_recordings.size(); ++i) {
+        if (m_recordings.at(i).id != id)
+            continue;
+        const RunningRecording now = [&] {
+            for (const RunningRecording &r : m_recorder->running())
+                if (r.id == id)
+                    return r;
+            return m_recordings.at(i);
+        }();
+        m_recordings[i] = now;
+        const QModelIndex at = index(int(m_ids.size() + i));
+        emit dataChanged(at, at, {DetailRole, FactsRole});
+        return;
+    }
+    // It has just begun to write.
+    reload();
 }
 
 void DownloadQueueListModel::setManager(DownloadManager *manager)
@@ -28,6 +61,7 @@ void DownloadQueueListModel::reload()
     m_ids.clear();
     for (const QueuedDownload &d : std::as_const(m_items))
         m_ids.append(d.request.id);
+    m_recordings = m_recorder ? m_recorder->running() : QList<RunningRecording>();
     endResetModel();
     if (count() != before)
         emit countChanged();
@@ -56,23 +90,53 @@ void DownloadQueueListModel::resume(int row)
 
 void DownloadQueueListModel::cancel(int row)
 {
+    const int recording = row - int(m_ids.size());
+    if (recording >= 0 && recording < m_recordings.size()) {
+        if (m_recorder)
+            m_recorder->stop(m_recordings.at(recording).id);
+        return;
+    }
     if (m_manager)
         m_manager->cancel(idAt(row));
 }
 
 int DownloadQueueListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_items.size());
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant DownloadQueueListModel::recordingData(const RunningRecording &r, int role) const
+{
+    const QString detail = formatBytes(double(r.bytes)) + QStringLiteral(" · ") + DownloadController::durationText(r.seconds);
+    switch (role) {
+    case IdRole: return r.id;
+    case TitleRole: return r.title;
+    case SubtitleRole: return r.channelName;
+    case PosterRole: return QString();
+    case StateRole: return QStringLiteral("running");
+    case StateTextRole: return QStringLiteral("Recording");
+    case ProgressRole: return -1.0;
+    case DetailRole: return detail;
+    case FactsRole: return QStringLiteral("Recording  ·  ") + detail;
+    case CanPauseRole:
+    case CanResumeRole: return false;
+    }
+    return QString();
 }
 
 QVariant DownloadQueueListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size())
+    if (!index.isValid() || index.row() >= count())
         return {};
+    if (index.row() >= m_items.size())
+        return recordingData(m_recordings.at(index.row() - m_items.size()), role);
     const QueuedDownload &d = m_items.at(index.row());
     const DownloadJob *job = m_manager ? m_manager->job(d.request.id) : nullptr;
     const QueuedState state = job ? QueuedState::running : d.state;
-    const std::optional<double> progress = job ? job->progress() : std::nullopt;
+    // A stopped download shows the share its part file already keeps.
+    const std::optional<double> progress = job                    ? job->progress()
+        : d.keptFraction >= 0 && state != QueuedState::queued ? std::optional<double>(d.keptFraction)
+                                                               : std::nullopt;
     if (role == FactsRole) {
         QStringList facts;
         for (const int r : {StateTextRole, PercentRole, SpeedRole, TimeLeftRole, DetailRole}) {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "downloads/download_manager.h"
+#include "downloads/recordings.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 // The downloads not yet saved, in queue order, with the texts the "In
-// progress" section shows and its pause, resume and cancel actions. Follows
-// the program-wide download manager (or the one a test gives it).
+// progress" section shows and its pause, resume and cancel actions, then the
+// recordings running now (cancel stops one and keeps what it recorded).
+// Follows the program-wide download manager and recordings (or a test's).
 class DownloadQueueListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -36,8 +38,9 @@ public:
     explicit DownloadQueueListModel(QObject *parent = nullptr);
     // The manager followed (the shared one by default).
     void setManager(DownloadManager *manager);
+    void setRecordings(Recordings *recordings);
 
-    int count() const { return int(m_ids.size()); }
+    int count() const { return int(m_ids.size() + m_recordings.size()); }
 
     Q_INVOKABLE void pause(int row);
     Q_INVOKABLE void resume(int row);
@@ -53,9 +56,13 @@ signals:
 private:
     void reload();
     void onProgress(const QString &id);
+    void onRecordingProgress(const QString &id);
     QString idAt(int row) const { return row >= 0 && row < m_ids.size() ? m_ids.at(row) : QString(); }
+    QVariant recordingData(const RunningRecording &r, int role) const;
 
     QPointer<DownloadManager> m_manager;
+    QPointer<Recordings> m_recorder;
+    QList<RunningRecording> m_recordings;
     QStringList m_ids;
     QList<QueuedDownload> m_items;
 };

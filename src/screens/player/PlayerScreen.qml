@@ -20,6 +20,28 @@ FocusScope {
         onFocusRootRequested: if (!screen.sheet) keyRoot.forceActiveFocus()
         onFocusPlayPauseRequested: focusNextFrame.restart()
         onCatchupRequested: screen.openSheet()
+        onRecordChoiceRequested: screen.openRecordChoice()
+    }
+
+    // Back to Record when the controls show, else to the screen root.
+    function focusAfterRecordChoice() {
+        (player.controlsVisible && recordButton.visible ? recordButton : keyRoot).forceActiveFocus()
+    }
+
+    function openRecordChoice() {
+        const choice = recordChoiceComponent.createObject(keyRoot) as RecordChoice
+        if (!choice)
+            return
+        choice.picked.connect((minutes) => {
+            player.record(minutes)
+            choice.destroy()
+            screen.focusAfterRecordChoice()
+        })
+        choice.dismissed.connect(() => {
+            choice.destroy()
+            screen.focusAfterRecordChoice()
+        })
+        choice.forceActiveFocus()
     }
 
     // Back leaves the player (an open catch-up sheet takes it first).
@@ -319,6 +341,7 @@ FocusScope {
                     id: forward
                     objectName: "playerForward"
                     KeyNavigation.left: playPause
+                    KeyNavigation.right: recordButton.visible ? recordButton : null
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "\u21BB"
                     size: 60
@@ -330,6 +353,19 @@ FocusScope {
                         color: "white"
                         font.pixelSize: 12
                     }
+                }
+                // Record the live channel: a length first; again to stop.
+                PlayerButton {
+                    id: recordButton
+                    objectName: "playerRecord"
+                    visible: player.canRecord
+                    KeyNavigation.left: forward
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: player.recording ? "\u25A0" : "\u25CF"
+                    glyphColor: PelicorePalette.red
+                    tip: player.recording ? "Stop recording" : "Record"
+                    size: 60
+                    onTap: player.requestRecord()
                 }
             }
 
@@ -540,6 +576,17 @@ FocusScope {
                         size: 40
                         glyphColor: PelicorePalette.cyan
                         onTap: player.retry()
+                        KeyNavigation.right: pauseDownload.visible ? pauseDownload : errorBack
+                    }
+                    // The line is full because of downloads: make room for watching.
+                    PlayerButton {
+                        id: pauseDownload
+                        objectName: "playerPauseDownload"
+                        visible: player.offersPauseDownload
+                        label: "Pause a download"
+                        size: 40
+                        onTap: player.pauseDownloadForRoom()
+                        KeyNavigation.left: retryButton
                         KeyNavigation.right: errorBack
                     }
                     PlayerButton {
@@ -548,11 +595,16 @@ FocusScope {
                         label: qsTr("Back")
                         size: 40
                         onTap: player.close()
-                        KeyNavigation.left: retryButton
+                        KeyNavigation.left: pauseDownload.visible ? pauseDownload : retryButton
                     }
                 }
             }
         }
+    }
+
+    Component {
+        id: recordChoiceComponent
+        RecordChoice { anchors.fill: parent }
     }
 
     Component {

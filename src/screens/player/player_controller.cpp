@@ -4,11 +4,14 @@
 #include "core/keep_awake.h"
 #include "core/media_session.h"
 #include "domain/address_policy.h"
+#include "downloads/download_manager.h"
+#include "downloads/recordings.h"
 #include "net/upstream_client.h"
 #include "providers/backend_exception.h"
 #include "proxy/stream_proxy.h"
 #include "screens/player/catchup_controller.h"
 #include "state/app_state.h"
+#include "ui/download_sources.h"
 #include "ui/player_request.h"
 
 #include <QLoggingCategory>
@@ -187,6 +190,8 @@ void PlayerController::openStream()
     StreamProxy::instance().dropConnections();
     m_stallWatch.disarm();
     m_userPaused = false;
+    if (!m_localFile && !takeConnection())
+        return;
     if (m_localFile)
         m_engine->openLocalFile(m_source.url);
     else
@@ -194,6 +199,98 @@ void PlayerController::openStream()
     // A refused address was never opened: nothing to wait for or retry.
     if (!m_closed && m_engine && !m_engine->addressRefused())
         m_startTimer.start(this, kStartTime, [this] { onStartTimer(); });
+}
+
+bool PlayerController::takeConnection()
+{
+    if (m_ticket)
+        return true;
+    ConnectionBudget &budget = ConnectionBudget::instance();
+    m_ticket = budget.tryAcquire(ConnectionUse::watching);
+    if (m_ticket)
+        return true;
+    // Never a silent failure: the sentence, and a way out when downloads hold the line.
+    m_offersPauseDownload = budget.inUse(ConnectionUse::download) + budget.inUse(ConnectionUse::recording) > 0;
+    setError(budget.refusal(ConnectionUse::watching));
+    return false;
+}
+
+void PlayerController::setRecordings(Recordings *recordings)
+{
+    if (m_recordings == recordings)
+        return;
+    if (m_recordings)
+        disconnect(m_recordings, nullptr, this, nullptr);
+    m_recordings = recordings;
+    if (m_recordings)
+        connect(m_recordings, &Recordings::changed, this, &PlayerController::recordingChanged);
+}
+
+bool PlayerController::recording() const
+{
+    return !m_recordingId.isEmpty() && m_recordings && m_recordings->isRecording(m_recordingId);
+}
+
+void PlayerController::requestRecord()
+{
+    if (m_closed || !canRecord())
+        return;
+    if (recording())
+        stopRecording();
+    else
+        emit recordChoiceRequested();
+}
+
+void PlayerController::record(int minutes)
+{
+    if (m_closed || !canRecord() || recording() || minutes < 0)
+        return;
+    if (!m_recordings)
+        setRecordings(&Recordings::instance());
+    const LiveChannel channel = *m_channel;
+    ScheduledRecording about;
+    about.serviceId = m_appState ? m_appState->activeServiceId().value_or(QString()) : QString();
+    about.channelName = channel.name;
+    about.source = download_sources::forLive(channel);
+    // The link is asked again from the service when the recording starts and
+    // after every drop, not the one playing now (it may have expired).
+    LinkProvider link = download_sources::resolveLive(m_appState, about);
+    if (!link)
+        return;
+    std::optional<std::chrono::seconds> length;
+    if (minutes > 0)
+        length = std::chrono::minutes(minutes);
+    m_recordingId = m_recordings->recordNow(channel.name, nowTitle(), std::move(link), length, about.serviceId);
+    setFloatingMessage(QStringLiteral("Recording"));
+    emit recordingChanged();
+}
+
+void PlayerController::stopRecording()
+{
+    if (!recording())
+        return;
+    m_recordings->stop(m_recordingId);
+    setFloatingMessage(QStringLiteral("Recording stopped; it is kept in Downloads"));
+    emit recordingChanged();
+}
+
+void PlayerController::pauseDownloadForRoom()
+{
+    DownloadManager &downloads = m_downloads ? *m_downloads : DownloadManager::instance();
+    if (m_closed || m_ticket || !downloads.pauseOneForRoom())
+        return;
+    disconnect(m_roomWatch);
+    // The paused download gives its connection back when its job has stopped.
+    m_roomWatch = connect(&ConnectionBudget::instance(), &ConnectionBudget::changed, this, [this] {
+        if (m_closed || m_ticket || !ConnectionBudget::instance().hasRoom())
+            return;
+        disconnect(m_roomWatch);
+        retry();
+    });
+    if (ConnectionBudget::instance().hasRoom()) {
+        disconnect(m_roomWatch);
+        retry();
+    }
 }
 
 void PlayerController::onStartTimer()
@@ -677,6 +774,8 @@ void PlayerController::close()
         m_probeClient->abortAll();
     if (m_opened)
         StreamProxy::instance().dropConnections();
+    disconnect(m_roomWatch);
+    m_ticket.reset();
     emit closedChanged();
     if (m_request)
         m_request->finish();
@@ -950,6 +1049,13 @@ bool PlayerController::handleKey(int key, bool autoRepeat)
             return true;
         }
         break;
+    case Qt::Key_MediaRecord:
+    case Qt::Key_R:
+        if (live && !autoRepeat) {
+            requestRecord();
+            return true;
+        }
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Select:
@@ -1042,6 +1148,8 @@ void PlayerController::setReconnecting(bool on)
 
 void PlayerController::setError(const std::optional<QString> &error)
 {
+    if (!error)
+        m_offersPauseDownload = false;
     if (m_error == error)
         return;
     m_error = error;

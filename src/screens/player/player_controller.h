@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/connection_budget.h"
 #include "domain/records.h"
 #include "player/video_engine.h"
 #include "core/clock_timer.h"
@@ -10,6 +11,8 @@
 #include "screens/player/stall_watch.h"
 
 #include <QHash>
+
+#include <array>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,6 +25,8 @@
 #include <optional>
 
 class CatchupController;
+class DownloadManager;
+class Recordings;
 class IptvBackend;
 class UpstreamClient;
 
@@ -63,6 +68,9 @@ class PlayerController : public QObject
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(QString floatingMessage READ floatingMessage NOTIFY floatingMessageChanged)
     Q_PROPERTY(bool closed READ closed NOTIFY closedChanged)
+    Q_PROPERTY(bool offersPauseDownload READ offersPauseDownload NOTIFY errorChanged)
+    Q_PROPERTY(bool canRecord READ canRecord NOTIFY liveModeChanged)
+    Q_PROPERTY(bool recording READ recording NOTIFY recordingChanged)
 
 public:
     static constexpr std::chrono::milliseconds kStartTime{12'000};
@@ -131,6 +139,17 @@ public:
     bool hasError() const { return m_error.has_value(); }
     QString floatingMessage() const { return m_floatingMessage; }
     bool closed() const { return m_closed; }
+    // The line was full because of downloads: the error offers to pause one.
+    bool offersPauseDownload() const { return m_offersPauseDownload; }
+    // A live channel plays: the Record control and key work.
+    bool canRecord() const { return m_liveMode && m_channel.has_value(); }
+    // A recording this player started is running.
+    bool recording() const;
+    QString recordingId() const { return m_recordingId; }
+    // The lengths the Record choice offers, in minutes; 0 records until stopped.
+    static constexpr std::array<int, 4> kRecordLengths{0, 30, 60, 120};
+    // Holds a connection of the budget while a stream is open.
+    bool holdsConnection() const { return m_ticket != nullptr; }
     const QList<EpgEntry> &guide() const { return m_guide; }
     // A URL probe is running.
     bool probing() const { return m_probeClient != nullptr; }
@@ -158,6 +177,17 @@ public:
     // GO LIVE: from a catch-up programme back to the channel.
     Q_INVOKABLE void goLive();
     Q_INVOKABLE void retry();
+    // The queue a refused stream may pause (the program's own by default; tests).
+    void setDownloadManager(DownloadManager *manager) { m_downloads = manager; }
+    // The recordings Record starts (the program's own by default; tests).
+    void setRecordings(Recordings *recordings);
+    // The Record control or key: asks for a length, or stops the running recording.
+    Q_INVOKABLE void requestRecord();
+    // Records the live channel now, for `minutes` (0: until stopped).
+    Q_INVOKABLE void record(int minutes);
+    Q_INVOKABLE void stopRecording();
+    // Pauses one download and plays as soon as its connection is free.
+    Q_INVOKABLE void pauseDownloadForRoom();
     Q_INVOKABLE void close();
     Q_INVOKABLE void zap(int delta);
     Q_INVOKABLE void addDigit(int digit);
@@ -201,10 +231,15 @@ signals:
     void focusRootRequested();
     void focusPlayPauseRequested();
     void catchupRequested();
+    // The view shows the choice of recording lengths.
+    void recordChoiceRequested();
+    void recordingChanged();
 
 private:
     void openScreen();
     void openStream();
+    // A ticket of the connection budget, or the refusal shown as the error.
+    bool takeConnection();
     void onEngineState();
     void handleEngineError(const QString &raw);
     void onStartTimer();
@@ -283,6 +318,13 @@ private:
     std::optional<QString> m_numberNote;
     std::optional<QString> m_error;
     QString m_floatingMessage;
+    // The connection this stream holds; kept across zapping, dropped on close.
+    ConnectionBudget::TicketPtr m_ticket;
+    bool m_offersPauseDownload = false;
+    DownloadManager *m_downloads = nullptr;
+    Recordings *m_recordings = nullptr;
+    QString m_recordingId;
+    QMetaObject::Connection m_roomWatch;
     ClockTimer m_startTimer;
     ClockTimer m_hideTimer;
     ClockTimer m_retryTimer;

@@ -76,9 +76,21 @@ QCoro::Task<void> LivePreview::play(LiveChannel channel)
     }
     if (!alive || !m_active || m_previewedId != channel.id || url.isEmpty())
         co_return;
+    if (!m_ticket) {
+        ConnectionBudget &budget = ConnectionBudget::instance();
+        m_ticket = budget.tryAcquire(ConnectionUse::preview);
+        if (!m_ticket) {
+            if (m_engine)
+                m_engine->stop();
+            setRefusal(budget.refusal(ConnectionUse::preview));
+            co_return;
+        }
+    }
+    setRefusal(QString());
     VideoEngine *engine = ensureEngine();
     engine->open(url);
     if (engine->addressRefused()) {
+        m_ticket.reset();
         // Nothing plays (what played before has stopped): the display may sleep.
         if (m_holding) {
             m_holding = false;
@@ -100,6 +112,8 @@ void LivePreview::stop()
     setPreviewedId(-1);
     if (m_engine)
         m_engine->stop();
+    m_ticket.reset();
+    setRefusal(QString());
     if (m_holding) {
         m_holding = false;
         KeepAwake::instance().release(kHolder);
@@ -109,6 +123,14 @@ void LivePreview::stop()
 bool LivePreview::showsPicture() const
 {
     return m_engine && m_engine->hasVideo() && m_engine->errorText().isEmpty();
+}
+
+void LivePreview::setRefusal(const QString &text)
+{
+    if (m_refusal == text)
+        return;
+    m_refusal = text;
+    emit refusalChanged();
 }
 
 void LivePreview::setPreviewedId(qint64 id)

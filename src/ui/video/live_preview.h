@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/connection_budget.h"
 #include "core/clock_timer.h"
 #include "core/lifetime.h"
 #include "domain/records.h"
@@ -29,6 +30,8 @@ class LivePreview : public QObject
     // The engine shows a picture and reports no error.
     Q_PROPERTY(bool showsPicture READ showsPicture NOTIFY showsPictureChanged)
     Q_PROPERTY(qint64 previewedId READ previewedId NOTIFY previewedIdChanged)
+    // The connection budget's sentence when the line had no room for the preview.
+    Q_PROPERTY(QString refusal READ refusal NOTIFY refusalChanged)
 public:
     static constexpr std::chrono::milliseconds kRestDelay{700};
 
@@ -68,15 +71,19 @@ public:
     VideoEngine *engine() const { return m_engine; }
     QObject *engineObject() const { return m_engine; }
     bool showsPicture() const;
+    QString refusal() const { return m_refusal; }
+    bool holdsConnection() const { return m_ticket != nullptr; }
 
 signals:
     void engineChanged();
     void showsPictureChanged();
     void previewedIdChanged();
+    void refusalChanged();
 
 private:
     QCoro::Task<void> play(LiveChannel channel);
     void setPreviewedId(qint64 id);
+    void setRefusal(const QString &text);
     VideoEngine *ensureEngine();
 
     QPointer<AppState> m_state;
@@ -87,5 +94,8 @@ private:
     bool m_active = false;
     bool m_holding = false;
     bool m_lastShowsPicture = false;
+    // Held while the engine plays a preview; dropped by stop().
+    ConnectionBudget::TicketPtr m_ticket;
+    QString m_refusal;
     Lifetime m_lifetime;
 };

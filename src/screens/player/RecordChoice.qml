@@ -1,0 +1,81 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Pelicore.Ui
+
+// How long to record the live channel: a row of lengths the arrows move
+// along. Owns the keys while open; Back closes it without recording.
+FocusScope {
+    id: choice
+    objectName: "recordChoice"
+    signal picked(int minutes)
+    signal dismissed()
+
+    function label(minutes) {
+        if (minutes === 0)
+            return "Until I stop it"
+        if (minutes < 60)
+            return minutes + " min"
+        return minutes === 60 ? "1 hour" : (minutes / 60) + " hours"
+    }
+
+    Keys.onPressed: (event) => {
+        if (RemoteKeys.isBack(event.key)) {
+            choice.dismissed()
+            event.accepted = true
+        } else {
+            // Nothing under the choice reacts while it is open.
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.5)
+        TapHandler { onTapped: choice.dismissed() }
+    }
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: content.implicitWidth + 48
+        height: content.implicitHeight + 40
+        radius: 16
+        color: PelicorePalette.surface
+        border.color: PelicorePalette.red
+        TapHandler {}
+        Column {
+            id: content
+            anchors.centerIn: parent
+            spacing: 18
+            PlainText {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Record this channel"
+                color: "white"
+                font.pixelSize: 20
+                font.bold: true
+            }
+            ListView {
+                id: lengths
+                objectName: "recordLengths"
+                anchors.horizontalCenter: parent.horizontalCenter
+                orientation: ListView.Horizontal
+                spacing: 12
+                focus: true
+                interactive: false
+                keyNavigationWraps: false
+                model: [0, 30, 60, 120]
+                width: contentWidth
+                height: 44
+                delegate: PlayerButton {
+                    id: lengthButton
+                    required property int modelData
+                    required property int index
+                    objectName: "recordLength" + lengthButton.modelData
+                    label: choice.label(lengthButton.modelData)
+                    size: 40
+                    focus: ListView.isCurrentItem
+                    onTap: choice.picked(lengthButton.modelData)
+                }
+            }
+        }
+    }
+}
