@@ -32,9 +32,9 @@ FocusScope {
         id: quitDialog
         objectName: "quitDialog"
         property Item before: null
-        title: "Close Pelicore?"
-        noLabel: "Keep open"
-        yesLabel: "Close"
+        title: qsTr("Close Pelicore?")
+        noLabel: qsTr("Keep open")
+        yesLabel: qsTr("Close")
         onAnswer: (yes) => { if (yes) DesktopWindow.quitNow() }
         onClosed: if (quitDialog.before) quitDialog.before.forceActiveFocus()
     }

@@ -19,7 +19,7 @@ Column {
     PlainText {
         objectName: "inProgressHeading"
         x: 22
-        text: "In progress"
+        text: qsTr("In progress")
         color: "white"
         font.pixelSize: 17
         font.weight: Font.Bold
@@ -121,7 +121,7 @@ Column {
                     id: pauseButton
                     objectName: row.canPause ? "pauseDownload" : "resumeDownload"
                     icon: row.canPause ? "❚❚" : "▶"
-                    label: row.canPause ? "Pause" : "Resume"
+                    label: row.canPause ? qsTr("Pause") : qsTr("Resume")
                     buttonStyle: row.canPause ? "plain" : "primary"
                     implicitHeight: 40
                     onFocusGained: row.reveal()
@@ -131,7 +131,7 @@ Column {
                     id: cancelButton
                     objectName: "cancelDownload"
                     icon: "✕"
-                    label: "Cancel"
+                    label: qsTr("Cancel")
                     buttonStyle: "danger"
                     implicitHeight: 40
                     onFocusGained: row.reveal()

@@ -103,7 +103,7 @@ FocusScope {
                 }
                 PlainText {
                     objectName: "guideTitle"
-                    text: "TV GUIDE"
+                    text: qsTr("TV GUIDE")
                     color: "white"
                     font.pixelSize: 18
                     font.weight: Font.Bold
@@ -148,17 +148,17 @@ FocusScope {
             PlainText {
                 objectName: "focusedHint"
                 visible: !root.narrow
-                text: root.controller.focusedAction === "live" ? "OK: watch live"
-                    : root.controller.focusedAction === "catchup" ? "OK: watch from the archive"
+                text: root.controller.focusedAction === "live" ? qsTr("OK: watch live")
+                    : root.controller.focusedAction === "catchup" ? qsTr("OK: watch from the archive")
                     : root.controller.focusedAction === "reminder"
-                        ? (root.controller.focusedReminder ? "OK: remove the reminder" : "OK: remind me when it starts")
+                        ? (root.controller.focusedReminder ? qsTr("OK: remove the reminder") : qsTr("OK: remind me when it starts"))
                     : ""
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 14
             }
             PlainText {
                 visible: !root.narrow
-                text: "Home: back to now   ·   Green: categories   ·   Page Up/Down: a screen of channels"
+                text: qsTr("Home: back to now   ·   Green: categories   ·   Page Up/Down: a screen of channels")
                 color: Qt.rgba(1, 1, 1, 0.45)
                 font.pixelSize: 12
             }
@@ -219,7 +219,7 @@ FocusScope {
             width: Math.min(parent.width - 32, 460)
             visible: !root.controller.loading && root.controller.error !== ""
             text: root.controller.error
-            actionText: "Retry"
+            actionText: qsTr("Retry")
             onAction: root.controller.load()
         }
 
@@ -407,7 +407,7 @@ FocusScope {
                             visible: rowItem.blocks.length === 0
                             anchors.verticalCenter: parent.verticalCenter
                             x: 12
-                            text: rowItem.loading ? "Loading…" : ""
+                            text: rowItem.loading ? qsTr("Loading…") : ""
                             color: Qt.rgba(1, 1, 1, 0.4)
                             font.pixelSize: 13
                         }
@@ -512,14 +512,14 @@ FocusScope {
                     }
                     PlainText {
                         width: parent.width
-                        text: "Now: " + (narrowRow.nowTitle !== "" ? narrowRow.nowTitle : "—")
+                        text: qsTr("Now: %1").arg(narrowRow.nowTitle !== "" ? narrowRow.nowTitle : "—")
                         color: PelicorePalette.cyan
                         font.pixelSize: 13
                         elide: Text.ElideRight
                     }
                     PlainText {
                         width: parent.width
-                        text: "Next: " + (narrowRow.nextTitle !== "" ? narrowRow.nextTitle : "—")
+                        text: qsTr("Next: %1").arg(narrowRow.nextTitle !== "" ? narrowRow.nextTitle : "—")
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.pixelSize: 13
                         elide: Text.ElideRight

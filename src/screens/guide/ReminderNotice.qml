@@ -55,7 +55,7 @@ FocusScope {
             width: parent.width - 48
             spacing: 18
             PlainText {
-                text: "Reminder"
+                text: qsTr("Reminder")
                 color: PelicorePalette.cyan
                 font.pixelSize: 14
                 font.weight: Font.Bold
@@ -74,7 +74,7 @@ FocusScope {
                 PillButton {
                     id: switchButton
                     objectName: "reminderSwitch"
-                    text: "Switch to the channel"
+                    text: qsTr("Switch to the channel")
                     filled: true
                     KeyNavigation.right: dismissButton
                     onActivated: reminderWatcher.switchToChannel()
@@ -82,7 +82,7 @@ FocusScope {
                 PillButton {
                     id: dismissButton
                     objectName: "reminderDismiss"
-                    text: "Dismiss"
+                    text: qsTr("Dismiss")
                     KeyNavigation.left: switchButton
                     onActivated: reminderWatcher.dismiss()
                 }

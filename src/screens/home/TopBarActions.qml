@@ -11,13 +11,13 @@ Row {
         id: guide
         objectName: "actionGuide"
         icon: "▤"
-        label: "TV guide"
+        label: qsTr("TV guide")
         onTap: Navigation.openGuide()
     }
     IconAction {
         objectName: "actionSearch"
         icon: "⌕"
-        label: "Search"
+        label: qsTr("Search")
         onTap: Navigation.openSearch()
     }
     IconAction {

@@ -251,7 +251,7 @@ FocusScope {
                 objectName: "liveGuideButton"
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "▤"
-                text: "TV guide"
+                text: qsTr("TV guide")
                 onActivated: Navigation.openGuide()
             }
             SortButton {

@@ -194,7 +194,7 @@ FocusScope {
                         objectName: "catchupSave_" + row.index
                         anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                         glyph: "\u2913"
-                        tip: "Save to Downloads"
+                        tip: qsTr("Save to Downloads")
                         size: 38
                         glyphColor: PelicorePalette.cyan
                         Keys.onLeftPressed: row.forceActiveFocus()

@@ -363,7 +363,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: player.recording ? "\u25A0" : "\u25CF"
                     glyphColor: PelicorePalette.red
-                    tip: player.recording ? "Stop recording" : "Record"
+                    tip: player.recording ? qsTr("Stop recording") : qsTr("Record")
                     size: 60
                     onTap: player.requestRecord()
                 }
@@ -583,7 +583,7 @@ FocusScope {
                         id: pauseDownload
                         objectName: "playerPauseDownload"
                         visible: player.offersPauseDownload
-                        label: "Pause a download"
+                        label: qsTr("Pause a download")
                         size: 40
                         onTap: player.pauseDownloadForRoom()
                         KeyNavigation.left: retryButton

@@ -12,21 +12,24 @@ FocusScope {
 
     function label(minutes) {
         if (minutes === 0)
-            return "Until I stop it"
+            return qsTr("Until I stop it")
         if (minutes < 60)
-            return minutes + " min"
-        return minutes === 60 ? "1 hour" : (minutes / 60) + " hours"
+            return qsTr("%1 min").arg(minutes)
+        return minutes === 60 ? qsTr("1 hour") : qsTr("%1 hours").arg(minutes / 60)
     }
 
-    Keys.onPressed: (event) => {
-        if (RemoteKeys.isBack(event.key)) {
-            choice.dismissed()
-            event.accepted = true
-        } else {
-            // Nothing under the choice reacts while it is open.
-            event.accepted = true
-        }
+    // Held by the Back chain while open: Back closes it and only it.
+    function handleBack(): bool {
+        choice.dismissed()
+        return true
     }
+    Component.onCompleted: BackChain.hold(choice)
+    Component.onDestruction: BackChain.release(choice)
+    onPicked: BackChain.release(choice)
+    onDismissed: BackChain.release(choice)
+
+    // Nothing under the choice reacts while it is open.
+    Keys.onPressed: (event) => { event.accepted = true }
 
     Rectangle {
         anchors.fill: parent
@@ -48,7 +51,7 @@ FocusScope {
             spacing: 18
             PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Record this channel"
+                text: qsTr("Record this channel")
                 color: "white"
                 font.pixelSize: 20
                 font.bold: true

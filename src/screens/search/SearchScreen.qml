@@ -54,7 +54,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
             }
             PlainText {
-                text: "SEARCH"
+                text: qsTr("SEARCH")
                 color: "white"
                 font.pixelSize: 18
                 font.weight: Font.Bold
@@ -66,7 +66,7 @@ FocusScope {
             objectName: "searchAllField"
             width: Math.min(parent.width, 720)
             leadingIcon: "⌕"
-            hint: "Channels, movies, series…"
+            hint: qsTr("Channels, movies, series…")
             onTextChanged: root.controller.query = text
             Keys.onDownPressed: root.focusRow(0)
         }
@@ -85,7 +85,7 @@ FocusScope {
         width: Math.min(parent.width - 32, 460)
         visible: !root.controller.loading && root.controller.error !== ""
         text: root.controller.error
-        actionText: "Retry"
+        actionText: qsTr("Retry")
         onAction: root.controller.load()
     }
     PlainText {

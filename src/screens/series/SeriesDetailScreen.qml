@@ -307,7 +307,7 @@ ArrowFocusScope {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         visible: !detail.seasonEmpty
-                        text: "Download season"
+                        text: qsTr("Download season")
                         icon: "⤓"
                         onActivated: detail.downloadSeason()
                         onFocusGained: root.reveal(seasonDownload)
