@@ -336,7 +336,8 @@ private slots:
         const auto onTopBar = [&] {
             const QString n = focusName();
             return n == QLatin1String("playerCatchup") || n == QLatin1String("playerBack")
-                || n == QLatin1String("playerFavorite") || n == QLatin1String("playerFullScreen");
+                || n == QLatin1String("playerGuide") || n == QLatin1String("playerFavorite")
+                || n == QLatin1String("playerFullScreen");
         };
         E2E_CHECK(stepUntil(QStringLiteral("Up"), onTopBar, 3), QStringLiteral("the top bar"));
         E2E_CHECK(stepUntil(focusName() == QLatin1String("playerBack") ? QStringLiteral("Right") : QStringLiteral("Left"),

@@ -57,7 +57,7 @@ FocusScope {
     // The controls as rows, top to bottom, of what is shown and usable.
     function controlRows(): var {
         const rows = [[backButton, catchupButton, guideButton, favoriteButton, fullScreenButton],
-                      [replay, playPause, forward],
+                      [replay, playPause, forward, recordButton],
                       [liveBadge, goLiveButton],
                       [slider]]
         let shown = []
