@@ -8,4 +8,15 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config"
 printf 'pelicore-test' | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+# The daemon registers on the bus after it returns; under load the test could
+# otherwise ask before anyone answers and meet the fallback instead.
+if command -v dbus-send >/dev/null 2>&1; then
+    i=0
+    while [ $i -lt 100 ]; do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true' && break
+        i=$((i + 1))
+        sleep 0.1
+    done
+fi
 "$@"
