@@ -2,7 +2,7 @@
 // only by keys sent through the X server, checked through the test probe.
 // Every step keeps a screenshot under shots/<flow>/ in the build tree.
 
-#include "e2e/e2e_driver.h"
+#include "e2e/e2e_flow.h"
 #include "support/cli_runner.h"
 
 #include <QDir>
@@ -21,133 +21,14 @@
 
 namespace {
 
-// Generous: under AddressSanitizer on a shared two-core machine a screen may
-// take many seconds to appear.
-constexpr int kWaitMs = 90'000;
 constexpr const char *kPin = "2468";
-
-QString compact(const QJsonObject &o)
-{
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
 
 } // namespace
 
-#define E2E_WAIT(condition, what)                                                                                       \
-    do {                                                                                                                \
-        if (!waitFor([&] { return bool(condition); }))                                                            \
-            QFAIL(qPrintable(failure(what)));                                                                           \
-    } while (false)
-
-// A check whose failure message (with a screenshot) is made only when it fails.
-#define E2E_CHECK(condition, what)                                                                                      \
-    do {                                                                                                                \
-        if (!(condition))                                                                                               \
-            QFAIL(qPrintable(failure(what)));                                                                           \
-    } while (false)
-
-// Runs a step helper and ends the test when it failed inside.
-#define E2E_DO(call)                                                                                                    \
-    do {                                                                                                                \
-        call;                                                                                                           \
-        if (QTest::currentTestFailed())                                                                                 \
-            return;                                                                                                     \
-    } while (false)
-
-#define E2E_KEYS(...) E2E_CHECK(m_app->keys({__VA_ARGS__}), QStringLiteral("xdotool sending the keys"))
-
-class E2eFlows : public QObject
+class E2eFlows : public E2eFlow
 {
     Q_OBJECT
 
-    QTemporaryDir m_work;
-    std::unique_ptr<DemoServerProcess> m_demo;
-    std::unique_ptr<ProgramProcess> m_app;
-    QString m_flow;
-    int m_step = 0;
-    int m_runs = 0;
-
-    QString dataDir() const { return m_work.filePath(QStringLiteral("data")); }
-    QString downloadDir() const { return m_work.filePath(QStringLiteral("videos")); }
-
-    bool startProgram()
-    {
-        if (m_app)
-            m_app->stop();
-        const QString log = QStringLiteral(PELICORE_E2E_DIR "/logs/%1-%2.log").arg(m_flow).arg(++m_runs);
-        QDir().mkpath(QFileInfo(log).absolutePath());
-        QFile::remove(log);
-        m_app = std::make_unique<ProgramProcess>(dataDir(), downloadDir(), log);
-        return m_app->start();
-    }
-
-    // ---- what the screen shows ----
-    QJsonObject focus() { return m_app->ask("focus"); }
-    QString focusName() { return focus().value(QStringLiteral("objectName")).toString(); }
-    QString focusLabel() { return focus().value(QStringLiteral("name")).toString(); }
-    bool focusInside(const QString &objectName)
-    {
-        const QJsonObject f = focus();
-        return f.value(QStringLiteral("objectName")).toString() == objectName
-            || f.value(QStringLiteral("path")).toArray().contains(objectName);
-    }
-    QString screen() { return m_app->ask("top").value(QStringLiteral("screen")).toString(); }
-    QJsonValue value(const QString &object, const QString &path)
-    {
-        const QJsonObject answer = m_app->ask("get " + object.toUtf8() + ' ' + path.toUtf8());
-        return answer.value(QStringLiteral("value"));
-    }
-    bool shown(const QString &object)
-    {
-        const QJsonObject answer = m_app->ask("get " + object.toUtf8() + " visible");
-        return answer.value(QStringLiteral("found")).toBool() && answer.value(QStringLiteral("visible")).toBool();
-    }
-
-    // ---- steps ----
-    // False also when the program has ended.
-    bool waitFor(const std::function<bool()> &ready, int timeoutMs = kWaitMs)
-    {
-        return waitUntil([&] { return !m_app || !m_app->running() || ready(); }, timeoutMs) && m_app
-            && m_app->running();
-    }
-    QString failure(const QString &what)
-    {
-        if (!m_app)
-            return what;
-        if (m_app->running())
-            shot(QStringLiteral("FAILED"));
-        return QStringLiteral("%1 did not happen. Focus: %2. Screen: %3. Program log tail:\n%4")
-            .arg(what, compact(focus()), compact(m_app->ask("top")), m_app->logTail());
-    }
-    void shot(const QString &step)
-    {
-        const QString path = QStringLiteral(PELICORE_E2E_DIR "/shots/%1/%2-%3.png")
-                                 .arg(m_flow)
-                                 .arg(++m_step, 2, 10, QLatin1Char('0'))
-                                 .arg(step);
-        if (!m_app->screenshot(path))
-            qWarning("No screenshot for %s", qPrintable(path));
-    }
-
-    QString screenType() { return m_app->ask("top").value(QStringLiteral("type")).toString(); }
-    QJsonValue screenValue(const QString &path) { return m_app->ask("top " + path.toUtf8()).value(QStringLiteral("value")); }
-    QString focusType() { return focus().value(QStringLiteral("type")).toString(); }
-    int count(const QString &object) { return value(object, QStringLiteral("count")).toInt(-1); }
-
-    // Presses `key` until the focus is where `arrived` says, at most `limit` times.
-    bool stepUntil(const QString &key, const std::function<bool()> &arrived, int limit)
-    {
-        for (int i = 0; i < limit; ++i) {
-            const QJsonObject before = focus();
-            if (arrived())
-                return true;
-            if (!m_app->keys({key}))
-                return false;
-            // The focus moves on the program's own loop: wait for it to leave.
-            waitFor([&] { return focus() != before; }, 5'000);
-        }
-        return arrived();
-    }
     // ... until the focused item's accessible name is `name`.
     bool stepTo(const QString &key, const QString &name, int limit = 30)
     {
@@ -231,10 +112,6 @@ class E2eFlows : public QObject
         return value(QStringLiteral("liveTvWideLoader"), QStringLiteral("item.controller.") + path);
     }
 
-    // ---- the way to the home screen's parts (the only place that knows it) ----
-    // The landing's cards open the tabs and the saved downloads; the top bar
-    // above them holds the switcher.
-    bool onLanding() { return value(QStringLiteral("showcaseHome"), QStringLiteral("onLanding")).toBool(); }
     // The home's landing is on show with nothing over it.
     bool atHome()
     {

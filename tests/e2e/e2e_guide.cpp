@@ -3,7 +3,7 @@
 // past one played from the archive, a reminder set on one ahead, then the
 // search across everything finds "lantern" and plays the film.
 
-#include "e2e/e2e_driver.h"
+#include "e2e/e2e_flow.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -12,83 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-constexpr int kWaitMs = 90'000;
-
-QString compact(const QJsonObject &o)
-{
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
-
-} // namespace
-
-#define E2E_WAIT(condition, what)                                                                                       \
-    do {                                                                                                                \
-        if (!waitFor([&] { return bool(condition); }))                                                                  \
-            QFAIL(qPrintable(failure(what)));                                                                           \
-    } while (false)
-
-#define E2E_CHECK(condition, what)                                                                                      \
-    do {                                                                                                                \
-        if (!(condition))                                                                                               \
-            QFAIL(qPrintable(failure(what)));                                                                           \
-    } while (false)
-
-#define E2E_DO(call)                                                                                                    \
-    do {                                                                                                                \
-        call;                                                                                                           \
-        if (QTest::currentTestFailed())                                                                                 \
-            return;                                                                                                     \
-    } while (false)
-
-#define E2E_KEYS(...) E2E_CHECK(m_app->keys({__VA_ARGS__}), QStringLiteral("xdotool sending the keys"))
-
-class E2eGuide : public QObject
+class E2eGuide : public E2eFlow
 {
     Q_OBJECT
 
-    QTemporaryDir m_work;
-    std::unique_ptr<DemoServerProcess> m_demo;
-    std::unique_ptr<ProgramProcess> m_app;
-    QString m_flow;
-    int m_step = 0;
-
-    QJsonObject focus() { return m_app->ask("focus"); }
-    QString focusName() { return focus().value(QStringLiteral("objectName")).toString(); }
-    QString focusLabel() { return focus().value(QStringLiteral("name")).toString(); }
-    QString screen() { return m_app->ask("top").value(QStringLiteral("screen")).toString(); }
-    QString screenType() { return m_app->ask("top").value(QStringLiteral("type")).toString(); }
-    QJsonValue screenValue(const QString &path) { return m_app->ask("top " + path.toUtf8()).value(QStringLiteral("value")); }
-    QJsonValue value(const QString &object, const QString &path)
-    {
-        return m_app->ask("get " + object.toUtf8() + ' ' + path.toUtf8()).value(QStringLiteral("value"));
-    }
     QString text(const QString &object) { return value(object, QStringLiteral("text")).toString(); }
 
-    bool waitFor(const std::function<bool()> &ready, int timeoutMs = kWaitMs)
-    {
-        return waitUntil([&] { return !m_app || !m_app->running() || ready(); }, timeoutMs) && m_app
-            && m_app->running();
-    }
-    QString failure(const QString &what)
-    {
-        if (!m_app)
-            return what;
-        if (m_app->running())
-            shot(QStringLiteral("FAILED"));
-        return QStringLiteral("%1 did not happen. Focus: %2. Screen: %3. Program log tail:\n%4")
-            .arg(what, compact(focus()), compact(m_app->ask("top")), m_app->logTail());
-    }
-    void shot(const QString &step)
-    {
-        const QString path = QStringLiteral(PELICORE_E2E_DIR "/shots/%1/%2-%3.png")
-                                 .arg(m_flow)
-                                 .arg(++m_step, 2, 10, QLatin1Char('0'))
-                                 .arg(step);
-        if (!m_app->screenshot(path))
-            qWarning("No screenshot for %s", qPrintable(path));
-    }
     void waitPlaying(const QString &title)
     {
         E2E_WAIT(screenType() == QLatin1String("PlayerScreen"), "the player");

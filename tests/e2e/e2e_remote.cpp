@@ -4,7 +4,7 @@
 // the sort picker, the phone shell) done by keys alone. The real program
 // against the real demo server, keys sent through the X server.
 
-#include "e2e/e2e_driver.h"
+#include "e2e/e2e_flow.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,76 +14,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-// Generous: under AddressSanitizer on a shared machine a screen may take
-// many seconds to appear.
-constexpr int kWaitMs = 90'000;
-
-QString compact(const QJsonObject &o)
-{
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
-
-} // namespace
-
-#define E2E_WAIT(condition, what)                                                                                       \
-    do {                                                                                                                \
-        if (!waitFor([&] { return bool(condition); }))                                                                  \
-            QFAIL(qPrintable(failure(what)));                                                                           \
-    } while (false)
-
-#define E2E_CHECK(condition, what)                                                                                      \
-    do {                                                                                                                \
-        if (!(condition))                                                                                               \
-            QFAIL(qPrintable(failure(what)));                                                                           \
-    } while (false)
-
-#define E2E_DO(call)                                                                                                    \
-    do {                                                                                                                \
-        call;                                                                                                           \
-        if (QTest::currentTestFailed())                                                                                 \
-            return;                                                                                                     \
-    } while (false)
-
-#define E2E_KEYS(...) E2E_CHECK(m_app->keys({__VA_ARGS__}), QStringLiteral("xdotool sending the keys"))
-
-class E2eRemote : public QObject
+class E2eRemote : public E2eFlow
 {
     Q_OBJECT
 
-    QTemporaryDir m_work;
-    std::unique_ptr<DemoServerProcess> m_demo;
-    std::unique_ptr<ProgramProcess> m_app;
-    QString m_flow;
-    int m_step = 0;
-    int m_runs = 0;
+public:
+    E2eRemote() : E2eFlow(QStringLiteral("remote-")) {}
 
-    QString dataDir() const { return m_work.filePath(QStringLiteral("data")); }
-
-    bool startProgram()
-    {
-        if (m_app)
-            m_app->stop();
-        const QString log = QStringLiteral(PELICORE_E2E_DIR "/logs/remote-%1-%2.log").arg(m_flow).arg(++m_runs);
-        QDir().mkpath(QFileInfo(log).absolutePath());
-        QFile::remove(log);
-        m_app = std::make_unique<ProgramProcess>(dataDir(), m_work.filePath(QStringLiteral("videos")), log);
-        return m_app->start();
-    }
-
-    // ---- what the screen shows ----
-    QJsonObject focus() { return m_app->ask("focus"); }
-    QString focusName() { return focus().value(QStringLiteral("objectName")).toString(); }
-    QString focusLabel() { return focus().value(QStringLiteral("name")).toString(); }
-    QString focusType() { return focus().value(QStringLiteral("type")).toString(); }
+private:
     QString focusId() { return focus().value(QStringLiteral("id")).toString(); }
-    bool focusInside(const QString &objectName)
-    {
-        const QJsonObject f = focus();
-        return f.value(QStringLiteral("objectName")).toString() == objectName
-            || f.value(QStringLiteral("path")).toArray().contains(objectName);
-    }
     // The focus is on a control one can see (not lost, not on a bare scope).
     bool focusVisible()
     {
@@ -91,52 +30,7 @@ class E2eRemote : public QObject
         return !type.isEmpty() && type != QLatin1String("QQuickLoader") && type != QLatin1String("QQuickRootItem")
             && type != QLatin1String("QQuickFocusScope");
     }
-    QString screen() { return m_app->ask("top").value(QStringLiteral("screen")).toString(); }
-    QString screenType() { return m_app->ask("top").value(QStringLiteral("type")).toString(); }
-    QJsonValue screenValue(const QString &path) { return m_app->ask("top " + path.toUtf8()).value(QStringLiteral("value")); }
-    QJsonValue value(const QString &object, const QString &path)
-    {
-        return m_app->ask("get " + object.toUtf8() + ' ' + path.toUtf8()).value(QStringLiteral("value"));
-    }
     QJsonArray controls() { return m_app->ask("controls").value(QStringLiteral("controls")).toArray(); }
-
-    bool waitFor(const std::function<bool()> &ready, int timeoutMs = kWaitMs)
-    {
-        return waitUntil([&] { return !m_app || !m_app->running() || ready(); }, timeoutMs) && m_app
-            && m_app->running();
-    }
-    QString failure(const QString &what)
-    {
-        if (!m_app)
-            return what;
-        if (m_app->running())
-            shot(QStringLiteral("FAILED"));
-        return QStringLiteral("%1 did not happen. Focus: %2. Screen: %3. Program log tail:\n%4")
-            .arg(what, compact(focus()), compact(m_app->ask("top")), m_app->logTail());
-    }
-    void shot(const QString &step)
-    {
-        const QString path = QStringLiteral(PELICORE_E2E_DIR "/shots/remote-%1/%2-%3.png")
-                                 .arg(m_flow)
-                                 .arg(++m_step, 2, 10, QLatin1Char('0'))
-                                 .arg(step);
-        if (!m_app->screenshot(path))
-            qWarning("No screenshot for %s", qPrintable(path));
-    }
-
-    // Presses `key` until `arrived`, at most `limit` times.
-    bool stepUntil(const QString &key, const std::function<bool()> &arrived, int limit)
-    {
-        for (int i = 0; i < limit; ++i) {
-            const QJsonObject before = focus();
-            if (arrived())
-                return true;
-            if (!m_app->keys({key}))
-                return false;
-            waitFor([&] { return focus() != before; }, 3'000);
-        }
-        return arrived();
-    }
 
     // Walks the focus with `keys` (each pressed `times` times, in turn) and
     // checks that every control on show was reached and the focus never
@@ -165,8 +59,6 @@ class E2eRemote : public QObject
                                          + missing.join(u' '));
     }
 
-    // ---- the way around (classic layout: the landing's cards) ----
-    bool onLanding() { return value(QStringLiteral("showcaseHome"), QStringLiteral("onLanding")).toBool(); }
     bool atHome() { return screen() == QLatin1String("HomeScreen") && onLanding(); }
     void backToHome()
     {
