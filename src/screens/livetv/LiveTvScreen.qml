@@ -9,7 +9,7 @@ FocusScope {
     property bool active: true
     readonly property bool wide: width >= 720
     // The layout on show (it answers Back itself, through the focus chain).
-    readonly property Item layout: loader.item
+    readonly property Item layout: loader.item as Item
 
     Loader {
         id: loader
