@@ -344,6 +344,9 @@ FocusScope {
             x: root.showCategoryList ? categoryPanel.width + 20 : 0
             width: body.width - x
             height: body.height
+            // Up that the cards leave (first card, any rail card) reaches the
+            // search above them, as in the catalogues.
+            Keys.onUpPressed: search.input.forceActiveFocus()
 
             Column {
                 objectName: "emptyCategory"

@@ -180,24 +180,29 @@ QList<LiveChannel> LiveTvWideController::channelsFor(const Category &category) c
     return inCategory({m_all, category, m_browser.filter(), m_browser.favoriteChannelIds(), m_browser.sort(), {}});
 }
 
-void LiveTvWideController::recompute(bool mayDefer)
+void LiveTvWideController::recompute(bool mayDefer, bool follow)
 {
     const int token = ++m_shownToken;
     const Category *category = selectedCategory();
     if (!category) {
         m_channelModel.setChannels({});
+        if (follow)
+            followShown();
         return;
     }
     ShownInputs in{m_all, *category, m_browser.filter(), m_browser.favoriteChannelIds(), m_browser.sort(),
                    m_browser.searchLower()};
     if (!mayDefer || m_all.size() < kFilterOnWorkerFrom) {
         m_channelModel.setChannels(shownChannels(in));
+        if (follow)
+            followShown();
         return;
     }
-    recomputeOffUi(token, [in = std::move(in)] { return shownChannels(in); });
+    recomputeOffUi(token, follow, [in = std::move(in)] { return shownChannels(in); });
 }
 
-QCoro::Task<void> LiveTvWideController::recomputeOffUi(int token, std::function<QList<LiveChannel>()> work)
+QCoro::Task<void> LiveTvWideController::recomputeOffUi(int token, bool follow,
+                                                       std::function<QList<LiveChannel>()> work)
 {
     const auto alive = m_lifetime.guard();
     QList<LiveChannel> shown = co_await jsondecode::runOnWorker<QList<LiveChannel>>(std::move(work));
@@ -205,6 +210,34 @@ QCoro::Task<void> LiveTvWideController::recomputeOffUi(int token, std::function<
     if (!alive || token != m_shownToken)
         co_return;
     m_channelModel.setChannels(shown);
+    if (follow)
+        followShown();
+}
+
+void LiveTvWideController::followShown()
+{
+    if (m_focused && m_channelModel.indexOf(m_focused->id) >= 0)
+        return;
+    const auto &shown = m_channelModel.channels();
+    if (shown.isEmpty()) {
+        if (!m_focused)
+            return;
+        // Nothing shown: no panel, no guide and no stream left open.
+        m_focused.reset();
+        m_epgTimer.cancel();
+        m_epgOwner = -1;
+        m_epgShownFor = -1;
+        m_epgModel.clear();
+        m_preview->stop();
+        emit focusedChannelChanged();
+        return;
+    }
+    const LiveChannel first = shown.first();
+    // The hidden channel's stream ends now; the first result's starts after the rest.
+    m_preview->stop();
+    setFocused(first);
+    if (m_active)
+        schedulePreviewAndEpg(first);
 }
 
 // ---- categories
@@ -274,12 +307,14 @@ void LiveTvWideController::setSearchText(const QString &text)
         selectCategory(*row);
         // selectCategory leaves the list alone when All was already selected.
         if (current == selectedCategory())
-            recompute(true);
+            recompute(true, true);
+        else
+            followShown();
         m_browser.setDrilledIn(true);
         emit editSearchRequested();
         return;
     }
-    recompute(true);
+    recompute(true, true);
 }
 
 void LiveTvWideController::setSort(const QString &name)

@@ -146,8 +146,12 @@ private:
     void returnTo(const LiveChannel &channel);
     // The shown channels again; with `mayDefer`, a big list is worked out on
     // a worker and only the newest request's answer is shown.
-    void recompute(bool mayDefer = false);
-    QCoro::Task<void> recomputeOffUi(int token, std::function<QList<LiveChannel>()> work);
+    // With `follow`, the info panel then follows the shown list (a search).
+    void recompute(bool mayDefer = false, bool follow = false);
+    QCoro::Task<void> recomputeOffUi(int token, bool follow, std::function<QList<LiveChannel>()> work);
+    // When the focused channel is no longer shown: the first shown one takes
+    // its place (guide, preview), or nothing when the list is empty.
+    void followShown();
     void setFocused(const LiveChannel &channel);
     const Category *selectedCategory() const { return m_browser.selected(); }
     void onStateChanged(bool adultHiddenChanged, bool favoritesChanged);

@@ -60,14 +60,23 @@ Focusable {
         }
         MouseArea {
             id: hover
+            // Used once, the tooltip stays away until the pointer comes back.
+            property bool used: false
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: row.saved ? Qt.ArrowCursor : Qt.PointingHandCursor
-            onClicked: if (!row.saved) row.download(row.index)
+            onContainsMouseChanged: if (!containsMouse) used = false
+            onClicked: {
+                used = true
+                if (!row.saved)
+                    row.download(row.index)
+            }
         }
         PlainToolTip {
+            objectName: "episodeTip"
             target: mark
-            shown: hover.containsMouse
+            beside: true
+            shown: hover.containsMouse && !hover.used
             text: row.saved ? qsTr("Saved in Downloads") : qsTr("Download to this PC")
             delay: 400
         }

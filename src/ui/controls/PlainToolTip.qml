@@ -12,6 +12,9 @@ Instantiator {
     property bool shown: false
     property string text: ""
     property int delay: 0
+    // Left of the target and centred on it instead of above it: in a list
+    // of rows, above would cover the row before.
+    property bool beside: false
 
     active: shown && target !== null && text !== ""
     // qmllint disable unqualified
@@ -26,6 +29,12 @@ Instantiator {
         // fade-out would then run on its torn-down QML context and crash.
         // It never showed anyway: the tooltip is destroyed once hidden.
         exit: null
+        Component.onCompleted: {
+            if (!root.beside)
+                return
+            tip.x = Qt.binding(() => -tip.width - 8)
+            tip.y = Qt.binding(() => (root.target ? root.target.height - tip.height : 0) / 2)
+        }
         contentItem: PlainText {
             text: tip.text
             font: tip.font

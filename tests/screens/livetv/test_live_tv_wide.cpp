@@ -458,6 +458,57 @@ private slots:
         QCOMPARE(screen->returnId(), 10);
     }
 
+    // The info panel, guide and preview follow what the search leaves shown:
+    // the first result when the focused channel is hidden, nothing when there
+    // are no results; one preview at a time all along. Big lists (filtered on
+    // a worker) are answered the same way.
+    void searchHidingTheFocusedChannel_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("small list") << 12;
+        QTest::newRow("filtered on a worker") << 25'000;
+    }
+    void searchHidingTheFocusedChannel()
+    {
+        QFETCH(int, count);
+        script->channels.clear();
+        for (qint64 id = 1; id <= count; ++id) {
+            script->channels << channel(id, id == 9 ? QStringLiteral("Kestrel One") : QStringLiteral("Channel %1").arg(id),
+                                        QStringLiteral("10"));
+            script->liveUrls.insert(id, urlOf(id));
+            script->shortEpg.insert(id, {entry(QStringLiteral("Now on %1").arg(id))});
+        }
+        auto screen = makeScreen();
+        QVERIFY(screen);
+        screen->onChannelFocused(2);
+        clock->advance(700);
+        QTRY_COMPARE(screen->preview()->previewedId(), 3);
+        QTRY_COMPARE(screen->epg()->rowCount(), 1);
+
+        screen->setSearchText(QStringLiteral("kestrel"));
+        QTRY_COMPARE(shown(*screen), QList<qint64>{9});
+        QTRY_COMPARE(screen->focusedChannelId(), 9);
+        QCOMPARE(screen->focusedName(), QStringLiteral("Kestrel One"));
+        QVERIFY(screen->hasFocusedChannel());
+        // The hidden channel no longer plays behind the panel.
+        QCOMPARE(screen->preview()->previewedId(), -1);
+        clock->advance(700);
+        QTRY_COMPARE(screen->preview()->previewedId(), 9);
+        QTRY_COMPARE(screen->epg()->data(screen->epg()->index(0), EpgEntryListModel::TitleRole).toString(),
+                     QStringLiteral("Now on 9"));
+        QCOMPARE(opened(), (QStringList{urlOf(3), urlOf(9)}));
+
+        screen->setSearchText(QStringLiteral("kestrelx"));
+        QTRY_COMPARE(screen->channels()->rowCount(), 0);
+        QTRY_VERIFY(!screen->hasFocusedChannel());
+        QCOMPARE(screen->focusedName(), QString());
+        QCOMPARE(screen->preview()->previewedId(), -1);
+        QCOMPARE(screen->epg()->rowCount(), 0);
+        clock->advance(5000);
+        QCOMPARE(screen->preview()->previewedId(), -1);
+        QCOMPARE(opened().size(), 2);
+    }
+
     // A list big enough to be filtered off the interface thread: typed fast,
     // the search ends on the newest query's channels and stays there; a sort
     // and clearing the search are answered the same way.

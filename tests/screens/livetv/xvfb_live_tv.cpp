@@ -46,6 +46,14 @@ private:
     {
         return window && window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
     }
+    // Whether the focused item is `name` or inside it.
+    bool focusWithin(const QString &name) const
+    {
+        for (QQuickItem *item = window ? window->activeFocusItem() : nullptr; item; item = item->parentItem())
+            if (item->objectName() == name)
+                return true;
+        return false;
+    }
     void press(Qt::Key key) { QTest::keyClick(window, key); }
 
 private slots:
@@ -140,9 +148,12 @@ private slots:
         // The first channel card takes the focus once the channels are in.
         QTRY_COMPARE(focusedName(), QStringLiteral("channelCard_0"));
         QCOMPARE(controller->focusedChannelId(), 1);
-        // Up on the first channel stays; Down on the last wraps to the first.
+        // Up on the first channel reaches the search field, Down comes back;
+        // Down on the last wraps to the first.
         press(Qt::Key_Up);
-        QCOMPARE(focusedName(), QStringLiteral("channelCard_0"));
+        QTRY_VERIFY(focusWithin(QStringLiteral("searchField")));
+        press(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("channelCard_0"));
         for (int i = 1; i < kNames.size(); ++i)
             press(Qt::Key_Down);
         QTRY_COMPARE(focusedName(), QStringLiteral("channelCard_11"));
@@ -210,6 +221,14 @@ private slots:
         press(Qt::Key_Right);
         press(Qt::Key_Right);
         QTRY_COMPARE(controller->focusedChannelId(), 3);
+        // Up from any rail card reaches the search field.
+        press(Qt::Key_Up);
+        QTRY_VERIFY(focusWithin(QStringLiteral("searchField")));
+        QMetaObject::invokeMethod(screen, "focusFirstCard");
+        QTRY_COMPARE(focusedName(), QStringLiteral("railCard_0"));
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("railCard_2"));
         QTRY_COMPARE_WITH_TIMEOUT(controller->preview()->previewedId(), 3, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(controller->preview()->showsPicture(), 20'000);
         QTRY_COMPARE_WITH_TIMEOUT(controller->epgOwner(), 3, 5000);
