@@ -253,6 +253,40 @@ RU = {
 "★  Added “%1” to Favorites": "★  «%1» добавлен в избранное", "Search %1…": "Поиск: %1…", "Enter PIN": "Введите PIN", '"%1" is locked by parental control.': "«%1» заблокирована родительским контролем.", "Removed “%1” from Favorites": "«%1» удалён из избранного",
 }
 
+# Texts of the guide, search, downloads in progress, recording, reconnecting and closing.
+DE.update({
+"Close Pelicore?": "Pelicore schließen?", "Keep open": "Geöffnet lassen", "Save to Downloads": "In Downloads speichern",
+"Keep downloading in the background to go on watching and browsing  ·  Esc to stop": "Im Hintergrund weiterladen, um weiter zu schauen und zu stöbern  ·  Esc zum Anhalten",
+"TV GUIDE": "TV-PROGRAMM", "TV guide": "TV-Programm", "OK: watch live": "OK: live ansehen",
+"OK: watch from the archive": "OK: aus dem Archiv ansehen", "OK: remove the reminder": "OK: Erinnerung entfernen",
+"OK: remind me when it starts": "OK: beim Beginn erinnern",
+"Home: back to now   ·   Green: categories   ·   Page Up/Down: a screen of channels": "Pos1: zurück zu jetzt   ·   Grün: Kategorien   ·   Bild auf/ab: eine Seite Sender",
+"Loading…": "Wird geladen…", "Next: %1": "Danach: %1", "In progress": "Läuft", "Pause": "Pausieren", "Resume": "Fortsetzen",
+"Stop recording": "Aufnahme beenden", "Record": "Aufnehmen", "Reconnecting… (attempt %1 of %2)": "Neu verbinden… (Versuch %1 von %2)",
+"Pause a download": "Einen Download pausieren", "Until I stop it": "Bis ich sie beende", "%1 min": "%1 Min.",
+"1 hour": "1 Stunde", "%1 hours": "%1 Stunden", "Record this channel": "Diesen Sender aufnehmen", "Reminder": "Erinnerung",
+"Switch to the channel": "Zum Sender wechseln", "Dismiss": "Schließen", "SEARCH": "SUCHE", "Search": "Suche",
+"Channels, movies, series…": "Sender, Filme, Serien…", "Download season": "Staffel laden",
+"The portal signed this device out (another device may be using this MAC). Try again in a moment, or stop the other device.": "Das Portal hat dieses Gerät abgemeldet (vielleicht nutzt ein anderes Gerät diese MAC). Versuchen Sie es gleich noch einmal, oder beenden Sie das andere Gerät.",
+"Downloads · %1 in progress": "Downloads · %1 laufen",
+})
+RU.update({
+"Close Pelicore?": "Закрыть Pelicore?", "Keep open": "Не закрывать", "Save to Downloads": "Сохранить в загрузки",
+"Keep downloading in the background to go on watching and browsing  ·  Esc to stop": "Загружать в фоне, чтобы смотреть и листать дальше  ·  Esc — остановить",
+"TV GUIDE": "ТЕЛЕГИД", "TV guide": "Телегид", "OK: watch live": "OK: смотреть в эфире",
+"OK: watch from the archive": "OK: смотреть из архива", "OK: remove the reminder": "OK: убрать напоминание",
+"OK: remind me when it starts": "OK: напомнить о начале",
+"Home: back to now   ·   Green: categories   ·   Page Up/Down: a screen of channels": "Home: к текущему времени   ·   Зелёная: категории   ·   Page Up/Down: экран каналов",
+"Loading…": "Загрузка…", "Next: %1": "Далее: %1", "In progress": "Идёт", "Pause": "Пауза", "Resume": "Продолжить",
+"Stop recording": "Остановить запись", "Record": "Записать", "Reconnecting… (attempt %1 of %2)": "Переподключение… (попытка %1 из %2)",
+"Pause a download": "Приостановить загрузку", "Until I stop it": "Пока не остановлю", "%1 min": "%1 мин",
+"1 hour": "1 час", "%1 hours": "%1 ч", "Record this channel": "Записать этот канал", "Reminder": "Напоминание",
+"Switch to the channel": "Переключиться на канал", "Dismiss": "Закрыть", "SEARCH": "ПОИСК", "Search": "Поиск",
+"Channels, movies, series…": "Каналы, фильмы, сериалы…", "Download season": "Загрузить сезон",
+"The portal signed this device out (another device may be using this MAC). Try again in a moment, or stop the other device.": "Портал отключил это устройство (возможно, этот MAC использует другое устройство). Попробуйте снова через минуту или выключите другое устройство.",
+"Downloads · %1 in progress": "Загрузки · идёт: %1",
+})
+
 ACCENTS = dict(zip("aceinorsuyACEINORSUY", "àçéîñöŕšûýÀÇÉÎÑÖŔŠÛÝ"))
 KEEP = re.compile(r'%\d|%n|\([*][^)]*\)|\(F\d+\)')
 

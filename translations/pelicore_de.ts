@@ -37,6 +37,21 @@
     </message>
 </context>
 <context>
+    <name>AppFrame</name>
+    <message>
+        <source>Close Pelicore?</source>
+        <translation>Pelicore schließen?</translation>
+    </message>
+    <message>
+        <source>Keep open</source>
+        <translation>Geöffnet lassen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>Catalog</name>
     <message>
         <source>Removed “%1” from Favorites</source>
@@ -171,6 +186,10 @@
         <source>CATCH-UP · %1</source>
         <translation>ZEITVERSETZT · %1</translation>
     </message>
+    <message>
+        <source>Save to Downloads</source>
+        <translation>In Downloads speichern</translation>
+    </message>
 </context>
 <context>
     <name>Channel</name>
@@ -268,10 +287,6 @@
 <context>
     <name>DownloadScreen</name>
     <message>
-        <source>Nothing else runs while a title is downloading  ·  Esc to stop</source>
-        <translation>Während ein Titel geladen wird, läuft nichts anderes  ·  Esc zum Anhalten</translation>
-    </message>
-    <message>
         <source>ACTIVITY</source>
         <translation>AKTIVITÄT</translation>
     </message>
@@ -290,6 +305,10 @@
     <message>
         <source>Stop</source>
         <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Keep downloading in the background to go on watching and browsing  ·  Esc to stop</source>
+        <translation>Im Hintergrund weiterladen, um weiter zu schauen und zu stöbern  ·  Esc zum Anhalten</translation>
     </message>
 </context>
 <context>
@@ -379,6 +398,49 @@
     </message>
 </context>
 <context>
+    <name>GuideScreen</name>
+    <message>
+        <source>TV GUIDE</source>
+        <translation>TV-PROGRAMM</translation>
+    </message>
+    <message>
+        <source>OK: watch live</source>
+        <translation>OK: live ansehen</translation>
+    </message>
+    <message>
+        <source>OK: watch from the archive</source>
+        <translation>OK: aus dem Archiv ansehen</translation>
+    </message>
+    <message>
+        <source>OK: remove the reminder</source>
+        <translation>OK: Erinnerung entfernen</translation>
+    </message>
+    <message>
+        <source>OK: remind me when it starts</source>
+        <translation>OK: beim Beginn erinnern</translation>
+    </message>
+    <message>
+        <source>Home: back to now   ·   Green: categories   ·   Page Up/Down: a screen of channels</source>
+        <translation>Pos1: zurück zu jetzt   ·   Grün: Kategorien   ·   Bild auf/ab: eine Seite Sender</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Wird geladen…</translation>
+    </message>
+    <message>
+        <source>Now: %1</source>
+        <translation>Jetzt: %1</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>Danach: %1</translation>
+    </message>
+</context>
+<context>
     <name>HeroPlay</name>
     <message>
         <source>Play</source>
@@ -410,6 +472,25 @@
     <message>
         <source>Channel %1</source>
         <translation>Sender %1</translation>
+    </message>
+</context>
+<context>
+    <name>InProgressSection</name>
+    <message>
+        <source>In progress</source>
+        <translation>Läuft</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -449,6 +530,10 @@
     <message>
         <source>Removed “%1” from Favorites</source>
         <translation>„%1“ aus Favoriten entfernt</translation>
+    </message>
+    <message>
+        <source>TV guide</source>
+        <translation>TV-Programm</translation>
     </message>
 </context>
 <context>
@@ -625,12 +710,85 @@
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
+    <message>
+        <source>TV guide</source>
+        <translation>TV-Programm</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Aufnahme beenden</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>Reconnecting… (attempt %1 of %2)</source>
+        <translation>Neu verbinden… (Versuch %1 von %2)</translation>
+    </message>
+    <message>
+        <source>Pause a download</source>
+        <translation>Einen Download pausieren</translation>
+    </message>
 </context>
 <context>
     <name>Rail</name>
     <message>
         <source>Favorite Channels</source>
         <translation>Favoriten</translation>
+    </message>
+</context>
+<context>
+    <name>RecordChoice</name>
+    <message>
+        <source>Until I stop it</source>
+        <translation>Bis ich sie beende</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 Min.</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 Stunde</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 Stunden</translation>
+    </message>
+    <message>
+        <source>Record this channel</source>
+        <translation>Diesen Sender aufnehmen</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderNotice</name>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>Switch to the channel</source>
+        <translation>Zum Sender wechseln</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>SearchScreen</name>
+    <message>
+        <source>SEARCH</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>Channels, movies, series…</source>
+        <translation>Sender, Filme, Serien…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
     </message>
 </context>
 <context>
@@ -681,6 +839,10 @@
     <message>
         <source>Season %1 · Episode %2</source>
         <translation>Staffel %1 · Folge %2</translation>
+    </message>
+    <message>
+        <source>Download season</source>
+        <translation>Staffel laden</translation>
     </message>
 </context>
 <context>
@@ -794,6 +956,10 @@ Bitten Sie Ihren Anbieter, sie freizuschalten:  %1</translation>
     <message>
         <source>Not connected to a service. Sign in and try again.</source>
         <translation>Mit keinem Dienst verbunden. Melden Sie sich an und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The portal signed this device out (another device may be using this MAC). Try again in a moment, or stop the other device.</source>
+        <translation>Das Portal hat dieses Gerät abgemeldet (vielleicht nutzt ein anderes Gerät diese MAC). Versuchen Sie es gleich noch einmal, oder beenden Sie das andere Gerät.</translation>
     </message>
 </context>
 <context>
@@ -1255,6 +1421,18 @@ Bitten Sie Ihren Anbieter, sie freizuschalten:  %1</translation>
     <message>
         <source>Shut down</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>TV guide</source>
+        <translation>TV-Programm</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Downloads · %1 in progress</source>
+        <translation>Downloads · %1 laufen</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,21 @@
     </message>
 </context>
 <context>
+    <name>AppFrame</name>
+    <message>
+        <source>Close Pelicore?</source>
+        <translation>[Çlöšé~~ Pélîçöŕé~~~~?]</translation>
+    </message>
+    <message>
+        <source>Keep open</source>
+        <translation>[Kéép~~ öpéñ~~]</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>[Çlöšé~~]</translation>
+    </message>
+</context>
+<context>
     <name>Catalog</name>
     <message>
         <source>Removed “%1” from Favorites</source>
@@ -171,6 +186,10 @@
         <source>CATCH-UP · %1</source>
         <translation>[ÇÀTÇH~~-ÛP~ · %1~]</translation>
     </message>
+    <message>
+        <source>Save to Downloads</source>
+        <translation>[Šàvé~~ tö~ Döwñlöàdš~~~~]</translation>
+    </message>
 </context>
 <context>
     <name>Channel</name>
@@ -268,10 +287,6 @@
 <context>
     <name>DownloadScreen</name>
     <message>
-        <source>Nothing else runs while a title is downloading  ·  Esc to stop</source>
-        <translation>[Ñöthîñg~~~ élšé~~ ŕûñš~~ whîlé~~ à~ tîtlé~~ îš~ döwñlöàdîñg~~~~~  ·  Éšç~~ tö~ štöp~~]</translation>
-    </message>
-    <message>
         <source>ACTIVITY</source>
         <translation>[ÀÇTÎVÎTÝ~~~~]</translation>
     </message>
@@ -290,6 +305,10 @@
     <message>
         <source>Stop</source>
         <translation>[Štöp~~]</translation>
+    </message>
+    <message>
+        <source>Keep downloading in the background to go on watching and browsing  ·  Esc to stop</source>
+        <translation>[Kéép~~ döwñlöàdîñg~~~~~ îñ~ thé~~ bàçkgŕöûñd~~~~ tö~ gö~ öñ~ wàtçhîñg~~~~ àñd~~ bŕöwšîñg~~~~  ·  Éšç~~ tö~ štöp~~]</translation>
     </message>
 </context>
 <context>
@@ -379,6 +398,49 @@
     </message>
 </context>
 <context>
+    <name>GuideScreen</name>
+    <message>
+        <source>TV GUIDE</source>
+        <translation>[TV~ GÛÎDÉ~~]</translation>
+    </message>
+    <message>
+        <source>OK: watch live</source>
+        <translation>[ÖK~: wàtçh~~ lîvé~~]</translation>
+    </message>
+    <message>
+        <source>OK: watch from the archive</source>
+        <translation>[ÖK~: wàtçh~~ fŕöm~~ thé~~ àŕçhîvé~~~]</translation>
+    </message>
+    <message>
+        <source>OK: remove the reminder</source>
+        <translation>[ÖK~: ŕémövé~~~ thé~~ ŕémîñdéŕ~~~~]</translation>
+    </message>
+    <message>
+        <source>OK: remind me when it starts</source>
+        <translation>[ÖK~: ŕémîñd~~~ mé~ whéñ~~ ît~ štàŕtš~~~]</translation>
+    </message>
+    <message>
+        <source>Home: back to now   ·   Green: categories   ·   Page Up/Down: a screen of channels</source>
+        <translation>[Hömé~~: bàçk~~ tö~ ñöw~~   ·   Gŕééñ~~: çàtégöŕîéš~~~~   ·   Pàgé~~ Ûp~/Döwñ~~: à~ šçŕééñ~~~ öf~ çhàññélš~~~~~~~~]</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>[Ŕétŕý~~]</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>[Löàdîñg~~~…]</translation>
+    </message>
+    <message>
+        <source>Now: %1</source>
+        <translation>[Ñöw~~: %1]</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>[Ñéxt~~: %1]</translation>
+    </message>
+</context>
+<context>
     <name>HeroPlay</name>
     <message>
         <source>Play</source>
@@ -410,6 +472,25 @@
     <message>
         <source>Channel %1</source>
         <translation>[Çhàññél~~~ %1]</translation>
+    </message>
+</context>
+<context>
+    <name>InProgressSection</name>
+    <message>
+        <source>In progress</source>
+        <translation>[Îñ~ pŕögŕéšš~~~~]</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>[Pàûšé~~]</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>[Ŕéšûmé~~~]</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>[Çàñçél~~~]</translation>
     </message>
 </context>
 <context>
@@ -449,6 +530,10 @@
     <message>
         <source>Removed “%1” from Favorites</source>
         <translation>[Ŕémövéd~~~ “%1” fŕöm~~ Fàvöŕîtéš~~~~]</translation>
+    </message>
+    <message>
+        <source>TV guide</source>
+        <translation>[TV~ gûîdé~~]</translation>
     </message>
 </context>
 <context>
@@ -625,12 +710,85 @@
         <source>Back</source>
         <translation>[Bàçk~~]</translation>
     </message>
+    <message>
+        <source>TV guide</source>
+        <translation>[TV~ gûîdé~~]</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>[Štöp~~ ŕéçöŕdîñg~~~~]</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>[Ŕéçöŕd~~~]</translation>
+    </message>
+    <message>
+        <source>Reconnecting… (attempt %1 of %2)</source>
+        <translation>[Ŕéçöññéçtîñg~~~~~… (àttémpt~~~ %1 öf~ %2)~~]</translation>
+    </message>
+    <message>
+        <source>Pause a download</source>
+        <translation>[Pàûšé~~ à~ döwñlöàd~~~~]</translation>
+    </message>
 </context>
 <context>
     <name>Rail</name>
     <message>
         <source>Favorite Channels</source>
         <translation>[Fàvöŕîté~~~~ Çhàññélš~~~~]</translation>
+    </message>
+</context>
+<context>
+    <name>RecordChoice</name>
+    <message>
+        <source>Until I stop it</source>
+        <translation>[Ûñtîl~~ Î~ štöp~~ ît~]</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>[%1 mîñ~~]</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>[1 höûŕ~~]</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>[%1 höûŕš~~]</translation>
+    </message>
+    <message>
+        <source>Record this channel</source>
+        <translation>[Ŕéçöŕd~~~ thîš~~ çhàññél~~~]</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderNotice</name>
+    <message>
+        <source>Reminder</source>
+        <translation>[Ŕémîñdéŕ~~~~]</translation>
+    </message>
+    <message>
+        <source>Switch to the channel</source>
+        <translation>[Šwîtçh~~~ tö~ thé~~ çhàññél~~~]</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>[Dîšmîšš~~~]</translation>
+    </message>
+</context>
+<context>
+    <name>SearchScreen</name>
+    <message>
+        <source>SEARCH</source>
+        <translation>[ŠÉÀŔÇH~~~]</translation>
+    </message>
+    <message>
+        <source>Channels, movies, series…</source>
+        <translation>[Çhàññélš~~~~, mövîéš~~~, šéŕîéš~~~…]</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>[Ŕétŕý~~]</translation>
     </message>
 </context>
 <context>
@@ -681,6 +839,10 @@
     <message>
         <source>Season %1 · Episode %2</source>
         <translation>[Šéàšöñ~~~ %1 · Épîšödé~~~ %2~]</translation>
+    </message>
+    <message>
+        <source>Download season</source>
+        <translation>[Döwñlöàd~~~~ šéàšöñ~~~]</translation>
     </message>
 </context>
 <context>
@@ -794,6 +956,10 @@ Ask your provider to activate:  %1</source>
     <message>
         <source>Not connected to a service. Sign in and try again.</source>
         <translation>[Ñöt~~ çöññéçtéd~~~~ tö~ à~ šéŕvîçé~~~. Šîgñ~~ îñ~ àñd~~ tŕý~~ àgàîñ~~.]</translation>
+    </message>
+    <message>
+        <source>The portal signed this device out (another device may be using this MAC). Try again in a moment, or stop the other device.</source>
+        <translation>[Thé~~ pöŕtàl~~~ šîgñéd~~~ thîš~~ dévîçé~~~ öût~~ (àñöthéŕ~~~ dévîçé~~~ màý~~ bé~ ûšîñg~~ thîš~~ MÀÇ~~). Tŕý~~ àgàîñ~~ îñ~ à~ möméñt~~~, öŕ~ štöp~~ thé~~ öthéŕ~~ dévîçé~~~.]</translation>
     </message>
 </context>
 <context>
@@ -1255,6 +1421,18 @@ Ask your provider to activate:  %1</source>
     <message>
         <source>Shut down</source>
         <translation>[Šhût~~ döwñ~~]</translation>
+    </message>
+    <message>
+        <source>TV guide</source>
+        <translation>[TV~ gûîdé~~]</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>[Šéàŕçh~~~]</translation>
+    </message>
+    <message>
+        <source>Downloads · %1 in progress</source>
+        <translation>[Döwñlöàdš~~~~ · %1 îñ~ pŕögŕéšš~~~~]</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,21 @@
     </message>
 </context>
 <context>
+    <name>AppFrame</name>
+    <message>
+        <source>Close Pelicore?</source>
+        <translation>Закрыть Pelicore?</translation>
+    </message>
+    <message>
+        <source>Keep open</source>
+        <translation>Не закрывать</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
     <name>Catalog</name>
     <message>
         <source>Removed “%1” from Favorites</source>
@@ -172,6 +187,10 @@
         <source>CATCH-UP · %1</source>
         <translation>АРХИВ · %1</translation>
     </message>
+    <message>
+        <source>Save to Downloads</source>
+        <translation>Сохранить в загрузки</translation>
+    </message>
 </context>
 <context>
     <name>Channel</name>
@@ -269,10 +288,6 @@
 <context>
     <name>DownloadScreen</name>
     <message>
-        <source>Nothing else runs while a title is downloading  ·  Esc to stop</source>
-        <translation>Пока идёт загрузка, остальное недоступно  ·  Esc — остановить</translation>
-    </message>
-    <message>
         <source>ACTIVITY</source>
         <translation>ХОД ЗАГРУЗКИ</translation>
     </message>
@@ -291,6 +306,10 @@
     <message>
         <source>Stop</source>
         <translation>Остановить</translation>
+    </message>
+    <message>
+        <source>Keep downloading in the background to go on watching and browsing  ·  Esc to stop</source>
+        <translation>Загружать в фоне, чтобы смотреть и листать дальше  ·  Esc — остановить</translation>
     </message>
 </context>
 <context>
@@ -380,6 +399,49 @@
     </message>
 </context>
 <context>
+    <name>GuideScreen</name>
+    <message>
+        <source>TV GUIDE</source>
+        <translation>ТЕЛЕГИД</translation>
+    </message>
+    <message>
+        <source>OK: watch live</source>
+        <translation>OK: смотреть в эфире</translation>
+    </message>
+    <message>
+        <source>OK: watch from the archive</source>
+        <translation>OK: смотреть из архива</translation>
+    </message>
+    <message>
+        <source>OK: remove the reminder</source>
+        <translation>OK: убрать напоминание</translation>
+    </message>
+    <message>
+        <source>OK: remind me when it starts</source>
+        <translation>OK: напомнить о начале</translation>
+    </message>
+    <message>
+        <source>Home: back to now   ·   Green: categories   ·   Page Up/Down: a screen of channels</source>
+        <translation>Home: к текущему времени   ·   Зелёная: категории   ·   Page Up/Down: экран каналов</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Загрузка…</translation>
+    </message>
+    <message>
+        <source>Now: %1</source>
+        <translation>Сейчас: %1</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>Далее: %1</translation>
+    </message>
+</context>
+<context>
     <name>HeroPlay</name>
     <message>
         <source>Play</source>
@@ -411,6 +473,25 @@
     <message>
         <source>Channel %1</source>
         <translation>Канал %1</translation>
+    </message>
+</context>
+<context>
+    <name>InProgressSection</name>
+    <message>
+        <source>In progress</source>
+        <translation>Идёт</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -450,6 +531,10 @@
     <message>
         <source>Removed “%1” from Favorites</source>
         <translation>«%1» удалён из избранного</translation>
+    </message>
+    <message>
+        <source>TV guide</source>
+        <translation>Телегид</translation>
     </message>
 </context>
 <context>
@@ -626,12 +711,85 @@
         <source>Back</source>
         <translation>Назад</translation>
     </message>
+    <message>
+        <source>TV guide</source>
+        <translation>Телегид</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Записать</translation>
+    </message>
+    <message>
+        <source>Reconnecting… (attempt %1 of %2)</source>
+        <translation>Переподключение… (попытка %1 из %2)</translation>
+    </message>
+    <message>
+        <source>Pause a download</source>
+        <translation>Приостановить загрузку</translation>
+    </message>
 </context>
 <context>
     <name>Rail</name>
     <message>
         <source>Favorite Channels</source>
         <translation>Избранное</translation>
+    </message>
+</context>
+<context>
+    <name>RecordChoice</name>
+    <message>
+        <source>Until I stop it</source>
+        <translation>Пока не остановлю</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 мин</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 час</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 ч</translation>
+    </message>
+    <message>
+        <source>Record this channel</source>
+        <translation>Записать этот канал</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderNotice</name>
+    <message>
+        <source>Reminder</source>
+        <translation>Напоминание</translation>
+    </message>
+    <message>
+        <source>Switch to the channel</source>
+        <translation>Переключиться на канал</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>SearchScreen</name>
+    <message>
+        <source>SEARCH</source>
+        <translation>ПОИСК</translation>
+    </message>
+    <message>
+        <source>Channels, movies, series…</source>
+        <translation>Каналы, фильмы, сериалы…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
     </message>
 </context>
 <context>
@@ -683,6 +841,10 @@
     <message>
         <source>Season %1 · Episode %2</source>
         <translation>Сезон %1 · Серия %2</translation>
+    </message>
+    <message>
+        <source>Download season</source>
+        <translation>Загрузить сезон</translation>
     </message>
 </context>
 <context>
@@ -796,6 +958,10 @@ Ask your provider to activate:  %1</source>
     <message>
         <source>Not connected to a service. Sign in and try again.</source>
         <translation>Нет подключения к сервису. Войдите и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The portal signed this device out (another device may be using this MAC). Try again in a moment, or stop the other device.</source>
+        <translation>Портал отключил это устройство (возможно, этот MAC использует другое устройство). Попробуйте снова через минуту или выключите другое устройство.</translation>
     </message>
 </context>
 <context>
@@ -1257,6 +1423,18 @@ Ask your provider to activate:  %1</source>
     <message>
         <source>Shut down</source>
         <translation>Выключить</translation>
+    </message>
+    <message>
+        <source>TV guide</source>
+        <translation>Телегид</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Downloads · %1 in progress</source>
+        <translation>Загрузки · идёт: %1</translation>
     </message>
 </context>
 <context>
