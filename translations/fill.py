@@ -493,6 +493,34 @@ RU.update({
 'Portal answered: "%1"': "Ответ портала: «%1»", "Portal not initialised.": "Портал не инициализирован.",
 })
 
+# Texts of search, the guide, reminders, catch-up saving and season downloads.
+DE.update({
+"Saving “%1” in the background; see Downloads.": "„%1“ wird im Hintergrund gespeichert; siehe Downloads.",
+"This programme is already on its way to Downloads.": "Diese Sendung ist schon auf dem Weg in die Downloads.",
+"Guide not available": "Programm nicht verfügbar", "No information": "Keine Angaben",
+"This programme is no longer in the archive.": "Diese Sendung ist nicht mehr im Archiv.",
+"This channel keeps no recordings.": "Dieser Sender bewahrt keine Aufzeichnungen auf.",
+"Reminder set: %1 at %2.": "Erinnerung gesetzt: %1 um %2.", "Reminder removed.": "Erinnerung entfernt.",
+"The channel of this reminder is no longer offered.": "Der Sender dieser Erinnerung wird nicht mehr angeboten.",
+"Channels": "Sender", "Later today": "Später heute", "Type to search channels, movies and series.": "Tippen Sie, um Sender, Filme und Serien zu suchen.",
+"Nothing found for “%1”.": "Nichts gefunden für „%1“.",
+"Every episode of this season is saved or on its way already.": "Jede Folge dieser Staffel ist schon gespeichert oder unterwegs.",
+"%n episode(s) downloading in the background; see Downloads.": ["%n Folge wird im Hintergrund geladen; siehe Downloads.", "%n Folgen werden im Hintergrund geladen; siehe Downloads."],
+})
+RU.update({
+"Saving “%1” in the background; see Downloads.": "«%1» сохраняется в фоне; см. «Загрузки».",
+"This programme is already on its way to Downloads.": "Эта передача уже загружается в «Загрузки».",
+"Guide not available": "Телегид недоступен", "No information": "Нет сведений",
+"This programme is no longer in the archive.": "Этой передачи больше нет в архиве.",
+"This channel keeps no recordings.": "Этот канал не хранит записей.",
+"Reminder set: %1 at %2.": "Напоминание: %1 в %2.", "Reminder removed.": "Напоминание удалено.",
+"The channel of this reminder is no longer offered.": "Канал этого напоминания больше не доступен.",
+"Channels": "Каналы", "Later today": "Позже сегодня", "Type to search channels, movies and series.": "Введите текст для поиска каналов, фильмов и сериалов.",
+"Nothing found for “%1”.": "По запросу «%1» ничего не найдено.",
+"Every episode of this season is saved or on its way already.": "Все серии этого сезона уже сохранены или загружаются.",
+"%n episode(s) downloading in the background; see Downloads.": ["%n серия загружается в фоне; см. «Загрузки».", "%n серии загружаются в фоне; см. «Загрузки».", "%n серий загружаются в фоне; см. «Загрузки»."],
+})
+
 ACCENTS = dict(zip("aceinorsuyACEINORSUY", "àçéîñöŕšûýÀÇÉÎÑÖŔŠÛÝ"))
 KEEP = re.compile(r'%\d|%n|\([*][^)]*\)|\(F\d+\)')
 

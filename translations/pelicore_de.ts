@@ -735,6 +735,14 @@
         <source>Nothing saved yet</source>
         <translation>Noch nichts gespeichert</translation>
     </message>
+    <message>
+        <source>Saving “%1” in the background; see Downloads.</source>
+        <translation>„%1“ wird im Hintergrund gespeichert; siehe Downloads.</translation>
+    </message>
+    <message>
+        <source>This programme is already on its way to Downloads.</source>
+        <translation>Diese Sendung ist schon auf dem Weg in die Downloads.</translation>
+    </message>
 </context>
 <context>
     <name>DownloadsScreen</name>
@@ -809,6 +817,45 @@
     <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>Guide</name>
+    <message>
+        <source>All Channels</source>
+        <translation>Alle Sender</translation>
+    </message>
+    <message>
+        <source>Guide not available</source>
+        <translation>Programm nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>No information</source>
+        <translation>Keine Angaben</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Wird geladen…</translation>
+    </message>
+    <message>
+        <source>This programme is no longer in the archive.</source>
+        <translation>Diese Sendung ist nicht mehr im Archiv.</translation>
+    </message>
+    <message>
+        <source>This channel keeps no recordings.</source>
+        <translation>Dieser Sender bewahrt keine Aufzeichnungen auf.</translation>
+    </message>
+    <message>
+        <source>Reminder set: %1 at %2.</source>
+        <translation>Erinnerung gesetzt: %1 um %2.</translation>
+    </message>
+    <message>
+        <source>Reminder removed.</source>
+        <translation>Erinnerung entfernt.</translation>
+    </message>
+    <message>
+        <source>The channel of this reminder is no longer offered.</source>
+        <translation>Der Sender dieser Erinnerung wird nicht mehr angeboten.</translation>
     </message>
 </context>
 <context>
@@ -1263,6 +1310,41 @@ Das ist der Server des Anbieters, nicht dieses Gerät oder Netz. Versuchen Sie e
     </message>
 </context>
 <context>
+    <name>Search</name>
+    <message>
+        <source>Channels</source>
+        <translation>Sender</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Serien</translation>
+    </message>
+    <message>
+        <source>Later today</source>
+        <translation>Später heute</translation>
+    </message>
+    <message>
+        <source>Type to search channels, movies and series.</source>
+        <translation>Tippen Sie, um Sender, Filme und Serien zu suchen.</translation>
+    </message>
+    <message>
+        <source>Nothing found for “%1”.</source>
+        <translation>Nichts gefunden für „%1“.</translation>
+    </message>
+    <message>
+        <source>Reminder set: %1 at %2.</source>
+        <translation>Erinnerung gesetzt: %1 um %2.</translation>
+    </message>
+    <message>
+        <source>Reminder removed.</source>
+        <translation>Erinnerung entfernt.</translation>
+    </message>
+</context>
+<context>
     <name>SearchScreen</name>
     <message>
         <source>SEARCH</source>
@@ -1275,6 +1357,20 @@ Das ist der Server des Anbieters, nicht dieses Gerät oder Netz. Versuchen Sie e
     <message>
         <source>Retry</source>
         <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>Series</name>
+    <message>
+        <source>Every episode of this season is saved or on its way already.</source>
+        <translation>Jede Folge dieser Staffel ist schon gespeichert oder unterwegs.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n episode(s) downloading in the background; see Downloads.</source>
+        <translation>
+            <numerusform>%n Folge wird im Hintergrund geladen; siehe Downloads.</numerusform>
+            <numerusform>%n Folgen werden im Hintergrund geladen; siehe Downloads.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

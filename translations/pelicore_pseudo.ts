@@ -735,6 +735,14 @@
         <source>Nothing saved yet</source>
         <translation>[Ñöthîñg~~~ šàvéd~~ ýét~~]</translation>
     </message>
+    <message>
+        <source>Saving “%1” in the background; see Downloads.</source>
+        <translation>[Šàvîñg~~~ “%1” îñ~ thé~~ bàçkgŕöûñd~~~~; šéé~~ Döwñlöàdš~~~~.]</translation>
+    </message>
+    <message>
+        <source>This programme is already on its way to Downloads.</source>
+        <translation>[Thîš~~ pŕögŕàmmé~~~~ îš~ àlŕéàdý~~~ öñ~ îtš~~ wàý~~ tö~ Döwñlöàdš~~~~.]</translation>
+    </message>
 </context>
 <context>
     <name>DownloadsScreen</name>
@@ -809,6 +817,45 @@
     <message>
         <source>Remove</source>
         <translation>[Ŕémövé~~~]</translation>
+    </message>
+</context>
+<context>
+    <name>Guide</name>
+    <message>
+        <source>All Channels</source>
+        <translation>[Àll~~ Çhàññélš~~~~]</translation>
+    </message>
+    <message>
+        <source>Guide not available</source>
+        <translation>[Gûîdé~~ ñöt~~ àvàîlàblé~~~~]</translation>
+    </message>
+    <message>
+        <source>No information</source>
+        <translation>[Ñö~ îñföŕmàtîöñ~~~~~]</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>[Löàdîñg~~~…]</translation>
+    </message>
+    <message>
+        <source>This programme is no longer in the archive.</source>
+        <translation>[Thîš~~ pŕögŕàmmé~~~~ îš~ ñö~ löñgéŕ~~~ îñ~ thé~~ àŕçhîvé~~~.]</translation>
+    </message>
+    <message>
+        <source>This channel keeps no recordings.</source>
+        <translation>[Thîš~~ çhàññél~~~ kéépš~~ ñö~ ŕéçöŕdîñgš~~~~.]</translation>
+    </message>
+    <message>
+        <source>Reminder set: %1 at %2.</source>
+        <translation>[Ŕémîñdéŕ~~~~ šét~~: %1 àt~ %2.~]</translation>
+    </message>
+    <message>
+        <source>Reminder removed.</source>
+        <translation>[Ŕémîñdéŕ~~~~ ŕémövéd~~~.]</translation>
+    </message>
+    <message>
+        <source>The channel of this reminder is no longer offered.</source>
+        <translation>[Thé~~ çhàññél~~~ öf~ thîš~~ ŕémîñdéŕ~~~~ îš~ ñö~ löñgéŕ~~~ öfféŕéd~~~.]</translation>
     </message>
 </context>
 <context>
@@ -1263,6 +1310,41 @@ Thàt~~ îš~ thé~~ pŕövîdéŕ~~~~'š~ šéŕvéŕ~~~, ñöt~~ thîš~~ dév
     </message>
 </context>
 <context>
+    <name>Search</name>
+    <message>
+        <source>Channels</source>
+        <translation>[Çhàññélš~~~~]</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>[Mövîéš~~~]</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>[Šéŕîéš~~~]</translation>
+    </message>
+    <message>
+        <source>Later today</source>
+        <translation>[Làtéŕ~~ tödàý~~]</translation>
+    </message>
+    <message>
+        <source>Type to search channels, movies and series.</source>
+        <translation>[Týpé~~ tö~ šéàŕçh~~~ çhàññélš~~~~, mövîéš~~~ àñd~~ šéŕîéš~~~.]</translation>
+    </message>
+    <message>
+        <source>Nothing found for “%1”.</source>
+        <translation>[Ñöthîñg~~~ föûñd~~ föŕ~~ “%1”.~]</translation>
+    </message>
+    <message>
+        <source>Reminder set: %1 at %2.</source>
+        <translation>[Ŕémîñdéŕ~~~~ šét~~: %1 àt~ %2.~]</translation>
+    </message>
+    <message>
+        <source>Reminder removed.</source>
+        <translation>[Ŕémîñdéŕ~~~~ ŕémövéd~~~.]</translation>
+    </message>
+</context>
+<context>
     <name>SearchScreen</name>
     <message>
         <source>SEARCH</source>
@@ -1275,6 +1357,20 @@ Thàt~~ îš~ thé~~ pŕövîdéŕ~~~~'š~ šéŕvéŕ~~~, ñöt~~ thîš~~ dév
     <message>
         <source>Retry</source>
         <translation>[Ŕétŕý~~]</translation>
+    </message>
+</context>
+<context>
+    <name>Series</name>
+    <message>
+        <source>Every episode of this season is saved or on its way already.</source>
+        <translation>[Évéŕý~~ épîšödé~~~ öf~ thîš~~ šéàšöñ~~~ îš~ šàvéd~~ öŕ~ öñ~ îtš~~ wàý~~ àlŕéàdý~~~.]</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n episode(s) downloading in the background; see Downloads.</source>
+        <translation>
+            <numerusform>[%n épîšödé~~~(š~) döwñlöàdîñg~~~~~ îñ~ thé~~ bàçkgŕöûñd~~~~; šéé~~ Döwñlöàdš~~~~.]</numerusform>
+            <numerusform>[%n épîšödé~~~(š~) döwñlöàdîñg~~~~~ îñ~ thé~~ bàçkgŕöûñd~~~~; šéé~~ Döwñlöàdš~~~~.]</numerusform>
+        </translation>
     </message>
 </context>
 <context>

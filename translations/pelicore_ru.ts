@@ -737,6 +737,14 @@
         <source>Nothing saved yet</source>
         <translation>Пока ничего не сохранено</translation>
     </message>
+    <message>
+        <source>Saving “%1” in the background; see Downloads.</source>
+        <translation>«%1» сохраняется в фоне; см. «Загрузки».</translation>
+    </message>
+    <message>
+        <source>This programme is already on its way to Downloads.</source>
+        <translation>Эта передача уже загружается в «Загрузки».</translation>
+    </message>
 </context>
 <context>
     <name>DownloadsScreen</name>
@@ -811,6 +819,45 @@
     <message>
         <source>Remove</source>
         <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>Guide</name>
+    <message>
+        <source>All Channels</source>
+        <translation>Все каналы</translation>
+    </message>
+    <message>
+        <source>Guide not available</source>
+        <translation>Телегид недоступен</translation>
+    </message>
+    <message>
+        <source>No information</source>
+        <translation>Нет сведений</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Загрузка…</translation>
+    </message>
+    <message>
+        <source>This programme is no longer in the archive.</source>
+        <translation>Этой передачи больше нет в архиве.</translation>
+    </message>
+    <message>
+        <source>This channel keeps no recordings.</source>
+        <translation>Этот канал не хранит записей.</translation>
+    </message>
+    <message>
+        <source>Reminder set: %1 at %2.</source>
+        <translation>Напоминание: %1 в %2.</translation>
+    </message>
+    <message>
+        <source>Reminder removed.</source>
+        <translation>Напоминание удалено.</translation>
+    </message>
+    <message>
+        <source>The channel of this reminder is no longer offered.</source>
+        <translation>Канал этого напоминания больше не доступен.</translation>
     </message>
 </context>
 <context>
@@ -1265,6 +1312,41 @@ That is the provider's server, not this device or network. Try again in a little
     </message>
 </context>
 <context>
+    <name>Search</name>
+    <message>
+        <source>Channels</source>
+        <translation>Каналы</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Фильмы</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Сериалы</translation>
+    </message>
+    <message>
+        <source>Later today</source>
+        <translation>Позже сегодня</translation>
+    </message>
+    <message>
+        <source>Type to search channels, movies and series.</source>
+        <translation>Введите текст для поиска каналов, фильмов и сериалов.</translation>
+    </message>
+    <message>
+        <source>Nothing found for “%1”.</source>
+        <translation>По запросу «%1» ничего не найдено.</translation>
+    </message>
+    <message>
+        <source>Reminder set: %1 at %2.</source>
+        <translation>Напоминание: %1 в %2.</translation>
+    </message>
+    <message>
+        <source>Reminder removed.</source>
+        <translation>Напоминание удалено.</translation>
+    </message>
+</context>
+<context>
     <name>SearchScreen</name>
     <message>
         <source>SEARCH</source>
@@ -1277,6 +1359,21 @@ That is the provider's server, not this device or network. Try again in a little
     <message>
         <source>Retry</source>
         <translation>Повторить</translation>
+    </message>
+</context>
+<context>
+    <name>Series</name>
+    <message>
+        <source>Every episode of this season is saved or on its way already.</source>
+        <translation>Все серии этого сезона уже сохранены или загружаются.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n episode(s) downloading in the background; see Downloads.</source>
+        <translation>
+            <numerusform>%n серия загружается в фоне; см. «Загрузки».</numerusform>
+            <numerusform>%n серии загружаются в фоне; см. «Загрузки».</numerusform>
+            <numerusform>%n серий загружаются в фоне; см. «Загрузки».</numerusform>
+        </translation>
     </message>
 </context>
 <context>
