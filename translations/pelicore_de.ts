@@ -37,6 +37,21 @@
     </message>
 </context>
 <context>
+    <name>AppFrame</name>
+    <message>
+        <source>Close Pelicore?</source>
+        <translation>Pelicore schließen?</translation>
+    </message>
+    <message>
+        <source>Keep open</source>
+        <translation>Geöffnet lassen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>Catalog</name>
     <message>
         <source>Removed “%1” from Favorites</source>
@@ -171,6 +186,10 @@
         <source>CATCH-UP · %1</source>
         <translation>ZEITVERSETZT · %1</translation>
     </message>
+    <message>
+        <source>Save to Downloads</source>
+        <translation>In Downloads speichern</translation>
+    </message>
 </context>
 <context>
     <name>Channel</name>
@@ -268,10 +287,6 @@
 <context>
     <name>DownloadScreen</name>
     <message>
-        <source>Nothing else runs while a title is downloading  ·  Esc to stop</source>
-        <translation>Während ein Titel geladen wird, läuft nichts anderes  ·  Esc zum Anhalten</translation>
-    </message>
-    <message>
         <source>ACTIVITY</source>
         <translation>AKTIVITÄT</translation>
     </message>
@@ -291,6 +306,10 @@
         <source>Stop</source>
         <translation>Anhalten</translation>
     </message>
+    <message>
+        <source>Keep downloading in the background to go on watching and browsing  ·  Esc to stop</source>
+        <translation>Im Hintergrund weiterladen, um weiter zu schauen und zu stöbern  ·  Esc zum Anhalten</translation>
+    </message>
 </context>
 <context>
     <name>DownloadToggle</name>
@@ -301,6 +320,428 @@
     <message>
         <source>Download to this PC</source>
         <translation>Auf diesen PC laden</translation>
+    </message>
+</context>
+<context>
+    <name>Downloads</name>
+    <message>
+        <source>A part of the video is unreasonably large.</source>
+        <translation>Ein Teil des Videos ist unvernünftig groß.</translation>
+    </message>
+    <message>
+        <source>The encryption key the server sent is not 16 bytes.</source>
+        <translation>Der vom Server gesendete Schlüssel ist nicht 16 Bytes lang.</translation>
+    </message>
+    <message>
+        <source>The link does not point to a web address, so it cannot be downloaded.</source>
+        <translation>Der Link zeigt auf keine Webadresse und kann daher nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>The playlist names an address that is not a web address, so it was not opened.</source>
+        <translation>Die Wiedergabeliste nennt eine Adresse, die keine Webadresse ist; sie wurde nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>The server redirected to an address that is not a web address, so it was not opened.</source>
+        <translation>Der Server leitete auf eine Adresse um, die keine Webadresse ist; sie wurde nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>The video server refused this link (HTTP %1). The line may not include downloads of this title, or the link expired — try again.</source>
+        <translation>Der Videoserver hat diesen Link abgelehnt (HTTP %1). Vielleicht umfasst der Zugang keine Downloads dieses Titels, oder der Link ist abgelaufen — versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The video server has no such file (HTTP 404). The title may have been removed.</source>
+        <translation>Der Videoserver hat diese Datei nicht (HTTP 404). Der Titel wurde vielleicht entfernt.</translation>
+    </message>
+    <message>
+        <source>The video server is rate-limiting this line (HTTP 429). Wait a minute and try again.</source>
+        <translation>Der Videoserver bremst diesen Zugang (HTTP 429). Warten Sie eine Minute und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The video server answered HTTP %1.</source>
+        <translation>Der Videoserver antwortete mit HTTP %1.</translation>
+    </message>
+    <message>
+        <source>The video server had an internal error (HTTP %1). Try again later.</source>
+        <translation>Der Videoserver hatte einen internen Fehler (HTTP %1). Versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Asking the service for the link…</source>
+        <translation>Der Dienst wird nach dem Link gefragt…</translation>
+    </message>
+    <message>
+        <source>Paused.</source>
+        <translation>Pausiert.</translation>
+    </message>
+    <message>
+        <source>Cancelled. Nothing was kept.</source>
+        <translation>Abgebrochen. Nichts wurde behalten.</translation>
+    </message>
+    <message>
+        <source>The server redirected nowhere.</source>
+        <translation>Der Server leitete ins Leere um.</translation>
+    </message>
+    <message>
+        <source>Too many redirects.</source>
+        <translation>Zu viele Umleitungen.</translation>
+    </message>
+    <message>
+        <source>The playlist is unreasonably large.</source>
+        <translation>Die Wiedergabeliste ist unvernünftig groß.</translation>
+    </message>
+    <message>
+        <source>The server sent another part of the file than the one asked for.</source>
+        <translation>Der Server sandte einen anderen Teil der Datei als den erbetenen.</translation>
+    </message>
+    <message>
+        <source>The saved part cannot be continued; starting over.</source>
+        <translation>Der gespeicherte Teil lässt sich nicht fortsetzen; es beginnt von vorn.</translation>
+    </message>
+    <message>
+        <source>Resuming at %1 of %2.</source>
+        <translation>Fortsetzen bei %1 von %2.</translation>
+    </message>
+    <message>
+        <source>an unknown size</source>
+        <translation>unbekannter Größe</translation>
+    </message>
+    <message>
+        <source>Server answered: %1 file, %2.</source>
+        <translation>Server antwortete: %1-Datei, %2.</translation>
+    </message>
+    <message>
+        <source>Server answered: %1 file, size not announced.</source>
+        <translation>Server antwortete: %1-Datei, Größe nicht angegeben.</translation>
+    </message>
+    <message>
+        <source>Downloading…</source>
+        <translation>Wird geladen…</translation>
+    </message>
+    <message>
+        <source>The connection closed early: %1 of %2 arrived.</source>
+        <translation>Die Verbindung endete zu früh: %1 von %2 kamen an.</translation>
+    </message>
+    <message>
+        <source>The playlist names no key for its encrypted parts.</source>
+        <translation>Die Wiedergabeliste nennt keinen Schlüssel für ihre verschlüsselten Teile.</translation>
+    </message>
+    <message>
+        <source>One quality offered.</source>
+        <translation>Eine Qualität angeboten.</translation>
+    </message>
+    <message>
+        <source>%1 qualities offered; taking the best.</source>
+        <translation>%1 Qualitäten angeboten; die beste wird genommen.</translation>
+    </message>
+    <message>
+        <source>One quality offered (%1).</source>
+        <translation>Eine Qualität angeboten (%1).</translation>
+    </message>
+    <message>
+        <source>%1 qualities offered; taking the best (%2).</source>
+        <translation>%1 Qualitäten angeboten; die beste wird genommen (%2).</translation>
+    </message>
+    <message>
+        <source>The playlist lists no video parts.</source>
+        <translation>Die Wiedergabeliste enthält keine Videoteile.</translation>
+    </message>
+    <message>
+        <source>The playlist lists more video parts than a title has.</source>
+        <translation>Die Wiedergabeliste enthält mehr Videoteile, als ein Titel hat.</translation>
+    </message>
+    <message>
+        <source>This is a live stream, not a file — it has no end to download to.</source>
+        <translation>Das ist ein Live-Stream, keine Datei — er hat kein Ende, bis zu dem man laden könnte.</translation>
+    </message>
+    <message>
+        <source>These parts use %1 protection, which cannot be saved as a plain file.</source>
+        <translation>Diese Teile sind mit %1 geschützt und lassen sich nicht als einfache Datei speichern.</translation>
+    </message>
+    <message>
+        <source>Playlist read: %1 parts, %2, saving as %3.</source>
+        <translation>Wiedergabeliste gelesen: %1 Teile, %2, gespeichert als %3.</translation>
+    </message>
+    <message>
+        <source>Playlist read: %1 parts, saving as %2.</source>
+        <translation>Wiedergabeliste gelesen: %1 Teile, gespeichert als %2.</translation>
+    </message>
+    <message>
+        <source>Downloading part 1 of %1…</source>
+        <translation>Teil 1 von %1 wird geladen…</translation>
+    </message>
+    <message>
+        <source>Resuming at part %1 of %2.</source>
+        <translation>Fortsetzen bei Teil %1 von %2.</translation>
+    </message>
+    <message>
+        <source>Downloading part %1 of %2…</source>
+        <translation>Teil %1 von %2 wird geladen…</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>Es wurde keine Datei geschrieben.</translation>
+    </message>
+    <message>
+        <source>The file vanished while downloading.</source>
+        <translation>Die Datei verschwand während des Ladens.</translation>
+    </message>
+    <message>
+        <source>Nothing arrived from the server.</source>
+        <translation>Vom Server kam nichts an.</translation>
+    </message>
+    <message>
+        <source>Saved: %1.</source>
+        <translation>Gespeichert: %1.</translation>
+    </message>
+    <message>
+        <source>There is no link for this title.</source>
+        <translation>Für diesen Titel gibt es keinen Link.</translation>
+    </message>
+    <message>
+        <source>Contacting %1…</source>
+        <translation>Verbindung mit %1…</translation>
+    </message>
+    <message>
+        <source>the video server</source>
+        <translation>dem Videoserver</translation>
+    </message>
+    <message>
+        <source>The saved part does not match the file any more; starting over.</source>
+        <translation>Der gespeicherte Teil passt nicht mehr zur Datei; es beginnt von vorn.</translation>
+    </message>
+    <message>
+        <source>The server sent a text page instead of a video. The link may have expired — try again.</source>
+        <translation>Der Server sandte eine Textseite statt eines Videos. Der Link ist vielleicht abgelaufen — versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Connect to the service this title came from to continue it.</source>
+        <translation>Verbinden Sie sich mit dem Dienst dieses Titels, um ihn fortzusetzen.</translation>
+    </message>
+    <message>
+        <source>Waiting for its turn.</source>
+        <translation>Wartet, bis er an der Reihe ist.</translation>
+    </message>
+    <message>
+        <source>An encrypted part had an odd length.</source>
+        <translation>Ein verschlüsselter Teil hatte eine ungültige Länge.</translation>
+    </message>
+    <message>
+        <source>An encrypted part is unreasonably large.</source>
+        <translation>Ein verschlüsselter Teil ist unvernünftig groß.</translation>
+    </message>
+    <message>
+        <source>Stopped: %1</source>
+        <translation>Angehalten: %1</translation>
+    </message>
+    <message>
+        <source>The recording could not be saved.</source>
+        <translation>Die Aufnahme konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Nothing was recorded.</source>
+        <translation>Es wurde nichts aufgenommen.</translation>
+    </message>
+    <message>
+        <source>Waiting for %1.</source>
+        <translation>Warten bis %1.</translation>
+    </message>
+    <message>
+        <source>The channel did not come back; the recording ends here.</source>
+        <translation>Der Sender kam nicht zurück; die Aufnahme endet hier.</translation>
+    </message>
+    <message>
+        <source>The connection dropped; asking for a fresh link…</source>
+        <translation>Die Verbindung brach ab; ein neuer Link wird erbeten…</translation>
+    </message>
+    <message>
+        <source>Reconnected; about %1 s may be missing.</source>
+        <translation>Wieder verbunden; etwa %1 s fehlen vielleicht.</translation>
+    </message>
+    <message>
+        <source>The stream came back renumbered; a piece of unknown length may be missing.</source>
+        <translation>Der Stream kam neu nummeriert zurück; ein Stück unbekannter Länge fehlt vielleicht.</translation>
+    </message>
+    <message>
+        <source>A gap: %1 parts (about %2 s) are missing after the reconnection.</source>
+        <translation>Eine Lücke: %1 Teile (etwa %2 s) fehlen nach dem Neuverbinden.</translation>
+    </message>
+    <message>
+        <source>Reconnected with nothing missing.</source>
+        <translation>Wieder verbunden, nichts fehlt.</translation>
+    </message>
+    <message>
+        <source>These parts use %1 protection, which cannot be recorded.</source>
+        <translation>Diese Teile sind mit %1 geschützt und lassen sich nicht aufnehmen.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Measuring…</source>
+        <translation>Wird gemessen…</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 Mb/s</source>
+        <translation>%1 Mbit/s</translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <translation>Geladen</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>Time left</source>
+        <translation>Restzeit</translation>
+    </message>
+    <message>
+        <source>Elapsed</source>
+        <translation>Vergangen</translation>
+    </message>
+    <message>
+        <source>Parts</source>
+        <translation>Teile</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation>Laufzeit</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>PREPARING</source>
+        <translation>VORBEREITUNG</translation>
+    </message>
+    <message>
+        <source>CONNECTING</source>
+        <translation>VERBINDUNG</translation>
+    </message>
+    <message>
+        <source>DOWNLOADING</source>
+        <translation>WIRD GELADEN</translation>
+    </message>
+    <message>
+        <source>FINISHING</source>
+        <translation>ABSCHLUSS</translation>
+    </message>
+    <message>
+        <source>SAVED — READY TO WATCH</source>
+        <translation>GESPEICHERT — BEREIT ZUM ANSEHEN</translation>
+    </message>
+    <message>
+        <source>STOPPED</source>
+        <translation>ANGEHALTEN</translation>
+    </message>
+    <message>
+        <source>CANCELLED</source>
+        <translation>ABGEBROCHEN</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Video server</source>
+        <translation>Videoserver</translation>
+    </message>
+    <message>
+        <source>Saving to</source>
+        <translation>Speichern in</translation>
+    </message>
+    <message>
+        <source>Play now</source>
+        <translation>Jetzt abspielen</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>Im Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Stop download</source>
+        <translation>Download anhalten</translation>
+    </message>
+    <message>
+        <source>Keep downloading in the background</source>
+        <translation>Im Hintergrund weiterladen</translation>
+    </message>
+    <message>
+        <source>Saved today</source>
+        <translation>Heute gespeichert</translation>
+    </message>
+    <message>
+        <source>Saved yesterday</source>
+        <translation>Gestern gespeichert</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %n day(s) ago</source>
+        <translation>
+            <numerusform>Vor %n Tag gespeichert</numerusform>
+            <numerusform>Vor %n Tagen gespeichert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Saved %1/%2/%3</source>
+        <translation>Gespeichert am %1.%2.%3</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Recording  ·  %1</source>
+        <translation>Aufnahme  ·  %1</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Wird geladen</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Wartet</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>The part already saved is kept.</source>
+        <translation>Der bereits gespeicherte Teil bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Nothing saved yet</source>
+        <translation>Noch nichts gespeichert</translation>
+    </message>
+    <message>
+        <source>Saving “%1” in the background; see Downloads.</source>
+        <translation>„%1“ wird im Hintergrund gespeichert; siehe Downloads.</translation>
+    </message>
+    <message>
+        <source>This programme is already on its way to Downloads.</source>
+        <translation>Diese Sendung ist schon auf dem Weg in die Downloads.</translation>
     </message>
 </context>
 <context>
@@ -379,6 +820,88 @@
     </message>
 </context>
 <context>
+    <name>Guide</name>
+    <message>
+        <source>All Channels</source>
+        <translation>Alle Sender</translation>
+    </message>
+    <message>
+        <source>Guide not available</source>
+        <translation>Programm nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>No information</source>
+        <translation>Keine Angaben</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Wird geladen…</translation>
+    </message>
+    <message>
+        <source>This programme is no longer in the archive.</source>
+        <translation>Diese Sendung ist nicht mehr im Archiv.</translation>
+    </message>
+    <message>
+        <source>This channel keeps no recordings.</source>
+        <translation>Dieser Sender bewahrt keine Aufzeichnungen auf.</translation>
+    </message>
+    <message>
+        <source>Reminder set: %1 at %2.</source>
+        <translation>Erinnerung gesetzt: %1 um %2.</translation>
+    </message>
+    <message>
+        <source>Reminder removed.</source>
+        <translation>Erinnerung entfernt.</translation>
+    </message>
+    <message>
+        <source>The channel of this reminder is no longer offered.</source>
+        <translation>Der Sender dieser Erinnerung wird nicht mehr angeboten.</translation>
+    </message>
+</context>
+<context>
+    <name>GuideScreen</name>
+    <message>
+        <source>TV GUIDE</source>
+        <translation>TV-PROGRAMM</translation>
+    </message>
+    <message>
+        <source>OK: watch live</source>
+        <translation>OK: live ansehen</translation>
+    </message>
+    <message>
+        <source>OK: watch from the archive</source>
+        <translation>OK: aus dem Archiv ansehen</translation>
+    </message>
+    <message>
+        <source>OK: remove the reminder</source>
+        <translation>OK: Erinnerung entfernen</translation>
+    </message>
+    <message>
+        <source>OK: remind me when it starts</source>
+        <translation>OK: beim Beginn erinnern</translation>
+    </message>
+    <message>
+        <source>Home: back to now   ·   Green: categories   ·   Page Up/Down: a screen of channels</source>
+        <translation>Pos1: zurück zu jetzt   ·   Grün: Kategorien   ·   Bild auf/ab: eine Seite Sender</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Wird geladen…</translation>
+    </message>
+    <message>
+        <source>Now: %1</source>
+        <translation>Jetzt: %1</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>Danach: %1</translation>
+    </message>
+</context>
+<context>
     <name>HeroPlay</name>
     <message>
         <source>Play</source>
@@ -410,6 +933,25 @@
     <message>
         <source>Channel %1</source>
         <translation>Sender %1</translation>
+    </message>
+</context>
+<context>
+    <name>InProgressSection</name>
+    <message>
+        <source>In progress</source>
+        <translation>Läuft</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -449,6 +991,10 @@
     <message>
         <source>Removed “%1” from Favorites</source>
         <translation>„%1“ aus Favoriten entfernt</translation>
+    </message>
+    <message>
+        <source>TV guide</source>
+        <translation>TV-Programm</translation>
     </message>
 </context>
 <context>
@@ -575,6 +1121,78 @@
         <source>Video cannot be played because the video player could not be started.</source>
         <translation>Das Video kann nicht abgespielt werden, weil der Videoplayer nicht gestartet werden konnte.</translation>
     </message>
+    <message>
+        <source>This did not start.
+
+No video arrived before the timeout. The line may be in use on another device, or the video server is not responding from this network. Tap Retry.</source>
+        <translation>Das ist nicht gestartet.
+
+Bis zur Zeitgrenze kam kein Video an. Der Zugang wird vielleicht auf einem anderen Gerät genutzt, oder der Videoserver antwortet aus diesem Netz nicht. Tippen Sie auf Erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>The video server refused this stream (403).
+
+The link was minted for a different device or has expired. Tap Retry.</source>
+        <translation>Der Videoserver hat diesen Stream abgelehnt (403).
+
+Der Link wurde für ein anderes Gerät ausgestellt oder ist abgelaufen. Tippen Sie auf Erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>The video server has no file for this title (404).
+
+That is a gap in the provider catalogue, not a fault here.</source>
+        <translation>Der Videoserver hat keine Datei für diesen Titel (404).
+
+Das ist eine Lücke im Katalog des Anbieters, kein Fehler hier.</translation>
+    </message>
+    <message>
+        <source>Couldn't load catch-up. Tap Retry.</source>
+        <translation>Zeitversetztes Fernsehen ließ sich nicht laden. Tippen Sie auf Erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>The stream stopped and did not come back.
+
+The video server stopped sending; a fresh link did not help. Tap Retry.</source>
+        <translation>Der Stream brach ab und kam nicht zurück.
+
+Der Videoserver sendet nicht mehr; ein neuer Link half nicht. Tippen Sie auf Erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>Could not reach %1.
+
+The portal accepted this title and handed back a valid link, so the subscription is fine — the video server itself is not responding from this network. Live TV uses a different server and may still work.
+
+If the same title plays on another connection, this network is blocking the video server.</source>
+        <translation>%1 war nicht erreichbar.
+
+Das Portal hat diesen Titel angenommen und einen gültigen Link geliefert, das Abo ist also in Ordnung — der Videoserver selbst antwortet aus diesem Netz nicht. Live-TV nutzt einen anderen Server und funktioniert vielleicht noch.
+
+Läuft derselbe Titel über eine andere Verbindung, sperrt dieses Netz den Videoserver.</translation>
+    </message>
+    <message>
+        <source>the stream server</source>
+        <translation>Der Stream-Server</translation>
+    </message>
+    <message>
+        <source>Recording stopped; it is kept in Downloads</source>
+        <translation>Aufnahme beendet; sie liegt in Downloads</translation>
+    </message>
+    <message>
+        <source>The video server is failing (%1).
+
+That is the provider's server, not this device or network. Try again in a little while.</source>
+        <translation>Der Videoserver hat Störungen (%1).
+
+Das ist der Server des Anbieters, nicht dieses Gerät oder Netz. Versuchen Sie es in einer Weile erneut.</translation>
+    </message>
+    <message>
+        <source>No channel %1</source>
+        <translation>Kein Sender %1</translation>
+    </message>
+    <message>
+        <source>Couldn't switch to %1 — check the connection</source>
+        <translation>Wechsel zu %1 fehlgeschlagen — prüfen Sie die Verbindung</translation>
+    </message>
 </context>
 <context>
     <name>PlayerController</name>
@@ -625,12 +1243,134 @@
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
+    <message>
+        <source>TV guide</source>
+        <translation>TV-Programm</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Aufnahme beenden</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>Reconnecting… (attempt %1 of %2)</source>
+        <translation>Neu verbinden… (Versuch %1 von %2)</translation>
+    </message>
+    <message>
+        <source>Pause a download</source>
+        <translation>Einen Download pausieren</translation>
+    </message>
 </context>
 <context>
     <name>Rail</name>
     <message>
         <source>Favorite Channels</source>
         <translation>Favoriten</translation>
+    </message>
+</context>
+<context>
+    <name>RecordChoice</name>
+    <message>
+        <source>Until I stop it</source>
+        <translation>Bis ich sie beende</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 Min.</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 Stunde</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 Stunden</translation>
+    </message>
+    <message>
+        <source>Record this channel</source>
+        <translation>Diesen Sender aufnehmen</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderNotice</name>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>Switch to the channel</source>
+        <translation>Zum Sender wechseln</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Channels</source>
+        <translation>Sender</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Serien</translation>
+    </message>
+    <message>
+        <source>Later today</source>
+        <translation>Später heute</translation>
+    </message>
+    <message>
+        <source>Type to search channels, movies and series.</source>
+        <translation>Tippen Sie, um Sender, Filme und Serien zu suchen.</translation>
+    </message>
+    <message>
+        <source>Nothing found for “%1”.</source>
+        <translation>Nichts gefunden für „%1“.</translation>
+    </message>
+    <message>
+        <source>Reminder set: %1 at %2.</source>
+        <translation>Erinnerung gesetzt: %1 um %2.</translation>
+    </message>
+    <message>
+        <source>Reminder removed.</source>
+        <translation>Erinnerung entfernt.</translation>
+    </message>
+</context>
+<context>
+    <name>SearchScreen</name>
+    <message>
+        <source>SEARCH</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>Channels, movies, series…</source>
+        <translation>Sender, Filme, Serien…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>Series</name>
+    <message>
+        <source>Every episode of this season is saved or on its way already.</source>
+        <translation>Jede Folge dieser Staffel ist schon gespeichert oder unterwegs.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n episode(s) downloading in the background; see Downloads.</source>
+        <translation>
+            <numerusform>%n Folge wird im Hintergrund geladen; siehe Downloads.</numerusform>
+            <numerusform>%n Folgen werden im Hintergrund geladen; siehe Downloads.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -682,6 +1422,10 @@
         <source>Season %1 · Episode %2</source>
         <translation>Staffel %1 · Folge %2</translation>
     </message>
+    <message>
+        <source>Download season</source>
+        <translation>Staffel laden</translation>
+    </message>
 </context>
 <context>
     <name>Service</name>
@@ -699,7 +1443,7 @@
     </message>
     <message>
         <source>Portal not initialised.</source>
-        <translation>Portal nicht initialisiert.</translation>
+        <translation>Portal nicht eingerichtet.</translation>
     </message>
     <message>
         <source>Portal did not respond. Check the URL.</source>
@@ -794,6 +1538,142 @@ Bitten Sie Ihren Anbieter, sie freizuschalten:  %1</translation>
     <message>
         <source>Not connected to a service. Sign in and try again.</source>
         <translation>Mit keinem Dienst verbunden. Melden Sie sich an und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The portal signed this device out (another device may be using this MAC). Try again in a moment, or stop the other device.</source>
+        <translation>Das Portal hat dieses Gerät abgemeldet (vielleicht nutzt ein anderes Gerät diese MAC). Versuchen Sie es gleich noch einmal, oder beenden Sie das andere Gerät.</translation>
+    </message>
+    <message>
+        <source>This address did not return an M3U playlist.</source>
+        <translation>Diese Adresse lieferte keine M3U-Wiedergabeliste.</translation>
+    </message>
+    <message>
+        <source>This channel has no recorded programmes.</source>
+        <translation>Dieser Sender hat keine aufgezeichneten Sendungen.</translation>
+    </message>
+    <message>
+        <source>The playlist file could not be opened.</source>
+        <translation>Die Wiedergabelisten-Datei ließ sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>The playlist is too large to open (more than %1 MB).</source>
+        <translation>Die Wiedergabeliste ist zu groß zum Öffnen (mehr als %1 MB).</translation>
+    </message>
+    <message>
+        <source>The playlist is damaged and could not be read.</source>
+        <translation>Die Wiedergabeliste ist beschädigt und ließ sich nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The playlist is too large to open (more than %1 entries).</source>
+        <translation>Die Wiedergabeliste ist zu groß zum Öffnen (mehr als %1 Einträge).</translation>
+    </message>
+    <message>
+        <source>The playlist is too large to open (more than %1 million characters of names and addresses).</source>
+        <translation>Die Wiedergabeliste ist zu groß zum Öffnen (mehr als %1 Millionen Zeichen an Namen und Adressen).</translation>
+    </message>
+    <message>
+        <source>Only web addresses (http, https) and local files can be opened.</source>
+        <translation>Nur Webadressen (http, https) und lokale Dateien lassen sich öffnen.</translation>
+    </message>
+    <message>
+        <source>The guide file could not be found.</source>
+        <translation>Die Programmführer-Datei wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The playlist file could not be found.</source>
+        <translation>Die Wiedergabelisten-Datei wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The guide could not be saved. Check that the disk is writable.</source>
+        <translation>Der Programmführer ließ sich nicht speichern. Prüfen Sie, ob der Datenträger beschreibbar ist.</translation>
+    </message>
+    <message>
+        <source>The playlist could not be saved. Check that the disk is writable.</source>
+        <translation>Die Wiedergabeliste ließ sich nicht speichern. Prüfen Sie, ob der Datenträger beschreibbar ist.</translation>
+    </message>
+    <message>
+        <source>The guide is too large to download (more than %1 MB).</source>
+        <translation>Der Programmführer ist zu groß zum Laden (mehr als %1 MB).</translation>
+    </message>
+    <message>
+        <source>The playlist is too large to download (more than %1 MB).</source>
+        <translation>Die Wiedergabeliste ist zu groß zum Laden (mehr als %1 MB).</translation>
+    </message>
+    <message>
+        <source>The guide address returned HTTP %1.</source>
+        <translation>Die Adresse des Programmführers antwortete mit HTTP %1.</translation>
+    </message>
+    <message>
+        <source>The playlist address returned HTTP %1.</source>
+        <translation>Die Adresse der Wiedergabeliste antwortete mit HTTP %1.</translation>
+    </message>
+    <message>
+        <source>The guide could not be downloaded. Check the address and your connection.</source>
+        <translation>Der Programmführer ließ sich nicht laden. Prüfen Sie die Adresse und Ihre Verbindung.</translation>
+    </message>
+    <message>
+        <source>The playlist could not be downloaded. Check the address and your connection.</source>
+        <translation>Die Wiedergabeliste ließ sich nicht laden. Prüfen Sie die Adresse und Ihre Verbindung.</translation>
+    </message>
+    <message>
+        <source>The playlist has no channels or videos.</source>
+        <translation>Die Wiedergabeliste enthält keine Sender oder Videos.</translation>
+    </message>
+    <message>
+        <source>The playlist's guide address is not a web address, so it was not opened.</source>
+        <translation>Die Programmführer-Adresse der Wiedergabeliste ist keine Webadresse; sie wurde nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>The guide file could not be opened.</source>
+        <translation>Die Programmführer-Datei ließ sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>The guide is too large to read (more than %1 MB).</source>
+        <translation>Der Programmführer ist zu groß zum Lesen (mehr als %1 MB).</translation>
+    </message>
+    <message>
+        <source>The guide is too large to read (%1).</source>
+        <translation>Der Programmführer ist zu groß zum Lesen (%1).</translation>
+    </message>
+    <message>
+        <source>The guide could not be read: %1.</source>
+        <translation>Der Programmführer ließ sich nicht lesen: %1.</translation>
+    </message>
+    <message>
+        <source>The guide could not be read.</source>
+        <translation>Der Programmführer ließ sich nicht lesen.</translation>
+    </message>
+    <message>
+        <source>more than %1 programmes</source>
+        <translation>mehr als %1 Sendungen</translation>
+    </message>
+    <message>
+        <source>a text or tag longer than %1 MB</source>
+        <translation>ein Text oder Tag länger als %1 MB</translation>
+    </message>
+    <message>
+        <source>The portal connection was closed.</source>
+        <translation>Die Verbindung zum Portal wurde geschlossen.</translation>
+    </message>
+    <message>
+        <source>The portal has no recording of this programme.</source>
+        <translation>Das Portal hat keine Aufzeichnung dieser Sendung.</translation>
+    </message>
+    <message>
+        <source>This title won't start — the provider's video server returned nothing for it. Live TV works; try another title or try again later.</source>
+        <translation>Dieser Titel startet nicht — der Videoserver des Anbieters lieferte nichts dafür. Live-TV funktioniert; versuchen Sie einen anderen Titel oder später erneut.</translation>
+    </message>
+    <message>
+        <source>This episode won't start — the provider's video server returned nothing for it. Try another episode or try again later.</source>
+        <translation>Diese Folge startet nicht — der Videoserver des Anbieters lieferte nichts dafür. Versuchen Sie eine andere Folge oder später erneut.</translation>
+    </message>
+    <message>
+        <source>The portal is busy right now (too many requests). Please wait a minute and press Connect again.</source>
+        <translation>Das Portal ist gerade ausgelastet (zu viele Anfragen). Bitte warten Sie eine Minute und drücken Sie erneut Verbinden.</translation>
+    </message>
+    <message>
+        <source>Portal answered: "%1"</source>
+        <translation>Portal antwortete: „%1“</translation>
     </message>
 </context>
 <context>
@@ -1255,6 +2135,18 @@ Bitten Sie Ihren Anbieter, sie freizuschalten:  %1</translation>
     <message>
         <source>Shut down</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>TV guide</source>
+        <translation>TV-Programm</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Downloads · %1 in progress</source>
+        <translation>Downloads · %1 laufen</translation>
     </message>
 </context>
 <context>

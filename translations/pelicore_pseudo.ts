@@ -37,6 +37,21 @@
     </message>
 </context>
 <context>
+    <name>AppFrame</name>
+    <message>
+        <source>Close Pelicore?</source>
+        <translation>[Çlöšé~~ Pélîçöŕé~~~~?]</translation>
+    </message>
+    <message>
+        <source>Keep open</source>
+        <translation>[Kéép~~ öpéñ~~]</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>[Çlöšé~~]</translation>
+    </message>
+</context>
+<context>
     <name>Catalog</name>
     <message>
         <source>Removed “%1” from Favorites</source>
@@ -171,6 +186,10 @@
         <source>CATCH-UP · %1</source>
         <translation>[ÇÀTÇH~~-ÛP~ · %1~]</translation>
     </message>
+    <message>
+        <source>Save to Downloads</source>
+        <translation>[Šàvé~~ tö~ Döwñlöàdš~~~~]</translation>
+    </message>
 </context>
 <context>
     <name>Channel</name>
@@ -268,10 +287,6 @@
 <context>
     <name>DownloadScreen</name>
     <message>
-        <source>Nothing else runs while a title is downloading  ·  Esc to stop</source>
-        <translation>[Ñöthîñg~~~ élšé~~ ŕûñš~~ whîlé~~ à~ tîtlé~~ îš~ döwñlöàdîñg~~~~~  ·  Éšç~~ tö~ štöp~~]</translation>
-    </message>
-    <message>
         <source>ACTIVITY</source>
         <translation>[ÀÇTÎVÎTÝ~~~~]</translation>
     </message>
@@ -291,6 +306,10 @@
         <source>Stop</source>
         <translation>[Štöp~~]</translation>
     </message>
+    <message>
+        <source>Keep downloading in the background to go on watching and browsing  ·  Esc to stop</source>
+        <translation>[Kéép~~ döwñlöàdîñg~~~~~ îñ~ thé~~ bàçkgŕöûñd~~~~ tö~ gö~ öñ~ wàtçhîñg~~~~ àñd~~ bŕöwšîñg~~~~  ·  Éšç~~ tö~ štöp~~]</translation>
+    </message>
 </context>
 <context>
     <name>DownloadToggle</name>
@@ -301,6 +320,428 @@
     <message>
         <source>Download to this PC</source>
         <translation>[Döwñlöàd~~~~ tö~ thîš~~ PÇ~]</translation>
+    </message>
+</context>
+<context>
+    <name>Downloads</name>
+    <message>
+        <source>A part of the video is unreasonably large.</source>
+        <translation>[À~ pàŕt~~ öf~ thé~~ vîdéö~~ îš~ ûñŕéàšöñàblý~~~~~ làŕgé~~.]</translation>
+    </message>
+    <message>
+        <source>The encryption key the server sent is not 16 bytes.</source>
+        <translation>[Thé~~ éñçŕýptîöñ~~~~ kéý~~ thé~~ šéŕvéŕ~~~ šéñt~~ îš~ ñöt~~ 16 býtéš~~.]</translation>
+    </message>
+    <message>
+        <source>The link does not point to a web address, so it cannot be downloaded.</source>
+        <translation>[Thé~~ lîñk~~ döéš~~ ñöt~~ pöîñt~~ tö~ à~ wéb~~ àddŕéšš~~~, šö~ ît~ çàññöt~~~ bé~ döwñlöàdéd~~~~.]</translation>
+    </message>
+    <message>
+        <source>The playlist names an address that is not a web address, so it was not opened.</source>
+        <translation>[Thé~~ plàýlîšt~~~~ ñàméš~~ àñ~ àddŕéšš~~~ thàt~~ îš~ ñöt~~ à~ wéb~~ àddŕéšš~~~, šö~ ît~ wàš~~ ñöt~~ öpéñéd~~~.]</translation>
+    </message>
+    <message>
+        <source>The server redirected to an address that is not a web address, so it was not opened.</source>
+        <translation>[Thé~~ šéŕvéŕ~~~ ŕédîŕéçtéd~~~~ tö~ àñ~ àddŕéšš~~~ thàt~~ îš~ ñöt~~ à~ wéb~~ àddŕéšš~~~, šö~ ît~ wàš~~ ñöt~~ öpéñéd~~~.]</translation>
+    </message>
+    <message>
+        <source>The video server refused this link (HTTP %1). The line may not include downloads of this title, or the link expired — try again.</source>
+        <translation>[Thé~~ vîdéö~~ šéŕvéŕ~~~ ŕéfûšéd~~~ thîš~~ lîñk~~ (HTTP~~ %1). Thé~~ lîñé~~ màý~~ ñöt~~ îñçlûdé~~~ döwñlöàdš~~~~ öf~ thîš~~ tîtlé~~, öŕ~ thé~~ lîñk~~ éxpîŕéd~~~ — tŕý~~ àgàîñ~~.~~]</translation>
+    </message>
+    <message>
+        <source>The video server has no such file (HTTP 404). The title may have been removed.</source>
+        <translation>[Thé~~ vîdéö~~ šéŕvéŕ~~~ hàš~~ ñö~ šûçh~~ fîlé~~ (HTTP~~ 404). Thé~~ tîtlé~~ màý~~ hàvé~~ bééñ~~ ŕémövéd~~~.~]</translation>
+    </message>
+    <message>
+        <source>The video server is rate-limiting this line (HTTP 429). Wait a minute and try again.</source>
+        <translation>[Thé~~ vîdéö~~ šéŕvéŕ~~~ îš~ ŕàté~~-lîmîtîñg~~~~ thîš~~ lîñé~~ (HTTP~~ 429). Wàît~~ à~ mîñûté~~~ àñd~~ tŕý~~ àgàîñ~~.]</translation>
+    </message>
+    <message>
+        <source>The video server answered HTTP %1.</source>
+        <translation>[Thé~~ vîdéö~~ šéŕvéŕ~~~ àñšwéŕéd~~~~ HTTP~~ %1.]</translation>
+    </message>
+    <message>
+        <source>The video server had an internal error (HTTP %1). Try again later.</source>
+        <translation>[Thé~~ vîdéö~~ šéŕvéŕ~~~ hàd~~ àñ~ îñtéŕñàl~~~~ éŕŕöŕ~~ (HTTP~~ %1). Tŕý~~ àgàîñ~~ làtéŕ~~.~]</translation>
+    </message>
+    <message>
+        <source>Asking the service for the link…</source>
+        <translation>[Àškîñg~~~ thé~~ šéŕvîçé~~~ föŕ~~ thé~~ lîñk~~…]</translation>
+    </message>
+    <message>
+        <source>Paused.</source>
+        <translation>[Pàûšéd~~~.]</translation>
+    </message>
+    <message>
+        <source>Cancelled. Nothing was kept.</source>
+        <translation>[Çàñçélléd~~~~. Ñöthîñg~~~ wàš~~ képt~~.]</translation>
+    </message>
+    <message>
+        <source>The server redirected nowhere.</source>
+        <translation>[Thé~~ šéŕvéŕ~~~ ŕédîŕéçtéd~~~~ ñöwhéŕé~~~.]</translation>
+    </message>
+    <message>
+        <source>Too many redirects.</source>
+        <translation>[Töö~~ màñý~~ ŕédîŕéçtš~~~~.]</translation>
+    </message>
+    <message>
+        <source>The playlist is unreasonably large.</source>
+        <translation>[Thé~~ plàýlîšt~~~~ îš~ ûñŕéàšöñàblý~~~~~ làŕgé~~.]</translation>
+    </message>
+    <message>
+        <source>The server sent another part of the file than the one asked for.</source>
+        <translation>[Thé~~ šéŕvéŕ~~~ šéñt~~ àñöthéŕ~~~ pàŕt~~ öf~ thé~~ fîlé~~ thàñ~~ thé~~ öñé~~ àškéd~~ föŕ~~.]</translation>
+    </message>
+    <message>
+        <source>The saved part cannot be continued; starting over.</source>
+        <translation>[Thé~~ šàvéd~~ pàŕt~~ çàññöt~~~ bé~ çöñtîñûéd~~~~; štàŕtîñg~~~~ övéŕ~~.]</translation>
+    </message>
+    <message>
+        <source>Resuming at %1 of %2.</source>
+        <translation>[Ŕéšûmîñg~~~~ àt~ %1 öf~ %2.~]</translation>
+    </message>
+    <message>
+        <source>an unknown size</source>
+        <translation>[àñ~ ûñkñöwñ~~~ šîzé~~]</translation>
+    </message>
+    <message>
+        <source>Server answered: %1 file, %2.</source>
+        <translation>[Šéŕvéŕ~~~ àñšwéŕéd~~~~: %1 fîlé~~, %2.~]</translation>
+    </message>
+    <message>
+        <source>Server answered: %1 file, size not announced.</source>
+        <translation>[Šéŕvéŕ~~~ àñšwéŕéd~~~~: %1 fîlé~~, šîzé~~ ñöt~~ àññöûñçéd~~~~.]</translation>
+    </message>
+    <message>
+        <source>Downloading…</source>
+        <translation>[Döwñlöàdîñg~~~~~…]</translation>
+    </message>
+    <message>
+        <source>The connection closed early: %1 of %2 arrived.</source>
+        <translation>[Thé~~ çöññéçtîöñ~~~~ çlöšéd~~~ éàŕlý~~: %1 öf~ %2 àŕŕîvéd~~~.~~]</translation>
+    </message>
+    <message>
+        <source>The playlist names no key for its encrypted parts.</source>
+        <translation>[Thé~~ plàýlîšt~~~~ ñàméš~~ ñö~ kéý~~ föŕ~~ îtš~~ éñçŕýptéd~~~~ pàŕtš~~.]</translation>
+    </message>
+    <message>
+        <source>One quality offered.</source>
+        <translation>[Öñé~~ qûàlîtý~~~ öfféŕéd~~~.]</translation>
+    </message>
+    <message>
+        <source>%1 qualities offered; taking the best.</source>
+        <translation>[%1 qûàlîtîéš~~~~ öfféŕéd~~~; tàkîñg~~~ thé~~ béšt~~.]</translation>
+    </message>
+    <message>
+        <source>One quality offered (%1).</source>
+        <translation>[Öñé~~ qûàlîtý~~~ öfféŕéd~~~ (%1).]</translation>
+    </message>
+    <message>
+        <source>%1 qualities offered; taking the best (%2).</source>
+        <translation>[%1 qûàlîtîéš~~~~ öfféŕéd~~~; tàkîñg~~~ thé~~ béšt~~ (%2).~~]</translation>
+    </message>
+    <message>
+        <source>The playlist lists no video parts.</source>
+        <translation>[Thé~~ plàýlîšt~~~~ lîštš~~ ñö~ vîdéö~~ pàŕtš~~.]</translation>
+    </message>
+    <message>
+        <source>The playlist lists more video parts than a title has.</source>
+        <translation>[Thé~~ plàýlîšt~~~~ lîštš~~ möŕé~~ vîdéö~~ pàŕtš~~ thàñ~~ à~ tîtlé~~ hàš~~.]</translation>
+    </message>
+    <message>
+        <source>This is a live stream, not a file — it has no end to download to.</source>
+        <translation>[Thîš~~ îš~ à~ lîvé~~ štŕéàm~~~, ñöt~~ à~ fîlé~~ — ît~ hàš~~ ñö~ éñd~~ tö~ döwñlöàd~~~~ tö~.]</translation>
+    </message>
+    <message>
+        <source>These parts use %1 protection, which cannot be saved as a plain file.</source>
+        <translation>[Théšé~~ pàŕtš~~ ûšé~~ %1 pŕötéçtîöñ~~~~, whîçh~~ çàññöt~~~ bé~ šàvéd~~ àš~ à~ plàîñ~~ fîlé~~.~~]</translation>
+    </message>
+    <message>
+        <source>Playlist read: %1 parts, %2, saving as %3.</source>
+        <translation>[Plàýlîšt~~~~ ŕéàd~~: %1 pàŕtš~~, %2, šàvîñg~~~ àš~ %3.~~~]</translation>
+    </message>
+    <message>
+        <source>Playlist read: %1 parts, saving as %2.</source>
+        <translation>[Plàýlîšt~~~~ ŕéàd~~: %1 pàŕtš~~, šàvîñg~~~ àš~ %2.~~]</translation>
+    </message>
+    <message>
+        <source>Downloading part 1 of %1…</source>
+        <translation>[Döwñlöàdîñg~~~~~ pàŕt~~ 1 öf~ %1…]</translation>
+    </message>
+    <message>
+        <source>Resuming at part %1 of %2.</source>
+        <translation>[Ŕéšûmîñg~~~~ àt~ pàŕt~~ %1 öf~ %2.~]</translation>
+    </message>
+    <message>
+        <source>Downloading part %1 of %2…</source>
+        <translation>[Döwñlöàdîñg~~~~~ pàŕt~~ %1 öf~ %2…~]</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>[Ñö~ fîlé~~ wàš~~ wŕîttéñ~~~.]</translation>
+    </message>
+    <message>
+        <source>The file vanished while downloading.</source>
+        <translation>[Thé~~ fîlé~~ vàñîšhéd~~~~ whîlé~~ döwñlöàdîñg~~~~~.]</translation>
+    </message>
+    <message>
+        <source>Nothing arrived from the server.</source>
+        <translation>[Ñöthîñg~~~ àŕŕîvéd~~~ fŕöm~~ thé~~ šéŕvéŕ~~~.]</translation>
+    </message>
+    <message>
+        <source>Saved: %1.</source>
+        <translation>[Šàvéd~~: %1.]</translation>
+    </message>
+    <message>
+        <source>There is no link for this title.</source>
+        <translation>[Théŕé~~ îš~ ñö~ lîñk~~ föŕ~~ thîš~~ tîtlé~~.]</translation>
+    </message>
+    <message>
+        <source>Contacting %1…</source>
+        <translation>[Çöñtàçtîñg~~~~ %1…]</translation>
+    </message>
+    <message>
+        <source>the video server</source>
+        <translation>[thé~~ vîdéö~~ šéŕvéŕ~~~]</translation>
+    </message>
+    <message>
+        <source>The saved part does not match the file any more; starting over.</source>
+        <translation>[Thé~~ šàvéd~~ pàŕt~~ döéš~~ ñöt~~ màtçh~~ thé~~ fîlé~~ àñý~~ möŕé~~; štàŕtîñg~~~~ övéŕ~~.]</translation>
+    </message>
+    <message>
+        <source>The server sent a text page instead of a video. The link may have expired — try again.</source>
+        <translation>[Thé~~ šéŕvéŕ~~~ šéñt~~ à~ téxt~~ pàgé~~ îñštéàd~~~ öf~ à~ vîdéö~~. Thé~~ lîñk~~ màý~~ hàvé~~ éxpîŕéd~~~ — tŕý~~ àgàîñ~~.]</translation>
+    </message>
+    <message>
+        <source>Connect to the service this title came from to continue it.</source>
+        <translation>[Çöññéçt~~~ tö~ thé~~ šéŕvîçé~~~ thîš~~ tîtlé~~ çàmé~~ fŕöm~~ tö~ çöñtîñûé~~~~ ît~.]</translation>
+    </message>
+    <message>
+        <source>Waiting for its turn.</source>
+        <translation>[Wàîtîñg~~~ föŕ~~ îtš~~ tûŕñ~~.]</translation>
+    </message>
+    <message>
+        <source>An encrypted part had an odd length.</source>
+        <translation>[Àñ~ éñçŕýptéd~~~~ pàŕt~~ hàd~~ àñ~ ödd~~ léñgth~~~.]</translation>
+    </message>
+    <message>
+        <source>An encrypted part is unreasonably large.</source>
+        <translation>[Àñ~ éñçŕýptéd~~~~ pàŕt~~ îš~ ûñŕéàšöñàblý~~~~~ làŕgé~~.]</translation>
+    </message>
+    <message>
+        <source>Stopped: %1</source>
+        <translation>[Štöppéd~~~: %1]</translation>
+    </message>
+    <message>
+        <source>The recording could not be saved.</source>
+        <translation>[Thé~~ ŕéçöŕdîñg~~~~ çöûld~~ ñöt~~ bé~ šàvéd~~.]</translation>
+    </message>
+    <message>
+        <source>Nothing was recorded.</source>
+        <translation>[Ñöthîñg~~~ wàš~~ ŕéçöŕdéd~~~~.]</translation>
+    </message>
+    <message>
+        <source>Waiting for %1.</source>
+        <translation>[Wàîtîñg~~~ föŕ~~ %1.]</translation>
+    </message>
+    <message>
+        <source>The channel did not come back; the recording ends here.</source>
+        <translation>[Thé~~ çhàññél~~~ dîd~~ ñöt~~ çömé~~ bàçk~~; thé~~ ŕéçöŕdîñg~~~~ éñdš~~ héŕé~~.]</translation>
+    </message>
+    <message>
+        <source>The connection dropped; asking for a fresh link…</source>
+        <translation>[Thé~~ çöññéçtîöñ~~~~ dŕöppéd~~~; àškîñg~~~ föŕ~~ à~ fŕéšh~~ lîñk~~…]</translation>
+    </message>
+    <message>
+        <source>Reconnected; about %1 s may be missing.</source>
+        <translation>[Ŕéçöññéçtéd~~~~~; àböût~~ %1 š~ màý~~ bé~ mîššîñg~~~.]</translation>
+    </message>
+    <message>
+        <source>The stream came back renumbered; a piece of unknown length may be missing.</source>
+        <translation>[Thé~~ štŕéàm~~~ çàmé~~ bàçk~~ ŕéñûmbéŕéd~~~~; à~ pîéçé~~ öf~ ûñkñöwñ~~~ léñgth~~~ màý~~ bé~ mîššîñg~~~.]</translation>
+    </message>
+    <message>
+        <source>A gap: %1 parts (about %2 s) are missing after the reconnection.</source>
+        <translation>[À~ gàp~~: %1 pàŕtš~~ (àböût~~ %2 š~) àŕé~~ mîššîñg~~~ àftéŕ~~ thé~~ ŕéçöññéçtîöñ~~~~~.~~]</translation>
+    </message>
+    <message>
+        <source>Reconnected with nothing missing.</source>
+        <translation>[Ŕéçöññéçtéd~~~~~ wîth~~ ñöthîñg~~~ mîššîñg~~~.]</translation>
+    </message>
+    <message>
+        <source>These parts use %1 protection, which cannot be recorded.</source>
+        <translation>[Théšé~~ pàŕtš~~ ûšé~~ %1 pŕötéçtîöñ~~~~, whîçh~~ çàññöt~~~ bé~ ŕéçöŕdéd~~~~.~]</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>[Döñé~~]</translation>
+    </message>
+    <message>
+        <source>Measuring…</source>
+        <translation>[Méàšûŕîñg~~~~…]</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>[%1 öf~ %2~]</translation>
+    </message>
+    <message>
+        <source>%1 Mb/s</source>
+        <translation>[%1 Mb~/š~]</translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <translation>[Döwñlöàdéd~~~~]</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>[Špééd~~]</translation>
+    </message>
+    <message>
+        <source>Time left</source>
+        <translation>[Tîmé~~ léft~~]</translation>
+    </message>
+    <message>
+        <source>Elapsed</source>
+        <translation>[Élàpšéd~~~]</translation>
+    </message>
+    <message>
+        <source>Parts</source>
+        <translation>[Pàŕtš~~]</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>[Qûàlîtý~~~]</translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation>[Ŕûñtîmé~~~]</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>[Föŕmàt~~~]</translation>
+    </message>
+    <message>
+        <source>PREPARING</source>
+        <translation>[PŔÉPÀŔÎÑG~~~~]</translation>
+    </message>
+    <message>
+        <source>CONNECTING</source>
+        <translation>[ÇÖÑÑÉÇTÎÑG~~~~]</translation>
+    </message>
+    <message>
+        <source>DOWNLOADING</source>
+        <translation>[DÖWÑLÖÀDÎÑG~~~~~]</translation>
+    </message>
+    <message>
+        <source>FINISHING</source>
+        <translation>[FÎÑÎŠHÎÑG~~~~]</translation>
+    </message>
+    <message>
+        <source>SAVED — READY TO WATCH</source>
+        <translation>[ŠÀVÉD~~ — ŔÉÀDÝ~~ TÖ~ WÀTÇH~~]</translation>
+    </message>
+    <message>
+        <source>STOPPED</source>
+        <translation>[ŠTÖPPÉD~~~]</translation>
+    </message>
+    <message>
+        <source>CANCELLED</source>
+        <translation>[ÇÀÑÇÉLLÉD~~~~]</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>[Šéŕvîçé~~~]</translation>
+    </message>
+    <message>
+        <source>Video server</source>
+        <translation>[Vîdéö~~ šéŕvéŕ~~~]</translation>
+    </message>
+    <message>
+        <source>Saving to</source>
+        <translation>[Šàvîñg~~~ tö~]</translation>
+    </message>
+    <message>
+        <source>Play now</source>
+        <translation>[Plàý~~ ñöw~~]</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>[Šhöw~~ îñ~ földéŕ~~~]</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>[Tŕý~~ àgàîñ~~]</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>[Çlöšé~~]</translation>
+    </message>
+    <message>
+        <source>Stop download</source>
+        <translation>[Štöp~~ döwñlöàd~~~~]</translation>
+    </message>
+    <message>
+        <source>Keep downloading in the background</source>
+        <translation>[Kéép~~ döwñlöàdîñg~~~~~ îñ~ thé~~ bàçkgŕöûñd~~~~]</translation>
+    </message>
+    <message>
+        <source>Saved today</source>
+        <translation>[Šàvéd~~ tödàý~~]</translation>
+    </message>
+    <message>
+        <source>Saved yesterday</source>
+        <translation>[Šàvéd~~ ýéštéŕdàý~~~~]</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %n day(s) ago</source>
+        <translation>
+            <numerusform>[Šàvéd~~ %n dàý~~(š~) àgö~~]</numerusform>
+            <numerusform>[Šàvéd~~ %n dàý~~(š~) àgö~~]</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Saved %1/%2/%3</source>
+        <translation>[Šàvéd~~ %1/%2/%3~~]</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>[Ŕéçöŕdîñg~~~~]</translation>
+    </message>
+    <message>
+        <source>Recording  ·  %1</source>
+        <translation>[Ŕéçöŕdîñg~~~~  ·  %1~]</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>[Döwñlöàdîñg~~~~~]</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>[Wàîtîñg~~~]</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>[Pàûšéd~~~]</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>[Štöppéd~~~]</translation>
+    </message>
+    <message>
+        <source>The part already saved is kept.</source>
+        <translation>[Thé~~ pàŕt~~ àlŕéàdý~~~ šàvéd~~ îš~ képt~~.]</translation>
+    </message>
+    <message>
+        <source>Nothing saved yet</source>
+        <translation>[Ñöthîñg~~~ šàvéd~~ ýét~~]</translation>
+    </message>
+    <message>
+        <source>Saving “%1” in the background; see Downloads.</source>
+        <translation>[Šàvîñg~~~ “%1” îñ~ thé~~ bàçkgŕöûñd~~~~; šéé~~ Döwñlöàdš~~~~.]</translation>
+    </message>
+    <message>
+        <source>This programme is already on its way to Downloads.</source>
+        <translation>[Thîš~~ pŕögŕàmmé~~~~ îš~ àlŕéàdý~~~ öñ~ îtš~~ wàý~~ tö~ Döwñlöàdš~~~~.]</translation>
     </message>
 </context>
 <context>
@@ -379,6 +820,88 @@
     </message>
 </context>
 <context>
+    <name>Guide</name>
+    <message>
+        <source>All Channels</source>
+        <translation>[Àll~~ Çhàññélš~~~~]</translation>
+    </message>
+    <message>
+        <source>Guide not available</source>
+        <translation>[Gûîdé~~ ñöt~~ àvàîlàblé~~~~]</translation>
+    </message>
+    <message>
+        <source>No information</source>
+        <translation>[Ñö~ îñföŕmàtîöñ~~~~~]</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>[Löàdîñg~~~…]</translation>
+    </message>
+    <message>
+        <source>This programme is no longer in the archive.</source>
+        <translation>[Thîš~~ pŕögŕàmmé~~~~ îš~ ñö~ löñgéŕ~~~ îñ~ thé~~ àŕçhîvé~~~.]</translation>
+    </message>
+    <message>
+        <source>This channel keeps no recordings.</source>
+        <translation>[Thîš~~ çhàññél~~~ kéépš~~ ñö~ ŕéçöŕdîñgš~~~~.]</translation>
+    </message>
+    <message>
+        <source>Reminder set: %1 at %2.</source>
+        <translation>[Ŕémîñdéŕ~~~~ šét~~: %1 àt~ %2.~]</translation>
+    </message>
+    <message>
+        <source>Reminder removed.</source>
+        <translation>[Ŕémîñdéŕ~~~~ ŕémövéd~~~.]</translation>
+    </message>
+    <message>
+        <source>The channel of this reminder is no longer offered.</source>
+        <translation>[Thé~~ çhàññél~~~ öf~ thîš~~ ŕémîñdéŕ~~~~ îš~ ñö~ löñgéŕ~~~ öfféŕéd~~~.]</translation>
+    </message>
+</context>
+<context>
+    <name>GuideScreen</name>
+    <message>
+        <source>TV GUIDE</source>
+        <translation>[TV~ GÛÎDÉ~~]</translation>
+    </message>
+    <message>
+        <source>OK: watch live</source>
+        <translation>[ÖK~: wàtçh~~ lîvé~~]</translation>
+    </message>
+    <message>
+        <source>OK: watch from the archive</source>
+        <translation>[ÖK~: wàtçh~~ fŕöm~~ thé~~ àŕçhîvé~~~]</translation>
+    </message>
+    <message>
+        <source>OK: remove the reminder</source>
+        <translation>[ÖK~: ŕémövé~~~ thé~~ ŕémîñdéŕ~~~~]</translation>
+    </message>
+    <message>
+        <source>OK: remind me when it starts</source>
+        <translation>[ÖK~: ŕémîñd~~~ mé~ whéñ~~ ît~ štàŕtš~~~]</translation>
+    </message>
+    <message>
+        <source>Home: back to now   ·   Green: categories   ·   Page Up/Down: a screen of channels</source>
+        <translation>[Hömé~~: bàçk~~ tö~ ñöw~~   ·   Gŕééñ~~: çàtégöŕîéš~~~~   ·   Pàgé~~ Ûp~/Döwñ~~: à~ šçŕééñ~~~ öf~ çhàññélš~~~~~~~~]</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>[Ŕétŕý~~]</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>[Löàdîñg~~~…]</translation>
+    </message>
+    <message>
+        <source>Now: %1</source>
+        <translation>[Ñöw~~: %1]</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>[Ñéxt~~: %1]</translation>
+    </message>
+</context>
+<context>
     <name>HeroPlay</name>
     <message>
         <source>Play</source>
@@ -410,6 +933,25 @@
     <message>
         <source>Channel %1</source>
         <translation>[Çhàññél~~~ %1]</translation>
+    </message>
+</context>
+<context>
+    <name>InProgressSection</name>
+    <message>
+        <source>In progress</source>
+        <translation>[Îñ~ pŕögŕéšš~~~~]</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>[Pàûšé~~]</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>[Ŕéšûmé~~~]</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>[Çàñçél~~~]</translation>
     </message>
 </context>
 <context>
@@ -449,6 +991,10 @@
     <message>
         <source>Removed “%1” from Favorites</source>
         <translation>[Ŕémövéd~~~ “%1” fŕöm~~ Fàvöŕîtéš~~~~]</translation>
+    </message>
+    <message>
+        <source>TV guide</source>
+        <translation>[TV~ gûîdé~~]</translation>
     </message>
 </context>
 <context>
@@ -575,6 +1121,78 @@
         <source>Video cannot be played because the video player could not be started.</source>
         <translation>[Vîdéö~~ çàññöt~~~ bé~ plàýéd~~~ béçàûšé~~~ thé~~ vîdéö~~ plàýéŕ~~~ çöûld~~ ñöt~~ bé~ štàŕtéd~~~.]</translation>
     </message>
+    <message>
+        <source>This did not start.
+
+No video arrived before the timeout. The line may be in use on another device, or the video server is not responding from this network. Tap Retry.</source>
+        <translation>[Thîš~~ dîd~~ ñöt~~ štàŕt~~.
+
+Ñö~ vîdéö~~ àŕŕîvéd~~~ béföŕé~~~ thé~~ tîméöût~~~. Thé~~ lîñé~~ màý~~ bé~ îñ~ ûšé~~ öñ~ àñöthéŕ~~~ dévîçé~~~, öŕ~ thé~~ vîdéö~~ šéŕvéŕ~~~ îš~ ñöt~~ ŕéšpöñdîñg~~~~ fŕöm~~ thîš~~ ñétwöŕk~~~. Tàp~~ Ŕétŕý~~.]</translation>
+    </message>
+    <message>
+        <source>The video server refused this stream (403).
+
+The link was minted for a different device or has expired. Tap Retry.</source>
+        <translation>[Thé~~ vîdéö~~ šéŕvéŕ~~~ ŕéfûšéd~~~ thîš~~ štŕéàm~~~ (403).
+
+Thé~~ lîñk~~ wàš~~ mîñtéd~~~ föŕ~~ à~ dîfféŕéñt~~~~ dévîçé~~~ öŕ~ hàš~~ éxpîŕéd~~~. Tàp~~ Ŕétŕý~~.]</translation>
+    </message>
+    <message>
+        <source>The video server has no file for this title (404).
+
+That is a gap in the provider catalogue, not a fault here.</source>
+        <translation>[Thé~~ vîdéö~~ šéŕvéŕ~~~ hàš~~ ñö~ fîlé~~ föŕ~~ thîš~~ tîtlé~~ (404).
+
+Thàt~~ îš~ à~ gàp~~ îñ~ thé~~ pŕövîdéŕ~~~~ çàtàlögûé~~~~, ñöt~~ à~ fàûlt~~ héŕé~~.]</translation>
+    </message>
+    <message>
+        <source>Couldn't load catch-up. Tap Retry.</source>
+        <translation>[Çöûldñ~~~'t~ löàd~~ çàtçh~~-ûp~. Tàp~~ Ŕétŕý~~.]</translation>
+    </message>
+    <message>
+        <source>The stream stopped and did not come back.
+
+The video server stopped sending; a fresh link did not help. Tap Retry.</source>
+        <translation>[Thé~~ štŕéàm~~~ štöppéd~~~ àñd~~ dîd~~ ñöt~~ çömé~~ bàçk~~.
+
+Thé~~ vîdéö~~ šéŕvéŕ~~~ štöppéd~~~ šéñdîñg~~~; à~ fŕéšh~~ lîñk~~ dîd~~ ñöt~~ hélp~~. Tàp~~ Ŕétŕý~~.]</translation>
+    </message>
+    <message>
+        <source>Could not reach %1.
+
+The portal accepted this title and handed back a valid link, so the subscription is fine — the video server itself is not responding from this network. Live TV uses a different server and may still work.
+
+If the same title plays on another connection, this network is blocking the video server.</source>
+        <translation>[Çöûld~~ ñöt~~ ŕéàçh~~ %1.
+
+Thé~~ pöŕtàl~~~ àççéptéd~~~~ thîš~~ tîtlé~~ àñd~~ hàñdéd~~~ bàçk~~ à~ vàlîd~~ lîñk~~, šö~ thé~~ šûbšçŕîptîöñ~~~~~ îš~ fîñé~~ — thé~~ vîdéö~~ šéŕvéŕ~~~ îtšélf~~~ îš~ ñöt~~ ŕéšpöñdîñg~~~~ fŕöm~~ thîš~~ ñétwöŕk~~~. Lîvé~~ TV~ ûšéš~~ à~ dîfféŕéñt~~~~ šéŕvéŕ~~~ àñd~~ màý~~ štîll~~ wöŕk~~.
+
+Îf~ thé~~ šàmé~~ tîtlé~~ plàýš~~ öñ~ àñöthéŕ~~~ çöññéçtîöñ~~~~, thîš~~ ñétwöŕk~~~ îš~ blöçkîñg~~~~ thé~~ vîdéö~~ šéŕvéŕ~~~.~~~]</translation>
+    </message>
+    <message>
+        <source>the stream server</source>
+        <translation>[thé~~ štŕéàm~~~ šéŕvéŕ~~~]</translation>
+    </message>
+    <message>
+        <source>Recording stopped; it is kept in Downloads</source>
+        <translation>[Ŕéçöŕdîñg~~~~ štöppéd~~~; ît~ îš~ képt~~ îñ~ Döwñlöàdš~~~~]</translation>
+    </message>
+    <message>
+        <source>The video server is failing (%1).
+
+That is the provider's server, not this device or network. Try again in a little while.</source>
+        <translation>[Thé~~ vîdéö~~ šéŕvéŕ~~~ îš~ fàîlîñg~~~ (%1).
+
+Thàt~~ îš~ thé~~ pŕövîdéŕ~~~~'š~ šéŕvéŕ~~~, ñöt~~ thîš~~ dévîçé~~~ öŕ~ ñétwöŕk~~~. Tŕý~~ àgàîñ~~ îñ~ à~ lîttlé~~~ whîlé~~.~]</translation>
+    </message>
+    <message>
+        <source>No channel %1</source>
+        <translation>[Ñö~ çhàññél~~~ %1]</translation>
+    </message>
+    <message>
+        <source>Couldn't switch to %1 — check the connection</source>
+        <translation>[Çöûldñ~~~'t~ šwîtçh~~~ tö~ %1 — çhéçk~~ thé~~ çöññéçtîöñ~~~~]</translation>
+    </message>
 </context>
 <context>
     <name>PlayerController</name>
@@ -625,12 +1243,134 @@
         <source>Back</source>
         <translation>[Bàçk~~]</translation>
     </message>
+    <message>
+        <source>TV guide</source>
+        <translation>[TV~ gûîdé~~]</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>[Štöp~~ ŕéçöŕdîñg~~~~]</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>[Ŕéçöŕd~~~]</translation>
+    </message>
+    <message>
+        <source>Reconnecting… (attempt %1 of %2)</source>
+        <translation>[Ŕéçöññéçtîñg~~~~~… (àttémpt~~~ %1 öf~ %2)~~]</translation>
+    </message>
+    <message>
+        <source>Pause a download</source>
+        <translation>[Pàûšé~~ à~ döwñlöàd~~~~]</translation>
+    </message>
 </context>
 <context>
     <name>Rail</name>
     <message>
         <source>Favorite Channels</source>
         <translation>[Fàvöŕîté~~~~ Çhàññélš~~~~]</translation>
+    </message>
+</context>
+<context>
+    <name>RecordChoice</name>
+    <message>
+        <source>Until I stop it</source>
+        <translation>[Ûñtîl~~ Î~ štöp~~ ît~]</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>[%1 mîñ~~]</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>[1 höûŕ~~]</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>[%1 höûŕš~~]</translation>
+    </message>
+    <message>
+        <source>Record this channel</source>
+        <translation>[Ŕéçöŕd~~~ thîš~~ çhàññél~~~]</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderNotice</name>
+    <message>
+        <source>Reminder</source>
+        <translation>[Ŕémîñdéŕ~~~~]</translation>
+    </message>
+    <message>
+        <source>Switch to the channel</source>
+        <translation>[Šwîtçh~~~ tö~ thé~~ çhàññél~~~]</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>[Dîšmîšš~~~]</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Channels</source>
+        <translation>[Çhàññélš~~~~]</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>[Mövîéš~~~]</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>[Šéŕîéš~~~]</translation>
+    </message>
+    <message>
+        <source>Later today</source>
+        <translation>[Làtéŕ~~ tödàý~~]</translation>
+    </message>
+    <message>
+        <source>Type to search channels, movies and series.</source>
+        <translation>[Týpé~~ tö~ šéàŕçh~~~ çhàññélš~~~~, mövîéš~~~ àñd~~ šéŕîéš~~~.]</translation>
+    </message>
+    <message>
+        <source>Nothing found for “%1”.</source>
+        <translation>[Ñöthîñg~~~ föûñd~~ föŕ~~ “%1”.~]</translation>
+    </message>
+    <message>
+        <source>Reminder set: %1 at %2.</source>
+        <translation>[Ŕémîñdéŕ~~~~ šét~~: %1 àt~ %2.~]</translation>
+    </message>
+    <message>
+        <source>Reminder removed.</source>
+        <translation>[Ŕémîñdéŕ~~~~ ŕémövéd~~~.]</translation>
+    </message>
+</context>
+<context>
+    <name>SearchScreen</name>
+    <message>
+        <source>SEARCH</source>
+        <translation>[ŠÉÀŔÇH~~~]</translation>
+    </message>
+    <message>
+        <source>Channels, movies, series…</source>
+        <translation>[Çhàññélš~~~~, mövîéš~~~, šéŕîéš~~~…]</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>[Ŕétŕý~~]</translation>
+    </message>
+</context>
+<context>
+    <name>Series</name>
+    <message>
+        <source>Every episode of this season is saved or on its way already.</source>
+        <translation>[Évéŕý~~ épîšödé~~~ öf~ thîš~~ šéàšöñ~~~ îš~ šàvéd~~ öŕ~ öñ~ îtš~~ wàý~~ àlŕéàdý~~~.]</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n episode(s) downloading in the background; see Downloads.</source>
+        <translation>
+            <numerusform>[%n épîšödé~~~(š~) döwñlöàdîñg~~~~~ îñ~ thé~~ bàçkgŕöûñd~~~~; šéé~~ Döwñlöàdš~~~~.]</numerusform>
+            <numerusform>[%n épîšödé~~~(š~) döwñlöàdîñg~~~~~ îñ~ thé~~ bàçkgŕöûñd~~~~; šéé~~ Döwñlöàdš~~~~.]</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -681,6 +1421,10 @@
     <message>
         <source>Season %1 · Episode %2</source>
         <translation>[Šéàšöñ~~~ %1 · Épîšödé~~~ %2~]</translation>
+    </message>
+    <message>
+        <source>Download season</source>
+        <translation>[Döwñlöàd~~~~ šéàšöñ~~~]</translation>
     </message>
 </context>
 <context>
@@ -794,6 +1538,142 @@ Ask your provider to activate:  %1</source>
     <message>
         <source>Not connected to a service. Sign in and try again.</source>
         <translation>[Ñöt~~ çöññéçtéd~~~~ tö~ à~ šéŕvîçé~~~. Šîgñ~~ îñ~ àñd~~ tŕý~~ àgàîñ~~.]</translation>
+    </message>
+    <message>
+        <source>The portal signed this device out (another device may be using this MAC). Try again in a moment, or stop the other device.</source>
+        <translation>[Thé~~ pöŕtàl~~~ šîgñéd~~~ thîš~~ dévîçé~~~ öût~~ (àñöthéŕ~~~ dévîçé~~~ màý~~ bé~ ûšîñg~~ thîš~~ MÀÇ~~). Tŕý~~ àgàîñ~~ îñ~ à~ möméñt~~~, öŕ~ štöp~~ thé~~ öthéŕ~~ dévîçé~~~.]</translation>
+    </message>
+    <message>
+        <source>This address did not return an M3U playlist.</source>
+        <translation>[Thîš~~ àddŕéšš~~~ dîd~~ ñöt~~ ŕétûŕñ~~~ àñ~ M~3Û~ plàýlîšt~~~~.]</translation>
+    </message>
+    <message>
+        <source>This channel has no recorded programmes.</source>
+        <translation>[Thîš~~ çhàññél~~~ hàš~~ ñö~ ŕéçöŕdéd~~~~ pŕögŕàmméš~~~~.]</translation>
+    </message>
+    <message>
+        <source>The playlist file could not be opened.</source>
+        <translation>[Thé~~ plàýlîšt~~~~ fîlé~~ çöûld~~ ñöt~~ bé~ öpéñéd~~~.]</translation>
+    </message>
+    <message>
+        <source>The playlist is too large to open (more than %1 MB).</source>
+        <translation>[Thé~~ plàýlîšt~~~~ îš~ töö~~ làŕgé~~ tö~ öpéñ~~ (möŕé~~ thàñ~~ %1 MB~).]</translation>
+    </message>
+    <message>
+        <source>The playlist is damaged and could not be read.</source>
+        <translation>[Thé~~ plàýlîšt~~~~ îš~ dàmàgéd~~~ àñd~~ çöûld~~ ñöt~~ bé~ ŕéàd~~.]</translation>
+    </message>
+    <message>
+        <source>The playlist is too large to open (more than %1 entries).</source>
+        <translation>[Thé~~ plàýlîšt~~~~ îš~ töö~~ làŕgé~~ tö~ öpéñ~~ (möŕé~~ thàñ~~ %1 éñtŕîéš~~~).]</translation>
+    </message>
+    <message>
+        <source>The playlist is too large to open (more than %1 million characters of names and addresses).</source>
+        <translation>[Thé~~ plàýlîšt~~~~ îš~ töö~~ làŕgé~~ tö~ öpéñ~~ (möŕé~~ thàñ~~ %1 mîllîöñ~~~ çhàŕàçtéŕš~~~~ öf~ ñàméš~~ àñd~~ àddŕéššéš~~~~).~]</translation>
+    </message>
+    <message>
+        <source>Only web addresses (http, https) and local files can be opened.</source>
+        <translation>[Öñlý~~ wéb~~ àddŕéššéš~~~~ (http~~, httpš~~) àñd~~ löçàl~~ fîléš~~ çàñ~~ bé~ öpéñéd~~~.]</translation>
+    </message>
+    <message>
+        <source>The guide file could not be found.</source>
+        <translation>[Thé~~ gûîdé~~ fîlé~~ çöûld~~ ñöt~~ bé~ föûñd~~.]</translation>
+    </message>
+    <message>
+        <source>The playlist file could not be found.</source>
+        <translation>[Thé~~ plàýlîšt~~~~ fîlé~~ çöûld~~ ñöt~~ bé~ föûñd~~.]</translation>
+    </message>
+    <message>
+        <source>The guide could not be saved. Check that the disk is writable.</source>
+        <translation>[Thé~~ gûîdé~~ çöûld~~ ñöt~~ bé~ šàvéd~~. Çhéçk~~ thàt~~ thé~~ dîšk~~ îš~ wŕîtàblé~~~~.]</translation>
+    </message>
+    <message>
+        <source>The playlist could not be saved. Check that the disk is writable.</source>
+        <translation>[Thé~~ plàýlîšt~~~~ çöûld~~ ñöt~~ bé~ šàvéd~~. Çhéçk~~ thàt~~ thé~~ dîšk~~ îš~ wŕîtàblé~~~~.]</translation>
+    </message>
+    <message>
+        <source>The guide is too large to download (more than %1 MB).</source>
+        <translation>[Thé~~ gûîdé~~ îš~ töö~~ làŕgé~~ tö~ döwñlöàd~~~~ (möŕé~~ thàñ~~ %1 MB~).~]</translation>
+    </message>
+    <message>
+        <source>The playlist is too large to download (more than %1 MB).</source>
+        <translation>[Thé~~ plàýlîšt~~~~ îš~ töö~~ làŕgé~~ tö~ döwñlöàd~~~~ (möŕé~~ thàñ~~ %1 MB~).]</translation>
+    </message>
+    <message>
+        <source>The guide address returned HTTP %1.</source>
+        <translation>[Thé~~ gûîdé~~ àddŕéšš~~~ ŕétûŕñéd~~~~ HTTP~~ %1.]</translation>
+    </message>
+    <message>
+        <source>The playlist address returned HTTP %1.</source>
+        <translation>[Thé~~ plàýlîšt~~~~ àddŕéšš~~~ ŕétûŕñéd~~~~ HTTP~~ %1.]</translation>
+    </message>
+    <message>
+        <source>The guide could not be downloaded. Check the address and your connection.</source>
+        <translation>[Thé~~ gûîdé~~ çöûld~~ ñöt~~ bé~ döwñlöàdéd~~~~. Çhéçk~~ thé~~ àddŕéšš~~~ àñd~~ ýöûŕ~~ çöññéçtîöñ~~~~.]</translation>
+    </message>
+    <message>
+        <source>The playlist could not be downloaded. Check the address and your connection.</source>
+        <translation>[Thé~~ plàýlîšt~~~~ çöûld~~ ñöt~~ bé~ döwñlöàdéd~~~~. Çhéçk~~ thé~~ àddŕéšš~~~ àñd~~ ýöûŕ~~ çöññéçtîöñ~~~~.]</translation>
+    </message>
+    <message>
+        <source>The playlist has no channels or videos.</source>
+        <translation>[Thé~~ plàýlîšt~~~~ hàš~~ ñö~ çhàññélš~~~~ öŕ~ vîdéöš~~~.]</translation>
+    </message>
+    <message>
+        <source>The playlist's guide address is not a web address, so it was not opened.</source>
+        <translation>[Thé~~ plàýlîšt~~~~'š~ gûîdé~~ àddŕéšš~~~ îš~ ñöt~~ à~ wéb~~ àddŕéšš~~~, šö~ ît~ wàš~~ ñöt~~ öpéñéd~~~.]</translation>
+    </message>
+    <message>
+        <source>The guide file could not be opened.</source>
+        <translation>[Thé~~ gûîdé~~ fîlé~~ çöûld~~ ñöt~~ bé~ öpéñéd~~~.]</translation>
+    </message>
+    <message>
+        <source>The guide is too large to read (more than %1 MB).</source>
+        <translation>[Thé~~ gûîdé~~ îš~ töö~~ làŕgé~~ tö~ ŕéàd~~ (möŕé~~ thàñ~~ %1 MB~).~]</translation>
+    </message>
+    <message>
+        <source>The guide is too large to read (%1).</source>
+        <translation>[Thé~~ gûîdé~~ îš~ töö~~ làŕgé~~ tö~ ŕéàd~~ (%1).~]</translation>
+    </message>
+    <message>
+        <source>The guide could not be read: %1.</source>
+        <translation>[Thé~~ gûîdé~~ çöûld~~ ñöt~~ bé~ ŕéàd~~: %1.]</translation>
+    </message>
+    <message>
+        <source>The guide could not be read.</source>
+        <translation>[Thé~~ gûîdé~~ çöûld~~ ñöt~~ bé~ ŕéàd~~.]</translation>
+    </message>
+    <message>
+        <source>more than %1 programmes</source>
+        <translation>[möŕé~~ thàñ~~ %1 pŕögŕàmméš~~~~]</translation>
+    </message>
+    <message>
+        <source>a text or tag longer than %1 MB</source>
+        <translation>[à~ téxt~~ öŕ~ tàg~~ löñgéŕ~~~ thàñ~~ %1 MB~]</translation>
+    </message>
+    <message>
+        <source>The portal connection was closed.</source>
+        <translation>[Thé~~ pöŕtàl~~~ çöññéçtîöñ~~~~ wàš~~ çlöšéd~~~.]</translation>
+    </message>
+    <message>
+        <source>The portal has no recording of this programme.</source>
+        <translation>[Thé~~ pöŕtàl~~~ hàš~~ ñö~ ŕéçöŕdîñg~~~~ öf~ thîš~~ pŕögŕàmmé~~~~.]</translation>
+    </message>
+    <message>
+        <source>This title won't start — the provider's video server returned nothing for it. Live TV works; try another title or try again later.</source>
+        <translation>[Thîš~~ tîtlé~~ wöñ~~'t~ štàŕt~~ — thé~~ pŕövîdéŕ~~~~'š~ vîdéö~~ šéŕvéŕ~~~ ŕétûŕñéd~~~~ ñöthîñg~~~ föŕ~~ ît~. Lîvé~~ TV~ wöŕkš~~; tŕý~~ àñöthéŕ~~~ tîtlé~~ öŕ~ tŕý~~ àgàîñ~~ làtéŕ~~.]</translation>
+    </message>
+    <message>
+        <source>This episode won't start — the provider's video server returned nothing for it. Try another episode or try again later.</source>
+        <translation>[Thîš~~ épîšödé~~~ wöñ~~'t~ štàŕt~~ — thé~~ pŕövîdéŕ~~~~'š~ vîdéö~~ šéŕvéŕ~~~ ŕétûŕñéd~~~~ ñöthîñg~~~ föŕ~~ ît~. Tŕý~~ àñöthéŕ~~~ épîšödé~~~ öŕ~ tŕý~~ àgàîñ~~ làtéŕ~~.]</translation>
+    </message>
+    <message>
+        <source>The portal is busy right now (too many requests). Please wait a minute and press Connect again.</source>
+        <translation>[Thé~~ pöŕtàl~~~ îš~ bûšý~~ ŕîght~~ ñöw~~ (töö~~ màñý~~ ŕéqûéštš~~~~). Pléàšé~~~ wàît~~ à~ mîñûté~~~ àñd~~ pŕéšš~~ Çöññéçt~~~ àgàîñ~~.]</translation>
+    </message>
+    <message>
+        <source>Portal answered: "%1"</source>
+        <translation>[Pöŕtàl~~~ àñšwéŕéd~~~~: "%1"]</translation>
     </message>
 </context>
 <context>
@@ -1255,6 +2135,18 @@ Ask your provider to activate:  %1</source>
     <message>
         <source>Shut down</source>
         <translation>[Šhût~~ döwñ~~]</translation>
+    </message>
+    <message>
+        <source>TV guide</source>
+        <translation>[TV~ gûîdé~~]</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>[Šéàŕçh~~~]</translation>
+    </message>
+    <message>
+        <source>Downloads · %1 in progress</source>
+        <translation>[Döwñlöàdš~~~~ · %1 îñ~ pŕögŕéšš~~~~]</translation>
     </message>
 </context>
 <context>

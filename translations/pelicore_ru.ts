@@ -37,6 +37,21 @@
     </message>
 </context>
 <context>
+    <name>AppFrame</name>
+    <message>
+        <source>Close Pelicore?</source>
+        <translation>Закрыть Pelicore?</translation>
+    </message>
+    <message>
+        <source>Keep open</source>
+        <translation>Не закрывать</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
     <name>Catalog</name>
     <message>
         <source>Removed “%1” from Favorites</source>
@@ -172,6 +187,10 @@
         <source>CATCH-UP · %1</source>
         <translation>АРХИВ · %1</translation>
     </message>
+    <message>
+        <source>Save to Downloads</source>
+        <translation>Сохранить в загрузки</translation>
+    </message>
 </context>
 <context>
     <name>Channel</name>
@@ -269,10 +288,6 @@
 <context>
     <name>DownloadScreen</name>
     <message>
-        <source>Nothing else runs while a title is downloading  ·  Esc to stop</source>
-        <translation>Пока идёт загрузка, остальное недоступно  ·  Esc — остановить</translation>
-    </message>
-    <message>
         <source>ACTIVITY</source>
         <translation>ХОД ЗАГРУЗКИ</translation>
     </message>
@@ -292,6 +307,10 @@
         <source>Stop</source>
         <translation>Остановить</translation>
     </message>
+    <message>
+        <source>Keep downloading in the background to go on watching and browsing  ·  Esc to stop</source>
+        <translation>Загружать в фоне, чтобы смотреть и листать дальше  ·  Esc — остановить</translation>
+    </message>
 </context>
 <context>
     <name>DownloadToggle</name>
@@ -302,6 +321,429 @@
     <message>
         <source>Download to this PC</source>
         <translation>Скачать на этот компьютер</translation>
+    </message>
+</context>
+<context>
+    <name>Downloads</name>
+    <message>
+        <source>A part of the video is unreasonably large.</source>
+        <translation>Часть видео неправдоподобно велика.</translation>
+    </message>
+    <message>
+        <source>The encryption key the server sent is not 16 bytes.</source>
+        <translation>Ключ шифрования от сервера не длиной 16 байт.</translation>
+    </message>
+    <message>
+        <source>The link does not point to a web address, so it cannot be downloaded.</source>
+        <translation>Ссылка ведёт не на веб-адрес, поэтому её нельзя загрузить.</translation>
+    </message>
+    <message>
+        <source>The playlist names an address that is not a web address, so it was not opened.</source>
+        <translation>В плейлисте указан адрес, который не является веб-адресом; он не открыт.</translation>
+    </message>
+    <message>
+        <source>The server redirected to an address that is not a web address, so it was not opened.</source>
+        <translation>Сервер перенаправил на адрес, который не является веб-адресом; он не открыт.</translation>
+    </message>
+    <message>
+        <source>The video server refused this link (HTTP %1). The line may not include downloads of this title, or the link expired — try again.</source>
+        <translation>Видеосервер отклонил эту ссылку (HTTP %1). Возможно, подписка не включает загрузку этого фильма или ссылка устарела — попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The video server has no such file (HTTP 404). The title may have been removed.</source>
+        <translation>На видеосервере нет такого файла (HTTP 404). Возможно, фильм удалён.</translation>
+    </message>
+    <message>
+        <source>The video server is rate-limiting this line (HTTP 429). Wait a minute and try again.</source>
+        <translation>Видеосервер ограничивает частоту запросов (HTTP 429). Подождите минуту и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The video server answered HTTP %1.</source>
+        <translation>Видеосервер ответил HTTP %1.</translation>
+    </message>
+    <message>
+        <source>The video server had an internal error (HTTP %1). Try again later.</source>
+        <translation>Внутренняя ошибка видеосервера (HTTP %1). Попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>Asking the service for the link…</source>
+        <translation>Запрос ссылки у сервиса…</translation>
+    </message>
+    <message>
+        <source>Paused.</source>
+        <translation>Приостановлено.</translation>
+    </message>
+    <message>
+        <source>Cancelled. Nothing was kept.</source>
+        <translation>Отменено. Ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>The server redirected nowhere.</source>
+        <translation>Сервер перенаправил в никуда.</translation>
+    </message>
+    <message>
+        <source>Too many redirects.</source>
+        <translation>Слишком много перенаправлений.</translation>
+    </message>
+    <message>
+        <source>The playlist is unreasonably large.</source>
+        <translation>Плейлист неправдоподобно велик.</translation>
+    </message>
+    <message>
+        <source>The server sent another part of the file than the one asked for.</source>
+        <translation>Сервер прислал не ту часть файла, что была запрошена.</translation>
+    </message>
+    <message>
+        <source>The saved part cannot be continued; starting over.</source>
+        <translation>Сохранённую часть нельзя продолжить; начинаем заново.</translation>
+    </message>
+    <message>
+        <source>Resuming at %1 of %2.</source>
+        <translation>Продолжение с %1 из %2.</translation>
+    </message>
+    <message>
+        <source>an unknown size</source>
+        <translation>неизвестного размера</translation>
+    </message>
+    <message>
+        <source>Server answered: %1 file, %2.</source>
+        <translation>Ответ сервера: файл %1, %2.</translation>
+    </message>
+    <message>
+        <source>Server answered: %1 file, size not announced.</source>
+        <translation>Ответ сервера: файл %1, размер не указан.</translation>
+    </message>
+    <message>
+        <source>Downloading…</source>
+        <translation>Загрузка…</translation>
+    </message>
+    <message>
+        <source>The connection closed early: %1 of %2 arrived.</source>
+        <translation>Соединение закрылось раньше времени: получено %1 из %2.</translation>
+    </message>
+    <message>
+        <source>The playlist names no key for its encrypted parts.</source>
+        <translation>В плейлисте нет ключа для зашифрованных частей.</translation>
+    </message>
+    <message>
+        <source>One quality offered.</source>
+        <translation>Предложено одно качество.</translation>
+    </message>
+    <message>
+        <source>%1 qualities offered; taking the best.</source>
+        <translation>Предложено качеств: %1; берём лучшее.</translation>
+    </message>
+    <message>
+        <source>One quality offered (%1).</source>
+        <translation>Предложено одно качество (%1).</translation>
+    </message>
+    <message>
+        <source>%1 qualities offered; taking the best (%2).</source>
+        <translation>Предложено качеств: %1; берём лучшее (%2).</translation>
+    </message>
+    <message>
+        <source>The playlist lists no video parts.</source>
+        <translation>В плейлисте нет частей видео.</translation>
+    </message>
+    <message>
+        <source>The playlist lists more video parts than a title has.</source>
+        <translation>В плейлисте больше частей видео, чем бывает у фильма.</translation>
+    </message>
+    <message>
+        <source>This is a live stream, not a file — it has no end to download to.</source>
+        <translation>Это прямой эфир, а не файл — у него нет конца, до которого можно загрузить.</translation>
+    </message>
+    <message>
+        <source>These parts use %1 protection, which cannot be saved as a plain file.</source>
+        <translation>Эти части защищены %1, их нельзя сохранить обычным файлом.</translation>
+    </message>
+    <message>
+        <source>Playlist read: %1 parts, %2, saving as %3.</source>
+        <translation>Плейлист прочитан: частей: %1, %2, сохраняется как %3.</translation>
+    </message>
+    <message>
+        <source>Playlist read: %1 parts, saving as %2.</source>
+        <translation>Плейлист прочитан: частей: %1, сохраняется как %2.</translation>
+    </message>
+    <message>
+        <source>Downloading part 1 of %1…</source>
+        <translation>Загрузка части 1 из %1…</translation>
+    </message>
+    <message>
+        <source>Resuming at part %1 of %2.</source>
+        <translation>Продолжение с части %1 из %2.</translation>
+    </message>
+    <message>
+        <source>Downloading part %1 of %2…</source>
+        <translation>Загрузка части %1 из %2…</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>Файл не записан.</translation>
+    </message>
+    <message>
+        <source>The file vanished while downloading.</source>
+        <translation>Файл исчез во время загрузки.</translation>
+    </message>
+    <message>
+        <source>Nothing arrived from the server.</source>
+        <translation>С сервера ничего не пришло.</translation>
+    </message>
+    <message>
+        <source>Saved: %1.</source>
+        <translation>Сохранено: %1.</translation>
+    </message>
+    <message>
+        <source>There is no link for this title.</source>
+        <translation>Для этого фильма нет ссылки.</translation>
+    </message>
+    <message>
+        <source>Contacting %1…</source>
+        <translation>Соединение: %1…</translation>
+    </message>
+    <message>
+        <source>the video server</source>
+        <translation>видеосервер</translation>
+    </message>
+    <message>
+        <source>The saved part does not match the file any more; starting over.</source>
+        <translation>Сохранённая часть больше не совпадает с файлом; начинаем заново.</translation>
+    </message>
+    <message>
+        <source>The server sent a text page instead of a video. The link may have expired — try again.</source>
+        <translation>Сервер прислал текстовую страницу вместо видео. Возможно, ссылка устарела — попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Connect to the service this title came from to continue it.</source>
+        <translation>Подключитесь к сервису, откуда этот фильм, чтобы продолжить.</translation>
+    </message>
+    <message>
+        <source>Waiting for its turn.</source>
+        <translation>Ждёт своей очереди.</translation>
+    </message>
+    <message>
+        <source>An encrypted part had an odd length.</source>
+        <translation>Зашифрованная часть имела неверную длину.</translation>
+    </message>
+    <message>
+        <source>An encrypted part is unreasonably large.</source>
+        <translation>Зашифрованная часть неправдоподобно велика.</translation>
+    </message>
+    <message>
+        <source>Stopped: %1</source>
+        <translation>Остановлено: %1</translation>
+    </message>
+    <message>
+        <source>The recording could not be saved.</source>
+        <translation>Запись не удалось сохранить.</translation>
+    </message>
+    <message>
+        <source>Nothing was recorded.</source>
+        <translation>Ничего не записано.</translation>
+    </message>
+    <message>
+        <source>Waiting for %1.</source>
+        <translation>Ожидание до %1.</translation>
+    </message>
+    <message>
+        <source>The channel did not come back; the recording ends here.</source>
+        <translation>Канал не вернулся; запись заканчивается здесь.</translation>
+    </message>
+    <message>
+        <source>The connection dropped; asking for a fresh link…</source>
+        <translation>Соединение прервалось; запрашиваем новую ссылку…</translation>
+    </message>
+    <message>
+        <source>Reconnected; about %1 s may be missing.</source>
+        <translation>Соединение восстановлено; может не хватать около %1 с.</translation>
+    </message>
+    <message>
+        <source>The stream came back renumbered; a piece of unknown length may be missing.</source>
+        <translation>Поток вернулся с новой нумерацией; может не хватать куска неизвестной длины.</translation>
+    </message>
+    <message>
+        <source>A gap: %1 parts (about %2 s) are missing after the reconnection.</source>
+        <translation>Пропуск: после переподключения не хватает частей: %1 (около %2 с).</translation>
+    </message>
+    <message>
+        <source>Reconnected with nothing missing.</source>
+        <translation>Соединение восстановлено без потерь.</translation>
+    </message>
+    <message>
+        <source>These parts use %1 protection, which cannot be recorded.</source>
+        <translation>Эти части защищены %1, их нельзя записать.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Measuring…</source>
+        <translation>Измерение…</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 из %2</translation>
+    </message>
+    <message>
+        <source>%1 Mb/s</source>
+        <translation>%1 Мбит/с</translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <translation>Загружено</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>Time left</source>
+        <translation>Осталось</translation>
+    </message>
+    <message>
+        <source>Elapsed</source>
+        <translation>Прошло</translation>
+    </message>
+    <message>
+        <source>Parts</source>
+        <translation>Части</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Качество</translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation>Длительность</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Формат</translation>
+    </message>
+    <message>
+        <source>PREPARING</source>
+        <translation>ПОДГОТОВКА</translation>
+    </message>
+    <message>
+        <source>CONNECTING</source>
+        <translation>СОЕДИНЕНИЕ</translation>
+    </message>
+    <message>
+        <source>DOWNLOADING</source>
+        <translation>ЗАГРУЗКА</translation>
+    </message>
+    <message>
+        <source>FINISHING</source>
+        <translation>ЗАВЕРШЕНИЕ</translation>
+    </message>
+    <message>
+        <source>SAVED — READY TO WATCH</source>
+        <translation>СОХРАНЕНО — МОЖНО СМОТРЕТЬ</translation>
+    </message>
+    <message>
+        <source>STOPPED</source>
+        <translation>ОСТАНОВЛЕНО</translation>
+    </message>
+    <message>
+        <source>CANCELLED</source>
+        <translation>ОТМЕНЕНО</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Сервис</translation>
+    </message>
+    <message>
+        <source>Video server</source>
+        <translation>Видеосервер</translation>
+    </message>
+    <message>
+        <source>Saving to</source>
+        <translation>Сохраняется в</translation>
+    </message>
+    <message>
+        <source>Play now</source>
+        <translation>Смотреть</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>Показать в папке</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Попробовать снова</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Stop download</source>
+        <translation>Остановить загрузку</translation>
+    </message>
+    <message>
+        <source>Keep downloading in the background</source>
+        <translation>Загружать в фоне</translation>
+    </message>
+    <message>
+        <source>Saved today</source>
+        <translation>Сохранено сегодня</translation>
+    </message>
+    <message>
+        <source>Saved yesterday</source>
+        <translation>Сохранено вчера</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %n day(s) ago</source>
+        <translation>
+            <numerusform>Сохранено %n день назад</numerusform>
+            <numerusform>Сохранено %n дня назад</numerusform>
+            <numerusform>Сохранено %n дней назад</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Saved %1/%2/%3</source>
+        <translation>Сохранено %1.%2.%3</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Recording  ·  %1</source>
+        <translation>Запись  ·  %1</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Загружается</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Ждёт</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Приостановлено</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Остановлено</translation>
+    </message>
+    <message>
+        <source>The part already saved is kept.</source>
+        <translation>Уже сохранённая часть остаётся.</translation>
+    </message>
+    <message>
+        <source>Nothing saved yet</source>
+        <translation>Пока ничего не сохранено</translation>
+    </message>
+    <message>
+        <source>Saving “%1” in the background; see Downloads.</source>
+        <translation>«%1» сохраняется в фоне; см. «Загрузки».</translation>
+    </message>
+    <message>
+        <source>This programme is already on its way to Downloads.</source>
+        <translation>Эта передача уже загружается в «Загрузки».</translation>
     </message>
 </context>
 <context>
@@ -380,6 +822,88 @@
     </message>
 </context>
 <context>
+    <name>Guide</name>
+    <message>
+        <source>All Channels</source>
+        <translation>Все каналы</translation>
+    </message>
+    <message>
+        <source>Guide not available</source>
+        <translation>Телегид недоступен</translation>
+    </message>
+    <message>
+        <source>No information</source>
+        <translation>Нет сведений</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Загрузка…</translation>
+    </message>
+    <message>
+        <source>This programme is no longer in the archive.</source>
+        <translation>Этой передачи больше нет в архиве.</translation>
+    </message>
+    <message>
+        <source>This channel keeps no recordings.</source>
+        <translation>Этот канал не хранит записей.</translation>
+    </message>
+    <message>
+        <source>Reminder set: %1 at %2.</source>
+        <translation>Напоминание: %1 в %2.</translation>
+    </message>
+    <message>
+        <source>Reminder removed.</source>
+        <translation>Напоминание удалено.</translation>
+    </message>
+    <message>
+        <source>The channel of this reminder is no longer offered.</source>
+        <translation>Канал этого напоминания больше не доступен.</translation>
+    </message>
+</context>
+<context>
+    <name>GuideScreen</name>
+    <message>
+        <source>TV GUIDE</source>
+        <translation>ТЕЛЕГИД</translation>
+    </message>
+    <message>
+        <source>OK: watch live</source>
+        <translation>OK: смотреть в эфире</translation>
+    </message>
+    <message>
+        <source>OK: watch from the archive</source>
+        <translation>OK: смотреть из архива</translation>
+    </message>
+    <message>
+        <source>OK: remove the reminder</source>
+        <translation>OK: убрать напоминание</translation>
+    </message>
+    <message>
+        <source>OK: remind me when it starts</source>
+        <translation>OK: напомнить о начале</translation>
+    </message>
+    <message>
+        <source>Home: back to now   ·   Green: categories   ·   Page Up/Down: a screen of channels</source>
+        <translation>Home: к текущему времени   ·   Зелёная: категории   ·   Page Up/Down: экран каналов</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Загрузка…</translation>
+    </message>
+    <message>
+        <source>Now: %1</source>
+        <translation>Сейчас: %1</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>Далее: %1</translation>
+    </message>
+</context>
+<context>
     <name>HeroPlay</name>
     <message>
         <source>Play</source>
@@ -411,6 +935,25 @@
     <message>
         <source>Channel %1</source>
         <translation>Канал %1</translation>
+    </message>
+</context>
+<context>
+    <name>InProgressSection</name>
+    <message>
+        <source>In progress</source>
+        <translation>Идёт</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -450,6 +993,10 @@
     <message>
         <source>Removed “%1” from Favorites</source>
         <translation>«%1» удалён из избранного</translation>
+    </message>
+    <message>
+        <source>TV guide</source>
+        <translation>Телегид</translation>
     </message>
 </context>
 <context>
@@ -576,6 +1123,78 @@
         <source>Video cannot be played because the video player could not be started.</source>
         <translation>Видео не воспроизводится: не удалось запустить видеоплеер.</translation>
     </message>
+    <message>
+        <source>This did not start.
+
+No video arrived before the timeout. The line may be in use on another device, or the video server is not responding from this network. Tap Retry.</source>
+        <translation>Воспроизведение не началось.
+
+Видео не пришло вовремя. Возможно, подписка используется на другом устройстве или видеосервер не отвечает из этой сети. Нажмите «Повторить».</translation>
+    </message>
+    <message>
+        <source>The video server refused this stream (403).
+
+The link was minted for a different device or has expired. Tap Retry.</source>
+        <translation>Видеосервер отклонил этот поток (403).
+
+Ссылка выдана для другого устройства или устарела. Нажмите «Повторить».</translation>
+    </message>
+    <message>
+        <source>The video server has no file for this title (404).
+
+That is a gap in the provider catalogue, not a fault here.</source>
+        <translation>На видеосервере нет файла для этого фильма (404).
+
+Это пробел в каталоге провайдера, а не ошибка здесь.</translation>
+    </message>
+    <message>
+        <source>Couldn't load catch-up. Tap Retry.</source>
+        <translation>Не удалось загрузить архив. Нажмите «Повторить».</translation>
+    </message>
+    <message>
+        <source>The stream stopped and did not come back.
+
+The video server stopped sending; a fresh link did not help. Tap Retry.</source>
+        <translation>Поток прервался и не восстановился.
+
+Видеосервер перестал передавать; новая ссылка не помогла. Нажмите «Повторить».</translation>
+    </message>
+    <message>
+        <source>Could not reach %1.
+
+The portal accepted this title and handed back a valid link, so the subscription is fine — the video server itself is not responding from this network. Live TV uses a different server and may still work.
+
+If the same title plays on another connection, this network is blocking the video server.</source>
+        <translation>Не удалось связаться: %1.
+
+Портал принял этот фильм и выдал рабочую ссылку, значит подписка в порядке — сам видеосервер не отвечает из этой сети. Эфирное ТВ идёт через другой сервер и может работать.
+
+Если этот же фильм играет через другое подключение, эта сеть блокирует видеосервер.</translation>
+    </message>
+    <message>
+        <source>the stream server</source>
+        <translation>сервер потока</translation>
+    </message>
+    <message>
+        <source>Recording stopped; it is kept in Downloads</source>
+        <translation>Запись остановлена; она сохранена в загрузках</translation>
+    </message>
+    <message>
+        <source>The video server is failing (%1).
+
+That is the provider's server, not this device or network. Try again in a little while.</source>
+        <translation>Видеосервер даёт сбой (%1).
+
+Это сервер провайдера, а не это устройство или сеть. Попробуйте чуть позже.</translation>
+    </message>
+    <message>
+        <source>No channel %1</source>
+        <translation>Нет канала %1</translation>
+    </message>
+    <message>
+        <source>Couldn't switch to %1 — check the connection</source>
+        <translation>Не удалось переключиться на %1 — проверьте подключение</translation>
+    </message>
 </context>
 <context>
     <name>PlayerController</name>
@@ -626,12 +1245,135 @@
         <source>Back</source>
         <translation>Назад</translation>
     </message>
+    <message>
+        <source>TV guide</source>
+        <translation>Телегид</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Записать</translation>
+    </message>
+    <message>
+        <source>Reconnecting… (attempt %1 of %2)</source>
+        <translation>Переподключение… (попытка %1 из %2)</translation>
+    </message>
+    <message>
+        <source>Pause a download</source>
+        <translation>Приостановить загрузку</translation>
+    </message>
 </context>
 <context>
     <name>Rail</name>
     <message>
         <source>Favorite Channels</source>
         <translation>Избранное</translation>
+    </message>
+</context>
+<context>
+    <name>RecordChoice</name>
+    <message>
+        <source>Until I stop it</source>
+        <translation>Пока не остановлю</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 мин</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 час</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 ч</translation>
+    </message>
+    <message>
+        <source>Record this channel</source>
+        <translation>Записать этот канал</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderNotice</name>
+    <message>
+        <source>Reminder</source>
+        <translation>Напоминание</translation>
+    </message>
+    <message>
+        <source>Switch to the channel</source>
+        <translation>Переключиться на канал</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Channels</source>
+        <translation>Каналы</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Фильмы</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Сериалы</translation>
+    </message>
+    <message>
+        <source>Later today</source>
+        <translation>Позже сегодня</translation>
+    </message>
+    <message>
+        <source>Type to search channels, movies and series.</source>
+        <translation>Введите текст для поиска каналов, фильмов и сериалов.</translation>
+    </message>
+    <message>
+        <source>Nothing found for “%1”.</source>
+        <translation>По запросу «%1» ничего не найдено.</translation>
+    </message>
+    <message>
+        <source>Reminder set: %1 at %2.</source>
+        <translation>Напоминание: %1 в %2.</translation>
+    </message>
+    <message>
+        <source>Reminder removed.</source>
+        <translation>Напоминание удалено.</translation>
+    </message>
+</context>
+<context>
+    <name>SearchScreen</name>
+    <message>
+        <source>SEARCH</source>
+        <translation>ПОИСК</translation>
+    </message>
+    <message>
+        <source>Channels, movies, series…</source>
+        <translation>Каналы, фильмы, сериалы…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+</context>
+<context>
+    <name>Series</name>
+    <message>
+        <source>Every episode of this season is saved or on its way already.</source>
+        <translation>Все серии этого сезона уже сохранены или загружаются.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n episode(s) downloading in the background; see Downloads.</source>
+        <translation>
+            <numerusform>%n серия загружается в фоне; см. «Загрузки».</numerusform>
+            <numerusform>%n серии загружаются в фоне; см. «Загрузки».</numerusform>
+            <numerusform>%n серий загружаются в фоне; см. «Загрузки».</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -683,6 +1425,10 @@
     <message>
         <source>Season %1 · Episode %2</source>
         <translation>Сезон %1 · Серия %2</translation>
+    </message>
+    <message>
+        <source>Download season</source>
+        <translation>Загрузить сезон</translation>
     </message>
 </context>
 <context>
@@ -796,6 +1542,142 @@ Ask your provider to activate:  %1</source>
     <message>
         <source>Not connected to a service. Sign in and try again.</source>
         <translation>Нет подключения к сервису. Войдите и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The portal signed this device out (another device may be using this MAC). Try again in a moment, or stop the other device.</source>
+        <translation>Портал отключил это устройство (возможно, этот MAC использует другое устройство). Попробуйте снова через минуту или выключите другое устройство.</translation>
+    </message>
+    <message>
+        <source>This address did not return an M3U playlist.</source>
+        <translation>По этому адресу нет M3U-плейлиста.</translation>
+    </message>
+    <message>
+        <source>This channel has no recorded programmes.</source>
+        <translation>У этого канала нет записанных передач.</translation>
+    </message>
+    <message>
+        <source>The playlist file could not be opened.</source>
+        <translation>Не удалось открыть файл плейлиста.</translation>
+    </message>
+    <message>
+        <source>The playlist is too large to open (more than %1 MB).</source>
+        <translation>Плейлист слишком велик (больше %1 МБ).</translation>
+    </message>
+    <message>
+        <source>The playlist is damaged and could not be read.</source>
+        <translation>Плейлист повреждён и не читается.</translation>
+    </message>
+    <message>
+        <source>The playlist is too large to open (more than %1 entries).</source>
+        <translation>Плейлист слишком велик (больше %1 записей).</translation>
+    </message>
+    <message>
+        <source>The playlist is too large to open (more than %1 million characters of names and addresses).</source>
+        <translation>Плейлист слишком велик (больше %1 млн символов названий и адресов).</translation>
+    </message>
+    <message>
+        <source>Only web addresses (http, https) and local files can be opened.</source>
+        <translation>Открыть можно только веб-адреса (http, https) и локальные файлы.</translation>
+    </message>
+    <message>
+        <source>The guide file could not be found.</source>
+        <translation>Файл телегида не найден.</translation>
+    </message>
+    <message>
+        <source>The playlist file could not be found.</source>
+        <translation>Файл плейлиста не найден.</translation>
+    </message>
+    <message>
+        <source>The guide could not be saved. Check that the disk is writable.</source>
+        <translation>Не удалось сохранить телегид. Проверьте, что диск доступен для записи.</translation>
+    </message>
+    <message>
+        <source>The playlist could not be saved. Check that the disk is writable.</source>
+        <translation>Не удалось сохранить плейлист. Проверьте, что диск доступен для записи.</translation>
+    </message>
+    <message>
+        <source>The guide is too large to download (more than %1 MB).</source>
+        <translation>Телегид слишком велик для загрузки (больше %1 МБ).</translation>
+    </message>
+    <message>
+        <source>The playlist is too large to download (more than %1 MB).</source>
+        <translation>Плейлист слишком велик для загрузки (больше %1 МБ).</translation>
+    </message>
+    <message>
+        <source>The guide address returned HTTP %1.</source>
+        <translation>Адрес телегида ответил HTTP %1.</translation>
+    </message>
+    <message>
+        <source>The playlist address returned HTTP %1.</source>
+        <translation>Адрес плейлиста ответил HTTP %1.</translation>
+    </message>
+    <message>
+        <source>The guide could not be downloaded. Check the address and your connection.</source>
+        <translation>Не удалось загрузить телегид. Проверьте адрес и подключение.</translation>
+    </message>
+    <message>
+        <source>The playlist could not be downloaded. Check the address and your connection.</source>
+        <translation>Не удалось загрузить плейлист. Проверьте адрес и подключение.</translation>
+    </message>
+    <message>
+        <source>The playlist has no channels or videos.</source>
+        <translation>В плейлисте нет каналов и видео.</translation>
+    </message>
+    <message>
+        <source>The playlist's guide address is not a web address, so it was not opened.</source>
+        <translation>Адрес телегида в плейлисте не является веб-адресом; он не открыт.</translation>
+    </message>
+    <message>
+        <source>The guide file could not be opened.</source>
+        <translation>Не удалось открыть файл телегида.</translation>
+    </message>
+    <message>
+        <source>The guide is too large to read (more than %1 MB).</source>
+        <translation>Телегид слишком велик для чтения (больше %1 МБ).</translation>
+    </message>
+    <message>
+        <source>The guide is too large to read (%1).</source>
+        <translation>Телегид слишком велик для чтения (%1).</translation>
+    </message>
+    <message>
+        <source>The guide could not be read: %1.</source>
+        <translation>Не удалось прочитать телегид: %1.</translation>
+    </message>
+    <message>
+        <source>The guide could not be read.</source>
+        <translation>Не удалось прочитать телегид.</translation>
+    </message>
+    <message>
+        <source>more than %1 programmes</source>
+        <translation>больше %1 передач</translation>
+    </message>
+    <message>
+        <source>a text or tag longer than %1 MB</source>
+        <translation>текст или тег длиннее %1 МБ</translation>
+    </message>
+    <message>
+        <source>The portal connection was closed.</source>
+        <translation>Соединение с порталом закрыто.</translation>
+    </message>
+    <message>
+        <source>The portal has no recording of this programme.</source>
+        <translation>На портале нет записи этой передачи.</translation>
+    </message>
+    <message>
+        <source>This title won't start — the provider's video server returned nothing for it. Live TV works; try another title or try again later.</source>
+        <translation>Этот фильм не запускается — видеосервер провайдера ничего не вернул. Эфирное ТВ работает; попробуйте другой фильм или позже.</translation>
+    </message>
+    <message>
+        <source>This episode won't start — the provider's video server returned nothing for it. Try another episode or try again later.</source>
+        <translation>Эта серия не запускается — видеосервер провайдера ничего не вернул. Попробуйте другую серию или позже.</translation>
+    </message>
+    <message>
+        <source>The portal is busy right now (too many requests). Please wait a minute and press Connect again.</source>
+        <translation>Портал сейчас перегружен (слишком много запросов). Подождите минуту и снова нажмите «Подключить».</translation>
+    </message>
+    <message>
+        <source>Portal answered: "%1"</source>
+        <translation>Ответ портала: «%1»</translation>
     </message>
 </context>
 <context>
@@ -1257,6 +2139,18 @@ Ask your provider to activate:  %1</source>
     <message>
         <source>Shut down</source>
         <translation>Выключить</translation>
+    </message>
+    <message>
+        <source>TV guide</source>
+        <translation>Телегид</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Downloads · %1 in progress</source>
+        <translation>Загрузки · идёт: %1</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "downloads/download_library.h"
 #include "domain/address_policy.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -53,13 +54,11 @@ const QByteArray kDefaultUserAgent = QByteArrayLiteral("VLC/3.0.20 LibVLC/3.0.20
 const char *const kStalledProperty = "pelicoreStalled";
 
 const QString kCancelled = QStringLiteral("cancelled");
-const QString kPartTooLarge = QStringLiteral("A part of the video is unreasonably large.");
-const QString kBadKey = QStringLiteral("The encryption key the server sent is not 16 bytes.");
-const QString kLinkNotWeb = QStringLiteral("The link does not point to a web address, so it cannot be downloaded.");
-const QString kPlaylistAddressNotWeb =
-    QStringLiteral("The playlist names an address that is not a web address, so it was not opened.");
-const QString kRedirectNotWeb =
-    QStringLiteral("The server redirected to an address that is not a web address, so it was not opened.");
+QString kPartTooLarge() { return QCoreApplication::translate("Downloads", "A part of the video is unreasonably large."); }
+QString kBadKey() { return QCoreApplication::translate("Downloads", "The encryption key the server sent is not 16 bytes."); }
+QString kLinkNotWeb() { return QCoreApplication::translate("Downloads", "The link does not point to a web address, so it cannot be downloaded."); }
+QString kPlaylistAddressNotWeb() { return QCoreApplication::translate("Downloads", "The playlist names an address that is not a web address, so it was not opened."); }
+QString kRedirectNotWeb() { return QCoreApplication::translate("Downloads", "The server redirected to an address that is not a web address, so it was not opened."); }
 
 // The job object was destroyed while a coroutine of it was waiting.
 struct JobGone
@@ -107,17 +106,17 @@ public:
 QString statusText(int status)
 {
     if (status == 401 || status == 403)
-        return QStringLiteral("The video server refused this link (HTTP %1). The line may not include downloads of "
+        return QCoreApplication::translate("Downloads", "The video server refused this link (HTTP %1). The line may not include downloads of "
                               "this title, or the link expired — try again.")
             .arg(status);
     if (status == 404)
-        return QStringLiteral("The video server has no such file (HTTP 404). The title may have been removed.");
+        return QCoreApplication::translate("Downloads", "The video server has no such file (HTTP 404). The title may have been removed.");
     if (status == 429)
-        return QStringLiteral(
+        return QCoreApplication::translate("Downloads",
             "The video server is rate-limiting this line (HTTP 429). Wait a minute and try again.");
     if (status < 500)
-        return QStringLiteral("The video server answered HTTP %1.").arg(status);
-    return QStringLiteral("The video server had an internal error (HTTP %1). Try again later.").arg(status);
+        return QCoreApplication::translate("Downloads", "The video server answered HTTP %1.").arg(status);
+    return QCoreApplication::translate("Downloads", "The video server had an internal error (HTTP %1). Try again later.").arg(status);
 }
 
 bool isReachError(QNetworkReply::NetworkError code)
@@ -370,7 +369,7 @@ DownloadJob::DownloadJob(QString fileStem, QMap<QString, QString> headers, LinkP
     , m_fileStem(std::move(fileStem))
     , m_headers(std::move(headers))
     , m_linkProvider(std::move(linkProvider))
-    , m_status(QStringLiteral("Asking the service for the link…"))
+    , m_status(QCoreApplication::translate("Downloads", "Asking the service for the link…"))
 {
     m_tick.setInterval(500);
     connect(&m_tick, &QTimer::timeout, this, &DownloadJob::tick);
@@ -566,9 +565,9 @@ void DownloadJob::fail(const QString &message)
 {
     keepOrDeletePart();
     if (m_pausing)
-        enterPhase(DownloadPhase::cancelled, QStringLiteral("Paused."));
+        enterPhase(DownloadPhase::cancelled, QCoreApplication::translate("Downloads", "Paused."));
     else if (m_cancelled)
-        enterPhase(DownloadPhase::cancelled, QStringLiteral("Cancelled. Nothing was kept."));
+        enterPhase(DownloadPhase::cancelled, QCoreApplication::translate("Downloads", "Cancelled. Nothing was kept."));
     else
         enterPhase(DownloadPhase::failed, QStringLiteral("Stopped: ") + message);
 }
@@ -580,7 +579,7 @@ void DownloadJob::cancelledEnd()
         enterPhase(DownloadPhase::cancelled, QStringLiteral("Paused."));
         return;
     }
-    enterPhase(DownloadPhase::cancelled, QStringLiteral("Cancelled. Nothing was kept."));
+    enterPhase(DownloadPhase::cancelled, QCoreApplication::translate("Downloads", "Cancelled. Nothing was kept."));
 }
 
 void DownloadJob::deletePartFile()
@@ -749,7 +748,7 @@ QCoro::Task<DownloadJob::Opened> DownloadJob::openUrl(QUrl url, quint64 runId, Q
             throw DownloadException(kCancelled);
         // Only web addresses: a playlist or a redirect must not make us read local files.
         if (!address_policy::isWebUrl(url))
-            throw DownloadException(request == 1 ? kLinkNotWeb : kRedirectNotWeb);
+            throw DownloadException(request == 1 ? kLinkNotWeb() : kRedirectNotWeb());
 
         QNetworkReply *reply = get(url, extraHeaders);
         while (!headReady(reply)) {
@@ -770,10 +769,10 @@ QCoro::Task<DownloadJob::Opened> DownloadJob::openUrl(QUrl url, quint64 runId, Q
         const QByteArray location = reply->rawHeader("Location");
         discard(reply);
         if (location.trimmed().isEmpty())
-            throw DownloadException(QStringLiteral("The server redirected nowhere."));
+            throw DownloadException(QCoreApplication::translate("Downloads", "The server redirected nowhere."));
         url = url.resolved(QUrl::fromEncoded(location.trimmed()));
     }
-    throw DownloadException(QStringLiteral("Too many redirects."));
+    throw DownloadException(QCoreApplication::translate("Downloads", "Too many redirects."));
 }
 
 QCoro::Task<QString> DownloadJob::readText(Opened opened, quint64 runId)
@@ -790,7 +789,7 @@ QCoro::Task<QString> DownloadJob::readText(Opened opened, quint64 runId)
             body += reply->readAll();
             m_bytesFetched += body.size() - before;
             if (body.size() > kMaxPlaylistBytes)
-                throw DownloadException(QStringLiteral("The playlist is unreasonably large."));
+                throw DownloadException(QCoreApplication::translate("Downloads", "The playlist is unreasonably large."));
             continue;
         }
         if (reply->isFinished())
@@ -827,13 +826,13 @@ QCoro::Task<void> DownloadJob::progressive(Opened opened, QString contentType, q
         if (start != kept || kept <= 0 || !m_targetPath.endsWith(QLatin1Char('.') + m_extension)) {
             m_resume = QJsonObject();
             dropResumeNote();
-            throw DownloadException(QStringLiteral("The server sent another part of the file than the one asked for."));
+            throw DownloadException(QCoreApplication::translate("Downloads", "The server sent another part of the file than the one asked for."));
         }
         offset = start;
         const qint64 whole = match.captured(3) == QLatin1String("*") ? -1 : match.captured(3).toLongLong();
         length = whole > 0 && whole <= kMaxTrustedLength ? whole : (length >= 0 ? offset + length : -1);
     } else if (resuming && QFileInfo(partPathFor(m_targetPath)).size() > 0) {
-        addLog(QStringLiteral("The saved part cannot be continued; starting over."));
+        addLog(QCoreApplication::translate("Downloads", "The saved part cannot be continued; starting over."));
     }
     if (length > 0)
         m_totalBytes = length;
@@ -847,13 +846,13 @@ QCoro::Task<void> DownloadJob::progressive(Opened opened, QString contentType, q
     }
     m_partPath = partPathFor(*m_finalPath);
     if (offset > 0)
-        addLog(QStringLiteral("Resuming at %1 of %2.")
-                   .arg(formatBytes(double(offset)), length > 0 ? formatBytes(double(length)) : QStringLiteral("an unknown size")));
+        addLog(QCoreApplication::translate("Downloads", "Resuming at %1 of %2.")
+                   .arg(formatBytes(double(offset)), length > 0 ? formatBytes(double(length)) : QCoreApplication::translate("Downloads", "an unknown size")));
     else if (length > 0)
-        addLog(QStringLiteral("Server answered: %1 file, %2.").arg(m_extension.toUpper(), formatBytes(double(length))));
+        addLog(QCoreApplication::translate("Downloads", "Server answered: %1 file, %2.").arg(m_extension.toUpper(), formatBytes(double(length))));
     else
-        addLog(QStringLiteral("Server answered: %1 file, size not announced.").arg(m_extension.toUpper()));
-    enterPhase(DownloadPhase::downloading, QStringLiteral("Downloading…"));
+        addLog(QCoreApplication::translate("Downloads", "Server answered: %1 file, size not announced.").arg(m_extension.toUpper()));
+    enterPhase(DownloadPhase::downloading, QCoreApplication::translate("Downloads", "Downloading…"));
 
     QFile file(*m_partPath);
     if (!file.open(offset > 0 ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate)))
@@ -908,7 +907,7 @@ QCoro::Task<void> DownloadJob::progressive(Opened opened, QString contentType, q
         throw;
     }
     if (length > 0 && m_bytesReceived < length)
-        throw DownloadException(QStringLiteral("The connection closed early: %1 of %2 arrived.")
+        throw DownloadException(QCoreApplication::translate("Downloads", "The connection closed early: %1 of %2 arrived.")
                                     .arg(formatBytes(double(m_bytesReceived)), formatBytes(double(length))));
     finish();
 }
@@ -985,7 +984,7 @@ QCoro::Task<QList<QByteArray>> DownloadJob::fetchBytes(QUrl url, quint64 runId, 
 QCoro::Task<QList<QByteArray>> DownloadJob::fetchSegment(HlsSegment segment, quint64 runId)
 {
     const auto alive = m_lifetime.guard();
-    QList<QByteArray> bytes = co_await fetchBytes(segment.uri, runId, kMaxSegmentBytes, kPartTooLarge);
+    QList<QByteArray> bytes = co_await fetchBytes(segment.uri, runId, kMaxSegmentBytes, kPartTooLarge());
     const qint64 fetched = blocksSize(bytes);
     ensureCurrent(alive, runId);
     try {
@@ -1004,14 +1003,14 @@ QCoro::Task<QList<QByteArray>> DownloadJob::decryptedSegment(QList<QByteArray> b
     const auto alive = m_lifetime.guard();
     if (segment.key && segment.key->method == QLatin1String("AES-128")) {
         if (!segment.key->uri)
-            throw DownloadException(QStringLiteral("The playlist names no key for its encrypted parts."));
+            throw DownloadException(QCoreApplication::translate("Downloads", "The playlist names no key for its encrypted parts."));
         const QUrl keyUrl = *segment.key->uri;
         QByteArray key;
         const auto cached = m_keyCache.constFind(keyUrl);
         if (cached != m_keyCache.cend()) {
             key = *cached;
         } else {
-            key = joined(co_await fetchBytes(keyUrl, runId, kMaxKeyBytes, kBadKey));
+            key = joined(co_await fetchBytes(keyUrl, runId, kMaxKeyBytes, kBadKey()));
             ensureCurrent(alive, runId);
             m_heldBytes -= key.size();
             // Only a usable key is remembered, so "Try again" can fetch a good one.
@@ -1019,7 +1018,7 @@ QCoro::Task<QList<QByteArray>> DownloadJob::decryptedSegment(QList<QByteArray> b
                 m_keyCache.insert(keyUrl, key);
         }
         if (key.size() != 16)
-            throw DownloadException(kBadKey);
+            throw DownloadException(kBadKey());
         const qint64 encrypted = blocksSize(bytes);
         decryptAes128CbcInPlace(bytes, key, ivFor(segment));
         m_heldBytes -= encrypted - blocksSize(bytes);
@@ -1047,13 +1046,16 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
         const HlsVariant best = sortedBestFirst(variants).first();
         m_resolution = best.resolution;
         m_bandwidth = best.bandwidth;
-        QString line = variants.size() == 1 ? QStringLiteral("One quality offered")
-                                            : QStringLiteral("%1 qualities offered; taking the best").arg(variants.size());
-        if (!best.resolution.isEmpty())
-            line += QStringLiteral(" (") + best.resolution + QLatin1Char(')');
-        addLog(line + QLatin1Char('.'));
+        const int offered = int(variants.size());
+        if (best.resolution.isEmpty())
+            addLog(offered == 1 ? QCoreApplication::translate("Downloads", "One quality offered.")
+                                : QCoreApplication::translate("Downloads", "%1 qualities offered; taking the best.").arg(offered));
+        else
+            addLog(offered == 1 ? QCoreApplication::translate("Downloads", "One quality offered (%1).").arg(best.resolution)
+                                : QCoreApplication::translate("Downloads", "%1 qualities offered; taking the best (%2).")
+                                      .arg(QString::number(offered), best.resolution));
         if (!address_policy::isWebUrl(best.uri))
-            throw DownloadException(kPlaylistAddressNotWeb);
+            throw DownloadException(kPlaylistAddressNotWeb());
         Opened variant = co_await openUrl(best.uri, runId);
         ensureCurrent(alive, runId);
         if (m_cancelled) {
@@ -1071,26 +1073,26 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
 
     const HlsMedia media = parseHlsMedia(text, url);
     if (media.segments.isEmpty())
-        throw DownloadException(QStringLiteral("The playlist lists no video parts."));
+        throw DownloadException(QCoreApplication::translate("Downloads", "The playlist lists no video parts."));
     if (media.tooManySegments)
-        throw DownloadException(QStringLiteral("The playlist lists more video parts than a title has."));
+        throw DownloadException(QCoreApplication::translate("Downloads", "The playlist lists more video parts than a title has."));
     if (!media.endList)
-        throw DownloadException(QStringLiteral("This is a live stream, not a file — it has no end to download to."));
+        throw DownloadException(QCoreApplication::translate("Downloads", "This is a live stream, not a file — it has no end to download to."));
     for (const HlsSegment &segment : media.segments) {
         const QString method = segment.key ? segment.key->method : QStringLiteral("NONE");
         if (method != QLatin1String("NONE") && method != QLatin1String("AES-128"))
             throw DownloadException(
-                QStringLiteral("These parts use %1 protection, which cannot be saved as a plain file.").arg(method));
+                QCoreApplication::translate("Downloads", "These parts use %1 protection, which cannot be saved as a plain file.").arg(method));
     }
     // Every address the playlist names is checked before anything is opened or written.
     if (media.mapUri && !address_policy::isWebUrl(*media.mapUri))
-        throw DownloadException(kPlaylistAddressNotWeb);
+        throw DownloadException(kPlaylistAddressNotWeb());
     for (const HlsSegment &segment : media.segments) {
         if (!address_policy::isWebUrl(segment.uri))
-            throw DownloadException(kPlaylistAddressNotWeb);
+            throw DownloadException(kPlaylistAddressNotWeb());
         if (segment.key && segment.key->method == QLatin1String("AES-128") && segment.key->uri
             && !address_policy::isWebUrl(*segment.key->uri))
-            throw DownloadException(kPlaylistAddressNotWeb);
+            throw DownloadException(kPlaylistAddressNotWeb());
     }
 
     const int total = int(media.segments.size());
@@ -1124,11 +1126,12 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
     }
     m_partPath = partPathFor(*m_finalPath);
 
-    QString line = QStringLiteral("Playlist read: %1 parts").arg(total);
     if (m_runtimeSeconds >= 1)
-        line += QStringLiteral(", ") + formatRuntime(m_runtimeSeconds);
-    addLog(line + QStringLiteral(", saving as %1.").arg(m_extension.toUpper()));
-    enterPhase(DownloadPhase::downloading, QStringLiteral("Downloading part 1 of %1…").arg(total));
+        addLog(QCoreApplication::translate("Downloads", "Playlist read: %1 parts, %2, saving as %3.")
+                   .arg(QString::number(total), formatRuntime(m_runtimeSeconds), m_extension.toUpper()));
+    else
+        addLog(QCoreApplication::translate("Downloads", "Playlist read: %1 parts, saving as %2.").arg(QString::number(total), m_extension.toUpper()));
+    enterPhase(DownloadPhase::downloading, QCoreApplication::translate("Downloads", "Downloading part 1 of %1…").arg(total));
 
     QFile file(*m_partPath);
     if (startAt > 0) {
@@ -1139,7 +1142,7 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
             m_secondsDone += media.segments.at(i).duration;
         m_bytesReceived = keptBytes;
         m_sampleBytes = keptBytes;
-        addLog(QStringLiteral("Resuming at part %1 of %2.").arg(startAt + 1).arg(total));
+        addLog(QCoreApplication::translate("Downloads", "Resuming at part %1 of %2.").arg(startAt + 1).arg(total));
     } else if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         throw FileError(file.errorString());
     }
@@ -1155,7 +1158,7 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
     try {
         if (media.mapUri && startAt == 0) {
             // fetchBytes has counted these bytes as they arrived.
-            const QList<QByteArray> init = co_await fetchBytes(*media.mapUri, runId, kMaxInitBytes, kPartTooLarge);
+            const QList<QByteArray> init = co_await fetchBytes(*media.mapUri, runId, kMaxInitBytes, kPartTooLarge());
             ensureCurrent(alive, runId);
             checkCancelled();
             for (const QByteArray &block : init) {
@@ -1202,7 +1205,7 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
                     m_totalIsEstimate = m_partsDone < m_partsTotal;
                 }
             }
-            m_status = QStringLiteral("Downloading part %1 of %2…").arg(std::min(m_partsDone + 1, m_partsTotal)).arg(m_partsTotal);
+            m_status = QCoreApplication::translate("Downloads", "Downloading part %1 of %2…").arg(std::min(m_partsDone + 1, m_partsTotal)).arg(m_partsTotal);
             // Every part is handed to the system before the note counts it,
             // so a killed process never leaves a note ahead of its file.
             if (!file.flush())
@@ -1224,13 +1227,13 @@ void DownloadJob::finish()
     checkCancelled();
     enterPhase(DownloadPhase::finishing, QStringLiteral("Finishing…"));
     if (!m_partPath || !m_finalPath)
-        throw DownloadException(QStringLiteral("No file was written."));
+        throw DownloadException(QCoreApplication::translate("Downloads", "No file was written."));
     const QFileInfo part(*m_partPath);
     if (!part.exists())
-        throw DownloadException(QStringLiteral("The file vanished while downloading."));
+        throw DownloadException(QCoreApplication::translate("Downloads", "The file vanished while downloading."));
     const qint64 length = part.size();
     if (length == 0)
-        throw DownloadException(QStringLiteral("Nothing arrived from the server."));
+        throw DownloadException(QCoreApplication::translate("Downloads", "Nothing arrived from the server."));
     QFile file(*m_partPath);
     if (!file.rename(*m_finalPath))
         throw FileError(file.errorString());
@@ -1239,15 +1242,15 @@ void DownloadJob::finish()
     m_totalBytes = length;
     m_totalIsEstimate = false;
     m_timeLeft.reset();
-    enterPhase(DownloadPhase::done, QStringLiteral("Saved: %1.").arg(formatBytes(double(length))));
+    enterPhase(DownloadPhase::done, QCoreApplication::translate("Downloads", "Saved: %1.").arg(formatBytes(double(length))));
 }
 
 QCoro::Task<void> DownloadJob::run(quint64 runId)
 {
     const auto alive = m_lifetime.guard();
-    enterPhase(DownloadPhase::resolving, QStringLiteral("Asking the service for the link…"));
+    enterPhase(DownloadPhase::resolving, QCoreApplication::translate("Downloads", "Asking the service for the link…"));
     if (!m_linkProvider)
-        throw DownloadException(QStringLiteral("There is no link for this title."));
+        throw DownloadException(QCoreApplication::translate("Downloads", "There is no link for this title."));
     const StreamSource source = co_await m_linkProvider();
     ensureCurrent(alive, runId);
     checkCancelled();
@@ -1258,8 +1261,8 @@ QCoro::Task<void> DownloadJob::run(quint64 runId)
 
     const QUrl linkUrl(link.trimmed());
     m_host = linkUrl.isValid() ? linkUrl.host() : QString();
-    enterPhase(DownloadPhase::inspecting, QStringLiteral("Contacting %1…")
-                                             .arg(m_host.isEmpty() ? QStringLiteral("the video server") : m_host));
+    enterPhase(DownloadPhase::inspecting, QCoreApplication::translate("Downloads", "Contacting %1…")
+                                             .arg(m_host.isEmpty() ? QCoreApplication::translate("Downloads", "the video server") : m_host));
 
     // A direct file already partly written is asked from where it stopped,
     // and only if it is still the same file (If-Range with the kept validator).
@@ -1281,7 +1284,7 @@ QCoro::Task<void> DownloadJob::run(quint64 runId)
         // The kept part does not fit the file any more: start over.
         discard(opened.reply);
         m_resume = QJsonObject();
-        addLog(QStringLiteral("The saved part does not match the file any more; starting over."));
+        addLog(QCoreApplication::translate("Downloads", "The saved part does not match the file any more; starting over."));
         opened = co_await openUrl(linkUrl, runId);
         ensureCurrent(alive, runId);
         checkCancelled();
@@ -1306,7 +1309,7 @@ QCoro::Task<void> DownloadJob::run(quint64 runId)
     while (!trimmed.isEmpty() && trimmed.front().isSpace())
         trimmed = trimmed.mid(1);
     if (!trimmed.startsWith(QLatin1String("#EXTM3U")))
-        throw DownloadException(QStringLiteral(
+        throw DownloadException(QCoreApplication::translate("Downloads",
             "The server sent a text page instead of a video. The link may have expired — try again."));
     co_await hls(text, finalUrl, runId);
 }

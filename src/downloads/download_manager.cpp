@@ -5,6 +5,7 @@
 #include "storage/storage.h"
 
 #include <algorithm>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,7 +19,7 @@ namespace {
 const QString kKey = QStringLiteral("pelicore_download_queue");
 // A season is well below this; a stored queue above it is not ours.
 constexpr int kMaxQueued = 1000;
-const QString kNoLink = QStringLiteral("Connect to the service this title came from to continue it.");
+QString kNoLink() { return QCoreApplication::translate("Downloads", "Connect to the service this title came from to continue it."); }
 
 QString sharedDataDir;
 
@@ -312,7 +313,7 @@ void DownloadManager::pump()
             continue;
         QString waiting;
         if (running >= m_maxRunning) {
-            waiting = QStringLiteral("Waiting for its turn.");
+            waiting = QCoreApplication::translate("Downloads", "Waiting for its turn.");
         } else {
             ConnectionBudget::TicketPtr ticket = m_budget ? m_budget->tryAcquire(ConnectionUse::download) : nullptr;
             if (m_budget && !ticket) {
@@ -345,7 +346,7 @@ QCoro::Task<void> DownloadManager::runItem(QString id)
     if (!provider) {
         item->ticket.reset();
         item->data.state = QueuedState::failed;
-        item->data.message = kNoLink;
+        item->data.message = kNoLink();
         store();
         Q_EMIT changed();
         co_return;

@@ -2,6 +2,7 @@
 
 #include "downloads/download_exception.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringView>
 
@@ -236,7 +237,7 @@ void decryptAes128CbcInPlace(QList<QByteArray> &blocks, const QByteArray &key, c
     for (const QByteArray &block : std::as_const(blocks))
         total += block.size();
     if (total % 16 != 0)
-        throw DownloadException(QStringLiteral("An encrypted part had an odd length."));
+        throw DownloadException(QCoreApplication::translate("Downloads", "An encrypted part had an odd length."));
     // The caller checks the key and lays out the blocks; anything else here is a programming error.
     if (key.size() != 16 || iv.size() != 16)
         throw std::invalid_argument("AES-128 needs a 16-byte key and IV");
@@ -261,7 +262,7 @@ void decryptAes128CbcInPlace(QList<QByteArray> &blocks, const QByteArray &key, c
         if (block.isEmpty())
             continue;
         if (block.size() > std::numeric_limits<int>::max() - 16)
-            throw DownloadException(QStringLiteral("An encrypted part is unreasonably large."));
+            throw DownloadException(QCoreApplication::translate("Downloads", "An encrypted part is unreasonably large."));
         auto *bytes = reinterpret_cast<unsigned char *>(block.data());
         int written = 0;
         if (EVP_DecryptUpdate(ctx.get(), bytes, &written, bytes, int(block.size())) != 1 || written != block.size())

@@ -6,6 +6,7 @@
 #include "downloads/download_library.h"
 #include "downloads/hls.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QFile>
 #include <QFileInfo>
@@ -108,7 +109,7 @@ QCoro::Task<void> RecordingJob::start()
     } catch (const std::exception &e) {
         if (!alive)
             co_return;
-        addLog(QStringLiteral("Stopped: ") + QString::fromUtf8(e.what()));
+        addLog(QCoreApplication::translate("Downloads", "Stopped: %1").arg(QString::fromUtf8(e.what())));
     } catch (...) {
         if (!alive)
             co_return;
@@ -121,12 +122,12 @@ QCoro::Task<void> RecordingJob::start()
     m_file.reset();
     if (m_bytes > 0 && m_finalPath && QFile::rename(part, *m_finalPath)) {
         m_phase = Phase::done;
-        addLog(QStringLiteral("Saved: %1.").arg(formatBytes(double(m_bytes))));
+        addLog(QCoreApplication::translate("Downloads", "Saved: %1.").arg(formatBytes(double(m_bytes))));
     } else {
         if (!part.isEmpty())
             QFile::remove(part);
         m_phase = Phase::failed;
-        addLog(m_bytes > 0 ? QStringLiteral("The recording could not be saved.") : QStringLiteral("Nothing was recorded."));
+        addLog(m_bytes > 0 ? QCoreApplication::translate("Downloads", "The recording could not be saved.") : QCoreApplication::translate("Downloads", "Nothing was recorded."));
     }
     m_client->deleteLater();
     m_client = nullptr;
@@ -136,7 +137,7 @@ QCoro::Task<void> RecordingJob::run()
 {
     const auto alive = m_lifetime.guard();
     if (m_startAt) {
-        addLog(QStringLiteral("Waiting for %1.").arg(m_startAt->toLocalTime().toString(QStringLiteral("HH:mm"))));
+        addLog(QCoreApplication::translate("Downloads", "Waiting for %1.").arg(m_startAt->toLocalTime().toString(QStringLiteral("HH:mm"))));
         for (;;) {
             const qint64 left = Clock::current().now().msecsTo(*m_startAt);
             if (left <= 0 || m_stopping)
@@ -185,11 +186,11 @@ QCoro::Task<void> RecordingJob::run()
             break;
         fruitless = m_bytes > before ? 0 : fruitless + 1;
         if (fruitless >= kReconnectTries) {
-            addLog(QStringLiteral("The channel did not come back; the recording ends here."));
+            addLog(QCoreApplication::translate("Downloads", "The channel did not come back; the recording ends here."));
             break;
         }
         m_phase = Phase::reconnecting;
-        addLog(QStringLiteral("The connection dropped; asking for a fresh link…"));
+        addLog(QCoreApplication::translate("Downloads", "The connection dropped; asking for a fresh link…"));
         co_await Clock::current().sleep(std::chrono::milliseconds(1000 * std::min(fruitless + 1, 5)));
         if (!alive)
             co_return;
@@ -263,7 +264,7 @@ QCoro::Task<bool> RecordingJob::recordOnce(const StreamSource &source)
             co_return true;
         if (reconnected && m_bytes > 0) {
             ++m_gaps;
-            addLog(QStringLiteral("Reconnected; about %1 s may be missing.").arg((Clock::current().monotonicMs() - droppedAt) / 1000));
+            addLog(QCoreApplication::translate("Downloads", "Reconnected; about %1 s may be missing.").arg((Clock::current().monotonicMs() - droppedAt) / 1000));
         }
         co_return b.ok && !timeUp() ? true : timeUp();
     }
@@ -303,15 +304,15 @@ QCoro::Task<bool> RecordingJob::recordOnce(const StreamSource &source)
                     // The numbering started again (a new session): its newest part follows.
                     fresh = {media.segments.last()};
                     ++m_gaps;
-                    addLog(QStringLiteral("The stream came back renumbered; a piece of unknown length may be missing."));
+                    addLog(QCoreApplication::translate("Downloads", "The stream came back renumbered; a piece of unknown length may be missing."));
                 } else if (!fresh.isEmpty() && fresh.first().sequence > *m_lastSequence + 1) {
                     const qint64 missing = fresh.first().sequence - *m_lastSequence - 1;
                     ++m_gaps;
-                    addLog(QStringLiteral("A gap: %1 parts (about %2 s) are missing after the reconnection.")
+                    addLog(QCoreApplication::translate("Downloads", "A gap: %1 parts (about %2 s) are missing after the reconnection.")
                                .arg(missing)
                                .arg(qRound64(double(missing) * fresh.first().duration)));
                 } else {
-                    addLog(QStringLiteral("Reconnected with nothing missing."));
+                    addLog(QCoreApplication::translate("Downloads", "Reconnected with nothing missing."));
                 }
             }
         }
@@ -346,7 +347,7 @@ QCoro::Task<bool> RecordingJob::recordOnce(const StreamSource &source)
                     co_return false;
                 }
             } else if (s.key && s.key->method != QLatin1String("NONE")) {
-                throw DownloadException(QStringLiteral("These parts use %1 protection, which cannot be recorded.").arg(s.key->method));
+                throw DownloadException(QCoreApplication::translate("Downloads", "These parts use %1 protection, which cannot be recorded.").arg(s.key->method));
             }
             if (!writeOut(bytes))
                 throw DownloadException(QStringLiteral("could not write the file (%1)").arg(m_file->errorString()));

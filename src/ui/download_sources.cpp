@@ -1,4 +1,5 @@
 #include "ui/download_sources.h"
+#include <QCoreApplication>
 
 #include "core/clock.h"
 #include "core/connection_budget.h"
@@ -15,7 +16,7 @@ namespace download_sources {
 
 namespace {
 
-const QString kOtherService = QStringLiteral("Connect to the service this title came from to continue it.");
+QString kOtherService() { return QCoreApplication::translate("Downloads", "Connect to the service this title came from to continue it."); }
 
 QString text(const QJsonObject &json, const char *key)
 {
@@ -116,7 +117,7 @@ LinkProvider resolveLive(QPointer<AppState> state, const ScheduledRecording &rec
     const QString serviceId = recording.serviceId;
     return [state, channel, serviceId]() -> QCoro::Task<StreamSource> {
         if (!state || !state->hasApi() || state->activeServiceId().value_or(QString()) != serviceId)
-            throw BackendException(kOtherService);
+            throw BackendException(kOtherService());
         co_return co_await state->api().liveUrl(channel);
     };
 }
@@ -130,7 +131,7 @@ LinkProvider resolve(QPointer<AppState> state, const QueuedDownload &download)
     const QString serviceId = download.request.serviceId;
     return [state, source, type, serviceId]() -> QCoro::Task<StreamSource> {
         if (!state || !state->hasApi() || state->activeServiceId().value_or(QString()) != serviceId)
-            throw BackendException(kOtherService);
+            throw BackendException(kOtherService());
         IptvBackend &api = state->api();
         if (type == QLatin1String("movie"))
             co_return co_await api.movieUrl(Movie::fromStored(source.value(QLatin1String("movie")).toObject()));

@@ -9,6 +9,7 @@
 #include "providers/m3u/m3u_catchup.h"
 #include "providers/m3u/m3u_parser.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -31,9 +32,9 @@ Q_LOGGING_CATEGORY(lcM3u, "pelicore.m3u")
 
 namespace {
 
-const QString kNotPlaylist = QStringLiteral("This address did not return an M3U playlist.");
-const QString kClosed = QStringLiteral("The connection to the server was closed.");
-const QString kNoArchive = QStringLiteral("This channel has no recorded programmes.");
+QString kNotPlaylist() { return QCoreApplication::translate("Service", "This address did not return an M3U playlist."); }
+QString kClosed() { return QCoreApplication::translate("Service", "The connection to the server was closed."); }
+QString kNoArchive() { return QCoreApplication::translate("Service", "This channel has no recorded programmes."); }
 constexpr qint64 kReadChunk = 1024 * 1024;
 constexpr qint64 kDaysBack = 7;
 constexpr qint64 kDaysAhead = 2;
@@ -75,7 +76,7 @@ std::shared_ptr<const M3uCatalog> readPlaylist(const QString &path, const QUrl &
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw BackendException(QStringLiteral("The playlist file could not be opened."));
+        throw BackendException(QCoreApplication::translate("Service", "The playlist file could not be opened."));
     InflatingDevice input(&file, limit);
     // Read whole (the device stops at the limit) so that its parts can be
     // read at once.
@@ -90,19 +91,19 @@ std::shared_ptr<const M3uCatalog> readPlaylist(const QString &path, const QUrl &
             break;
     }
     if (input.tooLarge())
-        throw BackendException(QStringLiteral("The playlist is too large to open (more than %1 MB).")
+        throw BackendException(QCoreApplication::translate("Service", "The playlist is too large to open (more than %1 MB).")
                                    .arg(limit / (1024 * 1024)));
     if (input.corrupt())
-        throw BackendException(QStringLiteral("The playlist is damaged and could not be read."));
+        throw BackendException(QCoreApplication::translate("Service", "The playlist is damaged and could not be read."));
     M3uPlaylist playlist = M3uParser::parse(text, base);
     text = QByteArray();
     if (!playlist.isPlaylist)
-        throw BackendException(kNotPlaylist);
+        throw BackendException(kNotPlaylist());
     if (playlist.tooLarge && playlist.entries.size() >= M3uParser::kMaxEntries)
-        throw BackendException(QStringLiteral("The playlist is too large to open (more than %1 entries).")
+        throw BackendException(QCoreApplication::translate("Service", "The playlist is too large to open (more than %1 entries).")
                                    .arg(QLocale(QLocale::English).toString(qint64(M3uParser::kMaxEntries))));
     if (playlist.tooLarge)
-        throw BackendException(QStringLiteral("The playlist is too large to open (more than %1 million characters "
+        throw BackendException(QCoreApplication::translate("Service", "The playlist is too large to open (more than %1 million characters "
                                               "of names and addresses).")
                                    .arg(M3uParser::kMaxText / (1024 * 1024)));
     if (playlist.longLines > 0)
@@ -183,10 +184,10 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
     const bool guide = what == What::guide;
     if (!isWebAddress(address)) {
         if (address.contains(QLatin1String("://")) && !address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-            throw BackendException(QStringLiteral("Only web addresses (http, https) and local files can be opened."));
+            throw BackendException(QCoreApplication::translate("Service", "Only web addresses (http, https) and local files can be opened."));
         const QString path = localPathOf(address);
         if (!QFileInfo(path).isFile())
-            throw BackendException(QStringLiteral("The %1 file could not be found.").arg(noun(guide)));
+            throw BackendException(guide ? QCoreApplication::translate("Service", "The guide file could not be found.") : QCoreApplication::translate("Service", "The playlist file could not be found."));
         co_return path;
     }
 
@@ -215,10 +216,10 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
         co_return body;
     }
     if (m_disposed)
-        throw BackendException(kClosed);
+        throw BackendException(kClosed());
     if (!QDir().mkpath(m_cacheDir) || !QFile::setPermissions(m_cacheDir, kPrivateFolder))
-        throw BackendException(QStringLiteral("The %1 could not be saved. Check that the disk is writable.")
-                                   .arg(noun(guide)));
+        throw BackendException(guide ? QCoreApplication::translate("Service", "The guide could not be saved. Check that the disk is writable.")
+                                         : QCoreApplication::translate("Service", "The playlist could not be saved. Check that the disk is writable."));
 
     QNetworkRequest request{QUrl(address)};
     request.setMaximumRedirectsAllowed(5);
@@ -266,14 +267,14 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
     });
     co_await qCoro(raw).waitForFinished();
     if (!alive)
-        throw BackendException(kClosed);
+        throw BackendException(kClosed());
     if (!out->isOpen() && raw->error() == QNetworkReply::NoError && out->open(QIODevice::WriteOnly))
         out->setPermissions(kPrivateFile); // an empty answer
     const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (*tooLarge) {
         out->cancelWriting();
-        throw BackendException(QStringLiteral("The %1 is too large to download (more than %2 MB).")
-                                   .arg(noun(guide))
+        throw BackendException((guide ? QCoreApplication::translate("Service", "The guide is too large to download (more than %1 MB).")
+                                      : QCoreApplication::translate("Service", "The playlist is too large to download (more than %1 MB)."))
                                    .arg(limit / (1024 * 1024)));
     }
     auto saveMeta = [&](const QJsonObject &m) {
@@ -294,10 +295,10 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
         out->cancelWriting();
         QString sentence;
         if (status != 0 && status != 200)
-            sentence = QStringLiteral("The %1 address returned HTTP %2.").arg(noun(guide)).arg(status);
+            sentence = (guide ? QCoreApplication::translate("Service", "The guide address returned HTTP %1.") : QCoreApplication::translate("Service", "The playlist address returned HTTP %1.")).arg(status);
         else
-            sentence = QStringLiteral("The %1 could not be downloaded. Check the address and your connection.")
-                           .arg(noun(guide));
+            sentence = guide ? QCoreApplication::translate("Service", "The guide could not be downloaded. Check the address and your connection.")
+                                 : QCoreApplication::translate("Service", "The playlist could not be downloaded. Check the address and your connection.");
         if (cached) {
             // An older copy beats nothing; it is tried again at the next login.
             qCWarning(lcM3u).noquote() << sentence << "Using the saved copy.";
@@ -308,8 +309,8 @@ QCoro::Task<QString> M3uApi::obtain(QString address, What what)
     if (!out->commit() || !(QFile::remove(body) || !QFile::exists(body))
         || !QFile::rename(body + QStringLiteral(".part"), body)) {
         QFile::remove(body + QStringLiteral(".part"));
-        throw BackendException(QStringLiteral("The %1 could not be saved. Check that the disk is writable.")
-                                   .arg(noun(guide)));
+        throw BackendException(guide ? QCoreApplication::translate("Service", "The guide could not be saved. Check that the disk is writable.")
+                                         : QCoreApplication::translate("Service", "The playlist could not be saved. Check that the disk is writable."));
     }
     QJsonObject fresh;
     fresh.insert(QLatin1String("etag"), QString::fromLatin1(raw->rawHeader("ETag")));
@@ -325,7 +326,7 @@ QCoro::Task<AccountInfo> M3uApi::login()
     const QString address = m_profile->playlist.trimmed();
     const QString path = co_await obtain(address, What::playlist);
     if (!alive || m_disposed)
-        throw BackendException(kClosed);
+        throw BackendException(kClosed());
     m_remotePlaylist = isWebAddress(address);
     const QUrl base = m_remotePlaylist ? QUrl(address) : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     const qint64 limit = m_playlistLimit;
@@ -334,9 +335,9 @@ QCoro::Task<AccountInfo> M3uApi::login()
     };
     std::shared_ptr<const M3uCatalog> catalog = co_await jsondecode::runOnWorker(std::move(work));
     if (!alive || m_disposed)
-        throw BackendException(kClosed);
+        throw BackendException(kClosed());
     if (catalog->channels.isEmpty() && catalog->movies.isEmpty() && catalog->series.isEmpty())
-        throw BackendException(QStringLiteral("The playlist has no channels or videos."));
+        throw BackendException(QCoreApplication::translate("Service", "The playlist has no channels or videos."));
     if (catalog->withoutAddress > 0)
         qCInfo(lcM3u) << catalog->withoutAddress << "playlist entries have no address and were left out.";
     if (catalog->refusedLocal > 0)
@@ -379,7 +380,7 @@ QCoro::Task<void> M3uApi::loadGuide()
     }
     if (addresses.isEmpty()) {
         if (refused) {
-            m_guideFailure = QStringLiteral("The playlist's guide address is not a web address, so it was not opened.");
+            m_guideFailure = QCoreApplication::translate("Service", "The playlist's guide address is not a web address, so it was not opened.");
             qCWarning(lcM3u).noquote() << m_guideFailure << "Programme times are not shown.";
         }
         finishGuide();
@@ -408,24 +409,24 @@ QCoro::Task<void> M3uApi::loadGuide()
                 }
                 QFile file(path);
                 if (!file.open(QIODevice::ReadOnly))
-                    throw BackendException(QStringLiteral("The guide file could not be opened."));
+                    throw BackendException(QCoreApplication::translate("Service", "The guide file could not be opened."));
                 InflatingDevice input(&file, limit);
                 auto read = std::make_shared<XmltvGuide>(XmltvGuide::read(&input, wanted, now - kDaysBack * 86400,
                                                                           now + kDaysAhead * 86400, stop.get()));
                 if (input.tooLarge())
                     throw BackendException(
-                        QStringLiteral("The guide is too large to read (more than %1 MB).").arg(limit / (1024 * 1024)));
+                        QCoreApplication::translate("Service", "The guide is too large to read (more than %1 MB).").arg(limit / (1024 * 1024)));
                 if (!read->tooLarge().isEmpty())
-                    throw BackendException(QStringLiteral("The guide is too large to read (%1).").arg(read->tooLarge()));
+                    throw BackendException(QCoreApplication::translate("Service", "The guide is too large to read (%1).").arg(read->tooLarge()));
                 if (!read->error().isEmpty())
-                    throw BackendException(QStringLiteral("The guide could not be read: %1.").arg(read->error()));
+                    throw BackendException(QCoreApplication::translate("Service", "The guide could not be read: %1.").arg(read->error()));
                 return read;
             };
             guide = co_await jsondecode::runOnWorker(std::move(work));
         } catch (const BackendException &e) {
             failure = e.message();
         } catch (...) {
-            failure = QStringLiteral("The guide could not be read.");
+            failure = QCoreApplication::translate("Service", "The guide could not be read.");
         }
         if (!alive)
             co_return;
@@ -455,7 +456,7 @@ QCoro::Task<void> M3uApi::guideLoaded()
     const auto alive = m_lifetime.guard();
     co_await qCoro(this, &M3uApi::guideReady);
     if (!alive)
-        throw BackendException(kClosed);
+        throw BackendException(kClosed());
 }
 
 const M3uChannelInfo *M3uApi::infoOf(qint64 channelId) const
@@ -538,12 +539,12 @@ QCoro::Task<StreamSource> M3uApi::catchupUrl(const LiveChannel &channel, const E
 {
     const M3uChannelInfo *info = infoOf(channel.id);
     if (!info || !m3u::knownCatchupMode(info->catchup.mode) || !entry.startSeconds)
-        throw BackendException(kNoArchive);
+        throw BackendException(kNoArchive());
     const qint64 start = *entry.startSeconds;
     const qint64 stop = entry.stopSeconds.value_or(start);
     const QString url = m3u::catchupUrl(info->catchup, info->url, start, stop, nowSeconds());
     if (url.isEmpty())
-        throw BackendException(kNoArchive);
+        throw BackendException(kNoArchive());
     co_return StreamSource{url, m_catalog->headersByUrl.value(info->url)};
 }
 

@@ -2,6 +2,7 @@
 
 #include "providers/m3u/m3u_catalog.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QLocale>
 #include <QXmlStreamReader>
@@ -202,7 +203,7 @@ XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from
             }
             if (kept >= kMaxProgrammes) {
                 XmltvGuide failed;
-                failed.m_tooLarge = QStringLiteral("more than %1 programmes").arg(withThousands(kMaxProgrammes));
+                failed.m_tooLarge = QCoreApplication::translate("Service", "more than %1 programmes").arg(withThousands(kMaxProgrammes));
                 failed.m_error = failed.m_tooLarge;
                 return failed;
             }
@@ -229,7 +230,7 @@ XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from
     }
     if (guarded.tripped()) {
         XmltvGuide failed;
-        failed.m_tooLarge = QStringLiteral("a text or tag longer than %1 MB").arg(kMaxRun / (1024 * 1024));
+        failed.m_tooLarge = QCoreApplication::translate("Service", "a text or tag longer than %1 MB").arg(kMaxRun / (1024 * 1024));
         failed.m_error = failed.m_tooLarge;
         return failed;
     }

@@ -2,6 +2,7 @@
 // series lists and search, and the rows behind a movie or series.
 #include "providers/stalker/stalker_api.h"
 #include "providers/stalker/stalker_shared_wait.h"
+#include <QCoreApplication>
 #include <QCoro/QCoroSignal>
 
 #include "core/clock.h"
@@ -347,7 +348,7 @@ QCoro::Task<QList<LiveChannel>> StalkerApi::_fetchChannels()
 {
     _checkAlive();
     if (m_endpoint.isEmpty())
-        throw StalkerException(QStringLiteral("Portal not initialised."));
+        throw StalkerException(QCoreApplication::translate("Service", "Portal not initialised."));
     const auto alive = m_lifetime.guard();
     const QString url = m_endpoint;
     Params params = stalker::query("type", "itv", "action", "get_all_channels");
@@ -426,7 +427,7 @@ QCoro::Task<QList<LiveChannel>> StalkerApi::liveChannels(const QString &category
                 std::rethrow_exception(failure);
         }
         if (!m_channels)
-            throw StalkerException(QStringLiteral("Portal not initialised."));
+            throw StalkerException(QCoreApplication::translate("Service", "Portal not initialised."));
     }
     if (categoryId.isEmpty())
         co_return QList<LiveChannel>(*m_channels);

@@ -4,6 +4,7 @@
 #include "providers/stalker/stalker_api.h"
 #include "providers/stalker/stalker_records.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QCoro/QCoroSignal>
@@ -62,7 +63,7 @@ QCoro::Task<QList<EpgEntry>> StalkerApi::guide(const LiveChannel &channel, qint6
         } catch (...) {
         }
         if (!alive)
-            throw StalkerException(QStringLiteral("The portal connection was closed."));
+            throw StalkerException(QCoreApplication::translate("Service", "The portal connection was closed."));
     }
     if (to > now) {
         StalkerGuideCache *cache = m_guideAhead.get();
@@ -70,7 +71,7 @@ QCoro::Task<QList<EpgEntry>> StalkerApi::guide(const LiveChannel &channel, qint6
             if (cache->fetching) {
                 co_await qCoro(cache, &StalkerGuideCache::ready);
                 if (!alive)
-                    throw StalkerException(QStringLiteral("The portal connection was closed."));
+                    throw StalkerException(QCoreApplication::translate("Service", "The portal connection was closed."));
             } else {
                 cache->fetching = true;
                 try {
@@ -84,7 +85,7 @@ QCoro::Task<QList<EpgEntry>> StalkerApi::guide(const LiveChannel &channel, qint6
                 } catch (...) {
                 }
                 if (!alive)
-                    throw StalkerException(QStringLiteral("The portal connection was closed."));
+                    throw StalkerException(QCoreApplication::translate("Service", "The portal connection was closed."));
                 cache->fetching = false;
                 emit cache->ready();
             }

@@ -28,7 +28,7 @@ QString fileCommand(const QString &id)
 // its own video id.
 QString kNoRecordingText()
 {
-    return QStringLiteral("The portal has no recording of this programme.");
+    return QCoreApplication::translate("Service", "The portal has no recording of this programme.");
 }
 
 QString videoCommand(const QString &id)
@@ -314,7 +314,7 @@ QCoro::Task<QString> StalkerApi::_movieAddress(const Movie &movieRef)
         }
         co_return co_await _createLinkOrDirect(QStringLiteral("vod"), movie.locator);
     }
-    throw StalkerException(QStringLiteral("This title won't start \u2014 the provider's video server returned nothing "
+    throw StalkerException(QCoreApplication::translate("Service", "This title won't start — the provider's video server returned nothing "
                                           "for it. Live TV works; try another title or try again later."));
 }
 
@@ -335,7 +335,7 @@ QCoro::Task<QString> StalkerApi::_episodeAddress(const Episode &episodeRef)
                     continue;
                 }
             }
-            throw StalkerException(QStringLiteral("This episode won't start \u2014 the provider's video server returned "
+            throw StalkerException(QCoreApplication::translate("Service", "This episode won't start — the provider's video server returned "
                                                   "nothing for it. Try another episode or try again later."));
         }
         const Rows top = co_await _topRows(episode.seriesId);

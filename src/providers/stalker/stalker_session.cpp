@@ -522,7 +522,7 @@ QCoro::Task<QByteArray> StalkerApi::_rawBody(QString url, Params params, bool re
         if (status == 401 || status == 403)
             throw StalkerHttpStatus(QCoreApplication::translate("Service", "Portal rejected this MAC (HTTP %1).").arg(status));
         if (status == 429)
-            throw StalkerHttpStatus(QStringLiteral("The portal is busy right now (too many requests). "
+            throw StalkerHttpStatus(QCoreApplication::translate("Service", "The portal is busy right now (too many requests). "
                                                   "Please wait a minute and press Connect again."), true);
         throw StalkerHttpStatus(QCoreApplication::translate("Service", "Portal returned HTTP %1.").arg(status), status >= 500);
     }
@@ -549,7 +549,7 @@ void StalkerApi::_throwNotJson(const QByteArray &body) const
     }
     if (text.startsWith(QLatin1Char('<')) || text.size() > 120)
         throw StalkerException(QCoreApplication::translate("Service", "Unexpected response from portal."), true);
-    throw StalkerException(QStringLiteral("Portal answered: \"") + text + QLatin1Char('"'), true);
+    throw StalkerException(QCoreApplication::translate("Service", "Portal answered: \"%1\"").arg(text), true);
 }
 
 QJsonValue StalkerApi::_unwrap(const QByteArray &, const QJsonValue &decoded) const
@@ -673,7 +673,7 @@ QCoro::Task<void> StalkerApi::_profile()
 {
     _checkAlive();
     if (m_endpoint.isEmpty())
-        throw StalkerException(QStringLiteral("Portal not initialised."));
+        throw StalkerException(QCoreApplication::translate("Service", "Portal not initialised."));
     // Parameters in the order a MAG250 sends them. Not through _get: a refusal
     // here is the login's own, never one to renew the session for.
     const QJsonValue answer = co_await _rawGet(m_endpoint, stalker::query(

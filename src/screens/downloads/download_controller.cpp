@@ -6,6 +6,7 @@
 #include "ui/navigation.h"
 #include "ui/player_request.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <cmath>
@@ -41,19 +42,19 @@ QList<FactListModel::Fact> statisticsOf(const DownloadProgress &p)
 
     QString timeLeft;
     if (done)
-        timeLeft = QStringLiteral("Done");
+        timeLeft = QCoreApplication::translate("Downloads", "Done");
     else if (p.timeLeftSeconds)
         timeLeft = DownloadController::durationText(*p.timeLeftSeconds);
     else
-        timeLeft = active ? QStringLiteral("Measuring…") : kNone;
+        timeLeft = active ? QCoreApplication::translate("Downloads", "Measuring…") : kNone;
 
-    const QString parts = p.partsTotal >= 1 ? QStringLiteral("%1 of %2").arg(p.partsDone).arg(p.partsTotal) : kNone;
+    const QString parts = p.partsTotal >= 1 ? QCoreApplication::translate("Downloads", "%1 of %2").arg(p.partsDone).arg(p.partsTotal) : kNone;
 
     QStringList quality;
     if (!p.resolution.isEmpty())
         quality << p.resolution;
     if (p.bandwidth > 0)
-        quality << QString::number(double(p.bandwidth) / 1'000'000.0, 'f', 1) + QStringLiteral(" Mb/s");
+        quality << QCoreApplication::translate("Downloads", "%1 Mb/s").arg(QString::number(double(p.bandwidth) / 1'000'000.0, 'f', 1));
 
     QString format = kNone;
     if (!p.extension.isEmpty()) {
@@ -63,14 +64,14 @@ QList<FactListModel::Fact> statisticsOf(const DownloadProgress &p)
     }
 
     return {
-        {QStringLiteral("Downloaded"), downloaded},
-        {QStringLiteral("Speed"), speed},
-        {QStringLiteral("Time left"), timeLeft},
-        {QStringLiteral("Elapsed"), DownloadController::durationText(elapsedSeconds)},
-        {QStringLiteral("Parts"), parts},
-        {QStringLiteral("Quality"), quality.isEmpty() ? kNone : quality.join(QStringLiteral(" · "))},
-        {QStringLiteral("Runtime"), p.runtimeSeconds >= 1 ? formatRuntime(p.runtimeSeconds) : kNone},
-        {QStringLiteral("Format"), format},
+        {QCoreApplication::translate("Downloads", "Downloaded"), downloaded},
+        {QCoreApplication::translate("Downloads", "Speed"), speed},
+        {QCoreApplication::translate("Downloads", "Time left"), timeLeft},
+        {QCoreApplication::translate("Downloads", "Elapsed"), DownloadController::durationText(elapsedSeconds)},
+        {QCoreApplication::translate("Downloads", "Parts"), parts},
+        {QCoreApplication::translate("Downloads", "Quality"), quality.isEmpty() ? kNone : quality.join(QStringLiteral(" · "))},
+        {QCoreApplication::translate("Downloads", "Runtime"), p.runtimeSeconds >= 1 ? formatRuntime(p.runtimeSeconds) : kNone},
+        {QCoreApplication::translate("Downloads", "Format"), format},
     };
 }
 
@@ -134,19 +135,19 @@ QString DownloadController::stateLabel() const
 {
     switch (m_progress.phase) {
     case DownloadPhase::resolving:
-        return QStringLiteral("PREPARING");
+        return QCoreApplication::translate("Downloads", "PREPARING");
     case DownloadPhase::inspecting:
-        return QStringLiteral("CONNECTING");
+        return QCoreApplication::translate("Downloads", "CONNECTING");
     case DownloadPhase::downloading:
-        return QStringLiteral("DOWNLOADING");
+        return QCoreApplication::translate("Downloads", "DOWNLOADING");
     case DownloadPhase::finishing:
-        return QStringLiteral("FINISHING");
+        return QCoreApplication::translate("Downloads", "FINISHING");
     case DownloadPhase::done:
-        return QStringLiteral("SAVED — READY TO WATCH");
+        return QCoreApplication::translate("Downloads", "SAVED — READY TO WATCH");
     case DownloadPhase::failed:
-        return QStringLiteral("STOPPED");
+        return QCoreApplication::translate("Downloads", "STOPPED");
     case DownloadPhase::cancelled:
-        return QStringLiteral("CANCELLED");
+        return QCoreApplication::translate("Downloads", "CANCELLED");
     }
     return QString();
 }
@@ -264,34 +265,34 @@ void DownloadController::refreshTexts()
     m_statistics->setFacts(statisticsOf(m_progress));
     const QString serviceName = m_request ? m_request->request.serviceName : QString();
     m_information->setFacts({
-        {QStringLiteral("Service"), serviceName.isEmpty() ? kNone : serviceName},
-        {QStringLiteral("Video server"), m_progress.host.isEmpty() ? kNone : m_progress.host},
-        {QStringLiteral("Saving to"), m_progress.finalPath.value_or(DownloadLibrary::folderPath())},
+        {QCoreApplication::translate("Downloads", "Service"), serviceName.isEmpty() ? kNone : serviceName},
+        {QCoreApplication::translate("Downloads", "Video server"), m_progress.host.isEmpty() ? kNone : m_progress.host},
+        {QCoreApplication::translate("Downloads", "Saving to"), m_progress.finalPath.value_or(DownloadLibrary::folderPath())},
     });
     using B = ActionButtonListModel::Button;
     switch (m_progress.phase) {
     case DownloadPhase::done:
         m_buttons->setButtons({
-            B{QStringLiteral("play"), QStringLiteral("Play now"), QStringLiteral("primary"), QStringLiteral("▶"),
+            B{QStringLiteral("play"), QCoreApplication::translate("Downloads", "Play now"), QStringLiteral("primary"), QStringLiteral("▶"),
               m_entry.has_value()},
-            B{QStringLiteral("reveal"), QStringLiteral("Show in folder"), QStringLiteral("plain"),
+            B{QStringLiteral("reveal"), QCoreApplication::translate("Downloads", "Show in folder"), QStringLiteral("plain"),
               QStringLiteral("❐"), true},
-            B{QStringLiteral("close"), QStringLiteral("Done"), QStringLiteral("plain"), QStringLiteral("✓"), true},
+            B{QStringLiteral("close"), QCoreApplication::translate("Downloads", "Done"), QStringLiteral("plain"), QStringLiteral("✓"), true},
         });
         break;
     case DownloadPhase::failed:
     case DownloadPhase::cancelled:
         m_buttons->setButtons({
-            B{QStringLiteral("retry"), QStringLiteral("Try again"), QStringLiteral("primary"), QStringLiteral("↻"),
+            B{QStringLiteral("retry"), QCoreApplication::translate("Downloads", "Try again"), QStringLiteral("primary"), QStringLiteral("↻"),
               true},
-            B{QStringLiteral("close"), QStringLiteral("Close"), QStringLiteral("plain"), QStringLiteral("✕"), true},
+            B{QStringLiteral("close"), QCoreApplication::translate("Downloads", "Close"), QStringLiteral("plain"), QStringLiteral("✕"), true},
         });
         break;
     default:
         m_buttons->setButtons({
-            B{QStringLiteral("stop"), QStringLiteral("Stop download"), QStringLiteral("danger"), QStringLiteral("■"),
+            B{QStringLiteral("stop"), QCoreApplication::translate("Downloads", "Stop download"), QStringLiteral("danger"), QStringLiteral("■"),
               true},
-            B{QStringLiteral("background"), QStringLiteral("Keep downloading in the background"), QStringLiteral("plain"),
+            B{QStringLiteral("background"), QCoreApplication::translate("Downloads", "Keep downloading in the background"), QStringLiteral("plain"),
               QStringLiteral("⇲"), m_request && !m_request->request.id.isEmpty()},
         });
     }

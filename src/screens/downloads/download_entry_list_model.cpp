@@ -1,4 +1,6 @@
 #include "screens/downloads/download_entry_list_model.h"
+#include <QCoreApplication>
+#include "core/count_text.h"
 
 void DownloadEntryListModel::setEntries(const QList<DownloadEntry> &entries, const QDateTime &now)
 {
@@ -61,10 +63,11 @@ QString DownloadEntryListModel::savedText(const QDateTime &savedAt, const QDateT
     const QDate saved = savedAt.toLocalTime().date();
     const qint64 days = saved.daysTo(now.toLocalTime().date());
     if (days == 0)
-        return QStringLiteral("Saved today");
+        return QCoreApplication::translate("Downloads", "Saved today");
     if (days == 1)
-        return QStringLiteral("Saved yesterday");
+        return QCoreApplication::translate("Downloads", "Saved yesterday");
     if (days >= 2 && days <= 6)
-        return QStringLiteral("Saved %1 days ago").arg(days);
-    return QStringLiteral("Saved %1/%2/%3").arg(saved.day()).arg(saved.month()).arg(saved.year());
+        return countText("Downloads", QT_TRANSLATE_N_NOOP("Downloads", "Saved %n day(s) ago"), int(days), "Saved %n day ago",
+                         "Saved %n days ago");
+    return QCoreApplication::translate("Downloads", "Saved %1/%2/%3").arg(saved.day()).arg(saved.month()).arg(saved.year());
 }

@@ -1,4 +1,5 @@
 #include "download_queue_list_model.h"
+#include <QCoreApplication>
 
 #include "download_controller.h"
 
@@ -114,10 +115,10 @@ QVariant DownloadQueueListModel::recordingData(const RunningRecording &r, int ro
     case SubtitleRole: return r.channelName;
     case PosterRole: return QString();
     case StateRole: return QStringLiteral("running");
-    case StateTextRole: return QStringLiteral("Recording");
+    case StateTextRole: return QCoreApplication::translate("Downloads", "Recording");
     case ProgressRole: return -1.0;
     case DetailRole: return detail;
-    case FactsRole: return QStringLiteral("Recording  ·  ") + detail;
+    case FactsRole: return QCoreApplication::translate("Downloads", "Recording  ·  %1").arg(detail);
     case CanPauseRole:
     case CanResumeRole: return false;
     }
@@ -154,10 +155,10 @@ QVariant DownloadQueueListModel::data(const QModelIndex &index, int role) const
     case StateRole: return queuedStateName(state);
     case StateTextRole:
         switch (state) {
-        case QueuedState::running: return QStringLiteral("Downloading");
-        case QueuedState::queued: return QStringLiteral("Waiting");
-        case QueuedState::paused: return QStringLiteral("Paused");
-        case QueuedState::failed: return QStringLiteral("Stopped");
+        case QueuedState::running: return QCoreApplication::translate("Downloads", "Downloading");
+        case QueuedState::queued: return QCoreApplication::translate("Downloads", "Waiting");
+        case QueuedState::paused: return QCoreApplication::translate("Downloads", "Paused");
+        case QueuedState::failed: return QCoreApplication::translate("Downloads", "Stopped");
         }
         return QString();
     case ProgressRole: return progress ? *progress : -1.0;
@@ -179,7 +180,7 @@ QVariant DownloadQueueListModel::data(const QModelIndex &index, int role) const
             return d.message;
         if (state == QueuedState::queued)
             return m_manager ? m_manager->waitingReason(d.request.id) : QString();
-        return QStringLiteral("The part already saved is kept.");
+        return QCoreApplication::translate("Downloads", "The part already saved is kept.");
     case CanPauseRole: return state == QueuedState::running || state == QueuedState::queued;
     case CanResumeRole: return state == QueuedState::paused || state == QueuedState::failed;
     }

@@ -1,4 +1,5 @@
 #include "screens/downloads/downloads_controller.h"
+#include <QCoreApplication>
 
 #include "core/clock.h"
 #include "downloads/download_library.h"
@@ -28,7 +29,7 @@ QString DownloadsController::summary() const
 {
     const int count = m_entries->rowCount();
     if (count == 0)
-        return QStringLiteral("Nothing saved yet");
+        return QCoreApplication::translate("Downloads", "Nothing saved yet");
     return QStringLiteral("%1 %2 · %3 on this PC")
         .arg(count)
         .arg(count == 1 ? QStringLiteral("title") : QStringLiteral("titles"))

@@ -1,4 +1,5 @@
 #include "guide_controller.h"
+#include <QCoreApplication>
 
 #include "core/clock.h"
 #include "proxy/stream_proxy.h"
@@ -34,7 +35,7 @@ GuideController::GuideController(QObject *parent)
 {
     m_preview->setActive(m_active);
     // The same categories and sort as the Live TV screen.
-    m_browser.configure({{{QString(), QStringLiteral("All Channels"), false}, favorites::category()},
+    m_browser.configure({{{QString(), QCoreApplication::translate("Guide", "All Channels"), false}, favorites::category()},
                          sortmode::liveModes(),
                          QStringLiteral("live")});
     connect(&m_browser, &CategoryBrowser::selectedRowChanged, this, &GuideController::selectedRowChanged);
@@ -442,9 +443,9 @@ QVariantList GuideController::blocksOf(int index) const
             reminders && reminders->has(r.channel.id, *it->startSeconds), true);
     }
     if (focusedRow && focused.programme < 0) {
-        const QString text = r.failed ? QStringLiteral("Guide not available")
-            : r.loaded               ? QStringLiteral("No information")
-                                     : QStringLiteral("Loading…");
+        const QString text = r.failed ? QCoreApplication::translate("Guide", "Guide not available")
+            : r.loaded               ? QCoreApplication::translate("Guide", "No information")
+                                     : QCoreApplication::translate("Guide", "Loading…");
         add(text, focused.start, focused.stop, true, false, false);
     }
     return out;
@@ -502,8 +503,8 @@ QString GuideController::focusedTitle() const
     const GuideGrid::Row *r = m_grid.rows().isEmpty() ? nullptr : &m_grid.rows().at(m_grid.focusRow());
     if (!r)
         return QString();
-    return r->failed ? QStringLiteral("Guide not available") : r->loaded ? QStringLiteral("No information")
-                                                                         : QStringLiteral("Loading…");
+    return r->failed ? QCoreApplication::translate("Guide", "Guide not available") : r->loaded ? QCoreApplication::translate("Guide", "No information")
+                                                                         : QCoreApplication::translate("Guide", "Loading…");
 }
 
 QString GuideController::focusedDescription() const
@@ -590,10 +591,10 @@ void GuideController::activate()
         toggleReminder(cell);
         return;
     case GuideGrid::Action::Expired:
-        nav.showMessage(QStringLiteral("This programme is no longer in the archive."));
+        nav.showMessage(QCoreApplication::translate("Guide", "This programme is no longer in the archive."));
         return;
     case GuideGrid::Action::NoArchive:
-        nav.showMessage(QStringLiteral("This channel keeps no recordings."));
+        nav.showMessage(QCoreApplication::translate("Guide", "This channel keeps no recordings."));
         return;
     case GuideGrid::Action::None:
         return;
@@ -608,8 +609,8 @@ void GuideController::toggleReminder(const GuideGrid::Cell &cell)
     Navigation &nav = Navigation::instance();
     try {
         const bool on = m_state->reminders().toggle(reminder);
-        nav.showMessage(on ? QStringLiteral("Reminder set: %1 at %2.").arg(e.title, clockText(cell.start))
-                           : QStringLiteral("Reminder removed."));
+        nav.showMessage(on ? QCoreApplication::translate("Guide", "Reminder set: %1 at %2.").arg(e.title, clockText(cell.start))
+                           : QCoreApplication::translate("Guide", "Reminder removed."));
     } catch (...) {
         nav.showMessage(failureText(std::current_exception()));
     }

@@ -1,4 +1,5 @@
 #include "reminder_watcher.h"
+#include <QCoreApplication>
 
 #include "core/clock.h"
 #include "ui/navigation.h"
@@ -112,7 +113,7 @@ QCoro::Task<void> ReminderWatcher::play(Reminder reminder)
         co_return;
     const auto it = std::find_if(all.cbegin(), all.cend(), [&](const LiveChannel &c) { return c.id == reminder.channelId; });
     if (it == all.cend()) {
-        Navigation::instance().showMessage(QStringLiteral("The channel of this reminder is no longer offered."));
+        Navigation::instance().showMessage(QCoreApplication::translate("Guide", "The channel of this reminder is no longer offered."));
         co_return;
     }
     co_await m_launcher.play(m_state, *it, all);

@@ -89,7 +89,7 @@ DownloadRequest CatchupController::downloadRequestFor(const EpgEntry &programme)
     QPointer<AppState> state = m_appState;
     r.linkProvider = [state, channel, programme]() -> QCoro::Task<StreamSource> {
         if (!state || !state->hasApi())
-            throw BackendException(QStringLiteral("Connect to the service this title came from to continue it."));
+            throw BackendException(QCoreApplication::translate("Downloads", "Connect to the service this title came from to continue it."));
         co_return co_await state->api().catchupUrl(channel, programme);
     };
     r.source = download_sources::forCatchup(channel, programme);
@@ -105,8 +105,8 @@ void CatchupController::download(int row)
     const DownloadRequest request = downloadRequestFor(*programme);
     const QString title = request.title;
     const bool added = manager.enqueue(request, request.source);
-    Navigation::instance().showMessage(added ? QStringLiteral("Saving \u201C%1\u201D in the background; see Downloads.").arg(title)
-                                             : QStringLiteral("This programme is already on its way to Downloads."),
+    Navigation::instance().showMessage(added ? QCoreApplication::translate("Downloads", "Saving “%1” in the background; see Downloads.").arg(title)
+                                             : QCoreApplication::translate("Downloads", "This programme is already on its way to Downloads."),
                                        4000, true);
 }
 

@@ -14,6 +14,7 @@
 #include "ui/download_sources.h"
 #include "ui/player_request.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -23,19 +24,39 @@
 
 Q_LOGGING_CATEGORY(lcPlayer, "pelicore.player", QtInfoMsg)
 
-const QString PlayerController::kNotStartedText = QStringLiteral(
+QString PlayerController::notStartedText()
+{
+    return QCoreApplication::translate("Player",
     "This did not start.\n\nNo video arrived before the timeout. The line may be in use on another device, "
     "or the video server is not responding from this network. Tap Retry.");
-const QString PlayerController::kForbiddenText = QStringLiteral(
+}
+
+QString PlayerController::forbiddenText()
+{
+    return QCoreApplication::translate("Player",
     "The video server refused this stream (403).\n\nThe link was minted for a different device or has expired. "
     "Tap Retry.");
-const QString PlayerController::kNotFoundText = QStringLiteral(
+}
+
+QString PlayerController::notFoundText()
+{
+    return QCoreApplication::translate("Player",
     "The video server has no file for this title (404).\n\nThat is a gap in the provider catalogue, not a fault "
     "here.");
-const QString PlayerController::kCatchupFailedText = QStringLiteral("Couldn't load catch-up. Tap Retry.");
-const QString PlayerController::kStalledText = QStringLiteral(
+}
+
+QString PlayerController::catchupFailedText()
+{
+    return QCoreApplication::translate("Player", "Couldn't load catch-up. Tap Retry.");
+}
+
+QString PlayerController::stalledText()
+{
+    return QCoreApplication::translate("Player",
     "The stream stopped and did not come back.\n\nThe video server stopped sending; a fresh link did not help. "
     "Tap Retry.");
+}
+
 
 namespace {
 
@@ -55,11 +76,11 @@ VideoEngine *makeEngine(bool libmpvMode, QObject *parent)
 
 QString unreachableText(const QString &host)
 {
-    return QStringLiteral("Could not reach ") + (host.isEmpty() ? QStringLiteral("the stream server") : host)
-        + QStringLiteral(".\n\nThe portal accepted this title and handed back a valid link, so the subscription "
+    return QCoreApplication::translate("Player", "Could not reach %1.\n\nThe portal accepted this title and handed back a valid link, so the subscription "
                          "is fine — the video server itself is not responding from this network. Live TV uses "
                          "a different server and may still work.\n\nIf the same title plays on another "
-                         "connection, this network is blocking the video server.");
+                         "connection, this network is blocking the video server.")
+        .arg(host.isEmpty() ? QCoreApplication::translate("Player", "the stream server") : host);
 }
 
 // Resumes the awaiting coroutine when the response has its head or ended.
@@ -270,7 +291,7 @@ void PlayerController::stopRecording()
     if (!recording())
         return;
     m_recordings->stop(m_recordingId);
-    setFloatingMessage(QStringLiteral("Recording stopped; it is kept in Downloads"));
+    setFloatingMessage(QCoreApplication::translate("Player", "Recording stopped; it is kept in Downloads"));
     emit recordingChanged();
 }
 
@@ -298,7 +319,7 @@ void PlayerController::onStartTimer()
     if (m_closed || m_started || m_error)
         return;
     if (m_autoRetries >= 1) {
-        setError(kNotStartedText);
+        setError(notStartedText());
         setReconnecting(false);
         return;
     }
@@ -394,7 +415,7 @@ void PlayerController::onStall()
         endRecovery();
         StreamProxy::instance().dropConnections();
         m_engine->stop();
-        setError(kStalledText);
+        setError(stalledText());
         return;
     }
     if (!m_recovering && !m_liveMode && m_positionMs > 0)
@@ -484,7 +505,7 @@ void PlayerController::handleEngineError(const QString &raw)
                     openStream();
             });
         } else if (!m_error) {
-            setError(kNotStartedText);
+            setError(notStartedText());
             setReconnecting(false);
         }
         return;
@@ -522,9 +543,9 @@ QString PlayerController::friendlyError(const QString &raw)
         if (e.contains(QLatin1String(word)))
             return unreachableText(host);
     if (e.contains(QLatin1String("403")) || e.contains(QLatin1String("forbidden")))
-        return kForbiddenText;
+        return forbiddenText();
     if (e.contains(QLatin1String("404")) || e.contains(QLatin1String("not found")))
-        return kNotFoundText;
+        return notFoundText();
     return raw;
 }
 
@@ -545,11 +566,11 @@ QCoro::Task<void> PlayerController::probe(QString url)
     if (!alive || m_closed || !status || !m_error || m_source.url != url)
         co_return;
     if (*status == 403)
-        setError(kForbiddenText);
+        setError(forbiddenText());
     else if (*status == 404)
-        setError(kNotFoundText);
+        setError(notFoundText());
     else if (*status >= 500)
-        setError(QStringLiteral("The video server is failing (%1).\n\nThat is the provider's server, not this "
+        setError(QCoreApplication::translate("Player", "The video server is failing (%1).\n\nThat is the provider's server, not this "
                                 "device or network. Try again in a little while.")
                      .arg(*status));
 }
@@ -878,7 +899,7 @@ QCoro::Task<void> PlayerController::commitTask(QString digits)
         co_await playChannel(*match);
         co_return;
     }
-    setNumberNote(QStringLiteral("No channel ") + QString::number(number));
+    setNumberNote(QCoreApplication::translate("Player", "No channel %1").arg(number));
     m_numberTimer.start(this, kNumberNote, [this] { setNumberNote(std::nullopt); });
 }
 
@@ -927,8 +948,7 @@ QCoro::Task<void> PlayerController::playChannel(LiveChannel channel)
         setChannel(previous);
         setTitle(previousTitle);
         loadGuide();
-        setFloatingMessage(QStringLiteral("Couldn't switch to ") + channel.name
-                           + QStringLiteral(" — check the connection"));
+        setFloatingMessage(QCoreApplication::translate("Player", "Couldn't switch to %1 — check the connection").arg(channel.name));
         startHideTimer();
     }
     if (alive)
@@ -1016,7 +1036,7 @@ QCoro::Task<void> PlayerController::catchupTask(EpgEntry programme)
         openStream();
         startHideTimer();
     } else {
-        setError(kCatchupFailedText);
+        setError(catchupFailedText());
         setReconnecting(false);
     }
     setSwitching(false);

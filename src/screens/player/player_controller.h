@@ -82,11 +82,11 @@ public:
     static constexpr std::chrono::milliseconds kProbeHeadLimit{8000};
     static constexpr int kProbeRedirects = 5;
 
-    static const QString kNotStartedText;
-    static const QString kForbiddenText;
-    static const QString kNotFoundText;
-    static const QString kCatchupFailedText;
-    static const QString kStalledText;
+    static QString notStartedText();
+    static QString forbiddenText();
+    static QString notFoundText();
+    static QString catchupFailedText();
+    static QString stalledText();
 
     using EngineFactory = std::function<VideoEngine *(bool libmpvMode, QObject *parent)>;
     // Replaces how engines are made (tests); an empty function restores it.

@@ -1,4 +1,5 @@
 #include "search_controller.h"
+#include <QCoreApplication>
 
 #include "providers/backend_exception.h"
 #include "providers/service_kind.h"
@@ -291,7 +292,7 @@ void SearchController::refresh()
                     shown.append(i);
                 }
             }
-            addRow(QStringLiteral("Channels"), QStringLiteral("channel"), count, tiles, shown);
+            addRow(QCoreApplication::translate("Search", "Channels"), QStringLiteral("channel"), count, tiles, shown);
         }
         {
             QVariantList tiles;
@@ -320,7 +321,7 @@ void SearchController::refresh()
                     }
                 }
             }
-            addRow(QStringLiteral("Movies"), QStringLiteral("movie"), count, tiles, shown);
+            addRow(QCoreApplication::translate("Search", "Movies"), QStringLiteral("movie"), count, tiles, shown);
         }
         {
             QVariantList tiles;
@@ -336,7 +337,7 @@ void SearchController::refresh()
                     shown.append(i);
                 }
             }
-            addRow(QStringLiteral("Series"), QStringLiteral("series"), count, tiles, shown);
+            addRow(QCoreApplication::translate("Search", "Series"), QStringLiteral("series"), count, tiles, shown);
         }
         {
             QVariantList tiles;
@@ -356,7 +357,7 @@ void SearchController::refresh()
                     shown.append(i);
                 }
             }
-            addRow(QStringLiteral("Later today"), QStringLiteral("programme"), count, tiles, shown);
+            addRow(QCoreApplication::translate("Search", "Later today"), QStringLiteral("programme"), count, tiles, shown);
         }
     }
     m_results.setRows(rows);
@@ -394,9 +395,9 @@ QString SearchController::message() const
     if (m_loading || !m_error.isEmpty())
         return QString();
     if (m_query.trimmed().isEmpty())
-        return QStringLiteral("Type to search channels, movies and series.");
+        return QCoreApplication::translate("Search", "Type to search channels, movies and series.");
     if (m_results.rowCount() == 0)
-        return QStringLiteral("Nothing found for “%1”.").arg(m_query.trimmed());
+        return QCoreApplication::translate("Search", "Nothing found for “%1”.").arg(m_query.trimmed());
     return QString();
 }
 
@@ -432,8 +433,8 @@ void SearchController::toggleReminder(const SearchIndex::Programme &programme)
     try {
         const bool on = m_state->reminders().toggle(reminder);
         const QString at = QLocale().toString(QDateTime::fromSecsSinceEpoch(start).time(), QLocale::ShortFormat);
-        nav.showMessage(on ? QStringLiteral("Reminder set: %1 at %2.").arg(e.title, at)
-                           : QStringLiteral("Reminder removed."));
+        nav.showMessage(on ? QCoreApplication::translate("Search", "Reminder set: %1 at %2.").arg(e.title, at)
+                           : QCoreApplication::translate("Search", "Reminder removed."));
     } catch (...) {
         nav.showMessage(failureText(std::current_exception()));
     }

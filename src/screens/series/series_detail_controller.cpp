@@ -240,9 +240,10 @@ void SeriesDetailController::downloadSeason()
         added += manager.enqueue(downloadRequestFor(*episode), download_sources::forEpisode(*episode)) ? 1 : 0;
     }
     Navigation::instance().showMessage(
-        added == 0 ? QStringLiteral("Every episode of this season is saved or on its way already.")
-        : added == 1 ? QStringLiteral("1 episode is downloading in the background; see Downloads.")
-                     : QStringLiteral("%1 episodes are downloading in the background; see Downloads.").arg(added),
+        added == 0 ? QCoreApplication::translate("Series", "Every episode of this season is saved or on its way already.")
+        : ::countText("Series", QT_TRANSLATE_N_NOOP("Series", "%n episode(s) downloading in the background; see Downloads."),
+                                  added, "%n episode is downloading in the background; see Downloads.",
+                                  "%n episodes are downloading in the background; see Downloads."),
         4000, true);
 }
 

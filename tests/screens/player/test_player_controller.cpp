@@ -123,7 +123,7 @@ private slots:
         QVERIFY(!player->hasError());
         clock->advance(12'000);
         QCOMPARE(opens(), 2);
-        QCOMPARE(player->errorText(), PlayerController::kNotStartedText);
+        QCOMPARE(player->errorText(), PlayerController::notStartedText());
         QVERIFY(!player->reconnecting());
 
         // Retry starts over, with its own automatic re-open.
@@ -133,7 +133,7 @@ private slots:
         clock->advance(12'000);
         QCOMPARE(opens(), 4);
         clock->advance(12'000);
-        QCOMPARE(player->errorText(), PlayerController::kNotStartedText);
+        QCOMPARE(player->errorText(), PlayerController::notStartedText());
     }
 
     void audioOnlyCountsAsStartedButKeepsTheControls()
@@ -168,7 +168,7 @@ private slots:
         clock->advance(1);
         QCOMPARE(opens(), 2);
         engine->reportError(QStringLiteral("seek failed"));
-        QCOMPARE(player->errorText(), PlayerController::kNotStartedText);
+        QCOMPARE(player->errorText(), PlayerController::notStartedText());
         QVERIFY(!player->reconnecting());
     }
 
@@ -199,10 +199,10 @@ private slots:
         QTest::newRow("timed out") << QStringLiteral("Operation timed out for http://a.b/x")
                                    << QStringLiteral("Could not reach a.b") + reach;
         QTest::newRow("network") << QStringLiteral("Network is down") << QStringLiteral("Could not reach the stream server") + reach;
-        QTest::newRow("403") << QStringLiteral("HTTP error 403 Forbidden") << PlayerController::kForbiddenText;
-        QTest::newRow("forbidden") << QStringLiteral("Access forbidden") << PlayerController::kForbiddenText;
-        QTest::newRow("404") << QStringLiteral("HTTP error 404") << PlayerController::kNotFoundText;
-        QTest::newRow("not found") << QStringLiteral("File Not Found") << PlayerController::kNotFoundText;
+        QTest::newRow("403") << QStringLiteral("HTTP error 403 Forbidden") << PlayerController::forbiddenText();
+        QTest::newRow("forbidden") << QStringLiteral("Access forbidden") << PlayerController::forbiddenText();
+        QTest::newRow("404") << QStringLiteral("HTTP error 404") << PlayerController::notFoundText();
+        QTest::newRow("not found") << QStringLiteral("File Not Found") << PlayerController::notFoundText();
         QTest::newRow("other") << QStringLiteral("Invalid data found when processing input")
                                << QStringLiteral("Invalid data found when processing input");
     }
@@ -223,8 +223,8 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("404 after a redirect") << 404 << PlayerController::kNotFoundText;
-        QTest::newRow("403") << 403 << PlayerController::kForbiddenText;
+        QTest::newRow("404 after a redirect") << 404 << PlayerController::notFoundText();
+        QTest::newRow("403") << 403 << PlayerController::forbiddenText();
         QTest::newRow("503") << 503
                              << QStringLiteral("The video server is failing (503).\n\nThat is the provider's server, "
                                                "not this device or network. Try again in a little while.");
@@ -261,7 +261,7 @@ private slots:
         const QString url = server.url(QStringLiteral("/media/gone.m3u8")).toString();
         open(url);
         engine->reportError(QStringLiteral("loading failed"));
-        QTRY_COMPARE(player->errorText(), PlayerController::kNotFoundText);
+        QTRY_COMPARE(player->errorText(), PlayerController::notFoundText());
         QCOMPARE(server.requestCount("/media/gone.m3u8"), 1);
     }
 
@@ -650,7 +650,7 @@ private slots:
         }
         clock->advance(stall::kLimit.count());
         QTRY_VERIFY(player->hasError());
-        QCOMPARE(player->errorText(), PlayerController::kStalledText);
+        QCOMPARE(player->errorText(), PlayerController::stalledText());
         QVERIFY(!player->reconnecting());
         QCOMPARE(opens(), 1 + stall::kAttempts);
         // Nothing more by itself; Retry starts over.
@@ -803,7 +803,7 @@ private slots:
         news.title = QStringLiteral("Evening news");
         player->playCatchup(news);
         QTRY_VERIFY(!player->switching());
-        QCOMPARE(player->errorText(), PlayerController::kCatchupFailedText);
+        QCOMPARE(player->errorText(), PlayerController::catchupFailedText());
         QVERIFY(!player->reconnecting());
         QCOMPARE(opens(), 1);
         // Escape closes even over the error.
