@@ -148,6 +148,8 @@ FocusScope {
             PlainText {
                 objectName: "focusedHint"
                 visible: !root.narrow
+                width: parent.width
+                elide: Text.ElideRight
                 text: root.controller.focusedAction === "live" ? qsTr("OK: watch live")
                     : root.controller.focusedAction === "catchup" ? qsTr("OK: watch from the archive")
                     : root.controller.focusedAction === "reminder"
@@ -158,6 +160,9 @@ FocusScope {
             }
             PlainText {
                 visible: !root.narrow
+                // Kept left of the preview, however long the translation.
+                width: parent.width
+                elide: Text.ElideRight
                 text: qsTr("Home: back to now   ·   Green: categories   ·   Page Up/Down: a screen of channels")
                 color: Qt.rgba(1, 1, 1, 0.45)
                 font.pixelSize: 12
