@@ -2,6 +2,7 @@
 #include "downloads/download_library.h"
 #include "downloads/recordings.h"
 #include "ui/download_sources.h"
+#include "ui/window/desktop_window_qml.h"
 
 #include "support/fake_clock.h"
 #include "support/wait_for.h"
@@ -30,6 +31,24 @@ private:
     }
 
 private slots:
+    // The window's QML face carries the question to the dialog and its answer
+    // back; without it closing with a recording due did nothing at all.
+    void theQmlFaceAsksAndAnswers()
+    {
+        DesktopWindow &window = DesktopWindow::instance();
+        QList<int> exits;
+        window.setExitFunction([&exits](int code) { exits << code; });
+        window.setQuitGuard([] { return QStringLiteral("Close anyway?"); });
+        DesktopWindowQml face;
+        QSignalSpy asked(&face, &DesktopWindowQml::quitQuestion);
+        face.quitApp();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).at(0).toString(), QStringLiteral("Close anyway?"));
+        QVERIFY(exits.isEmpty());
+        face.quitNow();
+        QCOMPARE(exits, QList<int>{0});
+        window.setQuitGuard({});
+    }
     void asksOnlyWhenARecordingIsDueSoon_data()
     {
         QTest::addColumn<QList<int>>("startsInMinutes");

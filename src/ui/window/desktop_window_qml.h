@@ -19,6 +19,7 @@ public:
         : QObject(parent)
     {
         connect(&DesktopWindow::instance(), &DesktopWindow::changed, this, &DesktopWindowQml::changed);
+        connect(&DesktopWindow::instance(), &DesktopWindow::quitQuestion, this, &DesktopWindowQml::quitQuestion);
     }
 
     bool full() const { return DesktopWindow::instance().full(); }
@@ -29,9 +30,13 @@ public:
     Q_INVOKABLE void minimizeWindow() { DesktopWindow::instance().minimizeWindow(); }
     Q_INVOKABLE void toggleMaximizeWindow() { DesktopWindow::instance().toggleMaximizeWindow(); }
     Q_INVOKABLE void quitApp() { DesktopWindow::instance().quitApp(); }
+    // Quits without asking: the answer to quitQuestion.
+    Q_INVOKABLE void quitNow() { DesktopWindow::instance().quitNow(); }
     Q_INVOKABLE void startDrag() { DesktopWindow::instance().startDrag(); }
     Q_INVOKABLE void showSystemMenu(qreal x, qreal y) { DesktopWindow::instance().showSystemMenu(x, y); }
 
 signals:
     void changed();
+    // Closing needs the user's word first (a recording is due soon).
+    void quitQuestion(const QString &question);
 };
