@@ -302,6 +302,12 @@ XtreamApi::XtreamApi(std::shared_ptr<const XtreamProfile> profile, QObject *pare
 XtreamApi::~XtreamApi()
 {
     m_lifetime.end();
+    *m_stop = true;
+    // Wakes callers waiting for the whole guide; they see the dead token.
+    if (m_wholeGuideState == WholeGuide::loading) {
+        m_wholeGuideState = WholeGuide::settled;
+        emit wholeGuideSettled();
+    }
     // Wake every coroutine waiting on a reply before the replies go away with
     // the access manager; they see the dead token and leave this object alone.
     const auto replies = m_http->findChildren<QNetworkReply *>();
@@ -314,6 +320,7 @@ void XtreamApi::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    *m_stop = true;
     const auto replies = m_http->findChildren<QNetworkReply *>();
     for (const QPointer<QNetworkReply> &reply : QList<QPointer<QNetworkReply>>(replies.cbegin(), replies.cend())) {
         if (reply)
@@ -324,6 +331,7 @@ void XtreamApi::dispose()
     releaseOnWorker(std::exchange(m_channels, {}));
     releaseOnWorker(std::exchange(m_movies, {}));
     releaseOnWorker(std::exchange(m_view, std::nullopt));
+    releaseOnWorker(std::exchange(m_wholeGuide, nullptr));
     qCDebug(lcXtream) << "client closed";
 }
 

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <vector>
 
 class QNetworkAccessManager;
+class XmltvGuide;
 
 // Client for Xtream-style servers: one JSON endpoint (/player_api.php) plus
 // fixed stream URL forms. Whole live and movie catalogues come in one answer,
@@ -48,6 +50,10 @@ public:
     QCoro::Task<QList<LiveChannel>> liveChannels(const QString &categoryId = QString()) override;
     QCoro::Task<QList<EpgEntry>> shortEpg(qint64 channelId, int limit = 2) override;
     QCoro::Task<QList<EpgEntry>> archiveEpg(qint64 channelId) override;
+    // From the server's whole guide (xmltv.php, kept on disk and revalidated);
+    // a channel it lacks, or a server without one, gets its own table.
+    QCoro::Task<QList<EpgEntry>> guide(const LiveChannel &channel, qint64 from, qint64 to) override;
+    QList<EpgEntry> heldGuide(const LiveChannel &channel, qint64 from, qint64 to) const override;
     QCoro::Task<StreamSource> liveUrl(const LiveChannel &channel) override;
     QCoro::Task<StreamSource> catchupUrl(const LiveChannel &channel, const EpgEntry &entry) override;
 
@@ -71,6 +77,18 @@ public:
     // Form-style encoding: unreserved characters as they are, space as '+',
     // everything else percent-encoded UTF-8.
     static QByteArray formEncode(const QString &value);
+
+    // Where the whole guide is kept (empty: the user's cache folder), the
+    // largest one read, and how long a copy is used before asking again.
+    static constexpr qint64 kGuideLimit = 2048LL * 1024 * 1024;
+    static constexpr qint64 kGuideFreshSeconds = 6 * 3600;
+    void setGuideCache(const QString &dir, qint64 limit = kGuideLimit);
+    static QString defaultGuideCacheDir();
+    // Whether the whole guide was read (after the first guide call settled).
+    bool holdsWholeGuide() const { return m_wholeGuide != nullptr; }
+
+signals:
+    void wholeGuideSettled();
 
 private:
     friend class TestXtreamApi;
@@ -123,6 +141,8 @@ private:
     QCoro::Task<R> _getBuilt(Params params, std::function<R(const QByteArray &)> build);
     QCoro::Task<QList<EpgEntry>> _epg(Params params);
     QString streamBase(const QString &kind) const;
+    QCoro::Task<void> _loadWholeGuide();
+    QList<EpgEntry> _fromWholeGuide(const LiveChannel &channel, qint64 from, qint64 to) const;
 
     std::shared_ptr<const XtreamProfile> m_profile;
     QNetworkAccessManager *m_http = nullptr;
@@ -134,6 +154,14 @@ private:
     QList<LiveChannel> m_channels;
     QHash<QString, std::shared_ptr<const MovieCatalog>> m_movies;
     std::optional<MovieView> m_view;
+
+    enum class WholeGuide { unknown, loading, settled };
+    WholeGuide m_wholeGuideState = WholeGuide::unknown;
+    std::shared_ptr<const XmltvGuide> m_wholeGuide;
+    QString m_guideCacheDir;
+    qint64 m_guideLimit = kGuideLimit;
+    // Tells a guide still being read on its worker that nobody wants it any more.
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 };
 
 // The answer readers behind the client, pure so they can be checked alone.

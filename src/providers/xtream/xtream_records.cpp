@@ -23,6 +23,8 @@ LiveChannel channelOf(const ChannelFields &f)
     }
     c.number = _asInt(f.num);
     c.hasArchive = _asInt(f.tvArchive) == 1;
+    // The channel's id in the whole guide: the one text the client keeps of its own.
+    c.locator = _asString(f.epgChannelId).left(256);
     return c;
 }
 

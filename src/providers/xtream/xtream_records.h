@@ -18,14 +18,14 @@ namespace xtream {
 
 struct ChannelFields
 {
-    FieldValue streamId, name, streamIcon, categoryId, categoryIds, num, tvArchive;
+    FieldValue streamId, name, streamIcon, categoryId, categoryIds, num, tvArchive, epgChannelId;
 };
 
 inline constexpr FieldKey<ChannelFields> kChannelKeys[] = {
     {"stream_id", &ChannelFields::streamId},     {"name", &ChannelFields::name},
     {"stream_icon", &ChannelFields::streamIcon}, {"category_id", &ChannelFields::categoryId, true},
     {"category_ids", &ChannelFields::categoryIds}, {"num", &ChannelFields::num},
-    {"tv_archive", &ChannelFields::tvArchive},
+    {"tv_archive", &ChannelFields::tvArchive},   {"epg_channel_id", &ChannelFields::epgChannelId},
 };
 
 struct MovieFields
