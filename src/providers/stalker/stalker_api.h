@@ -88,6 +88,14 @@ public:
     static constexpr qint64 kMaxGuidePages = 40;
     static constexpr qsizetype kMaxArchiveEntries = 5000;
 
+    // Guide answers are kept on disk (empty: not kept) and
+    // used again while younger than these: a past day's table changes
+    // little, today's and what is ahead as often as the grid keeps them.
+    void setGuideCache(const QString &dir) { m_guideCacheDir = dir; }
+    static QString defaultGuideCacheDir();
+    static constexpr qint64 kPastDayAnswerSeconds = 6 * 3600;
+    static constexpr qint64 kRecentAnswerSeconds = 10 * 60;
+
     // Headers every stream link of this portal is opened with.
     QMap<QString, QString> streamHeaders() const;
     // Learns the favourite shows the store kept, so their episodes open
@@ -164,6 +172,8 @@ private:
 
     // ---- request path ----
     QCoro::Task<QJsonValue> _get(Params params);
+    // A guide call: from the disk while its answer there is younger than `maxAge`.
+    QCoro::Task<QJsonValue> _guideGet(Params params, qint64 maxAge);
     QCoro::Task<QJsonValue> _rawGet(QString url, Params params, bool retry = true,
                                     std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     // Status, time-out and retry handling; gives the trimmed body of a 200 answer.
@@ -212,6 +222,7 @@ private:
     QList<QPointer<QNetworkReply>> m_inFlight;
     Lifetime m_lifetime;
     std::unique_ptr<StalkerGuideCache> m_guideAhead = std::make_unique<StalkerGuideCache>();
+    QString m_guideCacheDir;
 
     std::optional<QString> m_token;
     bool m_connected = false; // login succeeded: a lost token is renewed

@@ -484,9 +484,10 @@ QCoro::Task<QList<EpgEntry>> StalkerApi::archiveEpg(qint64 channelId)
     for (QDate day = first; day <= today; day = day.addDays(1)) {
         qint64 rows = 0;
         for (qint64 page = 1; page <= kMaxGuidePages; ++page) {
-            const QJsonValue answer = co_await _get(stalker::query(
-                "type", "epg", "action", "get_simple_data_table", "ch_id", QString::number(channelId), "date",
-                day.toString(QStringLiteral("yyyy-MM-dd")), "p", QString::number(page)));
+            const QJsonValue answer = co_await _guideGet(
+                stalker::query("type", "epg", "action", "get_simple_data_table", "ch_id", QString::number(channelId),
+                               "date", day.toString(QStringLiteral("yyyy-MM-dd")), "p", QString::number(page)),
+                day < today ? kPastDayAnswerSeconds : kRecentAnswerSeconds);
             if (!alive)
                 throw StalkerClosed();
             const stalker::GuidePage guide = stalker::guidePage(answer);

@@ -1,10 +1,12 @@
 #include "providers/stalker/stalker_guide.h"
 
 #include "core/clock.h"
+#include "providers/answer_cache.h"
 #include "providers/stalker/stalker_api.h"
 #include "providers/stalker/stalker_records.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QCoro/QCoroSignal>
@@ -41,6 +43,24 @@ QHash<QString, QList<EpgEntry>> guideAheadOf(const QJsonValue &answer)
 
 } // namespace stalker
 
+QString StalkerApi::defaultGuideCacheDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/guides");
+}
+
+QCoro::Task<QJsonValue> StalkerApi::_guideGet(Params params, qint64 maxAge)
+{
+    // Per box and portal: another account may see other channels.
+    const AnswerCache cache(m_guideCacheDir, QStringLiteral("stalker\n%1\n%2").arg(m_profile->portal, mac()));
+    if (std::optional<QJsonValue> kept = cache.get(params, maxAge))
+        co_return *kept;
+    const auto alive = m_lifetime.guard();
+    const QJsonValue answer = co_await _get(params);
+    if (alive)
+        cache.put(params, answer);
+    co_return answer;
+}
+
 QList<EpgEntry> StalkerApi::heldGuide(const LiveChannel &channel, qint64 from, qint64 to) const
 {
     const StalkerGuideCache *cache = m_guideAhead.get();
@@ -75,8 +95,10 @@ QCoro::Task<QList<EpgEntry>> StalkerApi::guide(const LiveChannel &channel, qint6
             } else {
                 cache->fetching = true;
                 try {
-                    const QJsonValue answer = co_await _get(stalker::query(
-                        "type", "itv", "action", "get_epg_info", "period", QString::number(StalkerGuideCache::kHours)));
+                    const QJsonValue answer = co_await _guideGet(
+                        stalker::query("type", "itv", "action", "get_epg_info", "period",
+                                       QString::number(StalkerGuideCache::kHours)),
+                        StalkerGuideCache::kKeepSeconds);
                     if (alive) {
                         cache->byChannel = stalker::guideAheadOf(answer);
                         cache->valid = true;

@@ -79,8 +79,10 @@ const ServiceKind &stalkerKind()
         };
         k.profileFromStored = &StalkerProfile::fromStored;
         k.createClient = [](const ServiceProfile &p) -> std::unique_ptr<IptvBackend> {
-            return std::make_unique<StalkerApi>(
+            auto client = std::make_unique<StalkerApi>(
                 std::make_shared<const StalkerProfile>(static_cast<const StalkerProfile &>(p)));
+            client->setGuideCache(StalkerApi::defaultGuideCacheDir());
+            return client;
         };
         k.deviceMac = [](const ServiceProfile &p) { return static_cast<const StalkerProfile &>(p).normalisedMac(); };
         k.loginFacts = [](const IptvBackend &client, OrderedJson &out) {
