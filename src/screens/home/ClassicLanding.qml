@@ -9,10 +9,12 @@ FocusScope {
     property bool hasSeries: true
     signal tabChosen(int tab)
     // The cards shown, in order.
-    readonly property var cards: hasSeries ? [favourites, live, movies, series, downloads]
-                                           : [favourites, live, movies, downloads]
+    readonly property var cards: hasSeries ? [favourites, live, guide, movies, series, downloads]
+                                           : [favourites, live, guide, movies, downloads]
     readonly property var favourites: ({ label: qsTr("Favorite Channels"), icon: "★", tab: 0 })
     readonly property var live: ({ label: qsTr("Live TV"), icon: "◉", tab: 1 })
+    // Not a tab: the guide is a screen of its own over the home.
+    readonly property var guide: ({ label: qsTr("TV guide"), icon: "▤", tab: -2 })
     readonly property var movies: ({ label: qsTr("Movies"), icon: "▶", tab: 2 })
     readonly property var series: ({ label: qsTr("Series"), icon: "▦", tab: 3 })
     readonly property var downloads: ({ label: qsTr("Downloads"), icon: "⤓", tab: -1 })
@@ -44,7 +46,9 @@ FocusScope {
             width: parent.width
             height: 180
             spacing: 20
-            readonly property real cardWidth: (width - spacing * 4) / 5
+            // The places of the fullest row, so a missing card leaves its place empty.
+            readonly property int places: 6
+            readonly property real cardWidth: (width - spacing * (places - 1)) / places
             Repeater {
                 id: cardRow
                 model: root.cards
@@ -63,6 +67,8 @@ FocusScope {
                     onTap: {
                         if (modelData.tab >= 0)
                             root.tabChosen(modelData.tab)
+                        else if (modelData.tab === -2)
+                            Navigation.openGuide()
                         else
                             Navigation.openDownloads()
                     }

@@ -154,7 +154,9 @@ private slots:
         key(Qt::Key_Right);
         QCOMPARE(focused(), QStringLiteral("landingCard1"));
         key(Qt::Key_Right);
-        QCOMPARE(focused(), QStringLiteral("landingCard2"));
+        QCOMPARE(focused(), QStringLiteral("landingCard2")); // TV guide
+        key(Qt::Key_Right);
+        QCOMPARE(focused(), QStringLiteral("landingCard3"));
         key(Qt::Key_Return);
         QCOMPARE(home()->currentTab(), 2);
         QTRY_VERIFY(movies());
@@ -171,7 +173,7 @@ private slots:
         QCOMPARE(home()->currentTab(), -1);
         QVERIFY(!find(QStringLiteral("moviesTab")));
         // Back on the card the user came from, not the first.
-        QTRY_COMPARE(focused(), QStringLiteral("landingCard2"));
+        QTRY_COMPARE(focused(), QStringLiteral("landingCard3"));
     }
 
     // Gold: the Home tab's button has the keys; Escape on Home does nothing;
@@ -240,15 +242,17 @@ private slots:
         QVERIFY(find(QStringLiteral("homeFeed"))->isVisible());
     }
 
-    // A Stalker portal has no Series card: four cards of the same width as
-    // the five of an Xtream service, the last place empty.
+    // A Stalker portal has no Series card: five cards of the same width as
+    // the six of an Xtream service, the last place empty. The TV guide card
+    // opens the guide.
     void landingCards_data()
     {
         QTest::addColumn<bool>("stalker");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("xtream") << false
-                                << QStringList{"Favorite Channels", "Live TV", "Movies", "Series", "Downloads"};
-        QTest::newRow("stalker") << true << QStringList{"Favorite Channels", "Live TV", "Movies", "Downloads"};
+                                << QStringList{"Favorite Channels", "Live TV", "TV guide", "Movies", "Series", "Downloads"};
+        QTest::newRow("stalker") << true
+                                 << QStringList{"Favorite Channels", "Live TV", "TV guide", "Movies", "Downloads"};
     }
     void landingCards()
     {
@@ -268,15 +272,28 @@ private slots:
             shown << card->property("label").toString();
         QCOMPARE(shown, labels);
         const qreal width = find(QStringLiteral("landingCard0"))->width();
-        QCOMPARE(width, (1280 - 2 * 56 - 4 * 20) / 5.0);
+        QCOMPARE(width, (1280 - 2 * 56 - 5 * 20) / 6.0);
+
+        // The TV guide card, reached by arrows, opens the guide.
+        QSignalSpy guide(&Navigation::instance(), &Navigation::guideRequested);
+        QTRY_COMPARE(focused(), QStringLiteral("landingCard0"));
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        QCOMPARE(focused(), QStringLiteral("landingCard2"));
+        key(Qt::Key_Return);
+        QCOMPARE(guide.count(), 1);
+        QCOMPARE(home()->currentTab(), -1);
+        key(Qt::Key_Left);
+        QCOMPARE(focused(), QStringLiteral("landingCard1"));
+        key(Qt::Key_Right);
 
         // The Downloads card opens the saved downloads.
         QSignalSpy downloads(&Navigation::instance(), &Navigation::downloadsRequested);
-        QTRY_COMPARE(focused(), QStringLiteral("landingCard0"));
-        for (int i = 1; i < labels.size(); ++i)
+        for (int i = 3; i < labels.size(); ++i)
             key(Qt::Key_Right);
         key(Qt::Key_Return);
         QCOMPARE(downloads.count(), 1);
+        QCOMPARE(guide.count(), 1);
     }
 
     // "Cancel" leaves everything running; "Shut Down" stops the proxy and quits.
