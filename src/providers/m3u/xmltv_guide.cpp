@@ -1,11 +1,11 @@
 #include "providers/m3u/xmltv_guide.h"
 
 #include "providers/m3u/m3u_catalog.h"
+#include "providers/m3u/xmltv_scanner.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QLocale>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <optional>
@@ -59,43 +59,6 @@ std::optional<int> zoneSeconds(QStringView zone)
     return std::nullopt;
 }
 
-// Passes another device through, failing once a run of bytes without '<' or
-// '>' grows longer than `limit`: the XML reader keeps a whole text or tag in
-// memory, so one endless text or attribute list would otherwise take it all.
-class RunGuard : public QIODevice
-{
-public:
-    RunGuard(QIODevice *source, qint64 limit) : m_source(source), m_limit(limit) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    bool tripped() const { return m_tripped; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_tripped)
-            return -1;
-        const qint64 got = m_source->read(data, maxSize);
-        if (got <= 0)
-            return got == 0 && m_source->atEnd() ? -1 : got;
-        for (qint64 i = 0; i < got; ++i) {
-            if (data[i] == '<' || data[i] == '>')
-                m_run = 0;
-            else if (++m_run > m_limit) {
-                m_tripped = true;
-                return -1;
-            }
-        }
-        return got;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QIODevice *m_source;
-    qint64 m_limit;
-    qint64 m_run = 0;
-    bool m_tripped = false;
-};
-
 QString withThousands(qint64 n)
 {
     return QLocale(QLocale::English).toString(n);
@@ -132,12 +95,74 @@ std::optional<qint64> parseXmltvTime(QStringView text)
     return days * 86400 + parts[3] * 3600 + parts[4] * 60 + parts[5] - *zone;
 }
 
+std::optional<qint64> parseXmltvTimeBytes(QByteArrayView text)
+{
+    // Plain ASCII with a numeric zone or none, the usual form, without a
+    // copy; anything else as text.
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    auto slow = [&]() { return parseXmltvTime(QString::fromUtf8(text.data(), text.size())); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (uchar(text[i]) >= 0x80 || (uchar(text[i]) < 0x20 && !space(text[i])))
+            return slow();
+    }
+    qsizetype b = 0, e = text.size();
+    while (b < e && space(text[b]))
+        ++b;
+    while (e > b && space(text[e - 1]))
+        --e;
+    auto digit = [&](qsizetype i) { return i < e && text[i] >= '0' && text[i] <= '9'; };
+    int parts[6] = {0, 1, 1, 0, 0, 0};
+    const int widths[6] = {4, 2, 2, 2, 2, 2};
+    qsizetype pos = b;
+    for (int p = 0; p < 6; ++p) {
+        if (!digit(pos))
+            break;
+        int v = 0;
+        for (int k = 0; k < widths[p]; ++k) {
+            if (!digit(pos))
+                return std::nullopt;
+            v = v * 10 + (text[pos] - '0');
+            ++pos;
+        }
+        parts[p] = v;
+    }
+    if (pos - b < 4)
+        return std::nullopt;
+    if (parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31 || parts[3] > 23 || parts[4] > 59 || parts[5] > 60)
+        return std::nullopt;
+    qsizetype z = pos;
+    while (z < e && space(text[z]))
+        ++z;
+    int zone = 0;
+    if (z < e) {
+        if (text[z] != '+' && text[z] != '-')
+            return slow();
+        int digits = 0;
+        int value[4] = {0, 0, 0, 0};
+        for (qsizetype i = z + 1; i < e; ++i) {
+            if (text[i] >= '0' && text[i] <= '9') {
+                if (digits < 4)
+                    value[digits] = text[i] - '0';
+                ++digits;
+            } else if (text[i] != ':') {
+                return std::nullopt;
+            }
+        }
+        if (digits != 4 && digits != 2)
+            return std::nullopt;
+        const int hours = value[0] * 10 + value[1];
+        const int minutes = digits == 4 ? value[2] * 10 + value[3] : 0;
+        zone = (hours * 3600 + minutes * 60) * (text[z] == '-' ? -1 : 1);
+    }
+    const qint64 days = daysFromCivil(parts[0], unsigned(parts[1]), unsigned(parts[2]));
+    return days * 86400 + parts[3] * 3600 + parts[4] * 60 + parts[5] - zone;
+}
+
 XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from, qint64 to,
                             const std::atomic<bool> *stop)
 {
     XmltvGuide guide;
-    RunGuard guarded(device, kMaxRun);
-    QXmlStreamReader xml(&guarded);
+    XmltvScanner xml(device, kMaxRun);
     qsizetype kept = 0;
     qint64 descriptionBytes = 0;
     // Whether a guide channel id belongs to the playlist, decided once per id.
@@ -156,90 +181,135 @@ XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from
             keep.insert(id, yes);
         return yes;
     };
+    auto failedWith = [](const QString &why, bool tooLarge) {
+        XmltvGuide failed;
+        failed.m_error = why;
+        if (tooLarge)
+            failed.m_tooLarge = why;
+        return failed;
+    };
 
-    while (!xml.atEnd()) {
-        if (stop && *stop) {
-            XmltvGuide stopped;
-            stopped.m_error = QStringLiteral("stopped");
-            return stopped;
-        }
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    QByteArray value;
+    QByteArray text;
+    // Guides list one channel's programmes together: what was decided for
+    // the last channel id is reused while it repeats.
+    QByteArray lastChannelRaw;
+    QString lastChannel;
+    bool lastWanted = false;
+    bool haveLast = false;
+    QList<GuideProgramme> *lastList = nullptr;
+
+    while (true) {
+        if (stop && *stop)
+            return failedWith(QStringLiteral("stopped"), false);
+        const XmltvScanner::Token token = xml.next();
+        if (token == XmltvScanner::Token::done || token == XmltvScanner::Token::error)
+            break;
+        if (token != XmltvScanner::Token::start)
             continue;
-        const QStringView element = xml.name();
-        if (element == QLatin1String("channel")) {
-            const QString id = xml.attributes().value(QLatin1String("id")).toString();
+        if (xml.nameIs("channel")) {
+            haveLast = false;
+            lastList = nullptr;
+            if (!xml.attribute("id", value))
+                break;
+            const QString id = QString::fromUtf8(value);
             bool yes = wanted.ids.contains(id);
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("display-name")) {
-                    const QString name = m3u::normalisedName(xml.readElementText(QXmlStreamReader::SkipChildElements));
+            while (xml.nextChildStart()) {
+                if (xml.nameIs("display-name")) {
+                    text.clear();
+                    if (!xml.readElementText(text))
+                        break;
+                    const QString name = m3u::normalisedName(QString::fromUtf8(text));
                     if (!name.isEmpty() && wanted.names.contains(name)) {
                         if (!guide.m_idByName.contains(name))
                             guide.m_idByName.insert(name, id);
                         yes = true;
                     }
-                } else {
-                    xml.skipCurrentElement();
+                } else if (!xml.skipElement()) {
+                    break;
                 }
             }
+            if (xml.failed())
+                break;
             if (yes || keep.size() < kMaxRememberedIds)
                 keep.insert(id, yes || keep.value(id));
-        } else if (element == QLatin1String("programme")) {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            const QString channel = attributes.value(QLatin1String("channel")).toString();
-            if (!wantedId(channel)) {
-                xml.skipCurrentElement();
+        } else if (xml.nameIs("programme")) {
+            if (!xml.attribute("channel", value))
+                break;
+            if (!haveLast || value != lastChannelRaw) {
+                lastChannelRaw = value;
+                lastChannel = QString::fromUtf8(value);
+                lastWanted = wantedId(lastChannel);
+                haveLast = true;
+                lastList = nullptr;
+            }
+            if (!lastWanted) {
+                if (!xml.skipElement())
+                    break;
                 continue;
             }
-            const std::optional<qint64> start = parseXmltvTime(attributes.value(QLatin1String("start")));
-            const std::optional<qint64> stop = parseXmltvTime(attributes.value(QLatin1String("stop")));
-            if (!start || *start > to || (stop && *stop < from) || (!stop && *start < from)) {
-                xml.skipCurrentElement();
+            if (!xml.attribute("start", value))
+                break;
+            const std::optional<qint64> start = parseXmltvTimeBytes(value);
+            if (!xml.attribute("stop", value))
+                break;
+            const std::optional<qint64> stopAt = parseXmltvTimeBytes(value);
+            if (!start || *start > to || (stopAt && *stopAt < from) || (!stopAt && *start < from)) {
+                if (!xml.skipElement())
+                    break;
                 continue;
             }
-            QList<GuideProgramme> &list = guide.m_byChannel[channel];
+            if (!lastList)
+                lastList = &guide.m_byChannel[lastChannel];
+            QList<GuideProgramme> &list = *lastList;
             if (list.size() >= kMaxPerChannel) {
-                xml.skipCurrentElement();
+                if (!xml.skipElement())
+                    break;
                 continue;
             }
-            if (kept >= kMaxProgrammes) {
-                XmltvGuide failed;
-                failed.m_tooLarge = QCoreApplication::translate("Service", "more than %1 programmes").arg(withThousands(kMaxProgrammes));
-                failed.m_error = failed.m_tooLarge;
-                return failed;
-            }
+            if (kept >= kMaxProgrammes)
+                return failedWith(
+                    QCoreApplication::translate("Service", "more than %1 programmes").arg(withThousands(kMaxProgrammes)), true);
             ++kept;
             GuideProgramme programme;
             programme.start = *start;
-            programme.stop = stop.value_or(0);
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("title") && programme.title.isEmpty())
-                    programme.title =
-                        xml.readElementText(QXmlStreamReader::SkipChildElements).simplified().left(kMaxTitle);
-                else if (xml.name() == QLatin1String("desc") && programme.description.isEmpty() &&
-                         *start >= to - kDescriptionDays * 86400 && descriptionBytes < kMaxDescriptionBytes) {
-                    programme.description =
-                        xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed().left(kMaxDescription).toUtf8();
+            programme.stop = stopAt.value_or(0);
+            while (xml.nextChildStart()) {
+                if (xml.nameIs("title") && programme.title.isEmpty()) {
+                    text.clear();
+                    if (!xml.readElementText(text))
+                        break;
+                    programme.title = QString::fromUtf8(text).simplified().left(kMaxTitle);
+                } else if (xml.nameIs("desc") && programme.description.isEmpty()
+                           && *start >= to - kDescriptionDays * 86400 && descriptionBytes < kMaxDescriptionBytes) {
+                    text.clear();
+                    if (!xml.readElementText(text))
+                        break;
+                    programme.description = QString::fromUtf8(text).trimmed().left(kMaxDescription).toUtf8();
                     // toUtf8 leaves room for three bytes a character.
                     programme.description.squeeze();
                     descriptionBytes += programme.description.size();
-                } else
-                    xml.skipCurrentElement();
+                } else if (!xml.skipElement()) {
+                    break;
+                }
             }
+            if (xml.failed())
+                break;
             list.append(std::move(programme));
         }
     }
-    if (guarded.tripped()) {
-        XmltvGuide failed;
-        failed.m_tooLarge = QCoreApplication::translate("Service", "a text or tag longer than %1 MB").arg(kMaxRun / (1024 * 1024));
-        failed.m_error = failed.m_tooLarge;
-        return failed;
-    }
-    if (xml.hasError()) {
-        XmltvGuide failed;
-        failed.m_error = QStringLiteral("%1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber());
-        return failed;
-    }
-    for (auto it = guide.m_byChannel.begin(); it != guide.m_byChannel.end(); ++it) {
+    if (xml.tooLong())
+        return failedWith(
+            QCoreApplication::translate("Service", "a text or tag longer than %1 MB").arg(kMaxRun / (1024 * 1024)), true);
+    if (xml.failed())
+        return failedWith(xml.error(), false);
+    guide.finish();
+    return guide;
+}
+
+void XmltvGuide::finish()
+{
+    for (auto it = m_byChannel.begin(); it != m_byChannel.end(); ++it) {
         QList<GuideProgramme> &list = it.value();
         std::stable_sort(list.begin(), list.end(),
                          [](const GuideProgramme &a, const GuideProgramme &b) { return a.start < b.start; });
@@ -249,7 +319,6 @@ XmltvGuide XmltvGuide::read(QIODevice *device, const Wanted &wanted, qint64 from
                 list[i].stop = list[i + 1].start;
         }
     }
-    return guide;
 }
 
 QList<GuideProgramme> XmltvGuide::programmes(const QString &guideId, const QString &nameKey, const QString &nameKey2) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -19,7 +20,9 @@ struct GuideProgramme
 };
 
 // The programmes of the playlist's channels in a time window, read from an
-// XMLTV document as a stream: what is not wanted is never kept.
+// XMLTV document as a stream by a tokenizer of its own (the few elements a
+// guide has, far faster than a general XML reader): what is not wanted is
+// never kept.
 class XmltvGuide
 {
 public:
@@ -66,8 +69,13 @@ public:
     // Why the guide was too large to read ("more than …"); empty when it was not.
     const QString &tooLarge() const { return m_tooLarge; }
     qsizetype channelCount() const { return m_byChannel.size(); }
+    // Everything held, for comparing two readings.
+    const QHash<QString, QList<GuideProgramme>> &byChannel() const { return m_byChannel; }
+    const QHash<QString, QString> &idsByName() const { return m_idByName; }
 
 private:
+    void finish();
+
     QHash<QString, QList<GuideProgramme>> m_byChannel; // by XMLTV channel id
     QHash<QString, QString> m_idByName;               // normalised display name to channel id
     QString m_error;
@@ -77,3 +85,5 @@ private:
 // An XMLTV time (YYYYMMDDhhmmss or any leading part, then an optional zone
 // such as +0300 or BST; UTC when none) as Unix seconds.
 std::optional<qint64> parseXmltvTime(QStringView text);
+// The same from the bytes of an attribute (UTF-8).
+std::optional<qint64> parseXmltvTimeBytes(QByteArrayView text);
