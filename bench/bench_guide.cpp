@@ -43,7 +43,9 @@ QByteArray xmltvTime(qint64 seconds)
         + " +0000";
 }
 
-qint64 writeGuide(const QString &path)
+// `descriptionWords` extra words in every description: 0 for the ordinary
+// guide; the large one has long descriptions, as some guides do.
+qint64 writeGuide(const QString &path, int descriptionWords = 0)
 {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -52,6 +54,9 @@ qint64 writeGuide(const QString &path)
     for (int c = 0; c < kChannels; ++c)
         chunk += "  <channel id=\"ch" + QByteArray::number(c) + ".example\">\n    <display-name lang=\"en\">Channel "
             + QByteArray::number(c) + "</display-name>\n  </channel>\n";
+    QByteArray extra;
+    for (int w = 0; w < descriptionWords; ++w)
+        extra += " word" + QByteArray::number(w % 97);
     qint64 programmes = 0;
     // From seven days back to two ahead, all inside the days the grid keeps.
     const qint64 from = g_now - 7 * 86400 + 600;
@@ -62,7 +67,7 @@ qint64 writeGuide(const QString &path)
             chunk += "  <programme start=\"" + xmltvTime(t) + "\" stop=\"" + xmltvTime(t + kLength) + "\" channel=\"ch"
                 + QByteArray::number(c) + ".example\">\n    <title lang=\"en\">Programme " + n
                 + "</title>\n    <desc lang=\"en\">What programme " + n
-                + " is about, in a sentence or two, as guides write it.</desc>\n  </programme>\n";
+                + " is about, in a sentence or two, as guides write it." + extra + "</desc>\n  </programme>\n";
             ++programmes;
             if (chunk.size() > (1 << 20)) {
                 out.write(chunk);
@@ -99,7 +104,9 @@ long residentKb()
     return 0;
 }
 
-void BM_GuideReadyPelicore(benchmark::State &state)
+// Reads a guide as the client does, reporting the time and the most resident
+// memory above the level before.
+void readMeasured(benchmark::State &state, const QString &path)
 {
     XmltvGuide::Wanted wanted;
     for (int c = 0; c < kChannels; ++c)
@@ -117,7 +124,7 @@ void BM_GuideReadyPelicore(benchmark::State &state)
         });
         QElapsedTimer total;
         total.start();
-        QFile file(dataPath("guide.xml"));
+        QFile file(path);
         file.open(QIODevice::ReadOnly);
         const XmltvGuide guide = XmltvGuide::read(&file, wanted, g_now - 7 * 86400, g_now + 2 * 86400);
         state.SetIterationTime(double(total.nsecsElapsed()) / 1e9);
@@ -131,8 +138,26 @@ void BM_GuideReadyPelicore(benchmark::State &state)
         }
         state.counters["programmes"] = double(guide.programmeCount());
         state.counters["peak_extra_mb"] = double(peak - before) / 1024.0;
-        state.counters["file_mb"] = double(QFileInfo(dataPath("guide.xml")).size()) / (1024.0 * 1024.0);
+        const double fileMb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+        state.counters["file_mb"] = fileMb;
+        state.counters["peak_share_of_file"] = double(peak - before) / 1024.0 / fileMb;
     }
+}
+
+void BM_GuideReadyPelicore(benchmark::State &state)
+{
+    readMeasured(state, dataPath("guide.xml"));
+}
+
+// A guide of about 1 GB (the same programmes with long descriptions),
+// written for this run and deleted after it: memory is to stay within a
+// third of the file's size.
+void BM_GuideOneGigabyte(benchmark::State &state)
+{
+    const QString path = dataPath("guide-1g.xml");
+    writeGuide(path, 80);
+    readMeasured(state, path);
+    QFile::remove(path);
 }
 
 void BM_GuideReadyNodeReference(benchmark::State &state)
@@ -172,6 +197,7 @@ void BM_GuideReadyNodeReference(benchmark::State &state)
 // One run each: a second would start with the first one's freed memory still resident.
 BENCHMARK(BM_GuideReadyPelicore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GuideReadyNodeReference)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GuideOneGigabyte)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
