@@ -96,6 +96,20 @@ FIGURES = [
      ("bench_download", "BM_SaveEncryptedHls", "ours_s"), ("bench_download", "BM_SaveEncryptedHls", "ffmpeg_s"), "ratio<=", 0.6, "<= 0.6x"),
 ]
 
+# The programme grid: its guide and its scrolling.
+FIGURES += [
+    ("XMLTV 10,000 ch x 9 days -> guide ready (vs @iptv/xmltv)", "ms",
+     ("bench_guide", "BM_GuideReadyPelicore", "time_ms"), ("bench_guide", "BM_GuideReadyNodeReference", "time_ms"), "ratio>=", 5.0, ">= 5x faster"),
+    ("XMLTV 10,000 ch x 9 days: peak resident growth", "MB",
+     ("bench_guide", "BM_GuideReadyPelicore", "peak_extra_mb"), None, "<=", 300.0, "<= 300 MB"),
+    ("XMLTV of 1 GB: peak resident growth (vs file size)", "MB",
+     ("bench_guide", "BM_GuideOneGigabyte", "peak_extra_mb"), ("bench_guide", "BM_GuideOneGigabyte", "file_mb"), "ratio<=", 1.0 / 3.0, "<= 1/3 of file"),
+    ("guide grid: p99 frame, Page Down held (vs idle median)", "ms",
+     ("bench_guide_scroll", "", "scroll_p99_ms"), ("bench_guide_scroll", "", "idle_median_ms"), "ratio<=", 2.0, "<= 2x idle"),
+    ("guide grid: resident growth over 10,000 rows", "MB",
+     ("bench_guide_scroll", "", "rss_growth_mb"), None, "<=", 100.0, "<= 100 MB"),
+]
+
 
 def fmt(v, unit):
     if v is None:

@@ -34,6 +34,8 @@ steps=(
   "startup.sh script 2"
   "demo_load.sh script 3"
   "bench_catalog_scroll xbench 5"
+  "bench_guide bench 2"
+  "bench_guide_scroll xbench 3"
 )
 if [ "$quick" = 1 ]; then
   export PELICORE_BENCH_HOLD_S=${PELICORE_BENCH_HOLD_S:-20}

@@ -187,6 +187,19 @@ void GuideController::setVisibleRows(int first, int last)
 {
     m_firstVisible = std::max(0, first);
     m_lastVisible = std::min(last, m_grid.rowCount() - 1);
+    for (int i = 0; i < m_grid.rowCount(); ++i) {
+        if (i >= m_firstVisible - kKeepAround && i <= m_lastVisible + kKeepAround) {
+            i = std::max(i, m_lastVisible + kKeepAround);
+            continue;
+        }
+        GuideGrid::Row *r = m_grid.row(i);
+        if (r->loaded && !r->failed) {
+            r->programmes = QList<EpgEntry>();
+            r->loaded = false;
+            r->requested = false;
+            m_rows.rowChanged(i);
+        }
+    }
     pumpFetches();
 }
 

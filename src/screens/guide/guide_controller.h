@@ -51,6 +51,10 @@ class GuideController : public QObject
 
 public:
     static constexpr int kMaxInFlight = 4;
+    // Rows farther than this from the view give their programmes back (and
+    // fetch them again when they return), so a long scroll does not keep
+    // the guide of every channel passed.
+    static constexpr int kKeepAround = 150;
     static constexpr qint64 kDefaultSpan = 2 * 3600;
 
     explicit GuideController(QObject *parent = nullptr);

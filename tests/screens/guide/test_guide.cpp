@@ -485,6 +485,41 @@ private slots:
                  QStringLiteral("1@14:30"));
     }
 
+    // Rows far from the view give their programmes back and fetch them
+    // again when they return: a long scroll keeps only the rows around it.
+    void farRowsGiveBackTheirProgrammes()
+    {
+        for (qint64 id = 31; id <= 400; ++id) {
+            script->channels << channel(id, QStringLiteral("Channel %1").arg(id));
+            guide->programmes.insert(id, dayOf(id));
+        }
+        auto screen = makeScreen();
+        QVERIFY(screen);
+        QAbstractItemModelTester rowsTester(screen->rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        settle();
+        QVERIFY(screen->grid().rows().at(0).loaded);
+        QVERIFY(!screen->grid().rows().at(0).programmes.isEmpty());
+        const int near = GuideController::kKeepAround;
+        screen->setVisibleRows(380, 391);
+        settle();
+        QVERIFY(screen->grid().rows().at(385).loaded);
+        // Row 0 is far behind: nothing kept; a row just within reach keeps its own.
+        QVERIFY(!screen->grid().rows().at(0).loaded);
+        QVERIFY(screen->grid().rows().at(0).programmes.isEmpty());
+        screen->setVisibleRows(380 - near + 5, 391 - near + 5);
+        settle();
+        screen->setVisibleRows(380, 391);
+        settle();
+        QVERIFY(screen->grid().rows().at(380 - near + 5).loaded);
+        QCOMPARE(guide->asked.count(1), 1);
+        // Back at the top: asked again, shown again.
+        screen->setVisibleRows(0, 11);
+        settle();
+        QCOMPARE(guide->asked.count(1), 2);
+        QVERIFY(screen->grid().rows().at(0).loaded);
+        QCOMPARE(focusedText(*screen), QStringLiteral("1@14:00"));
+    }
+
     // The header shows the focused programme's description where the guide
     // carries one: read from XMLTV desc (for the last three days of the
     // window), Xtream's (Base64) and Stalker's rows.
