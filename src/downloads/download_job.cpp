@@ -137,7 +137,7 @@ bool isReachError(QNetworkReply::NetworkError code)
     }
 }
 
-// The lower-case fragment that follows "Stopped: " or stands in the retry message.
+// The lower-case fragment that the "Stopped: %1" sentence holds or that stands in the retry message.
 QString friendlyText(const std::exception &e)
 {
     if (const auto *n = dynamic_cast<const NetworkError *>(&e)) {
@@ -568,15 +568,17 @@ void DownloadJob::fail(const QString &message)
         enterPhase(DownloadPhase::cancelled, QCoreApplication::translate("Downloads", "Paused."));
     else if (m_cancelled)
         enterPhase(DownloadPhase::cancelled, QCoreApplication::translate("Downloads", "Cancelled. Nothing was kept."));
-    else
-        enterPhase(DownloadPhase::failed, QStringLiteral("Stopped: ") + message);
+    else {
+        m_failure = message;
+        enterPhase(DownloadPhase::failed, QCoreApplication::translate("Downloads", "Stopped: %1").arg(message));
+    }
 }
 
 void DownloadJob::cancelledEnd()
 {
     keepOrDeletePart();
     if (m_pausing) {
-        enterPhase(DownloadPhase::cancelled, QStringLiteral("Paused."));
+        enterPhase(DownloadPhase::cancelled, QCoreApplication::translate("Downloads", "Paused."));
         return;
     }
     enterPhase(DownloadPhase::cancelled, QCoreApplication::translate("Downloads", "Cancelled. Nothing was kept."));
