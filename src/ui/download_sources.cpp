@@ -7,6 +7,7 @@
 #include "providers/backend_exception.h"
 #include "providers/iptv_backend.h"
 #include "state/app_state.h"
+#include "ui/navigation.h"
 
 #include <QJsonArray>
 
@@ -170,6 +171,9 @@ void install(AppState &state)
     QPointer<AppState> guarded(&state);
     manager.setLinkResolver([guarded](const QueuedDownload &d) { return resolve(guarded, d); });
     Recordings::instance().setLinkResolver([guarded](const ScheduledRecording &r) { return resolveLive(guarded, r); });
+    // A recording that finds the line full says so; it starts when a connection is free.
+    QObject::connect(&Recordings::instance(), &Recordings::refused, &state,
+                     [](const QString &, const QString &sentence) { Navigation::instance().showMessage(sentence, 8000); });
     auto apply = [guarded, &manager]() {
         if (!guarded)
             return;
