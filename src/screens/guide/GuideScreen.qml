@@ -231,7 +231,7 @@ FocusScope {
         Rectangle {
             id: previewFrame
             objectName: "guidePreview"
-            visible: !root.narrow && root.controller.preview.engine !== null
+            visible: !root.narrow && (root.controller.preview.engine !== null || root.controller.preview.refusal !== "")
             anchors.right: parent.right
             anchors.top: parent.top
             height: parent.height
@@ -243,7 +243,7 @@ FocusScope {
             clip: true
             PlainText {
                 anchors.centerIn: parent
-                visible: !root.controller.preview.showsPicture
+                visible: !root.controller.preview.showsPicture && root.controller.preview.refusal === ""
                 text: "◉"
                 color: Qt.rgba(1, 1, 1, 0.3)
                 font.pixelSize: 40
@@ -251,11 +251,16 @@ FocusScope {
             Loader {
                 anchors.fill: parent
                 anchors.margins: 1
-                active: previewFrame.visible
+                active: previewFrame.visible && root.controller.preview.engine !== null
                 sourceComponent: VideoView {
                     engine: root.controller.preview.engine // qmllint disable unqualified
                     fit: VideoView.Cover
                 }
+            }
+            PreviewRefusal {
+                anchors.centerIn: parent
+                width: parent.width - 24
+                preview: root.controller.preview
             }
         }
     }

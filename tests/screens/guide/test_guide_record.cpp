@@ -6,6 +6,7 @@
 #include "screens/guide/guide_controller.h"
 #include "screens/guide/guide_recorder.h"
 
+#include "core/connection_budget.h"
 #include "core/keep_awake.h"
 #include "downloads/download_library.h"
 #include "downloads/recordings.h"
@@ -396,6 +397,55 @@ private slots:
         QTRY_COMPARE(focused(), QStringLiteral("guideGrid"));
         QTRY_COMPARE(shownCount(window.contentItem(), QStringLiteral("recordMark")), 0);
         object.reset();
+    }
+
+    // A preview the line has no room for says so in one sentence where its
+    // picture would be; with room again, the sentence goes.
+    void previewRefusalIsShownWhereThePreviewWouldBe()
+    {
+        state->settings().setHomePreview(true);
+        ConnectionBudget::instance().setLimit(1);
+        ConnectionBudget::TicketPtr download = ConnectionBudget::instance().tryAcquire(ConnectionUse::download);
+        QVERIFY(download);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pelicore/Screens/Guide/GuideScreen.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(1600, 900);
+        std::unique_ptr<QObject> object(
+            component.createWithInitialProperties({{"appState", QVariant::fromValue(state.get())}}));
+        auto *screen = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY(screen);
+        screen->setParentItem(window.contentItem());
+        screen->setSize(QSizeF(1600, 900));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *c = qvariant_cast<GuideController *>(screen->property("controller"));
+        QTRY_VERIFY(!c->loading());
+        for (int i = 0; i < 10 && c->preview()->refusal().isEmpty(); ++i) {
+            clock->advance(800);
+            settle();
+        }
+        const QString sentence = QStringLiteral(
+            "Your service allows one connection at a time and it is in use by a download, so there is no preview.");
+        QCOMPARE(c->preview()->refusal(), sentence);
+        QQuickItem *text = findItem(window.contentItem(), QStringLiteral("previewRefusalText"));
+        QVERIFY(text);
+        QTRY_VERIFY(text->isVisible());
+        QCOMPARE(text->property("text").toString(), sentence);
+        QVERIFY(findItem(window.contentItem(), QStringLiteral("guidePreview"))->isVisible());
+        // Another channel with room again: it plays, the sentence goes.
+        download.reset();
+        QTest::keyClick(&window, Qt::Key_Down);
+        for (int i = 0; i < 10 && !c->preview()->refusal().isEmpty(); ++i) {
+            clock->advance(800);
+            settle();
+        }
+        QVERIFY(c->preview()->refusal().isEmpty());
+        QTRY_VERIFY(!text->isVisible());
+        object.reset();
+        ConnectionBudget::instance().setLimit(0);
     }
 };
 
