@@ -1195,10 +1195,6 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
             }
             m_secondsDone += media.segments.at(index).duration;
             ++m_partsDone;
-            if (next < total) {
-                pending.emplace_back(next, fetchSegmentSafe(media.segments.at(next), runId));
-                ++next;
-            }
             if (m_secondsDone > 0 && m_secondsTotal > 0) {
                 // A tiny first duration makes the estimate explode; such an estimate is no estimate.
                 const double estimate = double(m_bytesReceived) / m_secondsDone * m_secondsTotal;
@@ -1213,6 +1209,12 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
             if (!file.flush())
                 throw FileError(file.errorString());
             noteProgress();
+            // The next part is asked for only once this one is noted: a
+            // process killed meanwhile fetches again only what was on the way.
+            if (next < total) {
+                pending.emplace_back(next, fetchSegmentSafe(media.segments.at(next), runId));
+                ++next;
+            }
         }
         if (!file.flush())
             throw FileError(file.errorString());
