@@ -47,7 +47,8 @@ bool sendWindowManagerClose(quint32 window)
     const bool ok = event.type != XCB_ATOM_NONE && event.data.data32[0] != XCB_ATOM_NONE;
     if (ok) {
         xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-        xcb_flush(c);
+        // A round trip: the server has handled the message before we go.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
     xcb_disconnect(c);
     return ok;
@@ -61,6 +62,9 @@ class E2eRecording : public E2eFlow
 
     QString text(const QString &object) { return value(object, QStringLiteral("text")).toString(); }
     QString recordHint() { return text(QStringLiteral("recordHintText")); }
+    // A popup is no item: its own properties say whether it is open.
+    bool questionOpen() { return value(QStringLiteral("quitDialog"), QStringLiteral("opened")).toBool(); }
+    bool questionGone() { return !value(QStringLiteral("quitDialog"), QStringLiteral("visible")).toBool(); }
     QStringList files(bool parts)
     {
         QStringList out;
@@ -131,6 +135,8 @@ private slots:
         E2E_WAIT(focusName() == QLatin1String("guideGrid"), "the focus on the grid");
         E2E_WAIT(text(QStringLiteral("focusedHint")) == QLatin1String("OK: watch live"), "the programme on air focused");
         E2E_WAIT(recordHint() == QLatin1String("R: record"), "the Record hint");
+        // The row's programmes have come (a stretch still loading has no end to record to).
+        E2E_WAIT(!text(QStringLiteral("focusedDescription")).isEmpty(), "the programme's guide");
         const QString programme = text(QStringLiteral("focusedTitle"));
 
         // Record: the choice owns the keys; Back closes it alone.
@@ -171,25 +177,25 @@ private slots:
         E2E_WAIT(focusName() == QLatin1String("guideRecord_schedule"), "Record it offered");
         shot(QStringLiteral("record-choice-ahead"));
         E2E_KEYS(QStringLiteral("Return"));
-        E2E_WAIT(recordHint() == QLatin1String("Set to record · R: cancel it"), "the programme set to record");
+        E2E_WAIT(recordHint() == QStringLiteral("Set to record · R: cancel it"), "the programme set to record");
         E2E_WAIT(focusName() == QLatin1String("guideGrid"), "back on the grid");
 
         // The window manager's close asks first; Keep open keeps it running.
         E2E_CHECK(closeFromTheWindowManager(), QStringLiteral("the close sent"));
-        E2E_WAIT(shown(QStringLiteral("quitDialog")) && focusName() == QLatin1String("confirmNo"), "the closing question");
+        E2E_WAIT(questionOpen() && focusName() == QLatin1String("confirmNo"), "the closing question");
         E2E_CHECK(text(QStringLiteral("confirmText")).contains(ahead) && text(QStringLiteral("confirmText")).contains(
                       QStringLiteral("Recordings only run while Pelicore is open. Close anyway?")),
                   QStringLiteral("the question naming the programme"));
         shot(QStringLiteral("closing-question"));
         E2E_KEYS(QStringLiteral("Return"));
-        E2E_WAIT(!shown(QStringLiteral("quitDialog")) && focusName() == QLatin1String("guideGrid"), "the question gone, the focus back");
+        E2E_WAIT(questionGone() && focusName() == QLatin1String("guideGrid"), "the question gone, the focus back");
         QTest::qWait(1000);
         E2E_CHECK(m_app->running() && screenType() == QLatin1String("GuideScreen"), QStringLiteral("the program kept open"));
         // Back closes the question only.
         E2E_CHECK(closeFromTheWindowManager(), QStringLiteral("the close sent again"));
-        E2E_WAIT(shown(QStringLiteral("quitDialog")), "the closing question again");
+        E2E_WAIT(questionOpen(), "the closing question again");
         E2E_KEYS(QStringLiteral("Escape"));
-        E2E_WAIT(!shown(QStringLiteral("quitDialog")) && focusName() == QLatin1String("guideGrid"), "the question closed by Back");
+        E2E_WAIT(questionGone() && focusName() == QLatin1String("guideGrid"), "the question closed by Back");
         E2E_CHECK(screenType() == QLatin1String("GuideScreen"), QStringLiteral("the guide still open"));
 
         // Offline: the demo service is stopped; the recording plays from Downloads.
@@ -218,7 +224,7 @@ private slots:
 
         // "Close" ends the program.
         E2E_CHECK(closeFromTheWindowManager(), QStringLiteral("the close sent at last"));
-        E2E_WAIT(shown(QStringLiteral("quitDialog")) && focusName() == QLatin1String("confirmNo"), "the closing question at last");
+        E2E_WAIT(questionOpen() && focusName() == QLatin1String("confirmNo"), "the closing question at last");
         E2E_KEYS(QStringLiteral("Right"));
         E2E_WAIT(focusName() == QLatin1String("confirmYes"), "the focus on Close");
         E2E_KEYS(QStringLiteral("Return"));

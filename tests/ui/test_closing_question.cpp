@@ -142,10 +142,12 @@ private slots:
             QCOMPARE(exits, QList<int>{0});
         } else {
             const int minutes = programmeAsked.mid(1).toInt();
-            const QString at = now.addSecs(60 * (minutes - 2)).toLocalTime().toString(
-                now.addSecs(60 * (minutes - 2)).toLocalTime().date() == now.toLocalTime().date()
-                    ? QStringLiteral("HH:mm")
-                    : QStringLiteral("d MMM, HH:mm"));
+            // As the guide shows times: the locale's short form, the day when not today.
+            const QDateTime from = now.addSecs(60 * (minutes - 2)).toLocalTime();
+            const QString clock = QLocale().toString(from.time(), QLocale::ShortFormat);
+            const QString at = from.date() == now.toLocalTime().date()
+                ? clock
+                : QLocale().toString(from.date(), QStringLiteral("d MMM")) + QStringLiteral(", ") + clock;
             const QString lead = count == 1
                 ? QStringLiteral("\"%1\" is scheduled to record at %2.").arg(programmeAsked, at)
                 : QStringLiteral("%1 recordings are scheduled in the next 12 hours, the first \"%2\" at %3.")
