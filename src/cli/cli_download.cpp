@@ -251,7 +251,7 @@ QCoro::Task<int> runDownloadCommand(CliContext &context)
     if (job.phase() == DownloadPhase::done)
         co_return 0;
     if (job.phase() == DownloadPhase::failed)
-        cliPrintError(job.status().mid(QStringLiteral("Stopped: ").size()));
+        cliPrintError(job.failure());
     co_return job.phase() == DownloadPhase::cancelled ? 130 : 1;
 }
 

@@ -1,5 +1,7 @@
 #include "core/connection_budget.h"
 
+#include <QCoreApplication>
+
 #include <QPointer>
 
 class ConnectionBudget::Ticket
@@ -75,13 +77,26 @@ void ConnectionBudget::release(ConnectionUse use)
 
 QString ConnectionBudget::refusal(ConnectionUse use) const
 {
-    const QString allows = m_limit == 1 ? QStringLiteral("Your service allows one connection at a time")
-                                        : QStringLiteral("Your service allows %1 connections at a time").arg(m_limit);
-    const QString full = m_limit == 1 ? QStringLiteral(" and it is in use") : QStringLiteral(" and all of them are in use");
-    const int downloads = inUse(ConnectionUse::download) + inUse(ConnectionUse::recording);
+    // Whole sentences, so that each is translated as one.
+    const bool one = m_limit == 1;
+    const bool downloads = inUse(ConnectionUse::download) + inUse(ConnectionUse::recording) > 0;
+    const char *text = nullptr;
     if (use == ConnectionUse::download || use == ConnectionUse::recording)
-        return allows + full + QStringLiteral("; this starts when one is free.");
-    if (downloads > 0)
-        return allows + full + QStringLiteral(" by a download. Pause a download to watch this?");
-    return allows + full + QLatin1Char('.');
+        text = one ? QT_TRANSLATE_NOOP("Connections", "Your service allows one connection at a time and it is in use; this starts when one is free.")
+                   : QT_TRANSLATE_NOOP("Connections", "Your service allows %1 connections at a time and all of them are in use; this starts when one is free.");
+    // The preview has no button to make room: it only says why there is no picture.
+    else if (use == ConnectionUse::preview && downloads)
+        text = one ? QT_TRANSLATE_NOOP("Connections", "Your service allows one connection at a time and it is in use by a download, so there is no preview.")
+                   : QT_TRANSLATE_NOOP("Connections", "Your service allows %1 connections at a time and all of them are in use by a download, so there is no preview.");
+    else if (use == ConnectionUse::preview)
+        text = one ? QT_TRANSLATE_NOOP("Connections", "Your service allows one connection at a time and it is in use, so there is no preview.")
+                   : QT_TRANSLATE_NOOP("Connections", "Your service allows %1 connections at a time and all of them are in use, so there is no preview.");
+    else if (downloads)
+        text = one ? QT_TRANSLATE_NOOP("Connections", "Your service allows one connection at a time and it is in use by a download. Pause a download to watch this?")
+                   : QT_TRANSLATE_NOOP("Connections", "Your service allows %1 connections at a time and all of them are in use by a download. Pause a download to watch this?");
+    else
+        text = one ? QT_TRANSLATE_NOOP("Connections", "Your service allows one connection at a time and it is in use.")
+                   : QT_TRANSLATE_NOOP("Connections", "Your service allows %1 connections at a time and all of them are in use.");
+    const QString sentence = QCoreApplication::translate("Connections", text);
+    return one ? sentence : sentence.arg(m_limit);
 }

@@ -134,6 +134,15 @@ void DesktopWindow::quitApp()
     quitNow();
 }
 
+bool DesktopWindow::holdClose()
+{
+    const QString question = m_quitGuard ? m_quitGuard() : QString();
+    if (question.isEmpty())
+        return false;
+    emit quitQuestion(question);
+    return true;
+}
+
 void DesktopWindow::quitNow()
 {
     if (m_host) {

@@ -86,6 +86,9 @@ public:
     Q_INVOKABLE void quitApp();
     // Quits without asking.
     Q_INVOKABLE void quitNow();
+    // A close from the window manager: true when it must wait for the answer
+    // to quitQuestion (signalled here), false when the window may close.
+    bool holdClose();
     Q_INVOKABLE void startDrag();
     Q_INVOKABLE void showSystemMenu(qreal x, qreal y);
 

@@ -137,7 +137,7 @@ bool isReachError(QNetworkReply::NetworkError code)
     }
 }
 
-// The lower-case fragment that follows "Stopped: " or stands in the retry message.
+// The lower-case fragment that the "Stopped: %1" sentence holds or that stands in the retry message.
 QString friendlyText(const std::exception &e)
 {
     if (const auto *n = dynamic_cast<const NetworkError *>(&e)) {
@@ -568,15 +568,17 @@ void DownloadJob::fail(const QString &message)
         enterPhase(DownloadPhase::cancelled, QCoreApplication::translate("Downloads", "Paused."));
     else if (m_cancelled)
         enterPhase(DownloadPhase::cancelled, QCoreApplication::translate("Downloads", "Cancelled. Nothing was kept."));
-    else
-        enterPhase(DownloadPhase::failed, QStringLiteral("Stopped: ") + message);
+    else {
+        m_failure = message;
+        enterPhase(DownloadPhase::failed, QCoreApplication::translate("Downloads", "Stopped: %1").arg(message));
+    }
 }
 
 void DownloadJob::cancelledEnd()
 {
     keepOrDeletePart();
     if (m_pausing) {
-        enterPhase(DownloadPhase::cancelled, QStringLiteral("Paused."));
+        enterPhase(DownloadPhase::cancelled, QCoreApplication::translate("Downloads", "Paused."));
         return;
     }
     enterPhase(DownloadPhase::cancelled, QCoreApplication::translate("Downloads", "Cancelled. Nothing was kept."));
@@ -1193,10 +1195,6 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
             }
             m_secondsDone += media.segments.at(index).duration;
             ++m_partsDone;
-            if (next < total) {
-                pending.emplace_back(next, fetchSegmentSafe(media.segments.at(next), runId));
-                ++next;
-            }
             if (m_secondsDone > 0 && m_secondsTotal > 0) {
                 // A tiny first duration makes the estimate explode; such an estimate is no estimate.
                 const double estimate = double(m_bytesReceived) / m_secondsDone * m_secondsTotal;
@@ -1211,6 +1209,12 @@ QCoro::Task<void> DownloadJob::hls(QString text, QUrl url, quint64 runId)
             if (!file.flush())
                 throw FileError(file.errorString());
             noteProgress();
+            // The next part is asked for only once this one is noted: a
+            // process killed meanwhile fetches again only what was on the way.
+            if (next < total) {
+                pending.emplace_back(next, fetchSegmentSafe(media.segments.at(next), runId));
+                ++next;
+            }
         }
         if (!file.flush())
             throw FileError(file.errorString());

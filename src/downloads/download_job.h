@@ -69,6 +69,8 @@ public:
 
     DownloadPhase phase() const { return m_phase; }
     QString status() const { return m_status; }
+    // Why a failed job stopped, without the "Stopped: " sentence around it.
+    QString failure() const { return m_failure; }
     QStringList log() const { return m_log; }
     QString sourceKind() const { return m_sourceKind; }
     QString host() const { return m_host; }
@@ -139,6 +141,7 @@ private:
 
     DownloadPhase m_phase = DownloadPhase::resolving;
     QString m_status;
+    QString m_failure;
     QStringList m_log;
     QString m_sourceKind;
     QString m_host;

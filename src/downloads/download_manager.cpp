@@ -379,7 +379,7 @@ QCoro::Task<void> DownloadManager::runItem(QString id)
     item = find(id);
     const DownloadPhase phase = job->phase();
     const bool paused = job->wasPaused();
-    const QString status = job->status();
+    const QString failure = job->failure();
     const std::optional<double> kept = job->progress();
     job->dispose();
     job->deleteLater();
@@ -419,7 +419,7 @@ QCoro::Task<void> DownloadManager::runItem(QString id)
     } else {
         item->data.state = paused ? QueuedState::paused : QueuedState::failed;
         item->data.keptFraction = kept ? std::clamp(*kept, 0.0, 1.0) : -1;
-        item->data.message = paused ? QString() : status.mid(status.startsWith(QLatin1String("Stopped: ")) ? 9 : 0);
+        item->data.message = paused ? QString() : failure;
         store();
         Q_EMIT changed();
     }

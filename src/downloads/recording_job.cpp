@@ -149,6 +149,11 @@ QCoro::Task<void> RecordingJob::run()
         if (m_stopping)
             co_return;
     }
+    if (m_gate) {
+        co_await m_gate();
+        if (!alive || m_stopping)
+            co_return;
+    }
     m_phase = Phase::recording;
     m_startedMs = Clock::current().monotonicMs();
     m_finalPath = co_await uniquePath(DownloadLibrary::ensureFolder(), m_fileStem, QStringLiteral("ts"));

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -38,12 +39,19 @@ public:
     // Starts at this time (a scheduled programme, its margin already taken off).
     void setStartAt(std::optional<QDateTime> at) { m_startAt = at; }
 
+    // Awaited once the wait for the start is over, before anything is
+    // opened: it may wait (for a free connection) and throws its sentence to
+    // refuse, which ends the recording with nothing recorded.
+    using Gate = std::function<QCoro::Task<void>()>;
+    void setGate(Gate gate) { m_gate = std::move(gate); }
+
     // Runs the whole recording; completes in done or failed, never throws.
     QCoro::Task<void> start();
     // Ends the recording, keeping what was recorded.
     void stop();
 
     Phase phase() const { return m_phase; }
+    bool stopping() const { return m_stopping; }
     QStringList log() const { return m_log; }
     QString status() const { return m_log.isEmpty() ? QString() : m_log.last(); }
     qint64 bytesWritten() const { return m_bytes; }
@@ -70,6 +78,7 @@ private:
     const LinkProvider m_linkProvider;
     std::optional<std::chrono::seconds> m_length;
     std::optional<QDateTime> m_startAt;
+    Gate m_gate;
 
     Phase m_phase = Phase::waiting;
     QStringList m_log;

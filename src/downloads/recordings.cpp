@@ -1,6 +1,8 @@
 #include "downloads/recordings.h"
 
 #include "core/clock.h"
+#include "core/connection_budget.h"
+#include "downloads/download_exception.h"
 #include "downloads/download_library.h"
 #include "downloads/recording_job.h"
 #include "storage/storage.h"
@@ -64,6 +66,7 @@ struct Recordings::Running
     QString title;
     QString channelName;
     QPointer<RecordingJob> job;
+    ConnectionBudget::TicketPtr ticket;
 };
 
 Recordings::Recordings(const QString &dataDir, DownloadLibrary *library, QObject *parent)
@@ -167,12 +170,22 @@ QCoro::Task<void> Recordings::run(QString id, ScheduledRecording recording, Link
     running->channelName = recording.channelName;
     running->job = job;
     m_running.append(running);
-    connect(job, &RecordingJob::changed, this, [this, id] { Q_EMIT progressed(id); });
+    // Its start (the end of a wait) changes what runs; every write is progress.
+    connect(job, &RecordingJob::changed, this, [this, id, job, waiting = true]() mutable {
+        if (waiting && job->phase() != RecordingJob::Phase::waiting) {
+            waiting = false;
+            Q_EMIT changed();
+        }
+        Q_EMIT progressed(id);
+    });
+    const QDateTime until = recording.recordUntil();
+    job->setGate([this, running, until] { return takeTicket(running, until); });
     Q_EMIT changed();
 
     co_await job->start();
     if (!alive)
         co_return;
+    running->ticket.reset();
     m_running.removeAll(running);
     for (qsizetype i = 0; i < m_scheduled.size(); ++i) {
         if (m_scheduled.at(i).id == id) {
@@ -211,6 +224,35 @@ QCoro::Task<void> Recordings::run(QString id, ScheduledRecording recording, Link
     Q_EMIT changed();
 }
 
+QCoro::Task<void> Recordings::takeTicket(std::shared_ptr<Running> running, QDateTime until)
+{
+    const auto alive = m_lifetime.guard();
+    bool told = false;
+    for (;;) {
+        if (!running->job || running->job->stopping())
+            co_return;
+        ConnectionBudget &budget = m_budget ? *m_budget : ConnectionBudget::instance();
+        running->ticket = budget.tryAcquire(ConnectionUse::recording);
+        if (running->ticket) {
+            // Whatever the wait took comes off the length: it still ends on time.
+            if (running->job && told)
+                running->job->setLength(std::chrono::seconds(std::max<qint64>(1, Clock::current().now().secsTo(until))));
+            co_return;
+        }
+        const QString sentence = budget.refusal(ConnectionUse::recording);
+        if (!told) {
+            told = true;
+            qCInfo(lcRecordings) << "a recording waits for a free connection";
+            Q_EMIT refused(running->id, sentence);
+        }
+        if (Clock::current().now() >= until)
+            throw DownloadException(sentence);
+        co_await Clock::current().sleep(std::chrono::seconds(1));
+        if (!alive)
+            co_return;
+    }
+}
+
 QList<RunningRecording> Recordings::running() const
 {
     QList<RunningRecording> out;
@@ -228,6 +270,15 @@ void Recordings::stop(const QString &id)
     for (const auto &r : std::as_const(m_running)) {
         if (r->id == id && r->job)
             r->job->stop();
+    }
+    // A scheduled one is dropped at once, not when its wait next wakes.
+    for (qsizetype i = 0; i < m_scheduled.size(); ++i) {
+        if (m_scheduled.at(i).id == id) {
+            m_scheduled.removeAt(i);
+            store();
+            Q_EMIT changed();
+            break;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/connection_budget.h"
 #include "core/lifetime.h"
 #include "downloads/download_records.h"
 
@@ -68,6 +69,8 @@ public:
     static void setSharedDataDir(const QString &dataDir);
 
     void setLinkResolver(LinkResolver resolver) { m_resolver = std::move(resolver); }
+    // Whose connections a recording takes a ticket from (the program's by default).
+    void setBudget(ConnectionBudget *budget) { m_budget = budget; }
     // Reads the stored schedule once and arms what has not ended yet.
     void load();
 
@@ -92,15 +95,20 @@ Q_SIGNALS:
     // A running recording wrote more.
     void progressed(const QString &id);
     void saved(const DownloadEntry &entry);
+    // A recording found the line full: the sentence to show. It waits for a
+    // free connection until its end time.
+    void refused(const QString &id, const QString &sentence);
 
 private:
     struct Running;
     void arm(const ScheduledRecording &recording);
     QCoro::Task<void> run(QString id, ScheduledRecording recording, LinkProvider link);
+    QCoro::Task<void> takeTicket(std::shared_ptr<Running> running, QDateTime until);
     void store();
 
     std::unique_ptr<Storage> m_storage;
     QPointer<DownloadLibrary> m_library;
+    QPointer<ConnectionBudget> m_budget;
     QList<ScheduledRecording> m_scheduled;
     QList<std::shared_ptr<Running>> m_running;
     LinkResolver m_resolver;

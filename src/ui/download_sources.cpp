@@ -7,8 +7,10 @@
 #include "providers/backend_exception.h"
 #include "providers/iptv_backend.h"
 #include "state/app_state.h"
+#include "ui/navigation.h"
 
 #include <QJsonArray>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -151,16 +153,20 @@ QString closingQuestion(const Recordings &recordings, std::chrono::hours within)
               [](const ScheduledRecording &a, const ScheduledRecording &b) { return a.recordFrom() < b.recordFrom(); });
     const ScheduledRecording &first = due.first();
     const QString what = first.programme.isEmpty() ? first.channelName : first.programme;
-    const QString at = first.recordFrom().toLocalTime().toString(
-        first.recordFrom().toLocalTime().date() == Clock::current().now().toLocalTime().date() ? QStringLiteral("HH:mm")
-                                                                                                 : QStringLiteral("d MMM, HH:mm"));
-    const QString lead = due.size() == 1
-        ? QStringLiteral("\"%1\" is scheduled to record at %2.").arg(what, at)
-        : QStringLiteral("%1 recordings are scheduled in the next %2 hours, the first \"%3\" at %4.")
-              .arg(due.size())
-              .arg(within.count())
-              .arg(what, at);
-    return lead + QStringLiteral(" Recordings only run while Pelicore is open. Close anyway?");
+    // The time as the guide shows it (the locale's short form), with the day when not today.
+    const QDateTime from = first.recordFrom().toLocalTime();
+    const QString clock = QLocale().toString(from.time(), QLocale::ShortFormat);
+    const QString at = from.date() == Clock::current().now().toLocalTime().date()
+        ? clock
+        : QLocale().toString(from.date(), QStringLiteral("d MMM")) + QStringLiteral(", ") + clock;
+    // Whole sentences, so that each is translated as one.
+    if (due.size() == 1)
+        return QCoreApplication::translate("Downloads", "\"%1\" is scheduled to record at %2. Recordings only run while Pelicore is open. Close anyway?")
+            .arg(what, at);
+    return QCoreApplication::translate("Downloads", "%1 recordings are scheduled in the next %2 hours, the first \"%3\" at %4. Recordings only run while Pelicore is open. Close anyway?")
+        .arg(due.size())
+        .arg(within.count())
+        .arg(what, at);
 }
 
 void install(AppState &state)
@@ -170,6 +176,9 @@ void install(AppState &state)
     QPointer<AppState> guarded(&state);
     manager.setLinkResolver([guarded](const QueuedDownload &d) { return resolve(guarded, d); });
     Recordings::instance().setLinkResolver([guarded](const ScheduledRecording &r) { return resolveLive(guarded, r); });
+    // A recording that finds the line full says so; it starts when a connection is free.
+    QObject::connect(&Recordings::instance(), &Recordings::refused, &state,
+                     [](const QString &, const QString &sentence) { Navigation::instance().showMessage(sentence, 8000); });
     auto apply = [guarded, &manager]() {
         if (!guarded)
             return;

@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <openssl/evp.h>
@@ -188,6 +189,7 @@ private Q_SLOTS:
     void refusedPlaylists();
     void segment404StopsAtOnce();
     void segment500RetriedThreeTimes();
+    void failureIsKeptApartFromItsSentence();
     void segmentRetrySucceeds();
     void stalledSegmentGivesUp();
     void cancelDuringSegmentFetch();
@@ -614,6 +616,38 @@ void TestDownloadJob::segment404StopsAtOnce()
     QCOMPARE(server.requestCount("/s1.ts"), 1);
     QVERIFY(clock.sleeps.isEmpty());
     QVERIFY(outFiles().isEmpty());
+}
+
+namespace {
+// A translation of the one sentence around a failure, in another word order.
+class StoppedTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return QByteArray(context) == "Downloads" && QByteArray(source) == "Stopped: %1" ? QStringLiteral("(%1) – angehalten")
+                                                                                          : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+} // namespace
+
+// The failure is its own field: the sentence around it is translated whole,
+// and whoever needs the reason alone does not cut it out of the text.
+void TestDownloadJob::failureIsKeptApartFromItsSentence()
+{
+    StoppedTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    FakeClock clock;
+    FakeHttpServer server;
+    server.route("/list.m3u8", FakeResponse::text("#EXTM3U\n#EXTINF:2,\n/s0.ts\n#EXT-X-ENDLIST\n", 200,
+                                                  "application/vnd.apple.mpegurl"));
+    auto job = makeJob(server.baseUrl() + "/list.m3u8");
+    waitFor(job->start());
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(job->phase(), DownloadPhase::failed);
+    QCOMPARE(job->failure(), QString::fromUtf8(kNotFound));
+    QCOMPARE(job->status(), QStringLiteral("(%1) – angehalten").arg(QString::fromUtf8(kNotFound)));
 }
 
 void TestDownloadJob::segment500RetriedThreeTimes()

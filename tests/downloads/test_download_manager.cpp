@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -61,6 +62,7 @@ private slots:
     void restartResumesFromTheStore();
     void withoutALinkAfterRestartItSaysSo();
     void storedQueueIsNotTrusted();
+    void aFailureShowsItsReasonInAnyLanguage();
 
 private:
     // A server whose files come slowly enough to watch them run.
@@ -335,6 +337,35 @@ void TestDownloadManager::storedQueueIsNotTrusted()
     QCOMPARE(manager->count(), 1);
     QCOMPARE(manager->items().value(0).finalPath, QString());
     QCOMPARE(manager->items().value(0).state, QueuedState::paused);
+}
+
+namespace {
+class StoppedTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return QByteArray(context) == "Downloads" && QByteArray(source) == "Stopped: %1" ? QStringLiteral("Angehalten – %1")
+                                                                                          : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+} // namespace
+
+// A failed row shows the reason alone, whatever the language of the sentence around it.
+void TestDownloadManager::aFailureShowsItsReasonInAnyLanguage()
+{
+    StoppedTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    FakeHttpServer server;
+    server.route("/gone.mp4", FakeResponse::text("gone", 404, "text/html"));
+    auto manager = makeManager();
+    manager->load();
+    manager->enqueue(requestFor(QStringLiteral("Film"), server.baseUrl() + "/gone.mp4"));
+    QTRY_COMPARE(manager->items().value(0).state, QueuedState::failed);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(manager->items().value(0).message,
+             QStringLiteral("The video server has no such file (HTTP 404). The title may have been removed."));
 }
 
 QTEST_GUILESS_MAIN(TestDownloadManager)

@@ -1,3 +1,4 @@
+#include "core/connection_budget.h"
 #include "downloads/download_library.h"
 #include "downloads/download_exception.h"
 #include "downloads/recording_job.h"
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -200,6 +202,74 @@ private slots:
         QCOMPARE(clock.sleeps.mid(0, 8), (QList<qint64>(8, 60'000)));
         QCOMPARE(job.phase(), RecordingJob::Phase::done);
         QCOMPARE(links, 1);
+    }
+
+    // A recording takes a connection ticket like a download: with the line
+    // full it says its sentence and waits (nothing is asked of the service),
+    // starts once a connection is free, holds the ticket while it records
+    // and gives it back; full until its end, nothing is recorded.
+    void recordingTakesAConnectionTicket_data()
+    {
+        QTest::addColumn<bool>("freed");
+        QTest::newRow("a connection comes free") << true;
+        QTest::newRow("the line stays full") << false;
+    }
+    void recordingTakesAConnectionTicket()
+    {
+        QFETCH(bool, freed);
+        FakeClock clock;
+        clock.setNow(QDateTime(QDate(2027, 1, 2), QTime(20, 0), Qt::UTC));
+        QTemporaryDir data;
+        DownloadLibrary library(data.path());
+        library.setSweepOnLoad(false);
+        waitFor(library.load(), 10'000);
+        ConnectionBudget budget;
+        budget.setLimit(1);
+        ConnectionBudget::TicketPtr watching = budget.tryAcquire(ConnectionUse::watching);
+        QVERIFY(watching);
+        Recordings recordings(data.path(), &library);
+        recordings.setBudget(&budget);
+        recordings.load();
+        LiveChannelServer live;
+        const QString url = live.server.baseUrl() + QStringLiteral("/live.m3u8");
+        int links = 0;
+        int heldWhileRecording = 0;
+        QSignalSpy refused(&recordings, &Recordings::refused);
+        QSignalSpy saved(&recordings, &Recordings::saved);
+        connect(&recordings, &Recordings::refused, this, [&] {
+            QCOMPARE(links, 0);
+            if (freed)
+                QTimer::singleShot(0, this, [&] { watching.reset(); });
+        });
+        connect(&recordings, &Recordings::progressed, this,
+                [&] { heldWhileRecording = std::max(heldWhileRecording, budget.inUse(ConnectionUse::recording)); });
+        QSignalSpy changed(&recordings, &Recordings::changed);
+        const QString id = recordings.recordNow(QStringLiteral("Channel One"), QStringLiteral("News"),
+                                                [&links, url]() -> QCoro::Task<StreamSource> {
+                                                    ++links;
+                                                    co_return StreamSource{url, {}};
+                                                },
+                                                std::chrono::seconds(20), QStringLiteral("svc"));
+        QVERIFY(!id.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(refused.size(), 1, 10'000);
+        QCOMPARE(refused.at(0).at(0).toString(), id);
+        QCOMPARE(refused.at(0).at(1).toString(),
+                 QStringLiteral("Your service allows one connection at a time and it is in use; this starts when one is free."));
+        if (freed) {
+            QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 30'000);
+            QCOMPARE(links, 1);
+            QCOMPARE(heldWhileRecording, 1);
+            QCOMPARE(saved.first().first().value<DownloadEntry>().kind, DownloadKind::recording);
+        } else {
+            // Started, failed when its time was up (nothing recorded), and gone.
+            QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 3, 30'000);
+            QCOMPARE(links, 0);
+            QCOMPARE(clock.sleeps.size(), 20);
+            QCOMPARE(saved.size(), 0);
+            QVERIFY(library.entries().isEmpty());
+        }
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(budget.inUse(ConnectionUse::recording), 0);
     }
 
     // Nothing recorded (the link fails at once) leaves no file.

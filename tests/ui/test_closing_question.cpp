@@ -3,12 +3,15 @@
 #include "downloads/recordings.h"
 #include "ui/download_sources.h"
 #include "ui/window/desktop_window_qml.h"
+#include "ui/window/quick_window_host.h"
 
 #include "support/fake_clock.h"
 #include "support/wait_for.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QCloseEvent>
+#include <QQuickWindow>
 #include <QTest>
 
 // Closing the program with a scheduled recording due within 12 hours asks
@@ -48,6 +51,56 @@ private slots:
         face.quitNow();
         QCOMPARE(exits, QList<int>{0});
         window.setQuitGuard({});
+    }
+    // The window manager's close (the close button of its frame, WM_DELETE)
+    // asks the same question and leaves the window open until the answer;
+    // without a question it closes as before, and the answer's own close is
+    // not asked about again.
+    void theWindowManagersCloseAsksFirst_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::newRow("recording due") << QStringLiteral("Close anyway?");
+        QTest::newRow("nothing due") << QString();
+    }
+    void theWindowManagersCloseAsksFirst()
+    {
+        QFETCH(QString, question);
+        DesktopWindow &state = DesktopWindow::instance();
+        QList<int> exits;
+        state.setExitFunction([&exits](int code) { exits << code; });
+        state.setQuitGuard([question] { return question; });
+        QQuickWindow window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QuickWindowHost host(&window);
+        state.attach(&host);
+        QSignalSpy asked(&state, &DesktopWindow::quitQuestion);
+
+        QCloseEvent close;
+        QCoreApplication::sendEvent(&window, &close);
+        if (question.isEmpty()) {
+            QVERIFY(close.isAccepted());
+            QCOMPARE(asked.size(), 0);
+        } else {
+            QVERIFY(!close.isAccepted());
+            QVERIFY(window.isVisible());
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked.at(0).at(0).toString(), question);
+            // The platform's close is held as well.
+            QVERIFY(!window.close());
+            QVERIFY(window.isVisible());
+            QCOMPARE(asked.size(), 2);
+            QVERIFY(exits.isEmpty());
+            // "Close": the program's own close goes through without asking again.
+            state.quitNow();
+            QCOMPARE(asked.size(), 2);
+            QVERIFY(!window.isVisible());
+            QCOMPARE(exits, QList<int>{0});
+        }
+        state.attach(nullptr);
+        state.setQuitGuard({});
+        state.setExitFunction({});
     }
     void asksOnlyWhenARecordingIsDueSoon_data()
     {
@@ -89,10 +142,12 @@ private slots:
             QCOMPARE(exits, QList<int>{0});
         } else {
             const int minutes = programmeAsked.mid(1).toInt();
-            const QString at = now.addSecs(60 * (minutes - 2)).toLocalTime().toString(
-                now.addSecs(60 * (minutes - 2)).toLocalTime().date() == now.toLocalTime().date()
-                    ? QStringLiteral("HH:mm")
-                    : QStringLiteral("d MMM, HH:mm"));
+            // As the guide shows times: the locale's short form, the day when not today.
+            const QDateTime from = now.addSecs(60 * (minutes - 2)).toLocalTime();
+            const QString clock = QLocale().toString(from.time(), QLocale::ShortFormat);
+            const QString at = from.date() == now.toLocalTime().date()
+                ? clock
+                : QLocale().toString(from.date(), QStringLiteral("d MMM")) + QStringLiteral(", ") + clock;
             const QString lead = count == 1
                 ? QStringLiteral("\"%1\" is scheduled to record at %2.").arg(programmeAsked, at)
                 : QStringLiteral("%1 recordings are scheduled in the next 12 hours, the first \"%2\" at %3.")

@@ -115,8 +115,8 @@ private slots:
         QTRY_COMPARE(script->liveUrlCalls, 1);
         QTRY_VERIFY(!preview->refusal().isEmpty());
         QCOMPARE(preview->refusal(),
-                 QStringLiteral("Your service allows one connection at a time and it is in use by a download. "
-                                "Pause a download to watch this?"));
+                 QStringLiteral("Your service allows one connection at a time and it is in use by a download, "
+                                "so there is no preview."));
         QVERIFY(opened().isEmpty());
         QVERIFY(!holdsPreview());
 

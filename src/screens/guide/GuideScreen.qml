@@ -49,6 +49,37 @@ FocusScope {
         Qt.callLater(root.focusGrid) // qmllint disable
     }
 
+    // The Record key on the focused programme: a choice, then record or schedule.
+    function openRecordChoice() {
+        if (!guideRecorder.request())
+            return
+        const dialog = recordChoiceComponent.createObject(root, {
+            choices: guideRecorder.choices(),
+            programme: controller.focusedTitle,
+            when: controller.focusedTime + (controller.focusedChannel !== "" ? "   ·   " + controller.focusedChannel : "")
+        }) as GuideRecordChoice
+        if (!dialog)
+            return
+        dialog.picked.connect((key) => {
+            guideRecorder.choose(key)
+            dialog.destroy()
+            root.focusGrid()
+        })
+        dialog.dismissed.connect(() => {
+            dialog.destroy()
+            root.focusGrid()
+        })
+        dialog.forceActiveFocus()
+    }
+    Component {
+        id: recordChoiceComponent
+        GuideRecordChoice { anchors.fill: parent }
+    }
+    GuideRecorder {
+        id: guideRecorder
+        controller: guideController
+    }
+
     GuideController {
         id: guideController
         appState: root.appState
@@ -145,18 +176,47 @@ FocusScope {
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
-            PlainText {
-                objectName: "focusedHint"
+            Row {
                 visible: !root.narrow
                 width: parent.width
-                elide: Text.ElideRight
-                text: root.controller.focusedAction === "live" ? qsTr("OK: watch live")
-                    : root.controller.focusedAction === "catchup" ? qsTr("OK: watch from the archive")
-                    : root.controller.focusedAction === "reminder"
-                        ? (root.controller.focusedReminder ? qsTr("OK: remove the reminder") : qsTr("OK: remind me when it starts"))
-                    : ""
-                color: Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 14
+                spacing: 18
+                PlainText {
+                    id: okHint
+                    objectName: "focusedHint"
+                    width: Math.min(implicitWidth, parent.width - (recordHint.visible ? recordHint.width + parent.spacing : 0))
+                    elide: Text.ElideRight
+                    text: root.controller.focusedAction === "live" ? qsTr("OK: watch live")
+                        : root.controller.focusedAction === "catchup" ? qsTr("OK: watch from the archive")
+                        : root.controller.focusedAction === "reminder"
+                            ? (root.controller.focusedReminder ? qsTr("OK: remove the reminder") : qsTr("OK: remind me when it starts"))
+                        : ""
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: 14
+                }
+                // What the Record key does here, beside what OK does.
+                Row {
+                    id: recordHint
+                    objectName: "recordHint"
+                    visible: recordHintText.text !== ""
+                    spacing: 6
+                    Rectangle {
+                        width: 9
+                        height: 9
+                        radius: 4.5
+                        color: PelicorePalette.red
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    PlainText {
+                        id: recordHintText
+                        objectName: "recordHintText"
+                        text: guideRecorder.hint === "record" ? qsTr("R: record")
+                            : guideRecorder.hint === "stop" ? qsTr("R: stop recording")
+                            : guideRecorder.hint === "unschedule" ? qsTr("Set to record · R: cancel it")
+                            : ""
+                        color: Qt.rgba(1, 1, 1, 0.7)
+                        font.pixelSize: 14
+                    }
+                }
             }
             PlainText {
                 visible: !root.narrow
@@ -171,7 +231,7 @@ FocusScope {
         Rectangle {
             id: previewFrame
             objectName: "guidePreview"
-            visible: !root.narrow && root.controller.preview.engine !== null
+            visible: !root.narrow && (root.controller.preview.engine !== null || root.controller.preview.refusal !== "")
             anchors.right: parent.right
             anchors.top: parent.top
             height: parent.height
@@ -183,7 +243,7 @@ FocusScope {
             clip: true
             PlainText {
                 anchors.centerIn: parent
-                visible: !root.controller.preview.showsPicture
+                visible: !root.controller.preview.showsPicture && root.controller.preview.refusal === ""
                 text: "◉"
                 color: Qt.rgba(1, 1, 1, 0.3)
                 font.pixelSize: 40
@@ -191,11 +251,16 @@ FocusScope {
             Loader {
                 anchors.fill: parent
                 anchors.margins: 1
-                active: previewFrame.visible
+                active: previewFrame.visible && root.controller.preview.engine !== null
                 sourceComponent: VideoView {
                     engine: root.controller.preview.engine // qmllint disable unqualified
                     fit: VideoView.Cover
                 }
+            }
+            PreviewRefusal {
+                anchors.centerIn: parent
+                width: parent.width - 24
+                preview: root.controller.preview
             }
         }
     }
@@ -291,6 +356,8 @@ FocusScope {
                     c.focusNow()
                 } else if (RemoteKeys.isCardSelect(key)) {
                     c.activate()
+                } else if (RemoteKeys.isRecord(key)) {
+                    root.openRecordChoice()
                 } else {
                     used = false
                 }
@@ -432,9 +499,22 @@ FocusScope {
                                      : Qt.rgba(1, 1, 1, 0.1)
                                 border.width: modelData.focused ? 2 : 0
                                 border.color: PelicorePalette.cyan
+                                // Set to record (or recording now): a red dot at its start.
+                                Rectangle {
+                                    objectName: "recordMark"
+                                    visible: block.modelData.recording === true
+                                    x: 7
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 10
+                                    height: 10
+                                    radius: 5
+                                    color: PelicorePalette.red
+                                    border.width: 1
+                                    border.color: Qt.rgba(1, 1, 1, 0.7)
+                                }
                                 PlainText {
                                     anchors.fill: parent
-                                    anchors.leftMargin: 8
+                                    anchors.leftMargin: block.modelData.recording === true ? 22 : 8
                                     anchors.rightMargin: 6
                                     verticalAlignment: Text.AlignVCenter
                                     text: (block.modelData.reminder ? "◉ " : "") + block.modelData.title
@@ -486,6 +566,10 @@ FocusScope {
                 else if (RemoteKeys.isCardSelect(event.key)) {
                     c.focusNow()
                     c.activate()
+                    event.accepted = true
+                } else if (RemoteKeys.isRecord(event.key)) {
+                    c.focusNow()
+                    root.openRecordChoice()
                     event.accepted = true
                 }
             }

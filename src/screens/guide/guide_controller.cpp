@@ -1,7 +1,9 @@
 #include "guide_controller.h"
+#include "guide_recorder.h"
 #include <QCoreApplication>
 
 #include "core/clock.h"
+#include "downloads/recordings.h"
 #include "proxy/stream_proxy.h"
 #include "providers/backend_exception.h"
 #include "ui/browser/favorites_category.h"
@@ -70,6 +72,18 @@ void GuideController::setAppState(AppState *state)
     m_browser.start(state);
     scheduleTick();
     load();
+}
+
+void GuideController::setRecordings(Recordings *recordings)
+{
+    if (recordings == m_recordings)
+        return;
+    if (m_recordings)
+        disconnect(m_recordings, nullptr, this, nullptr);
+    m_recordings = recordings;
+    if (recordings)
+        connect(recordings, &Recordings::changed, this, [this] { m_rows.allChanged({GuideRowListModel::BlocksRole}); });
+    m_rows.allChanged({GuideRowListModel::BlocksRole});
 }
 
 void GuideController::setActive(bool active)
@@ -430,6 +444,16 @@ QVariantList GuideController::blocksOf(int index) const
     const GuideGrid::Cell focused = m_grid.focusedCell();
     const bool focusedRow = index == m_grid.focusRow();
     const Reminders *reminders = m_state ? &m_state->reminders() : nullptr;
+    // Programmes set to record on this row, and whether the channel records now.
+    QSet<QString> planned;
+    bool recordingNow = false;
+    if (m_recordings) {
+        for (const ScheduledRecording &s : m_recordings->scheduled())
+            planned.insert(s.id);
+        for (const RunningRecording &running : m_recordings->running())
+            recordingNow = recordingNow || running.channelName == r.channel.name;
+    }
+    const QString service = m_state ? m_state->activeServiceId().value_or(QString()) : QString();
     auto add = [&](const QString &title, qint64 start, qint64 stop, bool isFocused, bool reminder, bool real) {
         const qint64 a = std::max(start, from);
         const qint64 b = std::min(stop, to);
@@ -445,6 +469,9 @@ QVariantList GuideController::blocksOf(int index) const
                                {QStringLiteral("focused"), isFocused},
                                {QStringLiteral("kind"), kind},
                                {QStringLiteral("reminder"), reminder},
+                               {QStringLiteral("recording"),
+                                real && (planned.contains(GuideRecorder::scheduleId(service, r.channel.name, start))
+                                         || (recordingNow && kind == QLatin1String("live")))},
                                {QStringLiteral("real"), real}});
     };
     // Programmes are sorted: skip to the first ending after the view starts.

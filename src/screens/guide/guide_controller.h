@@ -4,6 +4,7 @@
 #include "guide_row_list_model.h"
 #include "core/clock_timer.h"
 #include "core/lifetime.h"
+#include "downloads/recordings.h"
 #include "state/app_state.h"
 #include "ui/browser/category_browser.h"
 #include "ui/channel_launcher.h"
@@ -88,6 +89,8 @@ public:
     bool focusedReminder() const;
 
     const GuideGrid &grid() const { return m_grid; }
+    // Where the blocks' recording marks come from (the guide's Record sets it).
+    void setRecordings(Recordings *recordings);
     // Channel ids whose guide was asked for, in order (tests).
     const QList<qint64> &fetched() const { return m_fetched; }
 
@@ -137,6 +140,7 @@ private:
     void scheduleTick();
 
     QPointer<AppState> m_state;
+    QPointer<Recordings> m_recordings;
     CategoryBrowser m_browser;
     GuideGrid m_grid;
     GuideRowListModel m_rows;

@@ -213,6 +213,17 @@ FocusScope {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
     }
+    // The line had no room for the preview: said where the picture would be.
+    PreviewRefusal {
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.rightMargin: 40
+        anchors.topMargin: 90
+        width: Math.min(420, parent.width / 3)
+        z: 2
+        preview: root.controller.preview
+        visible: !root.categoryPage && root.controller.preview.refusal !== ""
+    }
 
     // ---- header
     Item {

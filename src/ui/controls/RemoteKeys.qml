@@ -25,6 +25,8 @@ QtObject {
     // key the search across everything (/ on a keyboard).
     function isGuide(key) { return key === Qt.Key_Guide || key === Qt.Key_G }
     function isSearch(key) { return key === Qt.Key_Search || key === Qt.Key_Slash }
+    // The Record key (R on a keyboard).
+    function isRecord(key) { return key === Qt.Key_MediaRecord || key === Qt.Key_R }
     // The digit typed, or -1.
     function digit(key) { return key >= Qt.Key_0 && key <= Qt.Key_9 ? key - Qt.Key_0 : -1 }
 }

@@ -75,6 +75,7 @@ void QuickWindowHost::move(const QPoint &topLeft)
 void QuickWindowHost::destroy()
 {
     if (m_window) {
+        m_closing = true;
         m_window->close();
         m_window->destroy();
     }
@@ -118,6 +119,10 @@ bool QuickWindowHost::eventFilter(QObject *watched, QEvent *event)
                 state.onWindowEvent(DesktopWindow::WindowEvent::Restore);
         } else if (event->type() == QEvent::Resize) {
             state.onWindowEvent(DesktopWindow::WindowEvent::Resize);
+        } else if (event->type() == QEvent::Close && !m_closing && state.host() == this && state.holdClose()) {
+            // The window manager's close asks first, as the program's own Close does.
+            event->ignore();
+            return true;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -37,6 +37,8 @@ private:
     // A QWindow pointer: events still arrive while QQuickWindow is being destroyed.
     QPointer<QWindow> m_window;
     Qt::WindowStates m_lastStates;
+    // Set while the program closes the window itself: that close is not asked about.
+    bool m_closing = false;
 };
 
 // The window prepared by initDesktopWindow, or nullptr before.

@@ -194,6 +194,8 @@ private slots:
 
     void recordKeyRecordsTheChannelIntoDownloads()
     {
+        // Watching and recording take one connection each.
+        budget().setLimit(2);
         FakeHttpServer server;
         server.setHandler([](const FakeRequest &) {
             FakeResponse r;
