@@ -455,6 +455,17 @@ int main(int argc, char **argv)
         QGuiApplication::sendEvent(&window, &down);
         ++presses;
     }
+    // Moves shown: frames about to be drawn with the focus on another film
+    // than the frame before (two presses between two frames count once).
+    int shownMoves = 0;
+    int shownAt = focusedIndex();
+    const QMetaObject::Connection shownWatch = QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&] {
+        const int at = focusedIndex();
+        if (at != shownAt) {
+            ++shownMoves;
+            shownAt = at;
+        }
+    });
     QTimer repeat;
     repeat.setTimerType(Qt::PreciseTimer);
     repeat.setInterval(kRepeatMs);
@@ -490,6 +501,7 @@ int main(int argc, char **argv)
         QGuiApplication::sendEvent(&window, &up);
     }
     const qint64 heldMs = held.elapsed();
+    QObject::disconnect(shownWatch);
     const std::vector<double> scroll = frames.stop();
     const int position = focusedIndex();
     const int loaded = grid->property("count").toInt();
@@ -530,7 +542,10 @@ int main(int argc, char **argv)
     // Moves achieved: the pages the focus crossed, a second of holding.
     const double moves = pageStep > 0 ? double(position) / pageStep : 0;
     const double movesPerSecond = heldMs > 0 ? moves * 1000.0 / heldMs : 0;
-    std::printf("page step %d films; %.0f moves, %.1f a second (goal >= 28)\n", pageStep, moves, movesPerSecond);
+    const double shownPerSecond = heldMs > 0 ? shownMoves * 1000.0 / heldMs : 0;
+    std::printf("page step %d films; %.0f moves, %.1f a second; moves shown in a frame %d, %.1f a second "
+                "(goal >= 28)\n",
+                pageStep, moves, movesPerSecond, shownMoves, shownPerSecond);
     std::printf("load before: %s\nload after:  %s\n", qPrintable(loadBefore), qPrintable(loadAfter));
     std::fflush(stdout);
     // The figures for the summary table of bench/run.sh.
@@ -542,7 +557,7 @@ int main(int argc, char **argv)
                                      "\"rss_growth_mb\": %4, \"held_s\": %5, \"films_reached\": %6}\n")
                           .arg(idleMedian)
                           .arg(scrollP99)
-                          .arg(movesPerSecond)
+                          .arg(std::min(movesPerSecond, shownPerSecond))
                           .arg(std::max(rssAfter, rssSettled) - rssBefore)
                           .arg(heldMs / 1000.0)
                           .arg(position + 1)

@@ -1,4 +1,4 @@
-// Opening a 240,000-entry M3U playlist (about 65 MB) and a 200 MB XMLTV guide,
+// Opening a 300,000-entry M3U playlist (about 98 MB) and a 200 MB XMLTV guide,
 // each beside a reference run on the same file in the same run: the npm
 // packages iptv-playlist-parser and @iptv/xmltv under node, installed by this
 // benchmark into the build folder (never a project dependency).
@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -35,9 +36,10 @@
 
 namespace {
 
-// Below the client's cap of 250,000 entries: a bigger playlist is refused
-// with its sentence, and would time the refusal.
-constexpr int kEntries = 240'000;
+// The timed playlist, and the size real providers send (about 520 MB), read
+// once for its memory: both below the client's cap of 2,000,000 entries.
+constexpr int kEntries = 300'000;
+constexpr int kHugeEntries = 1'700'000;
 constexpr int kGuideChannels = 3'000;
 constexpr qint64 kGuideBytes = 200LL * 1024 * 1024;
 
@@ -49,7 +51,7 @@ QString dataPath(const char *name)
     return g_dir + QLatin1Char('/') + QString::fromLatin1(name);
 }
 
-void writePlaylist(const QString &path)
+void writePlaylist(const QString &path, int entries)
 {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -58,7 +60,7 @@ void writePlaylist(const QString &path)
                                    "Music", "Series | Drama", "Entertainment", "Regional;Local", "Cinema HD"};
     QByteArray chunk;
     chunk += "#EXTM3U url-tvg=\"https://guide.example.com/xmltv.xml.gz\" tvg-shift=\"0\"\n";
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0; i < entries; ++i) {
         const QByteArray n = QByteArray::number(i);
         const char *group = groups[i % 10];
         QByteArray name = "Channel " + n + " HD";
@@ -205,7 +207,7 @@ void BM_PlaylistPelicore(benchmark::State &state)
     QTemporaryDir cache;
     for (auto _ : state) {
         auto profile = std::make_shared<M3uProfile>();
-        profile->playlist = dataPath("playlist-240000.m3u");
+        profile->playlist = dataPath("playlist-300000.m3u");
         profile->guide = dataPath("missing-guide.xml"); // the guide is measured on its own
         M3uApi api(profile, cache.path());
         QElapsedTimer turn;
@@ -237,6 +239,61 @@ void BM_PlaylistPelicore(benchmark::State &state)
     }
 }
 
+// The most resident memory above the level before, while the 1.7 M-entry
+// playlist is opened through the client (login and the channel list), beside
+// the file's size; and what stays once it is open.
+void BM_PlaylistHuge(benchmark::State &state)
+{
+    const QString path = dataPath("playlist-1700000.m3u");
+    if (!QFile::exists(path)) {
+        std::fprintf(stderr, "writing the 1.7 M-entry playlist (about 550 MB) under %s\n", qPrintable(g_dir));
+        writePlaylist(path + QStringLiteral(".part"), kHugeEntries);
+        QFile::rename(path + QStringLiteral(".part"), path);
+    }
+    const double fileMb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    QTemporaryDir cache;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = residentKb();
+        std::atomic<long> peak{before};
+        std::atomic<bool> done{false};
+        std::thread sampler([&]() {
+            while (!done) {
+                peak = std::max(peak.load(), residentKb());
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        auto profile = std::make_shared<M3uProfile>();
+        profile->playlist = path;
+        profile->guide = dataPath("missing-guide.xml");
+        QElapsedTimer total;
+        total.start();
+        qsizetype channels = 0;
+        {
+            M3uApi api(profile, cache.path());
+            try {
+                waitFor(api.login(), 900'000);
+                channels = waitFor(api.liveChannels(), 900'000).size();
+            } catch (const std::exception &e) {
+                done = true;
+                sampler.join();
+                const std::string why = std::string("the playlist was not read: ") + e.what();
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            state.SetIterationTime(double(total.nsecsElapsed()) / 1e9);
+            state.counters["open_extra_mb"] = double(residentKb() - before) / 1024.0;
+            api.dispose();
+        }
+        done = true;
+        sampler.join();
+        peak = std::max(peak.load(), residentKb());
+        state.counters["peak_extra_mb"] = double(peak - before) / 1024.0;
+        state.counters["file_mb"] = fileMb;
+        state.counters["channels"] = double(channels);
+    }
+}
+
 void BM_PlaylistNodeReference(benchmark::State &state)
 {
     const QByteArray script =
@@ -250,7 +307,7 @@ void BM_PlaylistNodeReference(benchmark::State &state)
         "if (result.items.length !== " + QByteArray::number(kEntries) + ") { console.error('items ' + result.items.length); process.exit(1); }\n"
         "console.log(Number(t1 - t0) / 1e6);\n";
     for (auto _ : state) {
-        const double ms = nodeMs(script, dataPath("playlist-240000.m3u"));
+        const double ms = nodeMs(script, dataPath("playlist-300000.m3u"));
         if (ms < 0) {
             state.SkipWithError("the node reference failed");
             return;
@@ -262,7 +319,7 @@ void BM_PlaylistNodeReference(benchmark::State &state)
 void BM_GuidePelicore(benchmark::State &state)
 {
     // The playlist's guide ids, as the service asks for them.
-    QFile list(dataPath("playlist-240000.m3u"));
+    QFile list(dataPath("playlist-300000.m3u"));
     list.open(QIODevice::ReadOnly);
     const M3uCatalog catalog = m3u::buildCatalog(M3uParser::parse(list.readAll()));
     XmltvGuide::Wanted wanted;
@@ -335,6 +392,7 @@ void BM_GuideNodeReference(benchmark::State &state)
 
 BENCHMARK(BM_PlaylistPelicore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlaylistNodeReference)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlaylistHuge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GuidePelicore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GuideNodeReference)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -343,8 +401,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     g_dir = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_m3u_data");
     QDir().mkpath(g_dir);
-    if (!QFile::exists(dataPath("playlist-240000.m3u")))
-        writePlaylist(dataPath("playlist-240000.m3u"));
+    if (!QFile::exists(dataPath("playlist-300000.m3u")))
+        writePlaylist(dataPath("playlist-300000.m3u"), kEntries);
     // Written on every run: its programmes are placed relative to the current time.
     writeGuide(dataPath("guide.xml"));
     if (!ensureNodePackages()) {

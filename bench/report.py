@@ -70,7 +70,7 @@ FIGURES = [
      ("bench_channels", "BM_OpenCategory", "ui_max_block_ms"), None, "<", 16.0, "< 16 ms"),
     ("logout with 300,000 movies cached: UI block", "ms",
      ("bench_channels", "BM_DropCachedMovies", "ui_max_block_ms"), None, "<", 16.0, "< 16 ms"),
-    ("M3U 240,000 entries -> records (vs iptv-playlist-parser)", "ms",
+    ("M3U 300,000 entries -> records (vs iptv-playlist-parser)", "ms",
      ("bench_m3u", "BM_PlaylistPelicore", "time_ms"), ("bench_m3u", "BM_PlaylistNodeReference", "time_ms"), "ratio>=", 5.0, ">= 5x faster"),
     ("M3U 1.7 M entries: peak resident growth (vs file size)", "MB",
      ("bench_m3u", "BM_PlaylistHuge", "peak_extra_mb"), ("bench_m3u", "BM_PlaylistHuge", "file_mb"), "ratio<=", 2.0, "< 2x file"),

@@ -159,6 +159,9 @@ int main(int argc, char *argv[])
     // The texts follow the user's languages (the system locale); numbers and
     // dates keep the default above.
     installTranslations(&app);
+    // The store's driver first: loading a library waits while another thread
+    // loads one, and the graphics driver's take tens of milliseconds.
+    Storage::loadDriver();
     // The graphics driver loads on a worker while the first screen is built.
     GraphicsDriverLoader graphicsDriver;
     graphicsDriver.start();

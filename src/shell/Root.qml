@@ -1,21 +1,15 @@
 import QtQuick
 import Pelicore.Ui
 import Pelicore.Shell
-import Pelicore.Screens.Login
-import Pelicore.Screens.Player
-import Pelicore.Screens.Series
-import Pelicore.Screens.Services
-import Pelicore.Screens.Settings
-import Pelicore.Screens.Downloads
-import Pelicore.Screens.Home
+// The reminder notice only; the screens are in ScreenSet.qml.
 import Pelicore.Screens.Guide
-import Pelicore.Screens.Search
 
 // The base screen follows the state's status: the splash while unknown, the
 // home screen when connected, otherwise the login screen when no service is
-// saved or the services screen. Every screen is a declared component (so
-// a screen with a QML error fails the build's lint or a test) and gets the
-// state as a property when it is made.
+// saved or the services screen. Every screen is a declared component of
+// ScreenSet.qml and gets the state as a property when it is made. The first
+// frame shows the splash alone: the set is read in the background after it,
+// then the status's screen follows (made at once if asked for earlier).
 FocusScope {
     id: root
     readonly property AppState appState: App.state
@@ -28,6 +22,37 @@ FocusScope {
     property var pushed: []
     // The screen on show.
     readonly property Item current: pushed.length > 0 ? pushed[pushed.length - 1] : base
+    // The ScreenSet once made; until then the base screen is the splash.
+    property var screens: null
+    property Component screensLoading: null
+
+    // The screens, made now if the background read has not finished (a
+    // request before it): a read in progress is completed, not started again.
+    function screenSet() {
+        if (!screens)
+            useScreens(Qt.createComponent("ScreenSet.qml"))
+        return screens
+    }
+    function useScreens(component: Component) {
+        if (screens)
+            return
+        if (component.status !== Component.Ready) {
+            console.error(component.errorString())
+            return
+        }
+        screens = component.createObject(root)
+        showBase()
+    }
+    // After the first frame: the screens' types are read off this thread.
+    function loadScreensLater() {
+        if (screens || screensLoading)
+            return
+        screensLoading = Qt.createComponent("ScreenSet.qml", Component.Asynchronous)
+        if (screensLoading.status === Component.Loading)
+            screensLoading.statusChanged.connect(() => root.useScreens(root.screensLoading))
+        else
+            useScreens(screensLoading)
+    }
 
     // Opens a screen made from `component` over the current one. Screens
     // fill their parent, the root.
@@ -72,26 +97,28 @@ FocusScope {
     }
 
     function showBase() {
-        if (base && base.objectName === screenName)
+        // The splash stands in until the screens are there.
+        const name = screens ? screenName : "SplashScreen"
+        if (base && base.objectName === name)
             return
         while (pushed.length > 0)
             pop()
         if (base)
             base.destroy()
-        switch (screenName) {
+        switch (name) {
         case "SplashScreen":
             base = splash.createObject(root)
             break
         case "LoginScreen":
-            base = loginScreen.createObject(root, { appState: appState })
+            base = screens.loginScreen.createObject(root, { appState: appState })
             break
         case "ServicesScreen":
-            base = servicesScreen.createObject(root, { appState: appState })
+            base = screens.servicesScreen.createObject(root, { appState: appState })
             break
         default:
-            base = homeScreen.createObject(root, { appState: appState })
+            base = screens.homeScreen.createObject(root, { appState: appState })
         }
-        base.objectName = screenName
+        base.objectName = name
         base.focus = true
         BackChain.focusInto(base)
     }
@@ -100,6 +127,10 @@ FocusScope {
         BackChain.fallback = root
         showBase()
     }
+    Connections {
+        target: App
+        function onSplashShown() { root.loadScreensLater() }
+    }
 
     Connections {
         target: Navigation
@@ -107,27 +138,27 @@ FocusScope {
         function onBackRequested() { root.pop() }
         function onCloseScreenRequested(screen: Item) { root.close(screen) }
         function onPlayerRequested(request: PlayerRequest) {
-            root.push(playerScreen, { appState: root.appState, request: request })
+            root.push(root.screenSet().playerScreen, { appState: root.appState, request: request })
         }
-        function onAddServiceRequested() { root.push(loginScreen, { appState: root.appState, pushed: true }) }
+        function onAddServiceRequested() { root.push(root.screenSet().loginScreen, { appState: root.appState, pushed: true }) }
         function onEditServiceRequested(serviceId: string) {
-            root.push(loginScreen, { appState: root.appState, editId: serviceId, pushed: true })
+            root.push(root.screenSet().loginScreen, { appState: root.appState, editId: serviceId, pushed: true })
         }
-        function onSwitcherRequested() { root.openDialog(switcher) }
-        function onSettingsRequested() { root.openDialog(settingsDialog) }
+        function onSwitcherRequested() { root.openDialog(root.screenSet().switcher) }
+        function onSettingsRequested() { root.openDialog(root.screenSet().settingsDialog) }
         function onMessageRequested(text: string, durationMs: int, floating: bool) {
             snackBar.show(text, durationMs, floating)
         }
         function onHideMessageRequested() { snackBar.hide() }
         function onSeriesRequested(request: SeriesRequest) {
-            root.push(seriesDetailScreen, { appState: root.appState, request: request })
+            root.push(root.screenSet().seriesDetailScreen, { appState: root.appState, request: request })
         }
         function onDownloadRequested(request: DownloadScreenRequest) {
-            root.push(downloadScreen, { appState: root.appState, request: request })
+            root.push(root.screenSet().downloadScreen, { appState: root.appState, request: request })
         }
-        function onDownloadsRequested() { root.push(downloadsScreen, { appState: root.appState }) }
-        function onGuideRequested() { root.push(guideScreen, { appState: root.appState }) }
-        function onSearchRequested() { root.push(searchScreen, { appState: root.appState }) }
+        function onDownloadsRequested() { root.push(root.screenSet().downloadsScreen, { appState: root.appState }) }
+        function onGuideRequested() { root.push(root.screenSet().guideScreen, { appState: root.appState }) }
+        function onSearchRequested() { root.push(root.screenSet().searchScreen, { appState: root.appState }) }
     }
 
     // Opens a dialog made from `component`; it destroys itself when closed.
@@ -161,51 +192,7 @@ FocusScope {
     }
 
     Component {
-        id: playerScreen
-        PlayerScreen { anchors.fill: parent }
-    }
-    Component {
-        id: seriesDetailScreen
-        SeriesDetailScreen { anchors.fill: parent }
-    }
-    Component {
-        id: loginScreen
-        LoginScreen { anchors.fill: parent }
-    }
-    Component {
-        id: servicesScreen
-        ServicesScreen { anchors.fill: parent }
-    }
-    Component {
-        id: switcher
-        ServiceSwitcher { }
-    }
-    Component {
-        id: settingsDialog
-        SettingsDialog { }
-    }
-    Component {
         id: splash
         SplashScreen { anchors.fill: parent }
-    }
-    Component {
-        id: downloadScreen
-        DownloadScreen { anchors.fill: parent }
-    }
-    Component {
-        id: downloadsScreen
-        DownloadsScreen { anchors.fill: parent }
-    }
-    Component {
-        id: guideScreen
-        GuideScreen { anchors.fill: parent }
-    }
-    Component {
-        id: searchScreen
-        SearchScreen { anchors.fill: parent }
-    }
-    Component {
-        id: homeScreen
-        HomeScreen { anchors.fill: parent }
     }
 }

@@ -155,6 +155,15 @@ Storage::Storage(const QString &dataDir)
     m_connection = connectionFor(databasePath());
 }
 
+void Storage::loadDriver()
+{
+    const QString name = QStringLiteral("pelicore-driver");
+    {
+        const QSqlDatabase unused = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 QString Storage::defaultDataDir()
 {
     const QString env = qEnvironmentVariable("PELICORE_DATA_DIR");

@@ -37,6 +37,9 @@ public:
     explicit Storage(const QString &dataDir = QString());
 
     static QString defaultDataDir();
+    // Loads the SQLite driver's libraries now (no file is opened), so that a
+    // later first store does not wait behind another thread's library loads.
+    static void loadDriver();
     QString dataDir() const { return m_dataDir; }
     QString databasePath() const;
 

@@ -25,16 +25,19 @@
 namespace {
 
 template <typename T>
-T run(QCoro::Task<T> task)
+T run(QCoro::Task<T> task, int timeoutMs = 15'000)
 {
-    return waitFor(std::move(task), 15'000);
+    return waitFor(std::move(task), timeoutMs);
 }
 
+// The caps' playlists hold millions of entries: read slowly in checked builds.
+constexpr int kCapTimeoutMs = 300'000;
+
 template <typename T>
-QString failureOf(QCoro::Task<T> task)
+QString failureOf(QCoro::Task<T> task, int timeoutMs = 15'000)
 {
     try {
-        run(std::move(task));
+        run(std::move(task), timeoutMs);
     } catch (const BackendException &e) {
         return e.message();
     }
@@ -845,14 +848,45 @@ private slots:
                  QStringLiteral("get.php?*** · http://***@127.0.0.1:%1/get.php?***").arg(server.port()));
     }
 
+    // A plain playlist file is read where it lies, a gzipped one unpacked:
+    // both give the same channels, and both stop at the size limit.
+    void plainAndGzippedFilesReadAlike()
+    {
+        QByteArray text = "#EXTM3U\n";
+        for (int i = 0; i < 20000; ++i)
+            text += "#EXTINF:-1 tvg-id=\"c" + QByteArray::number(i) + "\" group-title=\"G" + QByteArray::number(i % 7)
+                + "\",Channel " + QByteArray::number(i) + "\nhttp://h/" + QByteArray::number(i) + ".ts\n";
+        const QString plain = write(QStringLiteral("alike.m3u"), text);
+        const QString packed = write(QStringLiteral("alike.m3u.gz"), gzip(text));
+        QList<QStringList> read;
+        for (const QString &path : {plain, packed}) {
+            auto api = apiFor(path);
+            run(api->login());
+            QStringList rows;
+            for (const LiveChannel &c : run(api->liveChannels()))
+                rows << c.name + QLatin1Char('|') + c.categoryId + QLatin1Char('|') + run(api->liveUrl(c)).url;
+            read << rows;
+            api->dispose();
+        }
+        QCOMPARE(read.at(0).size(), 20000);
+        QVERIFY(text.size() > 1024 * 1024);
+        QCOMPARE(read.at(0), read.at(1));
+
+        for (const QString &path : {plain, packed}) {
+            auto api = apiFor(path);
+            api->setLimits(1024 * 1024, 1024 * 1024);
+            QCOMPARE(failureOf(api->login()), QStringLiteral("The playlist is too large to open (more than 1 MB)."));
+        }
+    }
+
     void playlistMemoryCaps()
     {
         // Many tiny entries: each costs far more in memory than its bytes.
         QByteArray tiny = "#EXTM3U\n";
         tiny += QByteArray("#EXTINF:-1,a\nhttp://h/1\n").repeated(M3uParser::kMaxEntries + 1);
         const QString many = write(QStringLiteral("many.m3u.gz"), gzip(tiny));
-        QCOMPARE(failureOf(apiFor(many)->login()),
-                 QStringLiteral("The playlist is too large to open (more than 250,000 entries)."));
+        QCOMPARE(failureOf(apiFor(many)->login(), kCapTimeoutMs),
+                 QStringLiteral("The playlist is too large to open (more than 2,000,000 entries)."));
         tiny.chop(int(qstrlen("#EXTINF:-1,a\nhttp://h/1\n")));
         QCOMPARE(M3uParser::parse(tiny).entries.size(), M3uParser::kMaxEntries); // the largest accepted
 
@@ -861,8 +895,8 @@ private slots:
             + ".png\"," + QByteArray(M3uParser::kMaxValue, 't') + "\nhttp://h/1\n";
         const QString heavy = write(QStringLiteral("heavy.m3u.gz"),
                                     gzip("#EXTM3U\n" + fat.repeated(int(M3uParser::kMaxText / (fat.size() - 100)) + 1)));
-        QCOMPARE(failureOf(apiFor(heavy)->login()),
-                 QStringLiteral("The playlist is too large to open (more than 56 million characters of names and "
+        QCOMPARE(failureOf(apiFor(heavy)->login(), kCapTimeoutMs),
+                 QStringLiteral("The playlist is too large to open (more than 448 million characters of names and "
                                 "addresses)."));
 
         // An endless line is left out without being kept, fed whole or in pieces.

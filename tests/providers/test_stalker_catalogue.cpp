@@ -6,7 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace stalkertest;
 
@@ -75,6 +77,7 @@ private slots:
     void categories();
     void liveChannelsCachedAndFiltered();
     void hugeChannelListRefused();
+    void disposeFreesListsOnAWorker();
     void shortEpg_data();
     void shortEpg();
     void pager_data();
@@ -170,6 +173,43 @@ void TestStalkerCatalogue::liveChannelsCachedAndFiltered()
     QCOMPARE(run(api->liveCategories()).size(), 1); // the cache survives handing out copies
     QCOMPARE(run(api->liveChannels(QString())).size(), 3);
     QCOMPARE(portal.count("itv", "get_genres"), 0);
+}
+
+// Closing the client hands its cached lists to a worker: while the pool is
+// busy the list is still referenced (not freed on this thread), and once the
+// pool runs the caller's copy is the last one.
+void TestStalkerCatalogue::disposeFreesListsOnAWorker()
+{
+    FakePortal portal;
+    portal.on("itv", "get_all_channels",
+              FakePortal::js(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "1"}, {"name", "A"}, {"tv_genre_id", "10"}},
+                                                             QJsonObject{{"id", "2"}, {"name", "B"}, {"tv_genre_id", "11"}}}}}));
+    auto api = loggedIn(portal);
+    QList<LiveChannel> channels = run(api->liveChannels(QString()));
+    QList<Category> genres = run(api->liveCategories());
+    QVERIFY(!channels.isDetached()); // shared with the client's cache
+    QVERIFY(!genres.isDetached());
+
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore holdPool;
+    QSemaphore poolHeld;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&] {
+            poolHeld.release();
+            holdPool.acquire();
+        });
+    }
+    poolHeld.acquire(threads);
+    api->dispose();
+    QVERIFY(!channels.isDetached()); // waiting in the pool, not freed here
+    QVERIFY(!genres.isDetached());
+    holdPool.release(threads);
+    QTRY_VERIFY(channels.isDetached());
+    QTRY_VERIFY(genres.isDetached());
+    QCOMPARE(channels.size(), 2);
+    api.reset();
+    pool->waitForDone();
 }
 
 void TestStalkerCatalogue::hugeChannelListRefused()

@@ -77,25 +77,44 @@ std::shared_ptr<const M3uCatalog> readPlaylist(const QString &path, const QUrl &
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw BackendException(QCoreApplication::translate("Service", "The playlist file could not be opened."));
-    InflatingDevice input(&file, limit);
-    // Read whole (the device stops at the limit) so that its parts can be
-    // read at once.
-    QByteArray text;
-    text.reserve(qsizetype(std::min<qint64>(file.size(), limit)) + kReadChunk);
-    while (true) {
-        const qsizetype at = text.size();
-        text.resize(at + kReadChunk);
-        const qint64 got = input.read(text.data() + at, kReadChunk);
-        text.resize(at + std::max<qint64>(got, 0));
-        if (got <= 0)
-            break;
+    auto tooLarge = [limit] {
+        return BackendException(QCoreApplication::translate("Service", "The playlist is too large to open (more than %1 MB).")
+                                    .arg(limit / (1024 * 1024)));
+    };
+    // A plain file is read where it lies (mapped), not copied: its pages are
+    // the system's file cache, not a second copy of a text of hundreds of MB.
+    const QByteArray signature = file.peek(2);
+    const bool gzip = signature.size() == 2 && uchar(signature[0]) == 0x1f && uchar(signature[1]) == 0x8b;
+    uchar *mapped = nullptr;
+    if (!gzip && file.size() > 0) {
+        if (file.size() > limit)
+            throw tooLarge();
+        mapped = file.map(0, file.size());
     }
-    if (input.tooLarge())
-        throw BackendException(QCoreApplication::translate("Service", "The playlist is too large to open (more than %1 MB).")
-                                   .arg(limit / (1024 * 1024)));
-    if (input.corrupt())
-        throw BackendException(QCoreApplication::translate("Service", "The playlist is damaged and could not be read."));
-    M3uPlaylist playlist = M3uParser::parse(text, base);
+    QByteArray text;
+    if (!mapped) {
+        InflatingDevice input(&file, limit);
+        // Read whole (the device stops at the limit) so that its parts can be
+        // read at once.
+        text.reserve(qsizetype(std::min<qint64>(file.size(), limit)) + kReadChunk);
+        while (true) {
+            const qsizetype at = text.size();
+            text.resize(at + kReadChunk);
+            const qint64 got = input.read(text.data() + at, kReadChunk);
+            text.resize(at + std::max<qint64>(got, 0));
+            if (got <= 0)
+                break;
+        }
+        if (input.tooLarge())
+            throw tooLarge();
+        if (input.corrupt())
+            throw BackendException(QCoreApplication::translate("Service", "The playlist is damaged and could not be read."));
+    }
+    const QByteArrayView whole = mapped ? QByteArrayView(reinterpret_cast<const char *>(mapped), file.size())
+                                        : QByteArrayView(text);
+    M3uPlaylist playlist = M3uParser::parse(whole, base);
+    if (mapped)
+        file.unmap(mapped);
     text = QByteArray();
     if (!playlist.isPlaylist)
         throw BackendException(kNotPlaylist());

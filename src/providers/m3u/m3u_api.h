@@ -24,9 +24,10 @@ class M3uApi : public QObject, public IptvBackend
     Q_OBJECT
 public:
     static constexpr qint64 kRefreshAfterSeconds = 12 * 3600;
-    // What the largest playlist may unpack to: with the parser's own caps
-    // this keeps the memory it takes within a few hundred MB.
-    static constexpr qint64 kPlaylistLimit = 128LL * 1024 * 1024;
+    // What the largest playlist may unpack to: room for the parser's cap of
+    // entries at about 380 bytes each (real lists of 1.7 million entries are
+    // about 520 MB).
+    static constexpr qint64 kPlaylistLimit = 768LL * 1024 * 1024;
     static constexpr qint64 kGuideLimit = 2048LL * 1024 * 1024;
     // Guides read from one playlist at most.
     static constexpr qsizetype kMaxGuides = 8;

@@ -64,8 +64,8 @@ public:
     // all of them (the catalogue built from them takes about 8 bytes of
     // memory for each), the length of a line, and of each value kept from it
     // (longer values are cut).
-    static constexpr qsizetype kMaxEntries = 250'000;
-    static constexpr qint64 kMaxText = 56LL * 1024 * 1024;
+    static constexpr qsizetype kMaxEntries = 2'000'000;
+    static constexpr qint64 kMaxText = 448LL * 1024 * 1024;
     static constexpr qsizetype kMaxLine = 64 * 1024;
     static constexpr qsizetype kMaxValue = 2 * 1024;
     static constexpr qsizetype kMaxAddressValue = 8 * 1024;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include "core/clock.h"
+#include "core/release_on_worker.h"
 #include "domain/coerce.h"
 #include "net/json_decode.h"
 #include "net/record_lists.h"
@@ -103,6 +104,15 @@ void StalkerApi::dispose()
         if (reply)
             reply->abort();
     }
+    // The cached lists and pages (up to hundreds of thousands of rows) are
+    // freed off the interface thread; a closed client never reads them again.
+    releaseOnWorker(std::exchange(m_channels, std::nullopt));
+    releaseOnWorker(std::exchange(m_liveCategories, std::nullopt));
+    releaseOnWorker(std::exchange(m_pages, {}));
+    releaseOnWorker(std::exchange(m_seriesRows, {}));
+    releaseOnWorker(std::exchange(m_movieRows, {}));
+    releaseOnWorker(std::exchange(m_listFacts, {}));
+    releaseOnWorker(std::exchange(m_guideAhead->byChannel, {}));
 }
 
 void StalkerApi::_checkAlive() const

@@ -114,6 +114,12 @@ FocusScope {
         }
         return -1
     }
+    // False from a page jump until the window prepares its next frame.
+    property bool jumpDrawn: true
+    Connections {
+        target: root.Window.window
+        function onAfterAnimating() { root.jumpDrawn = true }
+    }
     // Page and Channel keys: up to four rows at once, stopping where the grid ends.
     function pageJump(down: bool) {
         let index = focusedTile()
@@ -129,7 +135,13 @@ FocusScope {
             }
             index = next
         }
+        if (index !== focusedTile())
+            jumpDrawn = false
         focusTile(index)
+        // Within two jumps of the end: the next films are asked for now, so a
+        // held key finds them there instead of waiting at the end.
+        if (down && controller.hasMore && grid.count - index <= 8 * span)
+            controller.showMore()
     }
     // The first tile (or, on the classic category page, the selected row)
     // takes the focus when it first appears and nothing else in the screen has it.
@@ -221,10 +233,11 @@ FocusScope {
             const row = root.focusedTile()
             if (row >= 0 && root.controller.hasDownloadControl)
                 root.controller.downloadAt(row)
-        } else if (RemoteKeys.isPageDown(key)) {
-            root.pageJump(true)
-        } else if (RemoteKeys.isPageUp(key)) {
-            root.pageJump(false)
+        } else if (RemoteKeys.isPageDown(key) || RemoteKeys.isPageUp(key)) {
+            // A held key moves at most once a frame: repeats before the last
+            // jump is drawn are dropped, so no work queues up behind the key.
+            if (!event.isAutoRepeat || root.jumpDrawn)
+                root.pageJump(RemoteKeys.isPageDown(key))
         } else {
             return
         }

@@ -45,12 +45,22 @@ FocusableCard {
         asynchronous: true
         cache: true
     }
-    ProgressSpinner {
-        anchors.centerIn: parent
-        width: 20
-        height: 20
-        visible: running
+    // Made only for a picture still loading after a moment: a held key
+    // passes tiles faster than that, and makes no spinners.
+    Timer {
+        id: spinnerDelay
+        property string waitedFor: ""
+        interval: 400
         running: poster.status === Image.Loading
+        onTriggered: waitedFor = tile.imageUrl
+    }
+    Loader {
+        anchors.centerIn: parent
+        active: poster.status === Image.Loading && spinnerDelay.waitedFor === tile.imageUrl
+        sourceComponent: ProgressSpinner {
+            width: 20
+            height: 20
+        }
     }
     Rectangle {
         anchors.left: parent.left
