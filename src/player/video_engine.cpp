@@ -51,6 +51,34 @@ void VideoEngine::setState(const VideoState &state)
     emit stateChanged();
 }
 
+void VideoEngine::selectTrack(TrackKind, int) {}
+void VideoEngine::setPictureMode(PictureMode) {}
+void VideoEngine::setSpeed(double) {}
+
+void VideoEngine::setTracks(const QList<MediaTrack> &tracks)
+{
+    if (tracks == m_tracks)
+        return;
+    m_tracks = tracks;
+    emit tracksChanged();
+}
+
+void VideoEngine::setBuffer(const BufferRange &buffer)
+{
+    if (buffer == m_buffer)
+        return;
+    m_buffer = buffer;
+    emit bufferChanged();
+}
+
+void VideoEngine::setInfo(const StreamInfo &info)
+{
+    if (info == m_info)
+        return;
+    m_info = info;
+    emit infoChanged();
+}
+
 VideoEngine *createVideoEngine(bool libmpvMode, std::function<QString(const QString &)> wrapUrl,
                                QObject *parent)
 {

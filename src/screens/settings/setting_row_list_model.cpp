@@ -13,6 +13,20 @@ SettingRowListModel::SettingRowListModel(QObject *parent) : QAbstractListModel(p
                    Target::Setting, nullptr, nullptr, &Settings::playerPref, &Settings::setPlayerPref,
                    QString::fromUtf8(value)};
     };
+    // The languages a stream's track is preferred in; empty is Off. Each
+    // name in its own language.
+    const auto languages = [this](const char *section, const char *offText, QString (Settings::*get)() const,
+                                  void (Settings::*set)(const QString &)) {
+        static const std::pair<const char *, const char *> offered[] = {
+            {"en", "English"}, {"de", "Deutsch"}, {"ru", "Русский"}, {"fr", "Français"},
+            {"es", "Español"}, {"it", "Italiano"}, {"tr", "Türkçe"}};
+        QList<Row> rows{Row{tr(section), tr("Off"), tr(offText), Type::Choice,
+                            Target::Setting, nullptr, nullptr, get, set, QString()}};
+        for (const auto &[code, name] : offered)
+            rows.append(Row{tr(section), QString::fromUtf8(name), QString(), Type::Choice, Target::Setting, nullptr,
+                            nullptr, get, set, QString::fromLatin1(code)});
+        return rows;
+    };
     m_rows = {
         toggle(QT_TR_NOOP("Layout"), QT_TR_NOOP("Classic layout"),
                QT_TR_NOOP("Off = Gold: top menu with Live TV / Movies side by side. On = Classic: a home screen of cards, "
@@ -45,6 +59,11 @@ SettingRowListModel::SettingRowListModel(QObject *parent) : QAbstractListModel(p
         player("native", QT_TR_NOOP("Native player"), QT_TR_NOOP("Smoothest, no flicker. Some movies (AC3/DTS/MKV) may not play.")),
         player("libmpv", QT_TR_NOOP("All-format player"), QT_TR_NOOP("Plays virtually any movie. May flicker on low-end boxes.")),
     };
+    m_rows += languages(QT_TR_NOOP("Preferred audio language"), QT_TR_NOOP("The stream's own choice of audio."),
+                        &Settings::audioLanguage, &Settings::setAudioLanguage);
+    m_rows += languages(QT_TR_NOOP("Preferred subtitle language"), QT_TR_NOOP("No subtitles when a stream opens."),
+                        &Settings::subtitleLanguage,
+                        &Settings::setSubtitleLanguage);
 }
 
 void SettingRowListModel::setAppState(AppState *state)
