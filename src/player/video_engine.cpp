@@ -18,6 +18,7 @@ void VideoEngine::open(const QString &url, const QHash<QString, QString> &header
 {
     const std::optional<QString> address = address_policy::streamAddress(url);
     m_addressRefused = !address;
+    forgetStream();
     if (address) {
         openAddress(*address, headers);
         return;
@@ -33,6 +34,7 @@ void VideoEngine::open(const QString &url, const QHash<QString, QString> &header
 void VideoEngine::openLocalFile(const QString &path)
 {
     m_addressRefused = false;
+    forgetStream();
     openFile(localFileTarget(path));
 }
 
@@ -49,6 +51,13 @@ void VideoEngine::setState(const VideoState &state)
         return;
     m_state = state;
     emit stateChanged();
+}
+
+// What was known of the stream before: a new one reports its own.
+void VideoEngine::forgetStream()
+{
+    setTracks({});
+    setBuffer({});
 }
 
 void VideoEngine::selectTrack(TrackKind, int) {}

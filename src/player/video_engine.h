@@ -97,6 +97,8 @@ protected:
     void setInfo(const StreamInfo &info);
 
 private:
+    void forgetStream();
+
     VideoState m_state;
     QList<MediaTrack> m_tracks;
     BufferRange m_buffer;

@@ -56,7 +56,11 @@ QString trackLabel(const MediaTrack &track)
     QString name;
     if (!code.isEmpty()) {
         const QLocale::Language language = QLocale::codeToLanguage(code);
-        name = language != QLocale::AnyLanguage ? QLocale(language).nativeLanguageName() : QString();
+        // Each language in its own words; English without a country's.
+        if (language == QLocale::English)
+            name = QStringLiteral("English");
+        else if (language != QLocale::AnyLanguage)
+            name = QLocale(language).nativeLanguageName();
         if (name.isEmpty())
             name = code;
         else
