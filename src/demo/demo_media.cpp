@@ -129,17 +129,39 @@ bool DemoMedia::haveFfmpeg()
     return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
 }
 
+QString DemoMedia::liveAsset(int channelId)
+{
+    // Its own name, so a cache made before it had two tracks is not reused.
+    if (channelId == kTwoLanguageChannel)
+        return QStringLiteral("live-%1-2a").arg(channelId);
+    return QStringLiteral("live-%1").arg(channelId);
+}
+
+namespace {
+
+// The channel a live asset belongs to, or 0.
+int liveChannelOf(const QString &asset)
+{
+    if (!asset.startsWith(QLatin1String("live-")))
+        return 0;
+    QString rest = asset.mid(5);
+    if (rest.endsWith(QLatin1String("-2a")))
+        rest.chop(3);
+    bool ok = false;
+    const int id = rest.toInt(&ok);
+    return ok && id > 0 && DemoMedia::liveAsset(id) == asset ? id : 0;
+}
+
+} // namespace
+
 bool DemoMedia::isKnownAsset(const QString &asset, const QHash<int, QString> &labels)
 {
     static const QSet<QString> fixed{QStringLiteral("clip"), QStringLiteral("archive"), QStringLiteral("aes"),
                                      QStringLiteral("images")};
     if (fixed.contains(asset))
         return true;
-    if (!asset.startsWith(QLatin1String("live-")))
-        return false;
-    bool ok = false;
-    const int id = asset.mid(5).toInt(&ok);
-    return ok && labels.contains(id) && asset == QStringLiteral("live-%1").arg(id);
+    const int id = liveChannelOf(asset);
+    return id > 0 && labels.contains(id);
 }
 
 bool DemoMedia::loadManifest(const QString &asset)
@@ -214,11 +236,36 @@ QCoro::Task<bool> DemoMedia::generate(QString asset)
     auto cleanup = qScopeGuard([work]() { QDir(work).removeRecursively(); });
 
     QList<QStringList> runs;
-    if (asset.startsWith(QLatin1String("live-"))) {
-        const int id = asset.mid(5).toInt();
+    if (const int id = liveChannelOf(asset); id > 0) {
         if (!writeFile(QDir(work).filePath(QStringLiteral("label.txt")), m_labels.value(id).toUtf8()))
             co_return false;
-        runs.append(testPicture(labelFilter((id * 47) % 360), 300 + id * 15) + encoder() + hlsOutput(true));
+        if (id == kTwoLanguageChannel) {
+            // Two tones for two languages: the picture and each language
+            // in playlists of their own (video.m3u8, en.m3u8, de.m3u8), as
+            // HLS names a rendition's language. 48 kHz, so 2 s of audio is
+            // a whole number of frames.
+            const QString tone = QStringLiteral("sine=frequency=%1:sample_rate=48000");
+            QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("testsrc2=size=320x180:rate=25"), QStringLiteral("-f"),
+                             QStringLiteral("lavfi"), QStringLiteral("-i"), tone.arg(300 + id * 15),
+                             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), tone.arg(660),
+                             QStringLiteral("-t"), QStringLiteral("8"), QStringLiteral("-vf"),
+                             labelFilter((id * 47) % 360), QStringLiteral("-map"), QStringLiteral("0:v"),
+                             QStringLiteral("-map"), QStringLiteral("1:a"), QStringLiteral("-map"), QStringLiteral("2:a")};
+            args << encoder()
+                 << QStringList{QStringLiteral("-f"), QStringLiteral("hls"), QStringLiteral("-hls_time"),
+                                QStringLiteral("2"), QStringLiteral("-hls_list_size"), QStringLiteral("0"),
+                                QStringLiteral("-hls_playlist_type"), QStringLiteral("vod"),
+                                QStringLiteral("-var_stream_map"),
+                                QStringLiteral("v:0,agroup:aud,name:video a:0,agroup:aud,language:en,name:en,default:yes "
+                                               "a:1,agroup:aud,language:de,name:de"),
+                                QStringLiteral("-master_pl_name"), QStringLiteral("index.m3u8"),
+                                QStringLiteral("-hls_segment_filename"), QStringLiteral("%v-%d.ts"),
+                                QStringLiteral("%v.m3u8")};
+            runs.append(args);
+        } else {
+            runs.append(testPicture(labelFilter((id * 47) % 360), 300 + id * 15) + encoder() + hlsOutput(true));
+        }
     } else if (asset == QLatin1String("clip")) {
         if (!writeFile(QDir(work).filePath(QStringLiteral("label.txt")), "Pelicore demo film"))
             co_return false;
@@ -329,12 +376,14 @@ QByteArray DemoMedia::file(const QString &asset, const QString &name)
     return bytes;
 }
 
-QList<DemoMedia::Segment> DemoMedia::segments(const QString &asset)
+QList<DemoMedia::Segment> DemoMedia::segments(const QString &asset, const QString &playlist)
 {
-    const auto known = m_segments.constFind(asset);
+    const QString name = playlist.isEmpty() ? QStringLiteral("index.m3u8") : playlist;
+    const QString key = asset + QLatin1Char('/') + name;
+    const auto known = m_segments.constFind(key);
     if (known != m_segments.cend())
         return *known;
-    const QByteArray index = file(asset, QStringLiteral("index.m3u8"));
+    const QByteArray index = file(asset, name);
     QList<Segment> out;
     double pending = -1;
     for (const QByteArray &raw : index.split('\n')) {
@@ -347,6 +396,6 @@ QList<DemoMedia::Segment> DemoMedia::segments(const QString &asset)
         }
     }
     if (!out.isEmpty())
-        m_segments.insert(asset, out);
+        m_segments.insert(key, out);
     return out;
 }

@@ -40,6 +40,11 @@ public:
     static bool haveFfmpeg();
     QString folder() const { return m_folder; }
 
+    // The live channel whose stream has two audio tracks, English and German.
+    static constexpr int kTwoLanguageChannel = 1;
+    // The asset of a live channel's stream.
+    static QString liveAsset(int channelId);
+
     static bool isKnownAsset(const QString &asset, const QHash<int, QString> &labels);
     bool isKnownAsset(const QString &asset) const { return isKnownAsset(asset, m_labels); }
 
@@ -47,8 +52,9 @@ public:
     QCoro::Task<bool> ensure(QString asset);
     // Contents of a file the asset made; null when it made no such file.
     QByteArray file(const QString &asset, const QString &name);
-    // The segments of an asset's HLS index, in order.
-    QList<Segment> segments(const QString &asset);
+    // The segments of an asset's HLS playlist (its index when none is
+    // named), in order.
+    QList<Segment> segments(const QString &asset, const QString &playlist = QString());
     // Assets this object made so far (not those found in the folder).
     int generationCount() const { return m_generations; }
 
