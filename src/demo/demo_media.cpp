@@ -133,7 +133,7 @@ QString DemoMedia::liveAsset(int channelId)
 {
     // Its own name, so a cache made before it had two tracks is not reused.
     if (channelId == kTwoLanguageChannel)
-        return QStringLiteral("live-%1-2a").arg(channelId);
+        return QStringLiteral("live-%1-2t").arg(channelId);
     return QStringLiteral("live-%1").arg(channelId);
 }
 
@@ -145,7 +145,7 @@ int liveChannelOf(const QString &asset)
     if (!asset.startsWith(QLatin1String("live-")))
         return 0;
     QString rest = asset.mid(5);
-    if (rest.endsWith(QLatin1String("-2a")))
+    if (rest.endsWith(QLatin1String("-2t")))
         rest.chop(3);
     bool ok = false;
     const int id = rest.toInt(&ok);
@@ -239,33 +239,21 @@ QCoro::Task<bool> DemoMedia::generate(QString asset)
     if (const int id = liveChannelOf(asset); id > 0) {
         if (!writeFile(QDir(work).filePath(QStringLiteral("label.txt")), m_labels.value(id).toUtf8()))
             co_return false;
+        QStringList args = testPicture(labelFilter((id * 47) % 360), 300 + id * 15);
         if (id == kTwoLanguageChannel) {
-            // Two tones for two languages: the picture and each language
-            // in playlists of their own (video.m3u8, en.m3u8, de.m3u8), as
-            // HLS names a rendition's language. 48 kHz, so 2 s of audio is
-            // a whole number of frames.
-            const QString tone = QStringLiteral("sine=frequency=%1:sample_rate=48000");
-            QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                             QStringLiteral("testsrc2=size=320x180:rate=25"), QStringLiteral("-f"),
-                             QStringLiteral("lavfi"), QStringLiteral("-i"), tone.arg(300 + id * 15),
-                             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), tone.arg(660),
-                             QStringLiteral("-t"), QStringLiteral("8"), QStringLiteral("-vf"),
-                             labelFilter((id * 47) % 360), QStringLiteral("-map"), QStringLiteral("0:v"),
-                             QStringLiteral("-map"), QStringLiteral("1:a"), QStringLiteral("-map"), QStringLiteral("2:a")};
-            args << encoder()
-                 << QStringList{QStringLiteral("-f"), QStringLiteral("hls"), QStringLiteral("-hls_time"),
-                                QStringLiteral("2"), QStringLiteral("-hls_list_size"), QStringLiteral("0"),
-                                QStringLiteral("-hls_playlist_type"), QStringLiteral("vod"),
-                                QStringLiteral("-var_stream_map"),
-                                QStringLiteral("v:0,agroup:aud,name:video a:0,agroup:aud,language:en,name:en,default:yes "
-                                               "a:1,agroup:aud,language:de,name:de"),
-                                QStringLiteral("-master_pl_name"), QStringLiteral("index.m3u8"),
-                                QStringLiteral("-hls_segment_filename"), QStringLiteral("%v-%d.ts"),
-                                QStringLiteral("%v.m3u8")};
-            runs.append(args);
-        } else {
-            runs.append(testPicture(labelFilter((id * 47) % 360), 300 + id * 15) + encoder() + hlsOutput(true));
+            // A second tone as the second language, both in every segment,
+            // each with its language in the transport stream.
+            const QStringList second{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                     QStringLiteral("sine=frequency=660:sample_rate=44100")};
+            const qsizetype at = args.indexOf(QStringLiteral("-t"));
+            for (qsizetype i = 0; i < second.size(); ++i)
+                args.insert(at + i, second.at(i));
+            args << QStringList{QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"),
+                                QStringLiteral("1:a"), QStringLiteral("-map"), QStringLiteral("2:a"),
+                                QStringLiteral("-metadata:s:a:0"), QStringLiteral("language=eng"),
+                                QStringLiteral("-metadata:s:a:1"), QStringLiteral("language=deu")};
         }
+        runs.append(args + encoder() + hlsOutput(true));
     } else if (asset == QLatin1String("clip")) {
         if (!writeFile(QDir(work).filePath(QStringLiteral("label.txt")), "Pelicore demo film"))
             co_return false;
@@ -376,14 +364,12 @@ QByteArray DemoMedia::file(const QString &asset, const QString &name)
     return bytes;
 }
 
-QList<DemoMedia::Segment> DemoMedia::segments(const QString &asset, const QString &playlist)
+QList<DemoMedia::Segment> DemoMedia::segments(const QString &asset)
 {
-    const QString name = playlist.isEmpty() ? QStringLiteral("index.m3u8") : playlist;
-    const QString key = asset + QLatin1Char('/') + name;
-    const auto known = m_segments.constFind(key);
+    const auto known = m_segments.constFind(asset);
     if (known != m_segments.cend())
         return *known;
-    const QByteArray index = file(asset, name);
+    const QByteArray index = file(asset, QStringLiteral("index.m3u8"));
     QList<Segment> out;
     double pending = -1;
     for (const QByteArray &raw : index.split('\n')) {
@@ -396,6 +382,6 @@ QList<DemoMedia::Segment> DemoMedia::segments(const QString &asset, const QStrin
         }
     }
     if (!out.isEmpty())
-        m_segments.insert(key, out);
+        m_segments.insert(asset, out);
     return out;
 }

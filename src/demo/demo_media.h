@@ -52,9 +52,8 @@ public:
     QCoro::Task<bool> ensure(QString asset);
     // Contents of a file the asset made; null when it made no such file.
     QByteArray file(const QString &asset, const QString &name);
-    // The segments of an asset's HLS playlist (its index when none is
-    // named), in order.
-    QList<Segment> segments(const QString &asset, const QString &playlist = QString());
+    // The segments of an asset's HLS index, in order.
+    QList<Segment> segments(const QString &asset);
     // Assets this object made so far (not those found in the folder).
     int generationCount() const { return m_generations; }
 

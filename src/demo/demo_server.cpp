@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kPageSize = 14;        // rows in a portal page, as real portals send
 constexpr int kLiveWindow = 4;       // segments in a live playlist
-// The playlists of the two-language channel under its master playlist.
-const QStringList kRenditions{QStringLiteral("video"), QStringLiteral("en"), QStringLiteral("de")};
 constexpr int kIdleMs = 30'000;      // an idle kept-alive connection is closed
 constexpr qsizetype kMaxPending = 64 * 1024;
 constexpr qsizetype kMaxTokens = 1000;
@@ -383,29 +381,14 @@ QCoro::Task<DemoServer::Reply> DemoServer::route(Request request)
             co_return co_await filmFile(m.captured(1).toInt(), m.captured(2));
         co_return notFound();
     }
-    // /play/live/ID/RENDITION.m3u8: one playlist of the two-language channel.
-    if (parts.size() == 5 && parts.at(1) == "play" && parts.at(2) == "live" && parts.at(4).endsWith(".m3u8")) {
-        bool ok = false;
-        const int channel = parts.at(3).toInt(&ok);
-        if (!ok)
-            co_return notFound();
-        co_return co_await livePlaylist(channel, QString::fromLatin1(parts.at(4).chopped(5)));
-    }
     if (parts.size() == 5 && parts.at(1) == "play" && parts.at(2) == "segment" && parts.at(4).endsWith(".ts")) {
         bool idOk = false;
         bool sequenceOk = false;
         const int channel = parts.at(3).toInt(&idOk);
-        // "en-123.ts": a segment of one rendition.
-        QByteArray name = parts.at(4).chopped(3);
-        QString rendition;
-        if (const qsizetype dash = name.indexOf('-'); dash > 0) {
-            rendition = QString::fromLatin1(name.left(dash));
-            name = name.mid(dash + 1);
-        }
-        const qint64 sequence = name.toLongLong(&sequenceOk);
+        const qint64 sequence = parts.at(4).chopped(3).toLongLong(&sequenceOk);
         if (!idOk || !sequenceOk)
             co_return notFound();
-        co_return co_await liveSegment(channel, sequence, rendition);
+        co_return co_await liveSegment(channel, sequence);
     }
     if (parts.size() >= 5 && (parts.at(1) == "live" || parts.at(1) == "movie" || parts.at(1) == "series"
                               || parts.at(1) == "timeshift"))
@@ -456,15 +439,10 @@ QCoro::Task<DemoServer::Reply> DemoServer::hlsFromAsset(QString asset)
 
 // A live window that moves with the clock over the channel's looped segments.
 // Segment number j plays file j mod K with its timestamps moved on by the
-// loops already played, so the timeline never jumps back. The two-language
-// channel answers with a master playlist of its picture and its two audio
-// renditions, each such a window over its own segments.
-QCoro::Task<DemoServer::Reply> DemoServer::livePlaylist(int channelId, QString rendition)
+// loops already played, so the timeline never jumps back.
+QCoro::Task<DemoServer::Reply> DemoServer::livePlaylist(int channelId)
 {
     if (!m_catalogue.channel(channelId))
-        co_return notFound();
-    const bool twoLanguages = channelId == DemoMedia::kTwoLanguageChannel;
-    if (!rendition.isEmpty() && (!twoLanguages || !kRenditions.contains(rendition)))
         co_return notFound();
     if (Clock::current().monotonicMs() < m_outageUntilMs)
         co_return plain(503, "The stream server is stopped.\n");
@@ -473,43 +451,24 @@ QCoro::Task<DemoServer::Reply> DemoServer::livePlaylist(int channelId, QString r
     QPointer<DemoMedia> media = m_media;
     if (!media || !co_await media->ensure(asset) || !alive || !media)
         co_return plain(500, "The demo media could not be made; see the server's log.\n");
-    if (twoLanguages && rendition.isEmpty()) {
-        const QByteArray base = "/play/live/" + QByteArray::number(channelId) + '/';
-        Reply r;
-        r.contentType = "application/vnd.apple.mpegurl";
-        r.body = "#EXTM3U\n#EXT-X-VERSION:3\n"
-                 "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,AUTOSELECT=YES,URI=\""
-            + base + "en.m3u8\"\n"
-                     "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"Deutsch\",LANGUAGE=\"de\",DEFAULT=NO,AUTOSELECT=YES,URI=\""
-            + base + "de.m3u8\"\n"
-                     "#EXT-X-STREAM-INF:BANDWIDTH=400000,AUDIO=\"aud\"\n"
-            + base + "video.m3u8\n";
-        co_return r;
-    }
-    // The picture's segments set the loop; every rendition follows its count and length.
-    const QList<DemoMedia::Segment> picture = media->segments(asset, twoLanguages ? QStringLiteral("video.m3u8") : QString());
-    QList<DemoMedia::Segment> loop = twoLanguages ? media->segments(asset, rendition + QStringLiteral(".m3u8")) : picture;
-    if (picture.isEmpty() || loop.size() < picture.size())
+    const QList<DemoMedia::Segment> loop = media->segments(asset);
+    if (loop.isEmpty())
         co_return plain(500, "The demo media could not be read.\n");
-    loop = loop.first(picture.size());
     double total = 0;
     double longest = 0;
-    for (const auto &s : picture) {
+    for (const auto &s : loop) {
         total += s.seconds;
         longest = std::max(longest, s.seconds);
     }
-    for (const auto &s : loop)
-        longest = std::max(longest, s.seconds);
-    const double nominal = total / double(picture.size());
+    const double nominal = total / double(loop.size());
     const qint64 now = Clock::current().now().toMSecsSinceEpoch();
     const qint64 newest = qint64(double(now) / (nominal * 1000.0));
     const qint64 first = std::max<qint64>(0, newest - kLiveWindow + 1);
-    const QByteArray prefix = rendition.isEmpty() ? QByteArray() : rendition.toLatin1() + '-';
     QByteArray out = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" + QByteArray::number(int(std::ceil(longest)))
         + "\n#EXT-X-MEDIA-SEQUENCE:" + QByteArray::number(first) + '\n';
     for (qint64 j = first; j <= newest; ++j) {
         out += "#EXTINF:" + QByteArray::number(loop.at(j % loop.size()).seconds, 'f', 3) + ",\n/play/segment/"
-            + QByteArray::number(channelId) + '/' + prefix + QByteArray::number(j) + ".ts\n";
+            + QByteArray::number(channelId) + '/' + QByteArray::number(j) + ".ts\n";
     }
     Reply r;
     r.contentType = "application/vnd.apple.mpegurl";
@@ -517,12 +476,9 @@ QCoro::Task<DemoServer::Reply> DemoServer::livePlaylist(int channelId, QString r
     co_return r;
 }
 
-QCoro::Task<DemoServer::Reply> DemoServer::liveSegment(int channelId, qint64 sequence, QString rendition)
+QCoro::Task<DemoServer::Reply> DemoServer::liveSegment(int channelId, qint64 sequence)
 {
     if (!m_catalogue.channel(channelId) || sequence < 0)
-        co_return notFound();
-    const bool twoLanguages = channelId == DemoMedia::kTwoLanguageChannel;
-    if (twoLanguages != !rendition.isEmpty() || (twoLanguages && !kRenditions.contains(rendition)))
         co_return notFound();
     if (Clock::current().monotonicMs() < m_outageUntilMs)
         co_return plain(503, "The stream server is stopped.\n");
@@ -531,15 +487,13 @@ QCoro::Task<DemoServer::Reply> DemoServer::liveSegment(int channelId, qint64 seq
     QPointer<DemoMedia> media = m_media;
     if (!media || !co_await media->ensure(asset) || !alive || !media)
         co_return plain(500, "The demo media could not be made; see the server's log.\n");
-    const QList<DemoMedia::Segment> picture = media->segments(asset, twoLanguages ? QStringLiteral("video.m3u8") : QString());
-    const QList<DemoMedia::Segment> loop
-        = twoLanguages ? media->segments(asset, rendition + QStringLiteral(".m3u8")) : picture;
-    if (picture.isEmpty() || loop.size() < picture.size())
+    const QList<DemoMedia::Segment> loop = media->segments(asset);
+    if (loop.isEmpty())
         co_return plain(500, "The demo media could not be read.\n");
     double total = 0;
-    for (const auto &s : picture)
+    for (const auto &s : loop)
         total += s.seconds;
-    const qint64 k = picture.size();
+    const qint64 k = loop.size();
     const QByteArray bytes = media->file(asset, loop.at(sequence % k).file);
     if (bytes.isNull())
         co_return notFound();

@@ -94,10 +94,8 @@ private:
     Reply xtreamApi(const Request &request) const;
     QCoro::Task<Reply> xtreamStream(Request request);
     Reply portal(const Request &request);
-    // `rendition` names one of the two-language channel's playlists
-    // ("video", "en", "de"); empty is the channel's own playlist.
-    QCoro::Task<Reply> livePlaylist(int channelId, QString rendition = {});
-    QCoro::Task<Reply> liveSegment(int channelId, qint64 sequence, QString rendition = {});
+    QCoro::Task<Reply> livePlaylist(int channelId);
+    QCoro::Task<Reply> liveSegment(int channelId, qint64 sequence);
     QCoro::Task<Reply> hlsFromAsset(QString asset);
     QCoro::Task<Reply> mediaFile(QString asset, QString name, QByteArray contentType);
     QCoro::Task<Reply> filmFile(int fileId, QString extension);

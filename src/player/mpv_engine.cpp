@@ -358,15 +358,16 @@ void MpvPlayer::readCacheState(const mpv_node *node)
         range.forwardBytes = qint64(nodeNumber(mapValue(node, "fw-bytes")));
         range.totalBytes = qint64(nodeNumber(mapValue(node, "total-bytes")));
         const mpv_node *ranges = mapValue(node, "seekable-ranges");
-        const double reader = nodeNumber(mapValue(node, "reader-pts"), -1);
+        const double reader = nodeNumber(mapValue(node, "reader-pts"), qQNaN());
         // The cached span that holds the reading point (after a seek there
         // may be several).
         if (ranges && ranges->format == MPV_FORMAT_NODE_ARRAY && ranges->u.list) {
             for (int i = 0; i < ranges->u.list->num; ++i) {
                 const mpv_node *span = &ranges->u.list->values[i];
-                const double start = nodeNumber(mapValue(span, "start"), -1);
-                const double end = nodeNumber(mapValue(span, "end"), -1);
-                if (!std::isfinite(start) || !std::isfinite(end) || start < 0 || end < start)
+                const double start = nodeNumber(mapValue(span, "start"), qQNaN());
+                const double end = nodeNumber(mapValue(span, "end"), qQNaN());
+                // A stream may start a little before 0 (audio priming).
+                if (!std::isfinite(start) || !std::isfinite(end) || end < start)
                     continue;
                 const bool holdsReader = reader >= start - 0.5 && reader <= end + 0.5;
                 if (holdsReader || !range.valid) {

@@ -1,5 +1,6 @@
 import QtQuick
 import Pelicore.Ui
+import Pelicore.Screens.Player
 
 // How far behind live a paused or rewound channel plays: the kept span as a
 // bar, the playing point on it, and the time behind the newest point.

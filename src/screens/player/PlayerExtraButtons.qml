@@ -1,5 +1,6 @@
 import QtQuick
 import Pelicore.Ui
+import Pelicore.Screens.Player
 
 // The player's buttons for tracks, picture mode, speed and stream
 // information, in the top bar. `buttons` lists the shown ones in their

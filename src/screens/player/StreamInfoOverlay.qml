@@ -1,5 +1,6 @@
 import QtQuick
 import Pelicore.Ui
+import Pelicore.Screens.Player
 
 // The stream's numbers as the engine reports them, for telling a bad stream
 // from a bad network: picture size and rate, codecs and bitrates, frames

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Pelicore.Ui
+import Pelicore.Screens.Player
 
 // The audio and subtitle tracks of the playing stream: Up and Down move, OK
 // picks the track (the picker stays open, so audio and subtitles can both be

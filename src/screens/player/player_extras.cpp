@@ -125,6 +125,15 @@ bool PlayerExtras::subtitlesOn() const
     return false;
 }
 
+int PlayerExtras::audioTrack() const
+{
+    if (m_engine)
+        for (const MediaTrack &t : m_engine->tracks())
+            if (t.kind == TrackKind::Audio && t.selected)
+                return t.id;
+    return 0;
+}
+
 void PlayerExtras::selectRow(int row)
 {
     const TrackListModel::Row *picked = m_tracks.rowAt(row);

@@ -29,6 +29,7 @@ class PlayerExtras : public QObject
     Q_PROPERTY(bool hasTrackChoice READ hasTrackChoice NOTIFY tracksChanged)
     Q_PROPERTY(bool hasSubtitles READ hasSubtitles NOTIFY tracksChanged)
     Q_PROPERTY(bool subtitlesOn READ subtitlesOn NOTIFY tracksChanged)
+    Q_PROPERTY(int audioTrack READ audioTrack NOTIFY tracksChanged)
     Q_PROPERTY(bool live READ live NOTIFY openedChanged)
     Q_PROPERTY(bool bufferKnown READ bufferKnown NOTIFY bufferChanged)
     Q_PROPERTY(bool atLiveEdge READ atLiveEdge NOTIFY bufferChanged)
@@ -59,6 +60,8 @@ public:
     bool hasTrackChoice() const;
     bool hasSubtitles() const;
     bool subtitlesOn() const;
+    // The engine's selected audio track; 0 when none.
+    int audioTrack() const;
     bool live() const { return m_live; }
 
     live_buffer::View liveView() const;
