@@ -31,6 +31,7 @@ steps=(
   "bench_proxy bench 1"
   "bench_download bench 3"
   "bench_player xbench 2"
+  "bench_live_pause bench 11"
   "startup.sh script 2"
   "demo_load.sh script 3"
   "bench_catalog_scroll xbench 5"
@@ -41,6 +42,7 @@ if [ "$quick" = 1 ]; then
   export PELICORE_BENCH_HOLD_S=${PELICORE_BENCH_HOLD_S:-20}
   export PELICORE_STARTUP_RUNS=${PELICORE_STARTUP_RUNS:-2}
   export DEMO_LOAD_SECONDS=${DEMO_LOAD_SECONDS:-10}
+  export PELICORE_BENCH_PAUSE_S=${PELICORE_BENCH_PAUSE_S:-30}
 fi
 
 selected=()

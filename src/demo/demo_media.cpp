@@ -129,17 +129,39 @@ bool DemoMedia::haveFfmpeg()
     return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
 }
 
+QString DemoMedia::liveAsset(int channelId)
+{
+    // Its own name, so a cache made before it had two tracks is not reused.
+    if (channelId == kTwoLanguageChannel)
+        return QStringLiteral("live-%1-2t").arg(channelId);
+    return QStringLiteral("live-%1").arg(channelId);
+}
+
+namespace {
+
+// The channel a live asset belongs to, or 0.
+int liveChannelOf(const QString &asset)
+{
+    if (!asset.startsWith(QLatin1String("live-")))
+        return 0;
+    QString rest = asset.mid(5);
+    if (rest.endsWith(QLatin1String("-2t")))
+        rest.chop(3);
+    bool ok = false;
+    const int id = rest.toInt(&ok);
+    return ok && id > 0 && DemoMedia::liveAsset(id) == asset ? id : 0;
+}
+
+} // namespace
+
 bool DemoMedia::isKnownAsset(const QString &asset, const QHash<int, QString> &labels)
 {
     static const QSet<QString> fixed{QStringLiteral("clip"), QStringLiteral("archive"), QStringLiteral("aes"),
                                      QStringLiteral("images")};
     if (fixed.contains(asset))
         return true;
-    if (!asset.startsWith(QLatin1String("live-")))
-        return false;
-    bool ok = false;
-    const int id = asset.mid(5).toInt(&ok);
-    return ok && labels.contains(id) && asset == QStringLiteral("live-%1").arg(id);
+    const int id = liveChannelOf(asset);
+    return id > 0 && labels.contains(id);
 }
 
 bool DemoMedia::loadManifest(const QString &asset)
@@ -214,11 +236,24 @@ QCoro::Task<bool> DemoMedia::generate(QString asset)
     auto cleanup = qScopeGuard([work]() { QDir(work).removeRecursively(); });
 
     QList<QStringList> runs;
-    if (asset.startsWith(QLatin1String("live-"))) {
-        const int id = asset.mid(5).toInt();
+    if (const int id = liveChannelOf(asset); id > 0) {
         if (!writeFile(QDir(work).filePath(QStringLiteral("label.txt")), m_labels.value(id).toUtf8()))
             co_return false;
-        runs.append(testPicture(labelFilter((id * 47) % 360), 300 + id * 15) + encoder() + hlsOutput(true));
+        QStringList args = testPicture(labelFilter((id * 47) % 360), 300 + id * 15);
+        if (id == kTwoLanguageChannel) {
+            // A second tone as the second language, both in every segment,
+            // each with its language in the transport stream.
+            const QStringList second{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                     QStringLiteral("sine=frequency=660:sample_rate=44100")};
+            const qsizetype at = args.indexOf(QStringLiteral("-t"));
+            for (qsizetype i = 0; i < second.size(); ++i)
+                args.insert(at + i, second.at(i));
+            args << QStringList{QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"),
+                                QStringLiteral("1:a"), QStringLiteral("-map"), QStringLiteral("2:a"),
+                                QStringLiteral("-metadata:s:a:0"), QStringLiteral("language=eng"),
+                                QStringLiteral("-metadata:s:a:1"), QStringLiteral("language=deu")};
+        }
+        runs.append(args + encoder() + hlsOutput(true));
     } else if (asset == QLatin1String("clip")) {
         if (!writeFile(QDir(work).filePath(QStringLiteral("label.txt")), "Pelicore demo film"))
             co_return false;

@@ -40,6 +40,11 @@ public:
     static bool haveFfmpeg();
     QString folder() const { return m_folder; }
 
+    // The live channel whose stream has two audio tracks, English and German.
+    static constexpr int kTwoLanguageChannel = 1;
+    // The asset of a live channel's stream.
+    static QString liveAsset(int channelId);
+
     static bool isKnownAsset(const QString &asset, const QHash<int, QString> &labels);
     bool isKnownAsset(const QString &asset) const { return isKnownAsset(asset, m_labels); }
 

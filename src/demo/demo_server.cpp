@@ -446,7 +446,7 @@ QCoro::Task<DemoServer::Reply> DemoServer::livePlaylist(int channelId)
         co_return notFound();
     if (Clock::current().monotonicMs() < m_outageUntilMs)
         co_return plain(503, "The stream server is stopped.\n");
-    const QString asset = QStringLiteral("live-%1").arg(channelId);
+    const QString asset = DemoMedia::liveAsset(channelId);
     const auto alive = m_lifetime.guard();
     QPointer<DemoMedia> media = m_media;
     if (!media || !co_await media->ensure(asset) || !alive || !media)
@@ -482,7 +482,7 @@ QCoro::Task<DemoServer::Reply> DemoServer::liveSegment(int channelId, qint64 seq
         co_return notFound();
     if (Clock::current().monotonicMs() < m_outageUntilMs)
         co_return plain(503, "The stream server is stopped.\n");
-    const QString asset = QStringLiteral("live-%1").arg(channelId);
+    const QString asset = DemoMedia::liveAsset(channelId);
     const auto alive = m_lifetime.guard();
     QPointer<DemoMedia> media = m_media;
     if (!media || !co_await media->ensure(asset) || !alive || !media)

@@ -48,7 +48,62 @@ bool isSafeHeaderPart(const QString &text)
 constexpr const char *kNetworkProtocols = "http,https,tls,tcp,udp,rtp,srtp,rtsp,rtmp,rtmps,rtmpt,rtmpts,rtmpe,"
                                           "rtmpte,ffrtmpcrypt,ffrtmphttp,httpproxy,crypto";
 
-enum ObserveId : uint64_t { kPause = 1, kTimePos, kDuration, kPausedForCache, kWidth, kEofReached };
+enum ObserveId : uint64_t {
+    kPause = 1,
+    kTimePos,
+    kDuration,
+    kPausedForCache,
+    kWidth,
+    kEofReached,
+    kTrackList,
+    kCacheState,
+    // The information overlay's numbers.
+    kHeight,
+    kFps,
+    kVideoCodec,
+    kAudioCodec,
+    kVideoBitrate,
+    kAudioBitrate,
+    kDropped,
+    kDecoderDropped,
+    kHwdec,
+};
+
+const mpv_node *mapValue(const mpv_node *node, const char *key)
+{
+    if (!node || node->format != MPV_FORMAT_NODE_MAP || !node->u.list)
+        return nullptr;
+    for (int i = 0; i < node->u.list->num; ++i)
+        if (node->u.list->keys[i] && qstrcmp(node->u.list->keys[i], key) == 0)
+            return &node->u.list->values[i];
+    return nullptr;
+}
+
+QString nodeText(const mpv_node *node)
+{
+    if (!node || node->format != MPV_FORMAT_STRING || !node->u.string)
+        return QString();
+    // Service text: one line, and not longer than a label needs.
+    QString text = QString::fromUtf8(node->u.string).left(kMaxTrackText);
+    text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+double nodeNumber(const mpv_node *node, double fallback = 0)
+{
+    if (!node)
+        return fallback;
+    if (node->format == MPV_FORMAT_DOUBLE)
+        return node->u.double_;
+    if (node->format == MPV_FORMAT_INT64)
+        return double(node->u.int64);
+    return fallback;
+}
+
+bool nodeFlag(const mpv_node *node)
+{
+    return node && node->format == MPV_FORMAT_FLAG && node->u.flag;
+}
 
 } // namespace
 
@@ -156,6 +211,17 @@ mpv_handle *MpvPlayer::handle()
     mpv_observe_property(h, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv_observe_property(h, kWidth, "width", MPV_FORMAT_INT64);
     mpv_observe_property(h, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, kTrackList, "track-list", MPV_FORMAT_NODE);
+    mpv_observe_property(h, kCacheState, "demuxer-cache-state", MPV_FORMAT_NODE);
+    mpv_observe_property(h, kHeight, "height", MPV_FORMAT_INT64);
+    mpv_observe_property(h, kFps, "container-fps", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, kVideoCodec, "video-format", MPV_FORMAT_STRING);
+    mpv_observe_property(h, kAudioCodec, "audio-codec-name", MPV_FORMAT_STRING);
+    mpv_observe_property(h, kVideoBitrate, "video-bitrate", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, kAudioBitrate, "audio-bitrate", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, kDropped, "frame-drop-count", MPV_FORMAT_INT64);
+    mpv_observe_property(h, kDecoderDropped, "decoder-frame-drop-count", MPV_FORMAT_INT64);
+    mpv_observe_property(h, kHwdec, "hwdec-current", MPV_FORMAT_STRING);
     m_handle = h;
     mpv_set_wakeup_callback(h, &MpvPlayer::onWakeup, this);
     return m_handle;
@@ -231,8 +297,16 @@ void MpvPlayer::drainEvents()
                 if (has && *static_cast<int64_t *>(prop->data) > 0)
                     m_hadVideo = true;
                 emit videoWidthChanged(has ? *static_cast<int64_t *>(prop->data) : 0);
+                readInfo(event->reply_userdata, prop);
+                break;
+            case kTrackList:
+                readTracks(has && prop->format == MPV_FORMAT_NODE ? static_cast<mpv_node *>(prop->data) : nullptr);
+                break;
+            case kCacheState:
+                readCacheState(has && prop->format == MPV_FORMAT_NODE ? static_cast<mpv_node *>(prop->data) : nullptr);
                 break;
             default:
+                readInfo(event->reply_userdata, prop);
                 break;
             }
             break;
@@ -245,6 +319,101 @@ void MpvPlayer::drainEvents()
     }
     if (alive && m_handle)
         onWakeup(this); // more may be waiting
+}
+
+void MpvPlayer::readTracks(const mpv_node *node)
+{
+    QList<MediaTrack> tracks;
+    if (node && node->format == MPV_FORMAT_NODE_ARRAY && node->u.list) {
+        for (int i = 0; i < node->u.list->num && tracks.size() < kMaxTracks; ++i) {
+            const mpv_node *entry = &node->u.list->values[i];
+            const QString type = nodeText(mapValue(entry, "type"));
+            MediaTrack track;
+            if (type == QLatin1String("audio"))
+                track.kind = TrackKind::Audio;
+            else if (type == QLatin1String("sub"))
+                track.kind = TrackKind::Subtitle;
+            else if (type == QLatin1String("video"))
+                track.kind = TrackKind::Video;
+            else
+                continue;
+            track.id = int(nodeNumber(mapValue(entry, "id"), -1));
+            if (track.id <= 0)
+                continue;
+            track.language = nodeText(mapValue(entry, "lang"));
+            track.title = nodeText(mapValue(entry, "title"));
+            track.codec = nodeText(mapValue(entry, "codec"));
+            track.selected = nodeFlag(mapValue(entry, "selected"));
+            track.isDefault = nodeFlag(mapValue(entry, "default"));
+            tracks.append(track);
+        }
+    }
+    emit tracksReported(tracks);
+}
+
+void MpvPlayer::readCacheState(const mpv_node *node)
+{
+    BufferRange range;
+    if (node && node->format == MPV_FORMAT_NODE_MAP) {
+        range.forwardBytes = qint64(nodeNumber(mapValue(node, "fw-bytes")));
+        range.totalBytes = qint64(nodeNumber(mapValue(node, "total-bytes")));
+        const mpv_node *ranges = mapValue(node, "seekable-ranges");
+        const double reader = nodeNumber(mapValue(node, "reader-pts"), qQNaN());
+        // The cached span that holds the reading point (after a seek there
+        // may be several).
+        if (ranges && ranges->format == MPV_FORMAT_NODE_ARRAY && ranges->u.list) {
+            for (int i = 0; i < ranges->u.list->num; ++i) {
+                const mpv_node *span = &ranges->u.list->values[i];
+                const double start = nodeNumber(mapValue(span, "start"), qQNaN());
+                const double end = nodeNumber(mapValue(span, "end"), qQNaN());
+                // A stream may start a little before 0 (audio priming).
+                if (!std::isfinite(start) || !std::isfinite(end) || end < start)
+                    continue;
+                const bool holdsReader = reader >= start - 0.5 && reader <= end + 0.5;
+                if (holdsReader || !range.valid) {
+                    range.start = start;
+                    range.end = end;
+                    range.valid = true;
+                }
+                if (holdsReader)
+                    break;
+            }
+        }
+        const double cached = nodeNumber(mapValue(node, "cache-duration"));
+        m_info.cacheSeconds = std::isfinite(cached) && cached > 0 ? cached : 0;
+        m_info.cacheBytes = range.forwardBytes;
+        emit infoReported(m_info);
+    }
+    emit bufferReported(range);
+}
+
+void MpvPlayer::readInfo(uint64_t id, const mpv_event_property *prop)
+{
+    const bool has = prop->format != MPV_FORMAT_NONE && prop->data;
+    const auto integer = [&] { return has && prop->format == MPV_FORMAT_INT64 ? *static_cast<int64_t *>(prop->data) : 0; };
+    const auto number = [&] {
+        const double v = has && prop->format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(prop->data) : 0;
+        return std::isfinite(v) && v > 0 ? v : 0.0;
+    };
+    const auto text = [&] {
+        if (!has || prop->format != MPV_FORMAT_STRING)
+            return QString();
+        return QString::fromUtf8(*static_cast<char **>(prop->data)).left(kMaxTrackText);
+    };
+    switch (id) {
+    case kWidth: m_info.width = int(std::clamp<int64_t>(integer(), 0, 1 << 16)); break;
+    case kHeight: m_info.height = int(std::clamp<int64_t>(integer(), 0, 1 << 16)); break;
+    case kFps: m_info.fps = number(); break;
+    case kVideoCodec: m_info.videoCodec = text(); break;
+    case kAudioCodec: m_info.audioCodec = text(); break;
+    case kVideoBitrate: m_info.videoBitrate = qint64(number()); break;
+    case kAudioBitrate: m_info.audioBitrate = qint64(number()); break;
+    case kDropped: m_dropped = integer(); m_info.droppedFrames = m_dropped + m_decoderDropped; break;
+    case kDecoderDropped: m_decoderDropped = integer(); m_info.droppedFrames = m_dropped + m_decoderDropped; break;
+    case kHwdec: m_info.hwdec = text(); break;
+    default: return;
+    }
+    emit infoReported(m_info);
 }
 
 void MpvPlayer::updatePlaying()
@@ -375,6 +544,12 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     });
     m_subscriptions << connect(m_player, &MpvPlayer::errorReported, this,
                                [this](const QString &error) { updateState({.error = error}); });
+    m_subscriptions << connect(m_player, &MpvPlayer::tracksReported, this,
+                               [this](const QList<MediaTrack> &tracks) { setTracks(tracks); });
+    m_subscriptions << connect(m_player, &MpvPlayer::bufferReported, this,
+                               [this](const BufferRange &buffer) { setBuffer(buffer); });
+    m_subscriptions << connect(m_player, &MpvPlayer::infoReported, this,
+                               [this](const StreamInfo &info) { setInfo(info); });
 }
 
 MpvEngine::~MpvEngine()
@@ -397,8 +572,10 @@ void MpvEngine::onLibraryLoaded()
     emit playerReady();
     if (!alive || m_disposed)
         return;
-    if (m_fit)
-        setFit(*m_fit);
+    if (m_fit || m_pictureMode)
+        applyPicture();
+    if (m_speed)
+        setSpeed(*m_speed);
     if (m_volume)
         setVolume(*m_volume);
     if (auto kept = std::exchange(m_openAfterLoad, std::nullopt)) {
@@ -428,6 +605,12 @@ void MpvEngine::preparePlayer()
         m_configured = true;
         writeOption("force-seekable", "yes");
         writeOption("cache", "yes");
+        // Bounded both ways: a paused live stream keeps receiving into the
+        // forward part until it is full; what played stays in the back part
+        // for rewinding.
+        writeOption("demuxer-max-bytes", QByteArray::number(kForwardCacheBytes));
+        writeOption("demuxer-max-back-bytes", QByteArray::number(kBackCacheBytes));
+        writeOption("demuxer-seekable-cache", "yes");
         writeOption("demuxer-lavf-o", kLavfOptions);
     }
     const bool software = softwareDecoding();
@@ -500,6 +683,10 @@ void MpvEngine::flushPendingLoad()
     // playlist's entries, references to other files) is opened. Streams
     // need their nested opens (HLS), which kLavfOptions keeps to the network.
     writeOption("access-references", load.localFile ? "no" : "yes");
+    // Every stream starts with the engine's own choice of tracks; the
+    // player picks the preferred ones from the list once it arrives.
+    writeOption("aid", "auto");
+    writeOption("sid", "auto");
     loadMedia(load.target, load.headerLines);
     m_player->setPropertyFlag("pause", false);
 }
@@ -561,10 +748,48 @@ void MpvEngine::setFit(VideoFit fit)
 {
     if (m_disposed)
         return;
-    if (m_waitingForLibrary)
-        m_fit = fit;
-    else
-        m_player->setPropertyDouble("panscan", fit == VideoFit::Cover ? 1.0 : 0.0);
+    m_fit = fit;
+    if (!m_waitingForLibrary)
+        applyPicture();
+}
+
+void MpvEngine::setPictureMode(PictureMode mode)
+{
+    if (m_disposed)
+        return;
+    m_pictureMode = mode;
+    if (!m_waitingForLibrary)
+        applyPicture();
+}
+
+// The surface's fit and the user's picture mode together: the mode wins
+// once one was chosen.
+void MpvEngine::applyPicture()
+{
+    const PictureMode mode = m_pictureMode.value_or(PictureMode::Fit);
+    const bool cover = mode == PictureMode::Fill
+        || (!m_pictureMode && m_fit.value_or(VideoFit::Contain) == VideoFit::Cover);
+    m_player->setPropertyDouble("panscan", cover ? 1.0 : 0.0);
+    m_player->setPropertyFlag("keepaspect", mode != PictureMode::Stretch);
+    const char *aspect = mode == PictureMode::Wide ? "16:9" : mode == PictureMode::Classic ? "4:3" : "-1";
+    m_player->setPropertyString("video-aspect-override", aspect);
+}
+
+void MpvEngine::setSpeed(double speed)
+{
+    if (m_disposed)
+        return;
+    m_speed = std::clamp(speed, 0.25, 4.0);
+    if (!m_waitingForLibrary)
+        m_player->setPropertyDouble("speed", *m_speed);
+}
+
+void MpvEngine::selectTrack(TrackKind kind, int id)
+{
+    if (m_disposed || m_waitingForLibrary || id < 0)
+        return;
+    const char *property = kind == TrackKind::Audio ? "aid" : kind == TrackKind::Subtitle ? "sid" : "vid";
+    m_player->setPropertyString(property, id == 0 ? QByteArray("no") : QByteArray::number(id));
 }
 
 void MpvEngine::dispose()

@@ -14,6 +14,8 @@
 #include <optional>
 
 struct mpv_handle;
+struct mpv_node;
+struct mpv_event_property;
 
 // One libmpv player. The handle is created on first use; libmpv's threads only
 // wake this object up, and its events are read and turned into signals on the
@@ -61,13 +63,20 @@ signals:
     void bufferingChanged(bool buffering);
     void videoWidthChanged(qint64 width);
     void errorReported(const QString &error);
+    void tracksReported(const QList<MediaTrack> &tracks);
+    void bufferReported(const BufferRange &buffer);
+    void infoReported(const StreamInfo &info);
 
 private:
     static void onWakeup(void *ctx);
     void drainEvents();
     void updatePlaying();
+    void readTracks(const mpv_node *node);
+    void readCacheState(const mpv_node *node);
+    void readInfo(uint64_t id, const mpv_event_property *prop);
 
     Options m_options;
+    StreamInfo m_info;
     mpv_handle *m_handle = nullptr;
     bool m_failed = false;
     std::atomic<bool> m_drainQueued{false};
@@ -77,6 +86,8 @@ private:
     bool m_eof = false;
     bool m_hadVideo = false;
     bool m_playing = false;
+    int64_t m_dropped = 0;
+    int64_t m_decoderDropped = 0;
     Lifetime m_lifetime;
 };
 
@@ -103,6 +114,9 @@ public:
     void setVolume(double level) override;
     void stop() override;
     void dispose() override;
+    void selectTrack(TrackKind kind, int id) override;
+    void setPictureMode(PictureMode mode) override;
+    void setSpeed(double speed) override;
 
     // Network streams opened without headers are read through this; without
     // one they are read directly.
@@ -151,6 +165,7 @@ protected:
 
 private:
     void preparePlayer();
+    void applyPicture();
     void flushPendingLoad();
     void onLibraryLoaded();
 
@@ -183,6 +198,8 @@ private:
     bool m_waitingForLibrary = false;
     std::optional<KeptOpen> m_openAfterLoad;
     std::optional<VideoFit> m_fit;
+    std::optional<PictureMode> m_pictureMode;
+    std::optional<double> m_speed;
     std::optional<double> m_volume;
     Lifetime m_lifetime;
 };

@@ -18,6 +18,7 @@ void VideoEngine::open(const QString &url, const QHash<QString, QString> &header
 {
     const std::optional<QString> address = address_policy::streamAddress(url);
     m_addressRefused = !address;
+    forgetStream();
     if (address) {
         openAddress(*address, headers);
         return;
@@ -33,6 +34,7 @@ void VideoEngine::open(const QString &url, const QHash<QString, QString> &header
 void VideoEngine::openLocalFile(const QString &path)
 {
     m_addressRefused = false;
+    forgetStream();
     openFile(localFileTarget(path));
 }
 
@@ -49,6 +51,41 @@ void VideoEngine::setState(const VideoState &state)
         return;
     m_state = state;
     emit stateChanged();
+}
+
+// What was known of the stream before: a new one reports its own.
+void VideoEngine::forgetStream()
+{
+    setTracks({});
+    setBuffer({});
+}
+
+void VideoEngine::selectTrack(TrackKind, int) {}
+void VideoEngine::setPictureMode(PictureMode) {}
+void VideoEngine::setSpeed(double) {}
+
+void VideoEngine::setTracks(const QList<MediaTrack> &tracks)
+{
+    if (tracks == m_tracks)
+        return;
+    m_tracks = tracks;
+    emit tracksChanged();
+}
+
+void VideoEngine::setBuffer(const BufferRange &buffer)
+{
+    if (buffer == m_buffer)
+        return;
+    m_buffer = buffer;
+    emit bufferChanged();
+}
+
+void VideoEngine::setInfo(const StreamInfo &info)
+{
+    if (info == m_info)
+        return;
+    m_info = info;
+    emit infoChanged();
 }
 
 VideoEngine *createVideoEngine(bool libmpvMode, std::function<QString(const QString &)> wrapUrl,

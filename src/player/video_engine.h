@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/software_decoding.h"
+#include "player/media_tracks.h"
 #include "player/video_state.h"
 
 #include <QHash>
@@ -54,6 +55,17 @@ public:
     // After dispose no other method may be called.
     virtual void dispose() = 0;
 
+    // Tracks, picture and speed. The base does nothing: an engine without
+    // them shows the stream as it comes.
+    // Selects a track of `kind` by its id; 0 turns subtitles off.
+    virtual void selectTrack(TrackKind kind, int id);
+    virtual void setPictureMode(PictureMode mode);
+    // 1.0 is normal speed.
+    virtual void setSpeed(double speed);
+    const QList<MediaTrack> &tracks() const { return m_tracks; }
+    const BufferRange &buffer() const { return m_buffer; }
+    const StreamInfo &info() const { return m_info; }
+
     Q_INVOKABLE void openUrl(const QString &url) { open(url); }
     Q_INVOKABLE void seekTo(qint64 positionMs) { seek(std::chrono::milliseconds(positionMs)); }
 
@@ -66,6 +78,9 @@ public:
 
 signals:
     void stateChanged();
+    void tracksChanged();
+    void bufferChanged();
+    void infoChanged();
 
 protected:
     // An address the policy accepted (network scheme, trimmed).
@@ -76,9 +91,18 @@ protected:
     // Replaces the state and notifies when something changed.
     void setState(const VideoState &state);
     void updateState(const VideoStateChange &change) { setState(m_state.copyWith(change)); }
+    // Each notifies when the value changed.
+    void setTracks(const QList<MediaTrack> &tracks);
+    void setBuffer(const BufferRange &buffer);
+    void setInfo(const StreamInfo &info);
 
 private:
+    void forgetStream();
+
     VideoState m_state;
+    QList<MediaTrack> m_tracks;
+    BufferRange m_buffer;
+    StreamInfo m_info;
     bool m_addressRefused = false;
 };
 

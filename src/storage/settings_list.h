@@ -20,4 +20,6 @@
     X(bool, previewInWindow, PreviewInWindow, "pelicore_preview_in_window", false)                                     \
     X(bool, softwareDecode, SoftwareDecode, "pelicore_software_decode", false)                                         \
     X(int, downloadsAtOnce, DownloadsAtOnce, "pelicore_downloads_at_once", 1)                                          \
-    X(int, connectionLimit, ConnectionLimit, "pelicore_connection_limit", 0)
+    X(int, connectionLimit, ConnectionLimit, "pelicore_connection_limit", 0)                                           \
+    X(QString, audioLanguage, AudioLanguage, "pelicore_audio_language", QString())                                     \
+    X(QString, subtitleLanguage, SubtitleLanguage, "pelicore_subtitle_language", QString())

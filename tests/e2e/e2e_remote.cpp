@@ -220,8 +220,8 @@ private slots:
                  }()),
                  "the focus on play/pause");
         E2E_DO(walkReachesEverything(QStringLiteral("player controls"),
-                                     {{QStringLiteral("Left"), 2}, {QStringLiteral("Up"), 1}, {QStringLiteral("Left"), 4},
-                                      {QStringLiteral("Right"), 4}, {QStringLiteral("Down"), 3}, {QStringLiteral("Up"), 1},
+                                     {{QStringLiteral("Left"), 2}, {QStringLiteral("Up"), 1}, {QStringLiteral("Left"), 8},
+                                      {QStringLiteral("Right"), 8}, {QStringLiteral("Down"), 3}, {QStringLiteral("Up"), 1},
                                       {QStringLiteral("Right"), 2}}));
         QCOMPARE(screenValue(QStringLiteral("controller.title")).toString(), title);
         // Up from the centre reaches the top bar; along it to Catch-up.
@@ -229,11 +229,13 @@ private slots:
             const QString n = focusName();
             return n == QLatin1String("playerCatchup") || n == QLatin1String("playerBack")
                 || n == QLatin1String("playerGuide") || n == QLatin1String("playerFavorite")
+                || n == QLatin1String("playerTracks") || n == QLatin1String("playerPicture")
+                || n == QLatin1String("playerSpeed") || n == QLatin1String("playerInfo")
                 || n == QLatin1String("playerFullScreen");
         };
         E2E_CHECK(stepUntil(QStringLiteral("Up"), onTopBar, 3), QStringLiteral("the top bar"));
         E2E_CHECK(stepUntil(focusName() == QLatin1String("playerBack") ? QStringLiteral("Right") : QStringLiteral("Left"),
-                            [&] { return focusName() == QLatin1String("playerCatchup"); }, 4),
+                            [&] { return focusName() == QLatin1String("playerCatchup"); }, 8),
                   QStringLiteral("Catch-up"));
         shot(QStringLiteral("catchup-focused"));
         E2E_KEYS(QStringLiteral("Return"));

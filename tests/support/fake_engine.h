@@ -26,6 +26,11 @@ public:
         int playOrPause = 0;
         int stops = 0;
         bool disposed = false;
+        // selectTrack calls: kind and id (0: subtitles off).
+        QList<std::pair<TrackKind, int>> selections;
+        QList<PictureMode> pictureModes;
+        QList<double> speeds;
+        int plays = 0;
 
         // The addresses opened, in their order.
         QStringList urls() const
@@ -39,7 +44,22 @@ public:
 
     FakeEngine(std::shared_ptr<Log> log, QObject *parent) : VideoEngine(parent), m_log(std::move(log)) {}
 
-    void play() override {}
+    void play() override { ++m_log->plays; }
+    // Selecting marks the track selected in the list, as the engine reports.
+    void selectTrack(TrackKind kind, int id) override
+    {
+        m_log->selections.append({kind, id});
+        QList<MediaTrack> list = tracks();
+        for (MediaTrack &t : list)
+            if (t.kind == kind)
+                t.selected = t.id == id;
+        setTracks(list);
+    }
+    void setPictureMode(PictureMode mode) override { m_log->pictureModes.append(mode); }
+    void setSpeed(double speed) override { m_log->speeds.append(speed); }
+    void reportTracks(const QList<MediaTrack> &list) { setTracks(list); }
+    void reportBuffer(const BufferRange &range) { setBuffer(range); }
+    void reportInfo(const StreamInfo &value) { setInfo(value); }
     void playOrPause() override { ++m_log->playOrPause; }
     void seek(std::chrono::milliseconds position) override { m_log->seeks.append(position.count()); }
     void setVolume(double) override {}

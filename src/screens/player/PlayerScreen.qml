@@ -17,7 +17,7 @@ FocusScope {
         appState: screen.appState
         request: screen.request
         onClosedChanged: if (player.closed) Navigation.closeScreen(screen)
-        onFocusRootRequested: if (!screen.sheet) keyRoot.forceActiveFocus()
+        onFocusRootRequested: if (!screen.sheet && !trackPicker.opened) keyRoot.forceActiveFocus()
         onFocusPlayPauseRequested: focusNextFrame.restart()
         onCatchupRequested: screen.openSheet()
         onRecordChoiceRequested: screen.openRecordChoice()
@@ -56,9 +56,9 @@ FocusScope {
 
     // The controls as rows, top to bottom, of what is shown and usable.
     function controlRows(): var {
-        const rows = [[backButton, catchupButton, guideButton, favoriteButton, fullScreenButton],
+        const rows = [[backButton, catchupButton, guideButton, favoriteButton, ...extraButtons.buttons, fullScreenButton],
                       [replay, playPause, forward, recordButton],
-                      [liveBadge, goLiveButton],
+                      [liveBadge, liveEdgeButton, goLiveButton],
                       [slider]]
         let shown = []
         for (const row of rows) {
@@ -298,6 +298,10 @@ FocusScope {
                         size: 44
                         onTap: player.toggleFavorite()
                     }
+                    PlayerExtraButtons {
+                        id: extraButtons
+                        extras: player.extras
+                    }
                     PlayerButton {
                         id: fullScreenButton
                         objectName: "playerFullScreen"
@@ -381,10 +385,11 @@ FocusScope {
                     height: 30
                     radius: 6
                     onTap: player.jumpToLiveEdge()
+                    // Red at the live edge, grey behind it.
                     Rectangle {
                         anchors.fill: parent
                         radius: 6
-                        color: PelicorePalette.red
+                        color: player.extras.atLiveEdge ? PelicorePalette.red : Qt.rgba(1, 1, 1, 0.3)
                     }
                     PlainText {
                         id: liveText
@@ -397,9 +402,24 @@ FocusScope {
                 }
                 PlainText {
                     anchors.verticalCenter: parent.verticalCenter
+                    visible: player.extras.atLiveEdge
                     text: qsTr("Tap LIVE to jump to the live edge")
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 14
+                }
+                LiveBufferBar {
+                    anchors.verticalCenter: parent.verticalCenter
+                    extras: player.extras
+                }
+                PlayerButton {
+                    id: liveEdgeButton
+                    objectName: "playerLiveEdge"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !player.extras.atLiveEdge
+                    label: qsTr("GO LIVE")
+                    size: 34
+                    glyphColor: PelicorePalette.red
+                    onTap: player.jumpToLiveEdge()
                 }
             }
             Column {
@@ -443,6 +463,11 @@ FocusScope {
                     }
                 }
             }
+        }
+
+        StreamInfoOverlay {
+            anchors { top: parent.top; left: parent.left; topMargin: 96; leftMargin: 24 }
+            extras: player.extras
         }
 
         // The typed channel number, or the note that it was not found.
@@ -600,6 +625,15 @@ FocusScope {
                 }
             }
         }
+    }
+
+    TrackPicker {
+        id: trackPicker
+        extras: player.extras
+    }
+    Connections {
+        target: player.extras
+        function onTrackPickerRequested() { trackPicker.show() }
     }
 
     Component {

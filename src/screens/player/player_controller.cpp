@@ -122,7 +122,9 @@ void PlayerController::setEngineFactory(EngineFactory factory)
 
 PlayerController::PlayerController(QObject *parent)
     : QObject(parent)
+    , m_extras(new PlayerExtras(this))
 {
+    connect(m_extras, &PlayerExtras::note, this, &PlayerController::setFloatingMessage);
     // The desktop's media keys and controls act on the newest player.
     MediaSession::instance().setCurrent(this);
 }
@@ -182,6 +184,8 @@ void PlayerController::openScreen()
 
     m_engine = makeEngine(m_libmpvMode, this);
     connect(m_engine, &VideoEngine::stateChanged, this, &PlayerController::onEngineState);
+    m_extras->setAppState(m_appState);
+    m_extras->setEngine(m_engine);
     emit engineChanged();
     KeepAwake::instance().hold(QStringLiteral("player"));
     openStream();
@@ -217,6 +221,8 @@ void PlayerController::openStream()
         m_engine->openLocalFile(m_source.url);
     else
         m_engine->open(m_source.url, streamHeaders());
+    if (m_engine)
+        m_extras->streamOpened(m_liveMode, m_channel ? std::optional<qint64>(m_channel->id) : std::nullopt);
     // A refused address was never opened: nothing to wait for or retry.
     if (!m_closed && m_engine && !m_engine->addressRefused())
         m_startTimer.start(this, kStartTime, [this] { onStartTimer(); });
@@ -676,6 +682,12 @@ void PlayerController::skip(int seconds)
 {
     if (!m_engine || m_closed)
         return;
+    if (m_liveMode) {
+        // Within what the engine kept of the channel.
+        m_engine->seek(std::chrono::milliseconds(m_extras->liveSkipTarget(m_positionMs, seconds)));
+        startHideTimer();
+        return;
+    }
     qint64 target = std::max<qint64>(0, m_positionMs + qint64(seconds) * 1000);
     if (m_durationMs > 0)
         target = std::min(target, m_durationMs);
@@ -734,6 +746,12 @@ void PlayerController::jumpToLiveEdge()
 {
     if (m_closed)
         return;
+    // Still receiving: the edge is in the buffer. Otherwise open it again.
+    if (!m_recovering && !m_error && m_extras->seekToLiveEdge()) {
+        m_userPaused = false;
+        startHideTimer();
+        return;
+    }
     endRecovery();
     m_autoRetries = 0;
     openStream();
@@ -787,6 +805,7 @@ void PlayerController::close()
     m_floatingTimer.cancel();
     if (VideoEngine *engine = std::exchange(m_engine, nullptr)) {
         disconnect(engine, nullptr, this, nullptr);
+        m_extras->setEngine(nullptr);
         emit engineChanged();
         engine->dispose();
         engine->deleteLater();
@@ -1073,6 +1092,35 @@ bool PlayerController::handleKey(int key, bool autoRepeat)
     case Qt::Key_R:
         if (live && !autoRepeat) {
             requestRecord();
+            return true;
+        }
+        break;
+    case Qt::Key_T:
+    case Qt::Key_AudioCycleTrack:
+    case Qt::Key_Subtitle:
+        if (!autoRepeat) {
+            m_extras->requestTrackPicker();
+            startHideTimer();
+            return true;
+        }
+        break;
+    case Qt::Key_Z:
+    case Qt::Key_Zoom:
+        if (!autoRepeat) {
+            m_extras->cyclePictureMode();
+            return true;
+        }
+        break;
+    case Qt::Key_I:
+    case Qt::Key_Info:
+        if (!autoRepeat) {
+            m_extras->toggleInfo();
+            return true;
+        }
+        break;
+    case Qt::Key_X:
+        if (!autoRepeat && m_extras->canChangeSpeed()) {
+            m_extras->cycleSpeed();
             return true;
         }
         break;

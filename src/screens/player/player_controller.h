@@ -8,6 +8,7 @@
 #include "state/app_state.h"
 #include "ui/player_request.h"
 #include "screens/player/next_part.h"
+#include "screens/player/player_extras.h"
 #include "screens/player/stall_watch.h"
 
 #include <QHash>
@@ -71,6 +72,7 @@ class PlayerController : public QObject
     Q_PROPERTY(bool offersPauseDownload READ offersPauseDownload NOTIFY errorChanged)
     Q_PROPERTY(bool canRecord READ canRecord NOTIFY liveModeChanged)
     Q_PROPERTY(bool recording READ recording NOTIFY recordingChanged)
+    Q_PROPERTY(PlayerExtras *extras READ extras CONSTANT)
 
 public:
     static constexpr std::chrono::milliseconds kStartTime{12'000};
@@ -103,6 +105,8 @@ public:
     void setRequest(PlayerRequest *request);
 
     VideoEngine *engine() const { return m_engine; }
+    // Tracks, live buffer, picture, speed and stream information.
+    PlayerExtras *extras() const { return m_extras; }
     QObject *engineObject() const { return m_engine; }
     bool libmpvMode() const { return m_libmpvMode; }
     QString url() const { return m_source.url; }
@@ -342,5 +346,6 @@ private:
     std::optional<qint64> m_resumeAtMs;
     // The recording playing now, so a stall can ask for its link again.
     std::optional<EpgEntry> m_programme;
+    PlayerExtras *m_extras;
     Lifetime m_lifetime;
 };

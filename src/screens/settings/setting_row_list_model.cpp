@@ -1,5 +1,29 @@
 #include "setting_row_list_model.h"
 
+namespace {
+
+// Off, then the languages a stream's track may be preferred in, each named
+// in its own language.
+struct Language
+{
+    const char *code;
+    const char *name;
+};
+constexpr Language kLanguages[] = {{"", nullptr},           {"en", "English"},  {"de", "Deutsch"},
+                                   {"ru", "Русский"},       {"fr", "Français"}, {"es", "Español"},
+                                   {"it", "Italiano"},      {"tr", "Türkçe"}};
+
+} // namespace
+
+QString SettingRowListModel::cycleText(const Row &row) const
+{
+    const QString now = m_state && row.text ? (m_state->settings().*row.text)() : QString();
+    for (const Language &language : kLanguages)
+        if (now == QLatin1String(language.code) && language.name)
+            return tr("%1 — OK changes it").arg(QString::fromUtf8(language.name));
+    return tr("Off — OK changes it");
+}
+
 SettingRowListModel::SettingRowListModel(QObject *parent) : QAbstractListModel(parent)
 {
     // The texts are marked where they stand and translated here.
@@ -45,6 +69,15 @@ SettingRowListModel::SettingRowListModel(QObject *parent) : QAbstractListModel(p
         player("native", QT_TR_NOOP("Native player"), QT_TR_NOOP("Smoothest, no flicker. Some movies (AC3/DTS/MKV) may not play.")),
         player("libmpv", QT_TR_NOOP("All-format player"), QT_TR_NOOP("Plays virtually any movie. May flicker on low-end boxes.")),
     };
+    // A preferred language: OK steps through Off and the offered languages.
+    const auto language = [this](const char *title, QString (Settings::*get)() const,
+                                 void (Settings::*set)(const QString &)) {
+        return Row{tr("Languages"), tr(title), QString(), Type::Cycle, Target::Setting, nullptr, nullptr, get, set,
+                   QString()};
+    };
+    m_rows += language(QT_TR_NOOP("Preferred audio language"), &Settings::audioLanguage, &Settings::setAudioLanguage);
+    m_rows += language(QT_TR_NOOP("Preferred subtitle language"), &Settings::subtitleLanguage,
+                       &Settings::setSubtitleLanguage);
 }
 
 void SettingRowListModel::setAppState(AppState *state)
@@ -61,7 +94,7 @@ void SettingRowListModel::setAppState(AppState *state)
 
 void SettingRowListModel::refresh()
 {
-    emit dataChanged(index(0), index(int(m_rows.size()) - 1), {OnRole});
+    emit dataChanged(index(0), index(int(m_rows.size()) - 1), {OnRole, DescriptionRole});
 }
 
 const SettingRowListModel::Row *SettingRowListModel::rowAt(int row) const
@@ -99,10 +132,18 @@ void SettingRowListModel::change(const Row &row) const
     if (!m_state || row.target != Target::Setting)
         return;
     Settings &settings = m_state->settings();
-    if (row.setFlag)
+    if (row.setFlag) {
         (settings.*row.setFlag)(!isOn(row));
-    else if (row.setText)
+    } else if (row.type == Type::Cycle && row.text && row.setText) {
+        const QString now = (settings.*row.text)();
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < std::size(kLanguages); ++i)
+            if (now == QLatin1String(kLanguages[i].code))
+                at = i;
+        (settings.*row.setText)(QString::fromLatin1(kLanguages[(at + 1) % qsizetype(std::size(kLanguages))].code));
+    } else if (row.setText) {
         (settings.*row.setText)(row.choice);
+    }
 }
 
 int SettingRowListModel::rowCount(const QModelIndex &parent) const
@@ -120,7 +161,7 @@ QVariant SettingRowListModel::data(const QModelIndex &index, int role) const
     case FirstInSectionRole: return index.row() == 0 || m_rows.at(index.row() - 1).section != row->section;
     case Qt::DisplayRole:
     case TitleRole: return row->title;
-    case DescriptionRole: return row->description;
+    case DescriptionRole: return row->type == Type::Cycle ? cycleText(*row) : row->description;
     case TypeRole: return QVariant::fromValue(row->type);
     case OnRole: return isOn(*row);
     default: return {};

@@ -18,7 +18,8 @@ class SettingRowListModel : public QAbstractListModel
 public:
     enum Role { SectionRole = Qt::UserRole + 1, FirstInSectionRole, TitleRole, DescriptionRole, TypeRole, OnRole };
     Q_ENUM(Role)
-    enum class Type { Toggle, Action, Choice };
+    // Cycle: OK steps a declared text through its values (the preferred languages).
+    enum class Type { Toggle, Action, Choice, Cycle };
     Q_ENUM(Type)
     // What a row changes: a declared setting, or the parental lock and its PIN.
     enum class Target { Setting, AdultLock, ChangePin };
@@ -56,6 +57,8 @@ public:
 
 private:
     void refresh();
+    // A cycle row's current value, as its description.
+    QString cycleText(const Row &row) const;
 
     QPointer<AppState> m_state;
     QList<Row> m_rows;

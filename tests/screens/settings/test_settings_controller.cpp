@@ -55,9 +55,10 @@ private slots:
         QCOMPARE(titles, (QStringList{"Classic layout", "Live preview (Home & Live TV)", "Channels as a vertical list",
                                       "Preview in a window", "Lock adult categories", "Change PIN",
                                       "High-contrast chips", "Software video decoding", "Auto  (recommended)",
-                                      "Native player", "All-format player"}));
+                                      "Native player", "All-format player", "Preferred audio language",
+                                      "Preferred subtitle language"}));
         QCOMPARE(sections, (QStringList{"Layout", "Preview", "Live TV", "Parental control", "Appearance",
-                                        "Video decoding", "Video player"}));
+                                        "Video decoding", "Video player", "Languages"}));
         // The current player choice takes the first focus.
         QCOMPARE(m_controller->initialFocusRow(), rowOf(rows, u"Auto  (recommended)"_qs));
     }
@@ -100,6 +101,32 @@ private slots:
         QCOMPARE(m_state->settings().playerPref(), QStringLiteral("libmpv"));
         QCOMPARE(m_controller->initialFocusRow(), row);
         QVERIFY(m_controller->rows()->index(row).data(SettingRowListModel::OnRole).toBool());
+    }
+
+    // OK steps a preferred language through Off and the offered ones; the
+    // row says which holds, and it is kept.
+    void preferredLanguagesCycle()
+    {
+        SettingRowListModel *rows = m_controller->rows();
+        const int audio = rowOf(rows, u"Preferred audio language"_qs);
+        const int subtitle = rowOf(rows, u"Preferred subtitle language"_qs);
+        QVERIFY(audio >= 0 && subtitle >= 0);
+        QCOMPARE(m_state->settings().audioLanguage(), QString());
+        QVERIFY(rows->index(audio).data(SettingRowListModel::DescriptionRole).toString().startsWith(u"Off"));
+        m_controller->activate(audio);
+        QCOMPARE(m_state->settings().audioLanguage(), QStringLiteral("en"));
+        m_controller->activate(audio);
+        QCOMPARE(m_state->settings().audioLanguage(), QStringLiteral("de"));
+        QVERIFY(rows->index(audio).data(SettingRowListModel::DescriptionRole).toString().startsWith(u"Deutsch"));
+        // The other preference is its own.
+        QCOMPARE(m_state->settings().subtitleLanguage(), QString());
+        for (int i = 0; i < 7; ++i)
+            m_controller->activate(subtitle);
+        QCOMPARE(m_state->settings().subtitleLanguage(), QStringLiteral("tr"));
+        m_controller->activate(subtitle);
+        QCOMPARE(m_state->settings().subtitleLanguage(), QString());
+        restart();
+        QCOMPARE(m_state->settings().audioLanguage(), QStringLiteral("de"));
     }
 
     void lockOffNeedsThePin_data()
