@@ -16,6 +16,8 @@ PACKAGES=(
   # libmpv: the headers to build; the library is opened at run time (libmpv.so.2)
   libmpv-dev libmpv2
   ffmpeg mpv xvfb xauth xdotool imagemagick ccache
+  # the recording flow sends the window manager's close through xcb
+  libxcb1-dev
   # the demo server draws channel names with this face
   fonts-dejavu-core
   # SIMD JSON parser for the big catalogue lists
