@@ -107,34 +107,25 @@ WatchProgress::Outcome WatchProgress::record(const WatchItem &item, qint64 posit
     if (item.key.isEmpty())
         return Outcome::Nothing;
     const Outcome outcome = judge(positionMs, durationMs);
+    // A look of a few seconds changes nothing: a title watched stays
+    // watched, one begun keeps its place (the start may have been a mistake).
+    if (outcome == Outcome::Nothing)
+        return outcome;
     QList<WatchEntry> &list = bucket(item.serviceId);
-    std::optional<WatchEntry> before;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).item.key == item.key) {
-            before = list.takeAt(i);
-            break;
-        }
-    }
-    // A look of a few seconds at something watched keeps it watched; at
-    // anything else it leaves nothing to resume.
-    if (outcome == Outcome::Nothing && !(before && before->watched)) {
-        if (!before)
-            return outcome;
-    } else {
-        WatchEntry e;
-        e.item = item;
-        e.item.key = capped(item.key);
-        e.item.title = capped(item.title);
-        e.item.subtitle = capped(item.subtitle);
-        e.item.poster = item.poster.left(4096);
-        e.durationMs = std::max<qint64>(0, durationMs);
-        e.updated = now;
-        e.watched = outcome == Outcome::Watched || (outcome == Outcome::Nothing && before && before->watched);
-        e.positionMs = outcome == Outcome::Resume ? positionMs : 0;
-        list.prepend(e);
-        while (list.size() > kMaxPerService)
-            list.removeLast();
-    }
+    list.removeIf([&](const WatchEntry &e) { return e.item.key == item.key; });
+    WatchEntry e;
+    e.item = item;
+    e.item.key = capped(item.key);
+    e.item.title = capped(item.title);
+    e.item.subtitle = capped(item.subtitle);
+    e.item.poster = item.poster.left(4096);
+    e.durationMs = std::max<qint64>(0, durationMs);
+    e.updated = now;
+    e.watched = outcome == Outcome::Watched;
+    e.positionMs = outcome == Outcome::Resume ? positionMs : 0;
+    list.prepend(e);
+    while (list.size() > kMaxPerService)
+        list.removeLast();
     ++m_revision;
     const QString service = item.serviceId;
     saveThenAnnounce([&] { save(service); }, [this] {

@@ -1,4 +1,5 @@
 #include "movies_controller.h"
+#include "ui/watch_items.h"
 
 #include <QCoreApplication>
 #include "ui/download_sources.h"
@@ -160,7 +161,10 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
     }
     if (!alive)
         co_return;
-    nav.openPlayer(PlayerRequest::forMovie(std::move(source), movie.name, &nav));
+    PlayerRequest *request = PlayerRequest::forMovie(std::move(source), movie.name, &nav);
+    if (state)
+        request->setWatchItem(watch_items::forMovie(state->activeServiceId().value_or(QString()), movie));
+    nav.openPlayer(request);
 }
 
 QCoro::Task<void> MoviesController::runDownload(Movie movie)

@@ -602,6 +602,13 @@ FocusScope {
         }
     }
 
+    ResumeQuestion {
+        watch: player.watch
+        title: player.title
+        // Answered: the controls take the keys again.
+        onClosed: if (!player.closed) playPause.forceActiveFocus()
+    }
+
     Component {
         id: recordChoiceComponent
         RecordChoice { anchors.fill: parent }

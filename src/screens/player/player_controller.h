@@ -9,6 +9,7 @@
 #include "ui/player_request.h"
 #include "screens/player/next_part.h"
 #include "screens/player/stall_watch.h"
+#include "screens/player/watch_session.h"
 
 #include <QHash>
 
@@ -71,6 +72,7 @@ class PlayerController : public QObject
     Q_PROPERTY(bool offersPauseDownload READ offersPauseDownload NOTIFY errorChanged)
     Q_PROPERTY(bool canRecord READ canRecord NOTIFY liveModeChanged)
     Q_PROPERTY(bool recording READ recording NOTIFY recordingChanged)
+    Q_PROPERTY(WatchSession *watch READ watch CONSTANT)
 
 public:
     static constexpr std::chrono::milliseconds kStartTime{12'000};
@@ -201,6 +203,10 @@ public:
     // The sheet returned the programme in `row`.
     Q_INVOKABLE void playCatchupFrom(CatchupController *sheet, int row);
     void playCatchup(const EpgEntry &programme);
+    // The question before resuming, and where titles stop.
+    WatchSession *watch() { return &m_watch; }
+    // The last-channel key: back to the channel before this one (and again: here).
+    Q_INVOKABLE void previousChannel();
     // A key at the screen root; true when it was used.
     Q_INVOKABLE bool handleKey(int key, bool autoRepeat = false);
 
@@ -342,5 +348,7 @@ private:
     std::optional<qint64> m_resumeAtMs;
     // The recording playing now, so a stall can ask for its link again.
     std::optional<EpgEntry> m_programme;
+    WatchSession m_watch;
+    std::optional<LiveChannel> m_previousChannel;
     Lifetime m_lifetime;
 };
