@@ -131,6 +131,10 @@ CatalogConfig MoviesController::makeConfig()
         if (const Movie *m = item.movie())
             downloadMovie(*m);
     };
+    c.progressOf = [state](const CatalogItem &item) {
+        const Movie *m = item.movie();
+        return m && state ? state->watchProgress().progressOf(WatchProgress::movieKey(m->id)) : 0.0;
+    };
     c.isDownloadedItem = [this](const CatalogItem &item) {
         return item.movie() && DownloadLibrary::instance().contains(downloadId(*item.movie()));
     };
