@@ -118,12 +118,16 @@ private slots:
         QVERIFY(!again.find(a, WatchProgress::movieKey(3)));
         QCOMPARE(again.continueWatching(b).size(), 1);
 
-        // Seen again from the start: a few seconds keep it watched; a few
-        // seconds of a title begun take its place away.
+        // Seen again from the start for a few seconds: nothing changes; a
+        // watched title begun again is on the rail once more.
         again.record(film(a, 2), 3'000, 90 * kMinute, 700);
         QVERIFY(again.find(a, WatchProgress::movieKey(2))->watched);
         again.record(film(a, 1), 3'000, 90 * kMinute, 800);
-        QVERIFY(!again.resumePosition(a, WatchProgress::movieKey(1)));
+        QCOMPARE(again.resumePosition(a, WatchProgress::movieKey(1)), std::optional<qint64>(25 * kMinute));
+        again.record(film(a, 2), 30 * kMinute, 90 * kMinute, 900);
+        QCOMPARE(again.continueWatching(a).first().item.key, WatchProgress::movieKey(2));
+        again.record(film(a, 2), 90 * kMinute, 90 * kMinute, 901);
+        again.record(film(a, 1), 90 * kMinute, 90 * kMinute, 902);
         QVERIFY(again.continueWatching(a).isEmpty());
 
         // The values QML reads are those of the service in use.

@@ -134,7 +134,7 @@ FocusableCard {
     }
     ProgressStrip {
         objectName: "posterProgress"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 4 }
         value: tile.progress
     }
     TapHandler {

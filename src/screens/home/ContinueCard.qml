@@ -6,10 +6,10 @@ import Pelicore.Ui
 FocusableCard {
     id: card
     property string name: ""
-    property string subtitle: ""
-    property string imageUrl: ""
-    property string remaining: ""
-    property real progress: 0
+    property string note: ""
+    property string picture: ""
+    property string timeLeft: ""
+    property real share: 0
     signal removeRequested()
 
     radius: 10
@@ -32,15 +32,15 @@ FocusableCard {
     PlainText {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -14
-        visible: picture.status !== Image.Ready
+        visible: image.status !== Image.Ready
         text: "▶"
         font.pixelSize: 30
         color: Qt.rgba(1, 1, 1, 0.3)
     }
     WebImage {
-        id: picture
+        id: image
         anchors.fill: parent
-        address: card.imageUrl
+        address: card.picture
         sourceSize.width: Math.ceil(card.width)
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
@@ -70,7 +70,7 @@ FocusableCard {
         }
         PlainText {
             width: parent.width
-            text: card.subtitle === "" ? card.remaining : card.subtitle + " · " + card.remaining
+            text: card.note === "" ? card.timeLeft : card.note + " · " + card.timeLeft
             color: Qt.rgba(1, 1, 1, 0.65)
             font.pixelSize: 11
             elide: Text.ElideRight
@@ -82,6 +82,7 @@ FocusableCard {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        value: card.progress
+        anchors.margins: 10
+        value: card.share
     }
 }

@@ -47,6 +47,10 @@ FocusScope {
             objectName: "continueCard" + index
             y: 8
             name: title
+            note: subtitle
+            picture: imageUrl
+            timeLeft: remaining
+            share: progress
             // qmllint disable unqualified
             focus: ListView.isCurrentItem
             onTap: root.controller.openContinue(index)

@@ -11,12 +11,14 @@ Item {
     height: 4
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(1, 1, 1, 0.22)
+        radius: height / 2
+        color: Qt.rgba(1, 1, 1, 0.25)
     }
     Rectangle {
         objectName: "progressFill"
-        width: parent.width * Math.min(1, strip.value)
+        width: Math.max(height, parent.width * Math.min(1, strip.value))
         height: parent.height
+        radius: height / 2
         color: PelicorePalette.red
     }
 }
