@@ -31,6 +31,7 @@ steps=(
   "bench_proxy bench 1"
   "bench_download bench 3"
   "bench_player xbench 2"
+  "bench_resume xbench 2"
   "startup.sh script 2"
   "demo_load.sh script 3"
   "bench_catalog_scroll xbench 5"
