@@ -163,7 +163,22 @@ private slots:
                   QStringLiteral("the position within 2 s of %1 ms (at %2 ms)").arg(stoppedAt).arg(resumedAt));
         shot(QStringLiteral("resumed"));
         E2E_KEYS(QStringLiteral("Escape"));
-        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "back from the player");
+        E2E_WAIT(screen() == QLatin1String("HomeScreen") && focusName() == QLatin1String("continueCard0"),
+                 "back on the rail");
+
+        // The menu key (Delete) offers to take it off; Back keeps it, OK takes it off.
+        E2E_KEYS(QStringLiteral("Delete"));
+        E2E_WAIT(focusName() == QLatin1String("continueRemove"), "the focus on \"Remove from Continue watching\"");
+        shot(QStringLiteral("remove-menu"));
+        E2E_KEYS(QStringLiteral("Escape"));
+        E2E_WAIT(focusName() == QLatin1String("continueCard0") && count(QStringLiteral("continueRail")) == 1,
+                 "the menu closed, the title kept");
+        E2E_KEYS(QStringLiteral("Delete"));
+        E2E_WAIT(focusName() == QLatin1String("continueRemove"), "the menu again");
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(!shown(QStringLiteral("continueRail")), "the rail gone with its only title");
+        E2E_CHECK(!focusName().isEmpty() && focusName() != QLatin1String("continueCard0"),
+                  QStringLiteral("the focus on a control on show (on %1)").arg(focusName()));
     }
 };
 

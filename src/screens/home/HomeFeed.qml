@@ -235,6 +235,8 @@ FocusScope {
                 ContinueRail {
                     width: parent.width
                     controller: feed
+                    // Its last title taken off: the keys go to the top of the feed.
+                    onVisibleChanged: if (!visible && root.keysHereOrAbove()) Qt.callLater(root.focusPlay) // qmllint disable
                 }
                 Rail {
                     width: parent.width

@@ -35,7 +35,7 @@ FocusScope {
             required property int index
             required property string title
             required property var imageUrl
-            objectName: (root.recent ? "recentCard" : "railCard") + index
+            objectName: (root.recent ? "recentCard" : "railCard") + index // qmllint disable unqualified
             y: 8
             logoTile: root.controller.logoTiles // qmllint disable unqualified
             name: title
@@ -44,7 +44,7 @@ FocusScope {
             onTap: root.recent ? root.controller.openRecent(index) : root.controller.openChannel(index) // qmllint disable unqualified
             onFocusGained: {
                 ListView.view.currentIndex = index
-                if (!root.recent)
+                if (!root.recent) // qmllint disable unqualified
                     root.controller.onChannelFocused(index) // qmllint disable unqualified
             }
         }

@@ -43,7 +43,7 @@ Focusable {
         objectName: "watchedMark"
         visible: row.watched
         anchors { right: mark.left; verticalCenter: parent.verticalCenter; rightMargin: 4 }
-        text: "\u2713 " + qsTr("Watched")
+        text: qsTr("✓ Watched")
         color: Qt.rgba(1, 1, 1, 0.55)
         font.pixelSize: 12
     }
