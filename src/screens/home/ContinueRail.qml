@@ -70,7 +70,10 @@ FocusScope {
         // Owns the keys while open and gives the focus back.
         onAboutToShow: BackChain.hold(removeMenu)
         onAboutToHide: BackChain.release(removeMenu)
+        // Its one entry takes the keys, so OK answers at once.
+        onOpened: removeEntry.forceActiveFocus()
         PlainMenuItem {
+            id: removeEntry
             objectName: "continueRemove"
             text: qsTr("Remove from Continue watching")
             onTriggered: root.controller.removeContinue(removeMenu.row)
