@@ -136,7 +136,10 @@ private slots:
         again.setActiveService(a);
         QCOMPARE(again.progressOf(WatchProgress::movieKey(2)), 1.0);
         QVERIFY(again.watchedOf(WatchProgress::movieKey(2)));
-        QCOMPARE(again.progressOf(WatchProgress::movieKey(1)), 0.0);
+        QCOMPARE(again.progressOf(WatchProgress::movieKey(3)), 0.0);
+        QVERIFY(!again.watchedOf(WatchProgress::movieKey(3)));
+        again.setActiveService(std::nullopt);
+        QCOMPARE(again.progressOf(WatchProgress::movieKey(2)), 0.0);
     }
 
     void capPerService()
