@@ -13,7 +13,7 @@ FocusScope {
 
     function askRemove(row: int, card: Item) {
         removeMenu.row = row
-        removeMenu.popup(card, 12, card.height - 8)
+        removeMenu.popup(card, 12, 12)
     }
 
     PlainText {
@@ -67,6 +67,8 @@ FocusScope {
         id: removeMenu
         objectName: "continueMenu"
         property int row: -1
+        // Wide enough for its entry in every language.
+        width: Math.max(implicitWidth, removeEntry.implicitContentWidth + removeEntry.leftPadding + removeEntry.rightPadding)
         // Owns the keys while open and gives the focus back.
         onAboutToShow: BackChain.hold(removeMenu)
         onAboutToHide: BackChain.release(removeMenu)
