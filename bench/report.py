@@ -84,6 +84,8 @@ FIGURES = [
      ("bench_cli", "BM_CliLiveChannels", "ours_median_ms"), ("bench_cli", "BM_CliLiveChannels", "node_median_ms"), "ratio<=", 1.0, "<= 1x"),
     ("zap: Channel Up -> first frame (vs our cold open)", "ms",
      ("bench_player", "player_zap", "time_ms"), ("bench_player", "player_open", "time_ms"), "ratio<=", 1.2, "<= 1.2x open"),
+    ("resume a film -> first frame at the place (vs a cold open of it)", "ms",
+     ("bench_resume", "resume", "time_ms"), ("bench_resume", "cold_open", "time_ms"), "ratio<=", 1.3, "<= 1.3x open"),
     ("open -> first frame (vs mpv --frames=1)", "ms",
      ("bench_player", "player_open", "time_ms"), ("bench_player", "mpv_command", "time_ms"), "ratio<=", 1.0, "<= 1x mpv"),
     ("launch -> first frame (vs a bare Qt Quick window)", "ms",

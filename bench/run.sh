@@ -32,6 +32,7 @@ steps=(
   "bench_download bench 3"
   "bench_player xbench 2"
   "bench_live_pause bench 11"
+  "bench_resume xbench 2"
   "startup.sh script 2"
   "demo_load.sh script 3"
   "bench_catalog_scroll xbench 5"

@@ -60,6 +60,9 @@ public:
     };
 
     static constexpr int kEpisodesBase = 3; // episodes in a season: 3 to 5
+    // One film ("The Crimson Compass") plays a longer file than the others.
+    static constexpr int kFeatureFilmId = 1003;
+    static constexpr int kFeatureSeconds = 240;
 
     DemoCatalogue();
 

@@ -1,4 +1,5 @@
 #include "demo/demo_media.h"
+#include "demo/demo_catalogue.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -52,12 +53,12 @@ QStringList hlsOutput(bool vod)
     return out;
 }
 
-QStringList testPicture(const QString &filters, int hz)
+QStringList testPicture(const QString &filters, int hz, int seconds = 8)
 {
     return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
             QStringLiteral("testsrc2=size=320x180:rate=25"), QStringLiteral("-f"), QStringLiteral("lavfi"),
             QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:sample_rate=44100").arg(hz),
-            QStringLiteral("-t"), QStringLiteral("8"), QStringLiteral("-vf"), filters};
+            QStringLiteral("-t"), QString::number(seconds), QStringLiteral("-vf"), filters};
 }
 
 // A dark band at the top with the text of label.txt in it.
@@ -156,7 +157,7 @@ int liveChannelOf(const QString &asset)
 
 bool DemoMedia::isKnownAsset(const QString &asset, const QHash<int, QString> &labels)
 {
-    static const QSet<QString> fixed{QStringLiteral("clip"), QStringLiteral("archive"), QStringLiteral("aes"),
+    static const QSet<QString> fixed{QStringLiteral("clip"), QStringLiteral("feature"), QStringLiteral("archive"), QStringLiteral("aes"),
                                      QStringLiteral("images")};
     if (fixed.contains(asset))
         return true;
@@ -259,6 +260,12 @@ QCoro::Task<bool> DemoMedia::generate(QString asset)
             co_return false;
         runs.append(testPicture(labelFilter(0), 440) + encoder()
                     + QStringList{QStringLiteral("-movflags"), QStringLiteral("+faststart"), QStringLiteral("clip.mp4")});
+    } else if (asset == QLatin1String("feature")) {
+        // Long enough to stop part way and resume.
+        if (!writeFile(QDir(work).filePath(QStringLiteral("label.txt")), "Pelicore demo feature"))
+            co_return false;
+        runs.append(testPicture(labelFilter(200), 520, DemoCatalogue::kFeatureSeconds) + encoder()
+                    + QStringList{QStringLiteral("-movflags"), QStringLiteral("+faststart"), QStringLiteral("feature.mp4")});
     } else if (asset == QLatin1String("archive")) {
         runs.append(QStringList{QStringLiteral("-i"), root.filePath(QStringLiteral("clip/clip.mp4")),
                                 QStringLiteral("-c"), QStringLiteral("copy")}

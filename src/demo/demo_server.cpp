@@ -590,6 +590,8 @@ QCoro::Task<DemoServer::Reply> DemoServer::filmFile(int fileId, QString extensio
         co_return notFound();
     if (extension == QLatin1String("m3u8"))
         co_return co_await hlsFromAsset(QStringLiteral("aes"));
+    if (fileId == DemoCatalogue::kFeatureFilmId)
+        co_return co_await mediaFile(QStringLiteral("feature"), QStringLiteral("feature.mp4"), "video/mp4");
     co_return co_await mediaFile(QStringLiteral("clip"), QStringLiteral("clip.mp4"), "video/mp4");
 }
 

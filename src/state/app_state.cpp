@@ -27,7 +27,7 @@ AppState::AppState(const QString &dataDir, BackendFactory factory, QObject *pare
     // The store reads saved services through the kinds' readers: registered first.
     : QObject(parent), m_storage((registerServiceKinds(), dataDir)), m_factory(std::move(factory)), m_favorites(m_storage, this),
       m_parental(m_storage, this), m_settings(m_storage, this),
-      m_reminders(m_storage, this)
+      m_reminders(m_storage, this), m_watchProgress(m_storage, this), m_recentChannels(m_storage, this)
 {
     if (!m_factory)
         m_factory = [](const ServiceProfile &profile) { return createBackend(profile); };
@@ -35,6 +35,8 @@ AppState::AppState(const QString &dataDir, BackendFactory factory, QObject *pare
     connect(&m_favorites, &Favorites::changed, this, &AppState::changed);
     connect(&m_parental, &ParentalControl::changed, this, &AppState::changed);
     connect(&m_reminders, &Reminders::changed, this, &AppState::changed);
+    connect(&m_watchProgress, &WatchProgress::changed, this, &AppState::changed);
+    connect(&m_recentChannels, &RecentChannels::changed, this, &AppState::changed);
     connect(&m_settings, &Settings::changed, this, &AppState::changed);
     // The engines read the switch at their next open.
     connect(&m_settings, &Settings::softwareDecodeChanged, this,
@@ -222,6 +224,7 @@ QCoro::Task<bool> AppState::login(ServiceProfilePtr profile, bool silent)
         qCInfo(lcAppState) << "connected to" << serviceLabel();
         m_favorites.adopt(id, channels, movies, series);
         m_reminders.adopt(id, Clock::current().now().toSecsSinceEpoch());
+        m_watchProgress.setActiveService(id);
         publish();
         co_return true;
     } catch (...) {
@@ -253,6 +256,7 @@ void AppState::logout()
     m_parental.relockQuietly();
     m_favorites.adopt(std::nullopt, {}, {}, {});
     m_reminders.adopt(std::nullopt, 0);
+    m_watchProgress.setActiveService(std::nullopt);
     saveThenAnnounce([this] { m_storage.clearProfile(); }, [this] { publish(); });
 }
 
@@ -276,6 +280,7 @@ void AppState::updateService(const ServiceProfile &oldProfile, ServiceProfilePtr
     if (inUse) {
         m_profile = newProfile;
         m_favorites.follow(newProfile->id());
+        m_watchProgress.setActiveService(newProfile->id());
     }
     saveThenAnnounce(
         [&] {

@@ -7,8 +7,10 @@
 #include "providers/iptv_backend.h"
 #include "state/favorites.h"
 #include "state/parental_control.h"
+#include "state/recent_channels.h"
 #include "state/reminders.h"
 #include "state/settings.h"
+#include "state/watch_progress.h"
 #include "storage/storage.h"
 
 #include <QObject>
@@ -48,6 +50,8 @@ class AppState : public QObject
     Q_PROPERTY(ParentalControl *parental READ parentalObject CONSTANT)
     Q_PROPERTY(Settings *settings READ settingsObject CONSTANT)
     Q_PROPERTY(Reminders *reminders READ remindersObject CONSTANT)
+    Q_PROPERTY(WatchProgress *watchProgress READ watchProgressObject CONSTANT)
+    Q_PROPERTY(RecentChannels *recentChannels READ recentChannelsObject CONSTANT)
 
 public:
     enum class AuthStatus { Unknown, LoggingIn, LoggedIn, LoggedOut };
@@ -88,6 +92,10 @@ public:
     const Settings &settings() const { return m_settings; }
     Reminders &reminders() { return m_reminders; }
     const Reminders &reminders() const { return m_reminders; }
+    WatchProgress &watchProgress() { return m_watchProgress; }
+    const WatchProgress &watchProgress() const { return m_watchProgress; }
+    RecentChannels &recentChannels() { return m_recentChannels; }
+    const RecentChannels &recentChannels() const { return m_recentChannels; }
 
     Storage &storage() { return m_storage; }
 
@@ -114,6 +122,8 @@ private:
     ParentalControl *parentalObject() { return &m_parental; }
     Settings *settingsObject() { return &m_settings; }
     Reminders *remindersObject() { return &m_reminders; }
+    WatchProgress *watchProgressObject() { return &m_watchProgress; }
+    RecentChannels *recentChannelsObject() { return &m_recentChannels; }
 
     // The session's values QML reads, as last announced.
     struct Published
@@ -142,6 +152,8 @@ private:
     ParentalControl m_parental;
     Settings m_settings;
     Reminders m_reminders;
+    WatchProgress m_watchProgress;
+    RecentChannels m_recentChannels;
 
     AuthStatus m_status = AuthStatus::Unknown;
     std::optional<QString> m_error;

@@ -35,3 +35,17 @@ struct SettingsQml
     QML_FOREIGN(Settings)
     QML_ANONYMOUS
 };
+
+struct WatchProgressQml
+{
+    Q_GADGET
+    QML_FOREIGN(WatchProgress)
+    QML_ANONYMOUS
+};
+
+struct RecentChannelsQml
+{
+    Q_GADGET
+    QML_FOREIGN(RecentChannels)
+    QML_ANONYMOUS
+};

@@ -2,6 +2,7 @@
 
 #include "domain/records.h"
 #include "domain/stream_source.h"
+#include "state/watch_progress.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -52,6 +53,10 @@ public:
     const std::optional<LiveChannel> &channel() const { return m_channel; }
     const QList<LiveChannel> &channels() const { return m_channels; }
     bool isLocalFile() const { return m_localFile; }
+    // A film, an episode or a saved download: where it stops is remembered,
+    // and opening it again offers to resume.
+    void setWatchItem(WatchItem item) { m_watchItem = std::move(item); }
+    const std::optional<WatchItem> &watchItem() const { return m_watchItem; }
 
     // The player switched to `channel`: what finished() reports unless
     // another switch follows. Sends played().
@@ -78,4 +83,5 @@ private:
     LiveChannel m_lastPlayed;
     bool m_localFile = false;
     bool m_finished = false;
+    std::optional<WatchItem> m_watchItem;
 };

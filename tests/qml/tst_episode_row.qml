@@ -22,6 +22,8 @@ Item {
                 title: "Episode " + (index + 1)
                 saved: false
                 opening: false
+                progress: 0
+                watched: false
                 width: 600
                 onDownload: (row) => { scene.downloaded = row; saved = true }
             }

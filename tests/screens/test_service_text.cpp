@@ -46,13 +46,15 @@ void partsTable()
     const QString picture = QStringLiteral("PICTURE");
     QTest::newRow("poster tile") << QStringLiteral("Catalog/PosterTile.qml")
                                  << QVariantMap{{"index", 0}, {"title", title}, {"imageUrl", picture},
-                                                {"badge", title}, {"favorite", false}, {"downloaded", false}};
+                                                {"badge", title}, {"favorite", false}, {"downloaded", false}, {"progress", 0.0}};
     QTest::newRow("logo tile") << QStringLiteral("Catalog/LogoTile.qml")
                                << QVariantMap{{"index", 0}, {"title", title}, {"imageUrl", picture}, {"badge", title}};
     QTest::newRow("home rail logo") << QStringLiteral("Home/RailCard.qml")
                                     << QVariantMap{{"logoTile", true}, {"name", title}, {"logoUrl", picture}};
     QTest::newRow("home rail name") << QStringLiteral("Home/RailCard.qml")
                                     << QVariantMap{{"logoTile", false}, {"name", title}, {"logoUrl", picture}};
+    QTest::newRow("continue watching") << QStringLiteral("Home/ContinueCard.qml")
+                                       << QVariantMap{{"name", title}, {"note", title}, {"picture", picture}};
     QTest::newRow("saved download") << QStringLiteral("Downloads/DownloadCard.qml")
                                     << QVariantMap{{"index", 0}, {"title", title}, {"subtitle", title},
                                                    {"poster", picture}, {"detail", title}, {"saved", title}};
@@ -62,7 +64,7 @@ void partsTable()
     QTest::newRow("guide entry") << QStringLiteral("LiveTv/EpgBlock.qml") << QVariantMap{{"model", "GUIDE"}};
     QTest::newRow("episode") << QStringLiteral("Series/EpisodeRow.qml")
                              << QVariantMap{{"index", 0}, {"numberLabel", title}, {"title", title},
-                                            {"saved", false}, {"opening", false}};
+                                            {"saved", false}, {"opening", false}, {"progress", 0.0}, {"watched", false}};
 }
 
 } // namespace
@@ -288,7 +290,7 @@ private slots:
         QTest::addColumn<QString>("address");
         const QList<std::pair<const char *, QVariantMap>> parts = {
             {"poster tile", {{"index", 0}, {"title", "Film"}, {"imageUrl", "PICTURE"}, {"badge", ""},
-                             {"favorite", false}, {"downloaded", false}}},
+                             {"favorite", false}, {"downloaded", false}, {"progress", 0.0}}},
             {"logo tile", {{"index", 0}, {"title", "News"}, {"imageUrl", "PICTURE"}, {"badge", ""}}},
             {"home rail logo", {{"logoTile", true}, {"name", "News"}, {"logoUrl", "PICTURE"}}},
             {"saved download", {{"index", 0}, {"title", "Film"}, {"subtitle", ""}, {"poster", "PICTURE"},

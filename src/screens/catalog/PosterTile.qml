@@ -11,6 +11,7 @@ FocusableCard {
     required property string badge
     required property bool favorite
     required property bool downloaded
+    required property real progress
     property string icon: ""
     property bool favoriteControl: false
     property bool downloadControl: false
@@ -140,6 +141,11 @@ FocusableCard {
             saved: tile.downloaded
             onTapped: tile.downloadTapped()
         }
+    }
+    ProgressStrip {
+        objectName: "posterProgress"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 4 }
+        value: tile.progress
     }
     TapHandler {
         acceptedButtons: Qt.RightButton

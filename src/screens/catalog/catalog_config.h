@@ -33,5 +33,7 @@ struct CatalogConfig
     Action toggleFavoriteItem;
     Action downloadItem;
     Test isDownloadedItem;
+    // How far a title was watched, 0..1; absent: no progress bars.
+    std::function<double(const CatalogItem &)> progressOf;
     QString backgroundAsset;
 };

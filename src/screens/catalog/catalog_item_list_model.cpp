@@ -49,6 +49,12 @@ void CatalogItemListModel::refreshMarks()
         emit dataChanged(index(0), index(int(m_items.size()) - 1), {FavoriteRole, DownloadedRole});
 }
 
+void CatalogItemListModel::refreshProgress()
+{
+    if (!m_items.isEmpty())
+        emit dataChanged(index(0), index(int(m_items.size()) - 1), {ProgressRole});
+}
+
 int CatalogItemListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_items.size());
@@ -71,6 +77,8 @@ QVariant CatalogItemListModel::data(const QModelIndex &index, int role) const
         return m_isFavorite ? m_isFavorite(*item) : false;
     case DownloadedRole:
         return m_isDownloaded ? m_isDownloaded(*item) : false;
+    case ProgressRole:
+        return m_progress ? m_progress(*item) : 0.0;
     default:
         return {};
     }
@@ -79,5 +87,6 @@ QVariant CatalogItemListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> CatalogItemListModel::roleNames() const
 {
     return {{TitleRole, "title"},       {ImageUrlRole, "imageUrl"},     {BadgeRole, "badge"},
-            {FavoriteRole, "favorite"}, {DownloadedRole, "downloaded"}};
+            {FavoriteRole, "favorite"}, {DownloadedRole, "downloaded"},
+            {ProgressRole, "progress"}};
 }

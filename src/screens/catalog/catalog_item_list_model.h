@@ -22,6 +22,7 @@ public:
         BadgeRole,
         FavoriteRole,
         DownloadedRole,
+        ProgressRole,
     };
     Q_ENUM(Role)
 
@@ -30,6 +31,9 @@ public:
     explicit CatalogItemListModel(QObject *parent = nullptr);
 
     void setMarks(Test isFavorite, Test isDownloaded);
+    // How far a title was watched, 0..1 (none: 0 for all).
+    void setProgress(std::function<double(const CatalogItem &)> progress) { m_progress = std::move(progress); }
+    void refreshProgress();
 
     const QList<CatalogItem> &items() const { return m_items; }
     const CatalogItem *at(int row) const;
@@ -47,4 +51,5 @@ private:
     QList<CatalogItem> m_items;
     Test m_isFavorite;
     Test m_isDownloaded;
+    std::function<double(const CatalogItem &)> m_progress;
 };

@@ -50,6 +50,9 @@ void CatalogScaffoldController::setAppState(AppState *state)
     if (m_config.source)
         m_config.source->attach(this);
     m_itemModel.setMarks(m_config.isFavoriteItem, m_config.isDownloadedItem);
+    m_itemModel.setProgress(m_config.progressOf);
+    if (m_config.progressOf)
+        connect(&state->watchProgress(), &WatchProgress::revisionChanged, this, [this] { m_itemModel.refreshProgress(); });
     emit appStateChanged();
     emit configChanged();
     // Restores the remembered sort mode, when this catalogue remembers one.

@@ -5,6 +5,7 @@
 #include "catalog_loaders.h"
 #include "ui/browser/content_filter.h"
 #include "ui/browser/favorites_category.h"
+#include "ui/browser/recent_category.h"
 
 namespace {
 
@@ -19,6 +20,17 @@ QCoro::Task<QList<CatalogItem>> channelItems(QPointer<AppState> state, std::opti
             throw ApiNotReady();
         // The scaffold hides what the adult lock hides.
         channels = ContentFilter().favoriteChannels(all, state->favorites().favoriteChannelIds());
+    } else if (recent::isCategory(categoryId)) {
+        const QList<LiveChannel> all = co_await state->api().liveChannels();
+        if (!state)
+            throw ApiNotReady();
+        const std::optional<QString> service = state->activeServiceId();
+        channels = recent::channels(all, service ? state->recentChannels().ids(*service) : QList<qint64>{}, ContentFilter());
+        // Newest first, whatever the sort.
+        QList<CatalogItem> items;
+        for (const LiveChannel &c : std::as_const(channels))
+            items.append(CatalogItem::fromChannel(c));
+        co_return items;
     } else {
         channels = co_await state->api().liveChannels(categoryId.value_or(QString()));
     }
@@ -63,7 +75,7 @@ CatalogConfig LiveCatalogController::makeConfig()
     c.sortModes = sortmode::liveModes();
     c.sortName = QStringLiteral("live");
     c.leadingCategories = {{QString(), QCoreApplication::translate("Catalog", "All Channels"), false},
-                           favorites::category()};
+                           favorites::category(), recent::category()};
     c.posterGrid = false;
     c.colourKeys = false;
     return c;

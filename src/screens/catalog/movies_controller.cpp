@@ -1,4 +1,5 @@
 #include "movies_controller.h"
+#include "ui/watch_items.h"
 
 #include <QCoreApplication>
 #include "ui/download_sources.h"
@@ -130,6 +131,10 @@ CatalogConfig MoviesController::makeConfig()
         if (const Movie *m = item.movie())
             downloadMovie(*m);
     };
+    c.progressOf = [state](const CatalogItem &item) {
+        const Movie *m = item.movie();
+        return m && state ? state->watchProgress().progressOf(WatchProgress::movieKey(m->id)) : 0.0;
+    };
     c.isDownloadedItem = [this](const CatalogItem &item) {
         return item.movie() && DownloadLibrary::instance().contains(downloadId(*item.movie()));
     };
@@ -160,7 +165,10 @@ QCoro::Task<void> MoviesController::runOpen(Movie movie)
     }
     if (!alive)
         co_return;
-    nav.openPlayer(PlayerRequest::forMovie(std::move(source), movie.name, &nav));
+    PlayerRequest *request = PlayerRequest::forMovie(std::move(source), movie.name, &nav);
+    if (state)
+        request->setWatchItem(watch_items::forMovie(state->activeServiceId().value_or(QString()), movie));
+    nav.openPlayer(request);
 }
 
 QCoro::Task<void> MoviesController::runDownload(Movie movie)

@@ -1,4 +1,5 @@
 #include "screens/downloads/download_controller.h"
+#include "ui/watch_items.h"
 
 #include "core/clock.h"
 #include "core/keep_awake.h"
@@ -347,8 +348,10 @@ void DownloadController::playNow()
 {
     if (!m_entry)
         return;
-    Navigation::instance().openPlayer(PlayerRequest::forFile(
-        m_entry->filePath, playerTitle(m_entry->title, m_entry->subtitle), &Navigation::instance()));
+    PlayerRequest *request = PlayerRequest::forFile(m_entry->filePath, playerTitle(m_entry->title, m_entry->subtitle),
+                                                    &Navigation::instance());
+    request->setWatchItem(watch_items::forDownload(*m_entry));
+    Navigation::instance().openPlayer(request);
 }
 
 void DownloadController::showInFolder()

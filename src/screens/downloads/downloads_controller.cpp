@@ -1,4 +1,5 @@
 #include "screens/downloads/downloads_controller.h"
+#include "ui/watch_items.h"
 #include <QCoreApplication>
 
 #include "core/clock.h"
@@ -86,7 +87,9 @@ void DownloadsController::play(int row)
         return;
     const DownloadEntry &e = m_entries->entries().at(row);
     const QString title = e.subtitle.isEmpty() ? e.title : e.title + QStringLiteral(" · ") + e.subtitle;
-    Navigation::instance().openPlayer(PlayerRequest::forFile(e.filePath, title, &Navigation::instance()));
+    PlayerRequest *request = PlayerRequest::forFile(e.filePath, title, &Navigation::instance());
+    request->setWatchItem(watch_items::forDownload(e));
+    Navigation::instance().openPlayer(request);
 }
 
 void DownloadsController::reveal(int row)

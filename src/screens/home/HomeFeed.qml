@@ -9,6 +9,9 @@ FocusScope {
     required property AppState appState
     property bool active: true
     readonly property HomeFeedController controller: feed
+    // Titles to continue or channels watched lately: the feed shows even
+    // without favourites.
+    readonly property bool hasRails: feed.continueWatching.count > 0 || feed.recentCount > 0
     signal goLive()
     // Up from the Play button leaves the feed (to the top bar).
     signal leaveUp()
@@ -40,6 +43,8 @@ FocusScope {
     function focusPlay() {
         if (root.active && play.visible)
             play.forceActiveFocus()
+        else if (root.active && railsGoLive.visible)
+            railsGoLive.forceActiveFocus()
         else if (root.active && goLiveButton.visible)
             goLiveButton.forceActiveFocus()
     }
@@ -68,7 +73,7 @@ FocusScope {
         objectName: "homeEmpty"
         anchors.centerIn: parent
         spacing: 14
-        visible: !feed.loading && feed.error === "" && feed.count === 0
+        visible: !feed.loading && feed.error === "" && feed.count === 0 && !root.hasRails
         onVisibleChanged: if (visible && root.keysHereOrAbove()) Qt.callLater(root.focusPlay) // qmllint disable
         PlainText {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -104,7 +109,7 @@ FocusScope {
     Item {
         id: content
         anchors.fill: parent
-        visible: !feed.loading && feed.error === "" && feed.count > 0
+        visible: !feed.loading && feed.error === "" && (feed.count > 0 || root.hasRails)
         // The keys were given to the feed while it loaded: Play takes them.
         onVisibleChanged: if (visible && root.keysHereOrAbove()) Qt.callLater(root.focusPlay) // qmllint disable
 
@@ -161,7 +166,28 @@ FocusScope {
                 anchors.bottom: parent.bottom
                 spacing: 18
 
+                // Without favourites: the way to them above the rails.
                 Row {
+                    visible: feed.count === 0
+                    spacing: 18
+                    PillButton {
+                        id: railsGoLive
+                        objectName: "homeRailsGoLive"
+                        icon: "◉"
+                        text: qsTr("Go to Live TV")
+                        focus: feed.count === 0
+                        onActivated: root.goLive()
+                        Keys.onUpPressed: root.leaveUp()
+                    }
+                    PlainText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("No favourite channels yet")
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                        font.pixelSize: 14
+                    }
+                }
+                Row {
+                    visible: feed.count > 0
                     spacing: 8
                     Rectangle {
                         width: 10
@@ -180,6 +206,7 @@ FocusScope {
                 }
                 PlainText {
                     objectName: "heroName"
+                    visible: feed.count > 0
                     width: Math.min(620, parent.width)
                     text: feed.heroName
                     color: "white"
@@ -191,7 +218,7 @@ FocusScope {
                 }
                 PlainText {
                     objectName: "heroNumber"
-                    visible: feed.heroNumber > 0
+                    visible: feed.count > 0 && feed.heroNumber > 0
                     text: qsTr("Channel %1").arg(feed.heroNumber)
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 16
@@ -199,13 +226,27 @@ FocusScope {
                 HeroPlay {
                     id: play
                     objectName: "heroPlay"
-                    focus: true
+                    visible: feed.count > 0
+                    focus: feed.count > 0
                     onTap: feed.openHero()
                     Keys.onUpPressed: root.leaveUp()
                 }
-                Item { width: 1; height: 10 }
+                Item { width: 1; height: 10; visible: feed.count > 0 }
+                ContinueRail {
+                    width: parent.width
+                    controller: feed
+                    // Its last title taken off: the keys go to the top of the feed.
+                    onVisibleChanged: if (!visible && root.keysHereOrAbove()) Qt.callLater(root.focusPlay) // qmllint disable
+                }
                 Rail {
                     width: parent.width
+                    visible: feed.count > 0
+                    controller: feed
+                }
+                Rail {
+                    width: parent.width
+                    visible: feed.recentCount > 0
+                    recent: true
                     controller: feed
                 }
             }

@@ -4,9 +4,16 @@
 #include "proxy/stream_proxy.h"
 #include "state/app_state.h"
 #include "ui/browser/content_filter.h"
+#include "ui/browser/recent_category.h"
+#include "ui/navigation.h"
+#include "ui/player_request.h"
+#include "ui/watch_items.h"
+
+#include <algorithm>
 
 HomeFeedController::HomeFeedController(QObject *parent)
-    : QObject(parent), m_rail(new CatalogItemListModel(this)), m_preview(new LivePreview(this)), m_launcher(m_preview)
+    : QObject(parent), m_rail(new CatalogItemListModel(this)), m_continue(new ContinueWatchingModel(this)),
+      m_recent(new CatalogItemListModel(this)), m_preview(new LivePreview(this)), m_launcher(m_preview)
 {
 }
 
@@ -19,9 +26,87 @@ void HomeFeedController::setAppState(AppState *state)
 {
     if (m_state == state)
         return;
+    if (m_state) {
+        disconnect(&m_state->watchProgress(), nullptr, this, nullptr);
+        disconnect(&m_state->recentChannels(), nullptr, this, nullptr);
+    }
     m_state = state;
     m_preview->setAppState(state);
+    if (m_state) {
+        connect(&m_state->watchProgress(), &WatchProgress::revisionChanged, this, &HomeFeedController::refreshContinue);
+        connect(&m_state->recentChannels(), &RecentChannels::revisionChanged, this, &HomeFeedController::refreshRecent);
+    }
+    refreshContinue();
     emit appStateChanged();
+}
+
+void HomeFeedController::refreshContinue()
+{
+    const std::optional<QString> service = m_state ? m_state->activeServiceId() : std::nullopt;
+    m_continue->setEntries(service ? m_state->watchProgress().continueWatching(*service) : QList<WatchEntry>{});
+}
+
+void HomeFeedController::refreshRecent()
+{
+    const std::optional<QString> service = m_state ? m_state->activeServiceId() : std::nullopt;
+    const QList<qint64> ids = service ? m_state->recentChannels().ids(*service) : QList<qint64>{};
+    // What the lock hides stays hidden; newest first.
+    const QList<LiveChannel> kept = recent::channels(m_all, ids, m_filter);
+    m_recentChannels = kept;
+    QList<CatalogItem> tiles;
+    for (const LiveChannel &c : std::as_const(kept))
+        tiles.append(CatalogItem::fromChannel(c));
+    const int before = m_recent->rowCount();
+    m_recent->show(tiles);
+    if (before != m_recent->rowCount() || !tiles.isEmpty())
+        emit recentChanged();
+}
+
+void HomeFeedController::openContinue(int row)
+{
+    if (const std::optional<WatchEntry> entry = m_continue->at(row))
+        runOpenContinue(*entry);
+}
+
+QCoro::Task<void> HomeFeedController::runOpenContinue(WatchEntry entry)
+{
+    const auto alive = m_lifetime.guard();
+    Navigation &nav = Navigation::instance();
+    PlayerRequest *request = nullptr;
+    try {
+        request = co_await watch_items::requestFor(m_state, entry, &nav);
+    } catch (...) {
+        const QString text = failureText(std::current_exception());
+        if (alive)
+            nav.showMessage(text, 6000, true);
+        co_return;
+    }
+    if (!alive) {
+        if (request)
+            request->finish();
+        co_return;
+    }
+    // The player owns the line while it plays.
+    leave();
+    nav.openPlayer(request);
+}
+
+void HomeFeedController::removeContinue(int row)
+{
+    const std::optional<WatchEntry> entry = m_continue->at(row);
+    if (!entry || !m_state)
+        return;
+    try {
+        m_state->watchProgress().remove(entry->item.serviceId, entry->item.key);
+    } catch (...) {
+        Navigation::instance().showMessage(failureText(std::current_exception()), 6000, true);
+    }
+}
+
+void HomeFeedController::openRecent(int row)
+{
+    if (row >= 0 && row < m_recentChannels.size())
+        runOpen(m_recentChannels.at(row));
 }
 
 void HomeFeedController::setActive(bool active)
@@ -114,7 +199,9 @@ QCoro::Task<void> HomeFeedController::runLoad()
             if (!alive || generation != m_loadGeneration)
                 co_return;
         }
-        kept = ContentFilter(hidden, categories).favoriteChannels(all, favoriteIds);
+        m_filter = ContentFilter(hidden, categories);
+        m_all = all;
+        kept = m_filter.favoriteChannels(all, favoriteIds);
     } catch (...) {
         const QString text = failureText(std::current_exception());
         if (!alive || generation != m_loadGeneration)
@@ -132,6 +219,8 @@ QCoro::Task<void> HomeFeedController::runLoad()
     }
     m_logoTiles = anyLogo;
     m_rail->show(tiles);
+    refreshContinue();
+    refreshRecent();
     emit channelsChanged();
     setHero(kept.isEmpty() ? std::nullopt : std::optional<LiveChannel>(kept.first()));
     setLoading(false);

@@ -3,6 +3,8 @@
 #include "core/lifetime.h"
 #include "domain/records.h"
 #include "screens/catalog/catalog_item_list_model.h"
+#include "screens/home/continue_watching_model.h"
+#include "ui/browser/content_filter.h"
 #include "ui/channel_launcher.h"
 #include "ui/video/live_preview.h"
 
@@ -34,6 +36,11 @@ class HomeFeedController : public QObject
     Q_PROPERTY(int heroNumber READ heroNumber NOTIFY heroChanged)
     Q_PROPERTY(QString heroLogo READ heroLogo NOTIFY heroChanged)
     Q_PROPERTY(LivePreview *preview READ preview CONSTANT)
+    // "Continue watching": titles stopped part way.
+    Q_PROPERTY(ContinueWatchingModel *continueWatching READ continueWatching CONSTANT)
+    // "Recently watched": the channels played last, newest first.
+    Q_PROPERTY(CatalogItemListModel *recentRail READ recentRail CONSTANT)
+    Q_PROPERTY(int recentCount READ recentCount NOTIFY recentChanged)
 public:
     static constexpr int kRailLimit = 40;
 
@@ -54,6 +61,9 @@ public:
     int heroNumber() const { return m_hero ? int(m_hero->number) : 0; }
     QString heroLogo() const;
     LivePreview *preview() const { return m_preview; }
+    ContinueWatchingModel *continueWatching() const { return m_continue; }
+    CatalogItemListModel *recentRail() const { return m_recent; }
+    int recentCount() const { return m_recent->rowCount(); }
     const QList<LiveChannel> &channels() const { return m_channels; }
     const std::optional<LiveChannel> &hero() const { return m_hero; }
 
@@ -64,6 +74,11 @@ public:
     // Plays the rail's channel `row`, or the hero, full screen.
     Q_INVOKABLE void openChannel(int row);
     Q_INVOKABLE void openHero();
+    // Opens the title of the Continue watching rail's `row` (the player asks where to start).
+    Q_INVOKABLE void openContinue(int row);
+    // Takes the title of that row off the rail (its place is forgotten).
+    Q_INVOKABLE void removeContinue(int row);
+    Q_INVOKABLE void openRecent(int row);
 
 signals:
     void appStateChanged();
@@ -72,6 +87,7 @@ signals:
     void errorChanged();
     void channelsChanged();
     void heroChanged();
+    void recentChanged();
     // Once laid out, the view focuses the Play button.
     void focusPlayRequested();
 
@@ -82,6 +98,9 @@ private:
     void setError(const QString &error);
     void setHero(const std::optional<LiveChannel> &hero);
     void leave();
+    void refreshContinue();
+    void refreshRecent();
+    QCoro::Task<void> runOpenContinue(WatchEntry entry);
 
     QPointer<AppState> m_state;
     bool m_active = false;
@@ -91,6 +110,11 @@ private:
     std::optional<LiveChannel> m_hero;
     bool m_logoTiles = false;
     CatalogItemListModel *m_rail;
+    ContinueWatchingModel *m_continue;
+    CatalogItemListModel *m_recent;
+    QList<LiveChannel> m_all;
+    QList<LiveChannel> m_recentChannels;
+    ContentFilter m_filter;
     LivePreview *m_preview;
     ChannelLauncher m_launcher;
     quint64 m_loadGeneration = 0;

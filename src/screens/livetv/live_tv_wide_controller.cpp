@@ -5,6 +5,7 @@
 #include "net/json_decode.h"
 #include "providers/backend_exception.h"
 #include "ui/browser/favorites_category.h"
+#include "ui/browser/recent_category.h"
 #include "ui/navigation.h"
 
 #include <QMetaObject>
@@ -17,7 +18,8 @@ LiveTvWideController::LiveTvWideController(QObject *parent)
 {
     m_preview->setActive(m_active);
     // The remembered sort is shared with the narrow live catalogue.
-    m_browser.configure({{{QString(), QCoreApplication::translate("Catalog", "All Channels"), false}, favorites::category()},
+    m_browser.configure({{{QString(), QCoreApplication::translate("Catalog", "All Channels"), false}, favorites::category(),
+                          recent::category()},
                          sortmode::liveModes(),
                          QStringLiteral("live")});
     auto *b = &m_browser;
@@ -48,6 +50,12 @@ void LiveTvWideController::setAppState(AppState *state)
     m_preview->setAppState(state);
     m_lastPreviewSetting = state->settings().homePreview();
     connect(&state->settings(), &Settings::homePreviewChanged, this, &LiveTvWideController::onPreviewSettingChanged);
+    // Back from the player, the channels watched last are in their new order.
+    connect(&state->recentChannels(), &RecentChannels::revisionChanged, this, [this] {
+        const Category *category = selectedCategory();
+        if (category && category->id == recent::categoryId())
+            recompute();
+    });
     emit appStateChanged();
 
     m_browser.start(state);
@@ -142,6 +150,7 @@ struct ShownInputs
     Category category;
     ContentFilter filter;
     QList<qint64> favoriteIds;
+    QList<qint64> recentIds;
     SortMode sort = SortMode::defaultOrder;
     QString needle;
 };
@@ -150,6 +159,8 @@ QList<LiveChannel> inCategory(const ShownInputs &in)
 {
     if (in.category.id == favorites::categoryId())
         return applySort(in.filter.favoriteChannels(in.all, in.favoriteIds), in.sort);
+    if (in.category.id == recent::categoryId())
+        return recent::channels(in.all, in.recentIds, in.filter);
     QList<LiveChannel> list;
     if (!in.category.id.isEmpty()) {
         for (const LiveChannel &c : in.all)
@@ -177,7 +188,7 @@ QList<LiveChannel> shownChannels(const ShownInputs &in)
 
 QList<LiveChannel> LiveTvWideController::channelsFor(const Category &category) const
 {
-    return inCategory({m_all, category, m_browser.filter(), m_browser.favoriteChannelIds(), m_browser.sort(), {}});
+    return inCategory({m_all, category, m_browser.filter(), m_browser.favoriteChannelIds(), recentIds(), m_browser.sort(), {}});
 }
 
 void LiveTvWideController::recompute(bool mayDefer, bool follow)
@@ -190,8 +201,8 @@ void LiveTvWideController::recompute(bool mayDefer, bool follow)
             followShown();
         return;
     }
-    ShownInputs in{m_all, *category, m_browser.filter(), m_browser.favoriteChannelIds(), m_browser.sort(),
-                   m_browser.searchLower()};
+    ShownInputs in{m_all,           *category,          m_browser.filter(), m_browser.favoriteChannelIds(),
+                   recentIds(),     m_browser.sort(),  m_browser.searchLower()};
     if (!mayDefer || m_all.size() < kFilterOnWorkerFrom) {
         m_channelModel.setChannels(shownChannels(in));
         if (follow)
@@ -476,6 +487,12 @@ void LiveTvWideController::toggleFavorite()
     Navigation &nav = Navigation::instance();
     nav.hideMessage();
     nav.showMessage(text, 1300, true);
+}
+
+QList<qint64> LiveTvWideController::recentIds() const
+{
+    const std::optional<QString> service = m_state ? m_state->activeServiceId() : std::nullopt;
+    return service ? m_state->recentChannels().ids(*service) : QList<qint64>{};
 }
 
 void LiveTvWideController::onStateChanged(bool adultHiddenChanged, bool favoritesChanged)

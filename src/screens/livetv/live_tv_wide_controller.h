@@ -87,6 +87,8 @@ public:
     // The id of the channel the shown guide belongs to, or -1.
     qint64 epgOwner() const { return m_epgOwner; }
 
+    // The channels watched last on the service in use, newest first.
+    QList<qint64> recentIds() const;
     // The channels a category holds, after the adult filter and the sort.
     QList<LiveChannel> channelsFor(const Category &category) const;
 

@@ -635,6 +635,12 @@ FocusScope {
         target: player.extras
         function onTrackPickerRequested() { trackPicker.show() }
     }
+    ResumeQuestion {
+        watch: player.watch
+        title: player.title
+        // Answered: the controls take the keys again.
+        onClosed: if (!player.closed) playPause.forceActiveFocus()
+    }
 
     Component {
         id: recordChoiceComponent

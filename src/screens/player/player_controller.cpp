@@ -188,7 +188,17 @@ void PlayerController::openScreen()
     m_extras->setEngine(m_engine);
     emit engineChanged();
     KeepAwake::instance().hold(QStringLiteral("player"));
-    openStream();
+    const bool asked = m_watch.begin(
+        m_appState, m_request->watchItem(),
+        [this](std::optional<qint64> at) {
+            m_replayAtMs = at;
+            openStream();
+        },
+        [this] { close(); }, &PlayerController::formatTime);
+    if (m_channel)
+        m_watch.channelPlayed(*m_channel);
+    if (!asked)
+        openStream();
     loadGuide();
     startHideTimer();
 }
@@ -368,6 +378,8 @@ void PlayerController::onEngineState()
     setDuration(s.duration.count());
     if (!m_dragValue)
         setPosition(s.position.count());
+    if (atEnd())
+        m_watch.stopped(m_positionMs, m_durationMs);
     watchForStall(s);
     if (m_closed)
         return;
@@ -803,6 +815,9 @@ void PlayerController::close()
     m_stallWatch.disarm();
     m_numberTimer.cancel();
     m_floatingTimer.cancel();
+    // Where it stopped, once it showed a picture and stood where it was asked to.
+    if (m_started && !m_liveMode && !m_replayAtMs)
+        m_watch.stopped(m_positionMs, m_durationMs);
     if (VideoEngine *engine = std::exchange(m_engine, nullptr)) {
         disconnect(engine, nullptr, this, nullptr);
         m_extras->setEngine(nullptr);
@@ -868,6 +883,13 @@ QCoro::Task<void> PlayerController::zapTask(int delta)
     const qsizetype n = list.size();
     const qsizetype next = ((at + delta) % n + n) % n;
     co_await playChannel(list.at(next));
+}
+
+void PlayerController::previousChannel()
+{
+    if (!m_previousChannel || !m_channel || m_switching || m_closed)
+        return;
+    playChannel(*m_previousChannel);
 }
 
 void PlayerController::addDigit(int digit)
@@ -961,6 +983,9 @@ QCoro::Task<void> PlayerController::playChannel(LiveChannel channel)
         openStream();
         loadGuide();
         startHideTimer();
+        if (previous && previous->id != channel.id)
+            m_previousChannel = previous;
+        m_watch.channelPlayed(channel);
         if (m_request)
             m_request->notePlayed(channel);
     } else {
@@ -1085,6 +1110,14 @@ bool PlayerController::handleKey(int key, bool autoRepeat)
     case Qt::Key_Down:
         if (live) {
             zap(-1);
+            return true;
+        }
+        break;
+    // The remote's last-channel key, and Backspace on a keyboard.
+    case Qt::Key_LastNumberRedial:
+    case Qt::Key_Backspace:
+        if (live && !autoRepeat) {
+            previousChannel();
             return true;
         }
         break;

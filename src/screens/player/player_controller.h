@@ -10,6 +10,7 @@
 #include "screens/player/next_part.h"
 #include "screens/player/player_extras.h"
 #include "screens/player/stall_watch.h"
+#include "screens/player/watch_session.h"
 
 #include <QHash>
 
@@ -73,6 +74,7 @@ class PlayerController : public QObject
     Q_PROPERTY(bool canRecord READ canRecord NOTIFY liveModeChanged)
     Q_PROPERTY(bool recording READ recording NOTIFY recordingChanged)
     Q_PROPERTY(PlayerExtras *extras READ extras CONSTANT)
+    Q_PROPERTY(WatchSession *watch READ watch CONSTANT)
 
 public:
     static constexpr std::chrono::milliseconds kStartTime{12'000};
@@ -205,6 +207,10 @@ public:
     // The sheet returned the programme in `row`.
     Q_INVOKABLE void playCatchupFrom(CatchupController *sheet, int row);
     void playCatchup(const EpgEntry &programme);
+    // The question before resuming, and where titles stop.
+    WatchSession *watch() { return &m_watch; }
+    // The last-channel key: back to the channel before this one (and again: here).
+    Q_INVOKABLE void previousChannel();
     // A key at the screen root; true when it was used.
     Q_INVOKABLE bool handleKey(int key, bool autoRepeat = false);
 
@@ -347,5 +353,7 @@ private:
     // The recording playing now, so a stall can ask for its link again.
     std::optional<EpgEntry> m_programme;
     PlayerExtras *m_extras;
+    WatchSession m_watch;
+    std::optional<LiveChannel> m_previousChannel;
     Lifetime m_lifetime;
 };

@@ -1,4 +1,5 @@
 #include "search_controller.h"
+#include "ui/watch_items.h"
 #include <QCoreApplication>
 
 #include "providers/backend_exception.h"
@@ -463,5 +464,8 @@ QCoro::Task<void> SearchController::openMovie(Movie movie)
     }
     if (!alive)
         co_return;
-    nav.openPlayer(PlayerRequest::forMovie(std::move(source), movie.name, &nav));
+    PlayerRequest *request = PlayerRequest::forMovie(std::move(source), movie.name, &nav);
+    if (state)
+        request->setWatchItem(watch_items::forMovie(state->activeServiceId().value_or(QString()), movie));
+    nav.openPlayer(request);
 }

@@ -11,6 +11,8 @@ Focusable {
     required property string title
     required property bool saved
     required property bool opening
+    required property real progress
+    required property bool watched
     signal play(int index)
     signal download(int index)
 
@@ -32,15 +34,29 @@ Focusable {
         width: 48
         anchors.verticalCenter: parent.verticalCenter
         text: row.numberLabel
-        color: PelicorePalette.cyan
+        color: row.watched ? Qt.rgba(1, 1, 1, 0.45) : PelicorePalette.cyan
         font.pixelSize: 15
         font.bold: true
     }
     PlainText {
+        id: watchedMark
+        objectName: "watchedMark"
+        visible: row.watched
+        anchors { right: mark.left; verticalCenter: parent.verticalCenter; rightMargin: 4 }
+        text: qsTr("✓ Watched")
+        color: Qt.rgba(1, 1, 1, 0.55)
+        font.pixelSize: 12
+    }
+    ProgressStrip {
+        objectName: "episodeProgress"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 10; rightMargin: 10; bottomMargin: 3 }
+        value: row.watched ? 0 : row.progress
+    }
+    PlainText {
         objectName: "episodeTitle"
-        anchors { left: number.right; right: mark.left; verticalCenter: parent.verticalCenter; rightMargin: 12 }
+        anchors { left: number.right; right: row.watched ? watchedMark.left : mark.left; verticalCenter: parent.verticalCenter; rightMargin: 12 }
         text: row.title
-        color: "white"
+        color: row.watched ? Qt.rgba(1, 1, 1, 0.6) : "white"
         font.pixelSize: 15
         elide: Text.ElideRight
         maximumLineCount: 1

@@ -32,7 +32,8 @@ ArrowFocusScope {
     // The first row takes the focus when the list first appears, and again
     // whenever the focused row went with a change of season.
     function rowAdded(index: int, item: Item) {
-        if (index !== 0)
+        // The next episode to watch, or the first.
+        if (index !== detail.startRow)
             return
         if (!root.rowsFocused || root.focusLost()) {
             item.forceActiveFocus()

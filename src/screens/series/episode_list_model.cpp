@@ -20,6 +20,10 @@ QVariant EpisodeListModel::data(const QModelIndex &index, int role) const
         return m_saved.value(index.row());
     case OpeningRole:
         return m_opening && same(*m_opening, e);
+    case ProgressRole:
+        return m_watchTest ? m_watchTest(e).first : 0.0;
+    case WatchedRole:
+        return m_watchTest && m_watchTest(e).second;
     default:
         return {};
     }
@@ -27,7 +31,8 @@ QVariant EpisodeListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> EpisodeListModel::roleNames() const
 {
-    return {{NumberLabelRole, "numberLabel"}, {TitleRole, "title"}, {SavedRole, "saved"}, {OpeningRole, "opening"}};
+    return {{NumberLabelRole, "numberLabel"}, {TitleRole, "title"}, {SavedRole, "saved"}, {OpeningRole, "opening"},
+            {ProgressRole, "progress"},     {WatchedRole, "watched"}};
 }
 
 void EpisodeListModel::setEpisodes(const QList<Episode> &episodes)
@@ -67,4 +72,10 @@ void EpisodeListModel::setOpening(const std::optional<Episode> &episode)
         if ((old && same(*old, e)) || (episode && same(*episode, e)))
             emit dataChanged(index(row), index(row), {OpeningRole});
     }
+}
+
+void EpisodeListModel::refreshWatch()
+{
+    if (!m_episodes.isEmpty())
+        emit dataChanged(index(0), index(int(m_episodes.size()) - 1), {ProgressRole, WatchedRole});
 }

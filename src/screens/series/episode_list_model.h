@@ -17,11 +17,14 @@ class EpisodeListModel : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the series detail screen.")
 public:
-    enum Role { NumberLabelRole = Qt::UserRole + 1, TitleRole, SavedRole, OpeningRole };
+    enum Role { NumberLabelRole = Qt::UserRole + 1, TitleRole, SavedRole, OpeningRole, ProgressRole, WatchedRole };
     Q_ENUM(Role)
 
     // Whether an episode is saved in the download library.
     using SavedTest = std::function<bool(const Episode &)>;
+
+    // How far an episode was watched (0..1) and whether to the end.
+    using WatchTest = std::function<std::pair<double, bool>(const Episode &)>;
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -30,6 +33,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void setSavedTest(SavedTest test) { m_savedTest = std::move(test); }
+    void setWatchTest(WatchTest test) { m_watchTest = std::move(test); }
+    // Redraws every row's progress and watched mark.
+    void refreshWatch();
     void setEpisodes(const QList<Episode> &episodes);
     std::optional<Episode> episodeAt(int row) const;
     // Asks the library again and redraws the marks that changed.
@@ -44,4 +50,5 @@ private:
     QList<bool> m_saved;
     std::optional<Episode> m_opening;
     SavedTest m_savedTest;
+    WatchTest m_watchTest;
 };

@@ -1,4 +1,6 @@
 #include "screens/series/series_detail_controller.h"
+#include "screens/series/next_episode.h"
+#include "ui/watch_items.h"
 
 #include "core/count_text.h"
 #include <QCoreApplication>
@@ -36,6 +38,13 @@ SeriesDetailController::SeriesDetailController(QObject *parent)
 {
     m_episodeModel.setSavedTest(
         [this](const Episode &e) { return DownloadLibrary::instance().contains(downloadIdFor(e)); });
+    m_episodeModel.setWatchTest([this](const Episode &e) -> std::pair<double, bool> {
+        if (!m_appState || !m_appState->activeServiceId())
+            return {0.0, false};
+        const std::optional<WatchEntry> entry = m_appState->watchProgress().find(
+            *m_appState->activeServiceId(), WatchProgress::episodeKey(QString::number(m_series.id), e.id));
+        return entry ? std::pair{entry->progress(), entry->watched} : std::pair{0.0, false};
+    });
 }
 
 SeriesDetailController::~SeriesDetailController()
@@ -49,7 +58,12 @@ void SeriesDetailController::setAppState(AppState *state)
 {
     if (m_appState == state)
         return;
+    if (m_appState)
+        disconnect(&m_appState->watchProgress(), nullptr, this, nullptr);
     m_appState = state;
+    if (m_appState)
+        connect(&m_appState->watchProgress(), &WatchProgress::revisionChanged, this,
+                [this] { m_episodeModel.refreshWatch(); });
     emit appStateChanged();
     startIfReady();
 }
@@ -143,6 +157,20 @@ QCoro::Task<void> SeriesDetailController::loadTask()
         tabs.append({it.key(), it->isEmpty()});
     }
     m_seasonsByNumber = byNumber;
+    // Where the user left off, when he watched any of it.
+    m_startRow = 0;
+    const QString service = m_appState ? m_appState->activeServiceId().value_or(QString()) : QString();
+    const QString seriesId = QString::number(m_series.id);
+    const std::optional<EpisodePlace> next = nextEpisodeToWatch(byNumber, [&](const Episode &e) {
+        return m_appState ? m_appState->watchProgress().find(service, WatchProgress::episodeKey(seriesId, e.id))
+                          : std::nullopt;
+    });
+    if (next) {
+        for (int i = 0; i < tabs.size(); ++i)
+            if (tabs.at(i).number == next->season)
+                selectedRow = i;
+        m_startRow = next->row;
+    }
     m_seasonModel.setSeasons(tabs, selectedRow);
     showSeason(selectedRow);
     emit loadedChanged();
@@ -167,6 +195,7 @@ void SeriesDetailController::selectSeason(int row)
 {
     if (!m_seasonsByNumber || row < 0 || row >= m_seasonModel.rowCount() || row == selectedRow())
         return;
+    m_startRow = 0;
     showSeason(row);
 }
 
@@ -192,7 +221,11 @@ QCoro::Task<void> SeriesDetailController::playTask(Episode episode)
         StreamSource source = co_await api.episodeUrl(episode);
         if (alive) {
             Navigation &nav = Navigation::instance();
-            nav.openPlayer(PlayerRequest::forEpisode(std::move(source), playerTitle(m_series.name, episode), &nav));
+            PlayerRequest *request =
+                PlayerRequest::forEpisode(std::move(source), playerTitle(m_series.name, episode), &nav);
+            if (m_appState)
+                request->setWatchItem(watchItemFor(episode));
+            nav.openPlayer(request);
         }
     } catch (const BackendException &e) {
         failure = e.message();
@@ -279,6 +312,12 @@ QString SeriesDetailController::episodeSubtitle(const Episode &episode)
             .arg(episode.season)
             .arg(number, episode.title);
     return QCoreApplication::translate("SeriesDetailScreen", "Season %1 · Episode %2").arg(episode.season).arg(number);
+}
+
+WatchItem SeriesDetailController::watchItemFor(const Episode &episode) const
+{
+    const QString service = m_appState ? m_appState->activeServiceId().value_or(QString()) : QString();
+    return watch_items::forEpisode(service, QString::number(m_series.id), m_series.name, coverUrl(), episode);
 }
 
 QString SeriesDetailController::playerTitle(const QString &seriesName, const Episode &episode)

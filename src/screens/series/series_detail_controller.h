@@ -45,6 +45,8 @@ class SeriesDetailController : public QObject
     Q_PROPERTY(bool opening READ opening NOTIFY openingChanged)
     Q_PROPERTY(SeasonListModel *seasons READ seasons CONSTANT)
     Q_PROPERTY(EpisodeListModel *episodes READ episodes CONSTANT)
+    // The row of the shown season the focus starts on (the next to watch).
+    Q_PROPERTY(int startRow READ startRow NOTIFY selectedSeasonChanged)
 
 public:
     static constexpr int kFailureMessageMs = 6000;
@@ -78,6 +80,7 @@ public:
     bool opening() const { return m_opening.has_value(); }
     SeasonListModel *seasons() { return &m_seasonModel; }
     EpisodeListModel *episodes() { return &m_episodeModel; }
+    int startRow() const { return m_startRow; }
 
     // Loads the episode lists (on opening and on Retry).
     Q_INVOKABLE void load();
@@ -96,6 +99,8 @@ public:
     // What the download screen is opened with for an episode of this series.
     DownloadRequest downloadRequestFor(const Episode &episode) const;
     QString downloadIdFor(const Episode &episode) const;
+    // What the progress store keeps of an episode of this series.
+    WatchItem watchItemFor(const Episode &episode) const;
 
     // "Season 2 · Episode 5", with " · " and the episode's own title unless
     // that is empty or just "Episode 5".
@@ -131,6 +136,7 @@ private:
     std::optional<qint64> m_selected;
     std::optional<Episode> m_opening;
     quint64 m_generation = 0;
+    int m_startRow = 0;
     SeasonListModel m_seasonModel;
     EpisodeListModel m_episodeModel;
     QPointer<DownloadManager> m_downloadManager;

@@ -143,7 +143,8 @@ private slots:
         QStringList names;
         for (const Category &c : screen->categories()->categories())
             names << c.name;
-        QCOMPARE(names, (QStringList{QStringLiteral("All Channels"), QStringLiteral("★ Favorites"), QStringLiteral("News"),
+        QCOMPARE(names, (QStringList{QStringLiteral("All Channels"), QStringLiteral("★ Favorites"),
+                                     QStringLiteral("↺ Recently watched"), QStringLiteral("News"),
                                      QStringLiteral("Night"), QStringLiteral("Sport")}));
         QCOMPARE(screen->selectedRow(), 0);
         QCOMPARE(screen->channels()->rowCount(), 12);
@@ -155,15 +156,16 @@ private slots:
         QCOMPARE(screen->error(), QString());
     }
 
-    // A service without live categories still offers All and Favorites.
+    // A service without live categories still offers All, Favorites and Recently watched.
     void serviceWithoutCategories()
     {
         live->categories.clear();
         auto screen = makeScreen();
         QVERIFY(screen);
-        QCOMPARE(screen->categories()->rowCount(), 2);
+        QCOMPARE(screen->categories()->rowCount(), 3);
         QCOMPARE(screen->categories()->categories().at(0).name, QStringLiteral("All Channels"));
         QCOMPARE(screen->categories()->categories().at(1).id, QStringLiteral("fav"));
+        QCOMPARE(screen->categories()->categories().at(2).id, QStringLiteral("recent"));
         QCOMPARE(screen->channels()->rowCount(), 12);
     }
 

@@ -165,16 +165,18 @@ private slots:
         press(Qt::Key_Left);
         QTRY_COMPARE(focusedName(), QStringLiteral("categoryRow_0"));
         press(Qt::Key_Up);
-        QTRY_COMPARE(focusedName(), QStringLiteral("categoryRow_7"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("categoryRow_8"));
         press(Qt::Key_Down);
         QTRY_COMPARE(focusedName(), QStringLiteral("categoryRow_0"));
         // Right opens the category and focuses its first channel.
+        // (past Favorites and Recently watched)
         press(Qt::Key_Down);
         press(Qt::Key_Down);
-        QTRY_COMPARE(focusedName(), QStringLiteral("categoryRow_2"));
+        press(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("categoryRow_3"));
         press(Qt::Key_Right);
         QTRY_COMPARE(focusedName(), QStringLiteral("channelCard_0"));
-        QCOMPARE(controller->selectedRow(), 2);
+        QCOMPARE(controller->selectedRow(), 3);
         // "News & Weather": Harbour News and Jazz FM TV.
         QCOMPARE(controller->channels()->rowCount(), 2);
         QCOMPARE(controller->focusedChannelId(), 1);
