@@ -231,6 +231,10 @@
         <source>Downloads</source>
         <translation>Downloads</translation>
     </message>
+    <message>
+        <source>TV guide</source>
+        <translation>TV-Programm</translation>
+    </message>
 </context>
 <context>
     <name>ClassicTopBar</name>
@@ -248,6 +252,60 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Connections</name>
+    <message>
+        <source>Your service allows one connection at a time and it is in use; this starts when one is free.</source>
+        <translation>Ihr Dienst erlaubt eine Verbindung gleichzeitig, und sie ist belegt; es beginnt, sobald sie frei ist.</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use; this starts when one is free.</source>
+        <translation>Ihr Dienst erlaubt %1 Verbindungen gleichzeitig, und alle sind belegt; es beginnt, sobald eine frei ist.</translation>
+    </message>
+    <message>
+        <source>Your service allows one connection at a time and it is in use by a download, so there is no preview.</source>
+        <translation>Ihr Dienst erlaubt eine Verbindung gleichzeitig, und ein Download belegt sie; deshalb gibt es keine Vorschau.</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use by a download, so there is no preview.</source>
+        <translation>Ihr Dienst erlaubt %1 Verbindungen gleichzeitig, und Downloads belegen alle; deshalb gibt es keine Vorschau.</translation>
+    </message>
+    <message>
+        <source>Your service allows one connection at a time and it is in use, so there is no preview.</source>
+        <translation>Ihr Dienst erlaubt eine Verbindung gleichzeitig, und sie ist belegt; deshalb gibt es keine Vorschau.</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use, so there is no preview.</source>
+        <translation>Ihr Dienst erlaubt %1 Verbindungen gleichzeitig, und alle sind belegt; deshalb gibt es keine Vorschau.</translation>
+    </message>
+    <message>
+        <source>Your service allows one connection at a time and it is in use by a download. Pause a download to watch this?</source>
+        <translation>Ihr Dienst erlaubt eine Verbindung gleichzeitig, und ein Download belegt sie. Einen Download pausieren, um das anzusehen?</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use by a download. Pause a download to watch this?</source>
+        <translation>Ihr Dienst erlaubt %1 Verbindungen gleichzeitig, und Downloads belegen alle. Einen Download pausieren, um das anzusehen?</translation>
+    </message>
+    <message>
+        <source>Your service allows one connection at a time and it is in use.</source>
+        <translation>Ihr Dienst erlaubt eine Verbindung gleichzeitig, und sie ist belegt.</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use.</source>
+        <translation>Ihr Dienst erlaubt %1 Verbindungen gleichzeitig, und alle sind belegt.</translation>
+    </message>
+</context>
+<context>
+    <name>ContinueRail</name>
+    <message>
+        <source>Continue watching</source>
+        <translation>Weiterschauen</translation>
+    </message>
+    <message>
+        <source>Remove from Continue watching</source>
+        <translation>Aus „Weiterschauen“ entfernen</translation>
     </message>
 </context>
 <context>
@@ -594,7 +652,7 @@
     </message>
     <message>
         <source>Speed</source>
-        <translation>Tempo</translation>
+        <translation>Geschwindigkeit</translation>
     </message>
     <message>
         <source>Time left</source>
@@ -743,6 +801,14 @@
         <source>This programme is already on its way to Downloads.</source>
         <translation>Diese Sendung ist schon auf dem Weg in die Downloads.</translation>
     </message>
+    <message>
+        <source>"%1" is scheduled to record at %2. Recordings only run while Pelicore is open. Close anyway?</source>
+        <translation>„%1“ soll um %2 aufgenommen werden. Aufnahmen laufen nur, solange Pelicore geöffnet ist. Trotzdem schließen?</translation>
+    </message>
+    <message>
+        <source>%1 recordings are scheduled in the next %2 hours, the first "%3" at %4. Recordings only run while Pelicore is open. Close anyway?</source>
+        <translation>In den nächsten %2 Stunden sind %1 Aufnahmen geplant, die erste „%3“ um %4. Aufnahmen laufen nur, solange Pelicore geöffnet ist. Trotzdem schließen?</translation>
+    </message>
 </context>
 <context>
     <name>DownloadsScreen</name>
@@ -789,6 +855,10 @@
         <source>Download to this PC</source>
         <translation>Auf diesen PC laden</translation>
     </message>
+    <message>
+        <source>✓ Watched</source>
+        <translation>✓ Gesehen</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -802,6 +872,10 @@
     <message>
         <source>★ Favorites</source>
         <translation>★ Favoriten</translation>
+    </message>
+    <message>
+        <source>↺ Recently watched</source>
+        <translation>↺ Zuletzt gesehen</translation>
     </message>
 </context>
 <context>
@@ -859,6 +933,80 @@
     </message>
 </context>
 <context>
+    <name>GuideRecordChoice</name>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>OK: choose   ·   Back: close</source>
+        <translation>OK: wählen   ·   Zurück: schließen</translation>
+    </message>
+</context>
+<context>
+    <name>GuideRecorder</name>
+    <message>
+        <source>Don't record it</source>
+        <translation>Nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>Record it: %1 – %2</source>
+        <translation>Aufnehmen: %1 – %2</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Aufnahme beenden</translation>
+    </message>
+    <message>
+        <source>Until it ends (%1)</source>
+        <translation>Bis zum Ende (%1)</translation>
+    </message>
+    <message>
+        <source>Until I stop it</source>
+        <translation>Bis ich sie beende</translation>
+    </message>
+    <message>
+        <source>30 min</source>
+        <translation>30 Min.</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 Stunde</translation>
+    </message>
+    <message>
+        <source>2 hours</source>
+        <translation>2 Stunden</translation>
+    </message>
+    <message>
+        <source>Only a programme on air or still to come can be recorded.</source>
+        <translation>Aufnehmen lässt sich nur eine Sendung, die gerade läuft oder noch kommt.</translation>
+    </message>
+    <message>
+        <source>Recording stopped; it is kept in Downloads.</source>
+        <translation>Aufnahme beendet; sie liegt unter Downloads.</translation>
+    </message>
+    <message>
+        <source>%1 will not be recorded.</source>
+        <translation>%1 wird nicht aufgenommen.</translation>
+    </message>
+    <message>
+        <source>This programme could not be set to record.</source>
+        <translation>Diese Sendung konnte nicht zur Aufnahme vorgemerkt werden.</translation>
+    </message>
+    <message>
+        <source>Recording %1 until %2; it is kept in Downloads.</source>
+        <translation>%1 wird bis %2 aufgenommen; die Aufnahme liegt unter Downloads.</translation>
+    </message>
+    <message>
+        <source>%1 will be recorded from %2. Pelicore must be open then.</source>
+        <translation>%1 wird ab %2 aufgenommen. Pelicore muss dann geöffnet sein.</translation>
+    </message>
+    <message>
+        <source>Recording %1; it is kept in Downloads.</source>
+        <translation>%1 wird aufgenommen; die Aufnahme liegt unter Downloads.</translation>
+    </message>
+</context>
+<context>
     <name>GuideScreen</name>
     <message>
         <source>TV GUIDE</source>
@@ -900,12 +1048,31 @@
         <source>Next: %1</source>
         <translation>Danach: %1</translation>
     </message>
+    <message>
+        <source>R: record</source>
+        <translation>R: aufnehmen</translation>
+    </message>
+    <message>
+        <source>R: stop recording</source>
+        <translation>R: Aufnahme beenden</translation>
+    </message>
+    <message>
+        <source>Set to record · R: cancel it</source>
+        <translation>Zur Aufnahme vorgemerkt · R: nicht aufnehmen</translation>
+    </message>
 </context>
 <context>
     <name>HeroPlay</name>
     <message>
         <source>Play</source>
         <translation>Abspielen</translation>
+    </message>
+</context>
+<context>
+    <name>Home</name>
+    <message>
+        <source>%1 min left</source>
+        <translation>noch %1 Min.</translation>
     </message>
 </context>
 <context>
@@ -1193,6 +1360,30 @@ Das ist der Server des Anbieters, nicht dieses Gerät oder Netz. Versuchen Sie e
         <source>Couldn't switch to %1 — check the connection</source>
         <translation>Wechsel zu %1 fehlgeschlagen — prüfen Sie die Verbindung</translation>
     </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Füllen</translation>
+    </message>
+    <message>
+        <source>Stretch</source>
+        <translation>Strecken</translation>
+    </message>
+    <message>
+        <source>This stream has no other audio or subtitles</source>
+        <translation>Dieser Stream hat keine weiteren Tonspuren oder Untertitel</translation>
+    </message>
+    <message>
+        <source>Track %1</source>
+        <translation>Spur %1</translation>
+    </message>
+    <message>
+        <source>Subtitles off</source>
+        <translation>Untertitel aus</translation>
+    </message>
 </context>
 <context>
     <name>PlayerController</name>
@@ -1203,6 +1394,25 @@ Das ist der Server des Anbieters, nicht dieses Gerät oder Netz. Versuchen Sie e
     <message>
         <source>CH %1</source>
         <translation>K %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerExtraButtons</name>
+    <message>
+        <source>Audio and subtitles</source>
+        <translation>Ton und Untertitel</translation>
+    </message>
+    <message>
+        <source>Picture: %1</source>
+        <translation>Bild: %1</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Stream information</source>
+        <translation>Stream-Informationen</translation>
     </message>
 </context>
 <context>
@@ -1270,6 +1480,10 @@ Das ist der Server des Anbieters, nicht dieses Gerät oder Netz. Versuchen Sie e
         <source>Favorite Channels</source>
         <translation>Favoriten</translation>
     </message>
+    <message>
+        <source>Recently watched</source>
+        <translation>Zuletzt gesehen</translation>
+    </message>
 </context>
 <context>
     <name>RecordChoice</name>
@@ -1307,6 +1521,17 @@ Das ist der Server des Anbieters, nicht dieses Gerät oder Netz. Versuchen Sie e
     <message>
         <source>Dismiss</source>
         <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>ResumeQuestion</name>
+    <message>
+        <source>You stopped this part way through.</source>
+        <translation>Sie haben hier mittendrin aufgehört.</translation>
+    </message>
+    <message>
+        <source>Start over</source>
+        <translation>Von vorn beginnen</translation>
     </message>
 </context>
 <context>
@@ -1962,6 +2187,26 @@ Bitten Sie Ihren Anbieter, sie freizuschalten:  %1</translation>
         <source>Plays virtually any movie. May flicker on low-end boxes.</source>
         <translation>Spielt praktisch jeden Film. Kann auf schwachen Geräten flackern.</translation>
     </message>
+    <message>
+        <source>%1 — OK changes it</source>
+        <translation>%1 — OK ändert es</translation>
+    </message>
+    <message>
+        <source>Off — OK changes it</source>
+        <translation>Aus — OK ändert es</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>Preferred audio language</source>
+        <translation>Bevorzugte Audiosprache</translation>
+    </message>
+    <message>
+        <source>Preferred subtitle language</source>
+        <translation>Bevorzugte Untertitelsprache</translation>
+    </message>
 </context>
 <context>
     <name>SettingsController</name>
@@ -2100,6 +2345,53 @@ Bitten Sie Ihren Anbieter, sie freizuschalten:  %1</translation>
     </message>
 </context>
 <context>
+    <name>StreamInfoOverlay</name>
+    <message>
+        <source>Resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>%1×%2 at %3 fps</source>
+        <translation>%1×%2 bei %3 fps</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>%1, %2 kbit/s</source>
+        <translation>%1, %2 kbit/s</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>Decoding</source>
+        <translation>Dekodierung</translation>
+    </message>
+    <message>
+        <source>Graphics card (%1)</source>
+        <translation>Grafikkarte (%1)</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Prozessor</translation>
+    </message>
+    <message>
+        <source>Dropped frames</source>
+        <translation>Verworfene Bilder</translation>
+    </message>
+    <message>
+        <source>Buffer</source>
+        <translation>Puffer</translation>
+    </message>
+    <message>
+        <source>%1 s ahead (%2 MiB)</source>
+        <translation>%1 s voraus (%2 MiB)</translation>
+    </message>
+</context>
+<context>
     <name>TopBar</name>
     <message>
         <source>Home</source>
@@ -2150,10 +2442,43 @@ Bitten Sie Ihren Anbieter, sie freizuschalten:  %1</translation>
     </message>
 </context>
 <context>
+    <name>TrackPicker</name>
+    <message>
+        <source>AUDIO AND SUBTITLES</source>
+        <translation>TON UND UNTERTITEL</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Untertitel</translation>
+    </message>
+</context>
+<context>
     <name>TvField</name>
     <message>
         <source>Required</source>
         <translation>Pflichtfeld</translation>
+    </message>
+</context>
+<context>
+    <name>Watch</name>
+    <message>
+        <source>This download is no longer saved.</source>
+        <translation>Dieser Download ist nicht mehr gespeichert.</translation>
+    </message>
+    <message>
+        <source>This title can no longer be opened.</source>
+        <translation>Dieser Titel lässt sich nicht mehr öffnen.</translation>
+    </message>
+</context>
+<context>
+    <name>WatchSession</name>
+    <message>
+        <source>Resume from %1</source>
+        <translation>Fortsetzen ab %1</translation>
     </message>
 </context>
 <context>

@@ -231,6 +231,10 @@
         <source>Downloads</source>
         <translation>[Döwñlöàdš~~~~]</translation>
     </message>
+    <message>
+        <source>TV guide</source>
+        <translation>[TV~ gûîdé~~]</translation>
+    </message>
 </context>
 <context>
     <name>ClassicTopBar</name>
@@ -248,6 +252,60 @@
     <message>
         <source>OK</source>
         <translation>[ÖK~]</translation>
+    </message>
+</context>
+<context>
+    <name>Connections</name>
+    <message>
+        <source>Your service allows one connection at a time and it is in use; this starts when one is free.</source>
+        <translation>[Ýöûŕ~~ šéŕvîçé~~~ àllöwš~~~ öñé~~ çöññéçtîöñ~~~~ àt~ à~ tîmé~~ àñd~~ ît~ îš~ îñ~ ûšé~~; thîš~~ štàŕtš~~~ whéñ~~ öñé~~ îš~ fŕéé~~.]</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use; this starts when one is free.</source>
+        <translation>[Ýöûŕ~~ šéŕvîçé~~~ àllöwš~~~ %1 çöññéçtîöñš~~~~~ àt~ à~ tîmé~~ àñd~~ àll~~ öf~ thém~~ àŕé~~ îñ~ ûšé~~; thîš~~ štàŕtš~~~ whéñ~~ öñé~~ îš~ fŕéé~~.]</translation>
+    </message>
+    <message>
+        <source>Your service allows one connection at a time and it is in use by a download, so there is no preview.</source>
+        <translation>[Ýöûŕ~~ šéŕvîçé~~~ àllöwš~~~ öñé~~ çöññéçtîöñ~~~~ àt~ à~ tîmé~~ àñd~~ ît~ îš~ îñ~ ûšé~~ bý~ à~ döwñlöàd~~~~, šö~ théŕé~~ îš~ ñö~ pŕévîéw~~~.]</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use by a download, so there is no preview.</source>
+        <translation>[Ýöûŕ~~ šéŕvîçé~~~ àllöwš~~~ %1 çöññéçtîöñš~~~~~ àt~ à~ tîmé~~ àñd~~ àll~~ öf~ thém~~ àŕé~~ îñ~ ûšé~~ bý~ à~ döwñlöàd~~~~, šö~ théŕé~~ îš~ ñö~ pŕévîéw~~~.]</translation>
+    </message>
+    <message>
+        <source>Your service allows one connection at a time and it is in use, so there is no preview.</source>
+        <translation>[Ýöûŕ~~ šéŕvîçé~~~ àllöwš~~~ öñé~~ çöññéçtîöñ~~~~ àt~ à~ tîmé~~ àñd~~ ît~ îš~ îñ~ ûšé~~, šö~ théŕé~~ îš~ ñö~ pŕévîéw~~~.]</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use, so there is no preview.</source>
+        <translation>[Ýöûŕ~~ šéŕvîçé~~~ àllöwš~~~ %1 çöññéçtîöñš~~~~~ àt~ à~ tîmé~~ àñd~~ àll~~ öf~ thém~~ àŕé~~ îñ~ ûšé~~, šö~ théŕé~~ îš~ ñö~ pŕévîéw~~~.]</translation>
+    </message>
+    <message>
+        <source>Your service allows one connection at a time and it is in use by a download. Pause a download to watch this?</source>
+        <translation>[Ýöûŕ~~ šéŕvîçé~~~ àllöwš~~~ öñé~~ çöññéçtîöñ~~~~ àt~ à~ tîmé~~ àñd~~ ît~ îš~ îñ~ ûšé~~ bý~ à~ döwñlöàd~~~~. Pàûšé~~ à~ döwñlöàd~~~~ tö~ wàtçh~~ thîš~~?]</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use by a download. Pause a download to watch this?</source>
+        <translation>[Ýöûŕ~~ šéŕvîçé~~~ àllöwš~~~ %1 çöññéçtîöñš~~~~~ àt~ à~ tîmé~~ àñd~~ àll~~ öf~ thém~~ àŕé~~ îñ~ ûšé~~ bý~ à~ döwñlöàd~~~~. Pàûšé~~ à~ döwñlöàd~~~~ tö~ wàtçh~~ thîš~~?]</translation>
+    </message>
+    <message>
+        <source>Your service allows one connection at a time and it is in use.</source>
+        <translation>[Ýöûŕ~~ šéŕvîçé~~~ àllöwš~~~ öñé~~ çöññéçtîöñ~~~~ àt~ à~ tîmé~~ àñd~~ ît~ îš~ îñ~ ûšé~~.]</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use.</source>
+        <translation>[Ýöûŕ~~ šéŕvîçé~~~ àllöwš~~~ %1 çöññéçtîöñš~~~~~ àt~ à~ tîmé~~ àñd~~ àll~~ öf~ thém~~ àŕé~~ îñ~ ûšé~~.]</translation>
+    </message>
+</context>
+<context>
+    <name>ContinueRail</name>
+    <message>
+        <source>Continue watching</source>
+        <translation>[Çöñtîñûé~~~~ wàtçhîñg~~~~]</translation>
+    </message>
+    <message>
+        <source>Remove from Continue watching</source>
+        <translation>[Ŕémövé~~~ fŕöm~~ Çöñtîñûé~~~~ wàtçhîñg~~~~]</translation>
     </message>
 </context>
 <context>
@@ -743,6 +801,14 @@
         <source>This programme is already on its way to Downloads.</source>
         <translation>[Thîš~~ pŕögŕàmmé~~~~ îš~ àlŕéàdý~~~ öñ~ îtš~~ wàý~~ tö~ Döwñlöàdš~~~~.]</translation>
     </message>
+    <message>
+        <source>"%1" is scheduled to record at %2. Recordings only run while Pelicore is open. Close anyway?</source>
+        <translation>["%1" îš~ šçhédûléd~~~~ tö~ ŕéçöŕd~~~ àt~ %2. Ŕéçöŕdîñgš~~~~ öñlý~~ ŕûñ~~ whîlé~~ Pélîçöŕé~~~~ îš~ öpéñ~~. Çlöšé~~ àñýwàý~~~?~~~]</translation>
+    </message>
+    <message>
+        <source>%1 recordings are scheduled in the next %2 hours, the first "%3" at %4. Recordings only run while Pelicore is open. Close anyway?</source>
+        <translation>[%1 ŕéçöŕdîñgš~~~~ àŕé~~ šçhédûléd~~~~ îñ~ thé~~ ñéxt~~ %2 höûŕš~~, thé~~ fîŕšt~~ "%3" àt~ %4. Ŕéçöŕdîñgš~~~~ öñlý~~ ŕûñ~~ whîlé~~ Pélîçöŕé~~~~ îš~ öpéñ~~. Çlöšé~~ àñýwàý~~~?~~~~~~]</translation>
+    </message>
 </context>
 <context>
     <name>DownloadsScreen</name>
@@ -789,6 +855,10 @@
         <source>Download to this PC</source>
         <translation>[Döwñlöàd~~~~ tö~ thîš~~ PÇ~]</translation>
     </message>
+    <message>
+        <source>✓ Watched</source>
+        <translation>[✓ Wàtçhéd~~~]</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -802,6 +872,10 @@
     <message>
         <source>★ Favorites</source>
         <translation>[★ Fàvöŕîtéš~~~~]</translation>
+    </message>
+    <message>
+        <source>↺ Recently watched</source>
+        <translation>[↺ Ŕéçéñtlý~~~~ wàtçhéd~~~]</translation>
     </message>
 </context>
 <context>
@@ -859,6 +933,80 @@
     </message>
 </context>
 <context>
+    <name>GuideRecordChoice</name>
+    <message>
+        <source>Record</source>
+        <translation>[Ŕéçöŕd~~~]</translation>
+    </message>
+    <message>
+        <source>OK: choose   ·   Back: close</source>
+        <translation>[ÖK~: çhööšé~~~   ·   Bàçk~~: çlöšé~~~~]</translation>
+    </message>
+</context>
+<context>
+    <name>GuideRecorder</name>
+    <message>
+        <source>Don't record it</source>
+        <translation>[Döñ~~'t~ ŕéçöŕd~~~ ît~]</translation>
+    </message>
+    <message>
+        <source>Record it: %1 – %2</source>
+        <translation>[Ŕéçöŕd~~~ ît~: %1 – %2~~]</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>[Štöp~~ ŕéçöŕdîñg~~~~]</translation>
+    </message>
+    <message>
+        <source>Until it ends (%1)</source>
+        <translation>[Ûñtîl~~ ît~ éñdš~~ (%1)~]</translation>
+    </message>
+    <message>
+        <source>Until I stop it</source>
+        <translation>[Ûñtîl~~ Î~ štöp~~ ît~]</translation>
+    </message>
+    <message>
+        <source>30 min</source>
+        <translation>[30 mîñ~~]</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>[1 höûŕ~~]</translation>
+    </message>
+    <message>
+        <source>2 hours</source>
+        <translation>[2 höûŕš~~]</translation>
+    </message>
+    <message>
+        <source>Only a programme on air or still to come can be recorded.</source>
+        <translation>[Öñlý~~ à~ pŕögŕàmmé~~~~ öñ~ àîŕ~~ öŕ~ štîll~~ tö~ çömé~~ çàñ~~ bé~ ŕéçöŕdéd~~~~.]</translation>
+    </message>
+    <message>
+        <source>Recording stopped; it is kept in Downloads.</source>
+        <translation>[Ŕéçöŕdîñg~~~~ štöppéd~~~; ît~ îš~ képt~~ îñ~ Döwñlöàdš~~~~.]</translation>
+    </message>
+    <message>
+        <source>%1 will not be recorded.</source>
+        <translation>[%1 wîll~~ ñöt~~ bé~ ŕéçöŕdéd~~~~.]</translation>
+    </message>
+    <message>
+        <source>This programme could not be set to record.</source>
+        <translation>[Thîš~~ pŕögŕàmmé~~~~ çöûld~~ ñöt~~ bé~ šét~~ tö~ ŕéçöŕd~~~.]</translation>
+    </message>
+    <message>
+        <source>Recording %1 until %2; it is kept in Downloads.</source>
+        <translation>[Ŕéçöŕdîñg~~~~ %1 ûñtîl~~ %2; ît~ îš~ képt~~ îñ~ Döwñlöàdš~~~~.~~]</translation>
+    </message>
+    <message>
+        <source>%1 will be recorded from %2. Pelicore must be open then.</source>
+        <translation>[%1 wîll~~ bé~ ŕéçöŕdéd~~~~ fŕöm~~ %2. Pélîçöŕé~~~~ mûšt~~ bé~ öpéñ~~ théñ~~.~]</translation>
+    </message>
+    <message>
+        <source>Recording %1; it is kept in Downloads.</source>
+        <translation>[Ŕéçöŕdîñg~~~~ %1; ît~ îš~ képt~~ îñ~ Döwñlöàdš~~~~.~]</translation>
+    </message>
+</context>
+<context>
     <name>GuideScreen</name>
     <message>
         <source>TV GUIDE</source>
@@ -900,12 +1048,31 @@
         <source>Next: %1</source>
         <translation>[Ñéxt~~: %1]</translation>
     </message>
+    <message>
+        <source>R: record</source>
+        <translation>[Ŕ~: ŕéçöŕd~~~]</translation>
+    </message>
+    <message>
+        <source>R: stop recording</source>
+        <translation>[Ŕ~: štöp~~ ŕéçöŕdîñg~~~~]</translation>
+    </message>
+    <message>
+        <source>Set to record · R: cancel it</source>
+        <translation>[Šét~~ tö~ ŕéçöŕd~~~ · Ŕ~: çàñçél~~~ ît~]</translation>
+    </message>
 </context>
 <context>
     <name>HeroPlay</name>
     <message>
         <source>Play</source>
         <translation>[Plàý~~]</translation>
+    </message>
+</context>
+<context>
+    <name>Home</name>
+    <message>
+        <source>%1 min left</source>
+        <translation>[%1 mîñ~~ léft~~]</translation>
     </message>
 </context>
 <context>
@@ -1193,6 +1360,30 @@ Thàt~~ îš~ thé~~ pŕövîdéŕ~~~~'š~ šéŕvéŕ~~~, ñöt~~ thîš~~ dév
         <source>Couldn't switch to %1 — check the connection</source>
         <translation>[Çöûldñ~~~'t~ šwîtçh~~~ tö~ %1 — çhéçk~~ thé~~ çöññéçtîöñ~~~~]</translation>
     </message>
+    <message>
+        <source>Fit</source>
+        <translation>[Fît~~]</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>[Fîll~~]</translation>
+    </message>
+    <message>
+        <source>Stretch</source>
+        <translation>[Štŕétçh~~~]</translation>
+    </message>
+    <message>
+        <source>This stream has no other audio or subtitles</source>
+        <translation>[Thîš~~ štŕéàm~~~ hàš~~ ñö~ öthéŕ~~ àûdîö~~ öŕ~ šûbtîtléš~~~~]</translation>
+    </message>
+    <message>
+        <source>Track %1</source>
+        <translation>[Tŕàçk~~ %1]</translation>
+    </message>
+    <message>
+        <source>Subtitles off</source>
+        <translation>[Šûbtîtléš~~~~ öff~~]</translation>
+    </message>
 </context>
 <context>
     <name>PlayerController</name>
@@ -1203,6 +1394,25 @@ Thàt~~ îš~ thé~~ pŕövîdéŕ~~~~'š~ šéŕvéŕ~~~, ñöt~~ thîš~~ dév
     <message>
         <source>CH %1</source>
         <translation>[ÇH~ %1]</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerExtraButtons</name>
+    <message>
+        <source>Audio and subtitles</source>
+        <translation>[Àûdîö~~ àñd~~ šûbtîtléš~~~~]</translation>
+    </message>
+    <message>
+        <source>Picture: %1</source>
+        <translation>[Pîçtûŕé~~~: %1]</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>[Špééd~~]</translation>
+    </message>
+    <message>
+        <source>Stream information</source>
+        <translation>[Štŕéàm~~~ îñföŕmàtîöñ~~~~~]</translation>
     </message>
 </context>
 <context>
@@ -1270,6 +1480,10 @@ Thàt~~ îš~ thé~~ pŕövîdéŕ~~~~'š~ šéŕvéŕ~~~, ñöt~~ thîš~~ dév
         <source>Favorite Channels</source>
         <translation>[Fàvöŕîté~~~~ Çhàññélš~~~~]</translation>
     </message>
+    <message>
+        <source>Recently watched</source>
+        <translation>[Ŕéçéñtlý~~~~ wàtçhéd~~~]</translation>
+    </message>
 </context>
 <context>
     <name>RecordChoice</name>
@@ -1307,6 +1521,17 @@ Thàt~~ îš~ thé~~ pŕövîdéŕ~~~~'š~ šéŕvéŕ~~~, ñöt~~ thîš~~ dév
     <message>
         <source>Dismiss</source>
         <translation>[Dîšmîšš~~~]</translation>
+    </message>
+</context>
+<context>
+    <name>ResumeQuestion</name>
+    <message>
+        <source>You stopped this part way through.</source>
+        <translation>[Ýöû~~ štöppéd~~~ thîš~~ pàŕt~~ wàý~~ thŕöûgh~~~.]</translation>
+    </message>
+    <message>
+        <source>Start over</source>
+        <translation>[Štàŕt~~ övéŕ~~]</translation>
     </message>
 </context>
 <context>
@@ -1962,6 +2187,26 @@ Ask your provider to activate:  %1</source>
         <source>Plays virtually any movie. May flicker on low-end boxes.</source>
         <translation>[Plàýš~~ vîŕtûàllý~~~~ àñý~~ mövîé~~. Màý~~ flîçkéŕ~~~ öñ~ löw~~-éñd~~ böxéš~~.]</translation>
     </message>
+    <message>
+        <source>%1 — OK changes it</source>
+        <translation>[%1 — ÖK~ çhàñgéš~~~ ît~~]</translation>
+    </message>
+    <message>
+        <source>Off — OK changes it</source>
+        <translation>[Öff~~ — ÖK~ çhàñgéš~~~ ît~]</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>[Làñgûàgéš~~~~]</translation>
+    </message>
+    <message>
+        <source>Preferred audio language</source>
+        <translation>[Pŕéféŕŕéd~~~~ àûdîö~~ làñgûàgé~~~~]</translation>
+    </message>
+    <message>
+        <source>Preferred subtitle language</source>
+        <translation>[Pŕéféŕŕéd~~~~ šûbtîtlé~~~~ làñgûàgé~~~~]</translation>
+    </message>
 </context>
 <context>
     <name>SettingsController</name>
@@ -2100,6 +2345,53 @@ Ask your provider to activate:  %1</source>
     </message>
 </context>
 <context>
+    <name>StreamInfoOverlay</name>
+    <message>
+        <source>Resolution</source>
+        <translation>[Ŕéšölûtîöñ~~~~]</translation>
+    </message>
+    <message>
+        <source>%1×%2 at %3 fps</source>
+        <translation>[%1×%2 àt~ %3 fpš~~~]</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>[Vîdéö~~]</translation>
+    </message>
+    <message>
+        <source>%1, %2 kbit/s</source>
+        <translation>[%1, %2 kbît~~/š~~]</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>[Àûdîö~~]</translation>
+    </message>
+    <message>
+        <source>Decoding</source>
+        <translation>[Déçödîñg~~~~]</translation>
+    </message>
+    <message>
+        <source>Graphics card (%1)</source>
+        <translation>[Gŕàphîçš~~~~ çàŕd~~ (%1)]</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>[Pŕöçéššöŕ~~~~]</translation>
+    </message>
+    <message>
+        <source>Dropped frames</source>
+        <translation>[Dŕöppéd~~~ fŕàméš~~~]</translation>
+    </message>
+    <message>
+        <source>Buffer</source>
+        <translation>[Bûfféŕ~~~]</translation>
+    </message>
+    <message>
+        <source>%1 s ahead (%2 MiB)</source>
+        <translation>[%1 š~ àhéàd~~ (%2 MîB~~)~]</translation>
+    </message>
+</context>
+<context>
     <name>TopBar</name>
     <message>
         <source>Home</source>
@@ -2150,10 +2442,43 @@ Ask your provider to activate:  %1</source>
     </message>
 </context>
 <context>
+    <name>TrackPicker</name>
+    <message>
+        <source>AUDIO AND SUBTITLES</source>
+        <translation>[ÀÛDÎÖ~~ ÀÑD~~ ŠÛBTÎTLÉŠ~~~~]</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>[Àûdîö~~]</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>[Šûbtîtléš~~~~]</translation>
+    </message>
+</context>
+<context>
     <name>TvField</name>
     <message>
         <source>Required</source>
         <translation>[Ŕéqûîŕéd~~~~]</translation>
+    </message>
+</context>
+<context>
+    <name>Watch</name>
+    <message>
+        <source>This download is no longer saved.</source>
+        <translation>[Thîš~~ döwñlöàd~~~~ îš~ ñö~ löñgéŕ~~~ šàvéd~~.]</translation>
+    </message>
+    <message>
+        <source>This title can no longer be opened.</source>
+        <translation>[Thîš~~ tîtlé~~ çàñ~~ ñö~ löñgéŕ~~~ bé~ öpéñéd~~~.]</translation>
+    </message>
+</context>
+<context>
+    <name>WatchSession</name>
+    <message>
+        <source>Resume from %1</source>
+        <translation>[Ŕéšûmé~~~ fŕöm~~ %1]</translation>
     </message>
 </context>
 <context>

@@ -232,6 +232,10 @@
         <source>Downloads</source>
         <translation>Загрузки</translation>
     </message>
+    <message>
+        <source>TV guide</source>
+        <translation>Телегид</translation>
+    </message>
 </context>
 <context>
     <name>ClassicTopBar</name>
@@ -249,6 +253,60 @@
     <message>
         <source>OK</source>
         <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>Connections</name>
+    <message>
+        <source>Your service allows one connection at a time and it is in use; this starts when one is free.</source>
+        <translation>Ваш сервис разрешает одно подключение одновременно, и оно занято; это начнётся, когда оно освободится.</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use; this starts when one is free.</source>
+        <translation>Ваш сервис разрешает подключений одновременно: %1, и все заняты; это начнётся, когда одно освободится.</translation>
+    </message>
+    <message>
+        <source>Your service allows one connection at a time and it is in use by a download, so there is no preview.</source>
+        <translation>Ваш сервис разрешает одно подключение одновременно, и его занимает загрузка, поэтому предпросмотра нет.</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use by a download, so there is no preview.</source>
+        <translation>Ваш сервис разрешает подключений одновременно: %1, и все заняты загрузками, поэтому предпросмотра нет.</translation>
+    </message>
+    <message>
+        <source>Your service allows one connection at a time and it is in use, so there is no preview.</source>
+        <translation>Ваш сервис разрешает одно подключение одновременно, и оно занято, поэтому предпросмотра нет.</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use, so there is no preview.</source>
+        <translation>Ваш сервис разрешает подключений одновременно: %1, и все заняты, поэтому предпросмотра нет.</translation>
+    </message>
+    <message>
+        <source>Your service allows one connection at a time and it is in use by a download. Pause a download to watch this?</source>
+        <translation>Ваш сервис разрешает одно подключение одновременно, и его занимает загрузка. Приостановить загрузку, чтобы смотреть?</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use by a download. Pause a download to watch this?</source>
+        <translation>Ваш сервис разрешает подключений одновременно: %1, и все заняты загрузками. Приостановить загрузку, чтобы смотреть?</translation>
+    </message>
+    <message>
+        <source>Your service allows one connection at a time and it is in use.</source>
+        <translation>Ваш сервис разрешает одно подключение одновременно, и оно занято.</translation>
+    </message>
+    <message>
+        <source>Your service allows %1 connections at a time and all of them are in use.</source>
+        <translation>Ваш сервис разрешает подключений одновременно: %1, и все заняты.</translation>
+    </message>
+</context>
+<context>
+    <name>ContinueRail</name>
+    <message>
+        <source>Continue watching</source>
+        <translation>Продолжить просмотр</translation>
+    </message>
+    <message>
+        <source>Remove from Continue watching</source>
+        <translation>Убрать из «Продолжить просмотр»</translation>
     </message>
 </context>
 <context>
@@ -745,6 +803,14 @@
         <source>This programme is already on its way to Downloads.</source>
         <translation>Эта передача уже загружается в «Загрузки».</translation>
     </message>
+    <message>
+        <source>"%1" is scheduled to record at %2. Recordings only run while Pelicore is open. Close anyway?</source>
+        <translation>Запись «%1» запланирована на %2. Записи идут, только пока Pelicore открыт. Всё равно закрыть?</translation>
+    </message>
+    <message>
+        <source>%1 recordings are scheduled in the next %2 hours, the first "%3" at %4. Recordings only run while Pelicore is open. Close anyway?</source>
+        <translation>Записей, запланированных на ближайшие %2 ч: %1, первая — «%3» в %4. Записи идут, только пока Pelicore открыт. Всё равно закрыть?</translation>
+    </message>
 </context>
 <context>
     <name>DownloadsScreen</name>
@@ -791,6 +857,10 @@
         <source>Download to this PC</source>
         <translation>Скачать на этот компьютер</translation>
     </message>
+    <message>
+        <source>✓ Watched</source>
+        <translation>✓ Просмотрено</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -804,6 +874,10 @@
     <message>
         <source>★ Favorites</source>
         <translation>★ Избранное</translation>
+    </message>
+    <message>
+        <source>↺ Recently watched</source>
+        <translation>↺ Недавно смотрели</translation>
     </message>
 </context>
 <context>
@@ -861,6 +935,80 @@
     </message>
 </context>
 <context>
+    <name>GuideRecordChoice</name>
+    <message>
+        <source>Record</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>OK: choose   ·   Back: close</source>
+        <translation>OK: выбрать   ·   Назад: закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>GuideRecorder</name>
+    <message>
+        <source>Don't record it</source>
+        <translation>Не записывать</translation>
+    </message>
+    <message>
+        <source>Record it: %1 – %2</source>
+        <translation>Записать: %1 – %2</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>Until it ends (%1)</source>
+        <translation>До конца передачи (%1)</translation>
+    </message>
+    <message>
+        <source>Until I stop it</source>
+        <translation>Пока я не остановлю</translation>
+    </message>
+    <message>
+        <source>30 min</source>
+        <translation>30 мин</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 час</translation>
+    </message>
+    <message>
+        <source>2 hours</source>
+        <translation>2 часа</translation>
+    </message>
+    <message>
+        <source>Only a programme on air or still to come can be recorded.</source>
+        <translation>Записать можно только передачу, которая идёт сейчас или ещё будет.</translation>
+    </message>
+    <message>
+        <source>Recording stopped; it is kept in Downloads.</source>
+        <translation>Запись остановлена; она сохранена в «Загрузках».</translation>
+    </message>
+    <message>
+        <source>%1 will not be recorded.</source>
+        <translation>«%1» не будет записана.</translation>
+    </message>
+    <message>
+        <source>This programme could not be set to record.</source>
+        <translation>Не удалось запланировать запись этой передачи.</translation>
+    </message>
+    <message>
+        <source>Recording %1 until %2; it is kept in Downloads.</source>
+        <translation>Идёт запись «%1» до %2; она сохранится в «Загрузках».</translation>
+    </message>
+    <message>
+        <source>%1 will be recorded from %2. Pelicore must be open then.</source>
+        <translation>«%1» будет записана с %2. Pelicore в это время должен быть открыт.</translation>
+    </message>
+    <message>
+        <source>Recording %1; it is kept in Downloads.</source>
+        <translation>Идёт запись «%1»; она сохранится в «Загрузках».</translation>
+    </message>
+</context>
+<context>
     <name>GuideScreen</name>
     <message>
         <source>TV GUIDE</source>
@@ -902,12 +1050,31 @@
         <source>Next: %1</source>
         <translation>Далее: %1</translation>
     </message>
+    <message>
+        <source>R: record</source>
+        <translation>R: записать</translation>
+    </message>
+    <message>
+        <source>R: stop recording</source>
+        <translation>R: остановить запись</translation>
+    </message>
+    <message>
+        <source>Set to record · R: cancel it</source>
+        <translation>Запись запланирована · R: отменить</translation>
+    </message>
 </context>
 <context>
     <name>HeroPlay</name>
     <message>
         <source>Play</source>
         <translation>Смотреть</translation>
+    </message>
+</context>
+<context>
+    <name>Home</name>
+    <message>
+        <source>%1 min left</source>
+        <translation>осталось %1 мин</translation>
     </message>
 </context>
 <context>
@@ -1195,6 +1362,30 @@ That is the provider's server, not this device or network. Try again in a little
         <source>Couldn't switch to %1 — check the connection</source>
         <translation>Не удалось переключиться на %1 — проверьте подключение</translation>
     </message>
+    <message>
+        <source>Fit</source>
+        <translation>Вписать</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Заполнить</translation>
+    </message>
+    <message>
+        <source>Stretch</source>
+        <translation>Растянуть</translation>
+    </message>
+    <message>
+        <source>This stream has no other audio or subtitles</source>
+        <translation>В этом потоке нет других звуковых дорожек и субтитров</translation>
+    </message>
+    <message>
+        <source>Track %1</source>
+        <translation>Дорожка %1</translation>
+    </message>
+    <message>
+        <source>Subtitles off</source>
+        <translation>Субтитры выключены</translation>
+    </message>
 </context>
 <context>
     <name>PlayerController</name>
@@ -1205,6 +1396,25 @@ That is the provider's server, not this device or network. Try again in a little
     <message>
         <source>CH %1</source>
         <translation>К %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerExtraButtons</name>
+    <message>
+        <source>Audio and subtitles</source>
+        <translation>Звук и субтитры</translation>
+    </message>
+    <message>
+        <source>Picture: %1</source>
+        <translation>Изображение: %1</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>Stream information</source>
+        <translation>Сведения о потоке</translation>
     </message>
 </context>
 <context>
@@ -1255,7 +1465,7 @@ That is the provider's server, not this device or network. Try again in a little
     </message>
     <message>
         <source>Record</source>
-        <translation>Записать</translation>
+        <translation>Запись</translation>
     </message>
     <message>
         <source>Reconnecting… (attempt %1 of %2)</source>
@@ -1272,12 +1482,16 @@ That is the provider's server, not this device or network. Try again in a little
         <source>Favorite Channels</source>
         <translation>Избранное</translation>
     </message>
+    <message>
+        <source>Recently watched</source>
+        <translation>Недавно смотрели</translation>
+    </message>
 </context>
 <context>
     <name>RecordChoice</name>
     <message>
         <source>Until I stop it</source>
-        <translation>Пока не остановлю</translation>
+        <translation>Пока я не остановлю</translation>
     </message>
     <message>
         <source>%1 min</source>
@@ -1309,6 +1523,17 @@ That is the provider's server, not this device or network. Try again in a little
     <message>
         <source>Dismiss</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>ResumeQuestion</name>
+    <message>
+        <source>You stopped this part way through.</source>
+        <translation>Вы остановились на середине.</translation>
+    </message>
+    <message>
+        <source>Start over</source>
+        <translation>Начать сначала</translation>
     </message>
 </context>
 <context>
@@ -1966,6 +2191,26 @@ Ask your provider to activate:  %1</source>
         <source>Plays virtually any movie. May flicker on low-end boxes.</source>
         <translation>Воспроизводит практически любой фильм. На слабых приставках возможно мерцание.</translation>
     </message>
+    <message>
+        <source>%1 — OK changes it</source>
+        <translation>%1 — OK меняет</translation>
+    </message>
+    <message>
+        <source>Off — OK changes it</source>
+        <translation>Выкл. — OK меняет</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Языки</translation>
+    </message>
+    <message>
+        <source>Preferred audio language</source>
+        <translation>Предпочитаемый язык звука</translation>
+    </message>
+    <message>
+        <source>Preferred subtitle language</source>
+        <translation>Предпочитаемый язык субтитров</translation>
+    </message>
 </context>
 <context>
     <name>SettingsController</name>
@@ -2104,6 +2349,53 @@ Ask your provider to activate:  %1</source>
     </message>
 </context>
 <context>
+    <name>StreamInfoOverlay</name>
+    <message>
+        <source>Resolution</source>
+        <translation>Разрешение</translation>
+    </message>
+    <message>
+        <source>%1×%2 at %3 fps</source>
+        <translation>%1×%2, %3 кадр/с</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>%1, %2 kbit/s</source>
+        <translation>%1, %2 кбит/с</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>Decoding</source>
+        <translation>Декодирование</translation>
+    </message>
+    <message>
+        <source>Graphics card (%1)</source>
+        <translation>Видеокарта (%1)</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Процессор</translation>
+    </message>
+    <message>
+        <source>Dropped frames</source>
+        <translation>Пропущенные кадры</translation>
+    </message>
+    <message>
+        <source>Buffer</source>
+        <translation>Буфер</translation>
+    </message>
+    <message>
+        <source>%1 s ahead (%2 MiB)</source>
+        <translation>%1 с вперёд (%2 МиБ)</translation>
+    </message>
+</context>
+<context>
     <name>TopBar</name>
     <message>
         <source>Home</source>
@@ -2154,10 +2446,43 @@ Ask your provider to activate:  %1</source>
     </message>
 </context>
 <context>
+    <name>TrackPicker</name>
+    <message>
+        <source>AUDIO AND SUBTITLES</source>
+        <translation>ЗВУК И СУБТИТРЫ</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Субтитры</translation>
+    </message>
+</context>
+<context>
     <name>TvField</name>
     <message>
         <source>Required</source>
         <translation>Обязательно</translation>
+    </message>
+</context>
+<context>
+    <name>Watch</name>
+    <message>
+        <source>This download is no longer saved.</source>
+        <translation>Эта загрузка больше не сохранена.</translation>
+    </message>
+    <message>
+        <source>This title can no longer be opened.</source>
+        <translation>Этот фильм больше не открывается.</translation>
+    </message>
+</context>
+<context>
+    <name>WatchSession</name>
+    <message>
+        <source>Resume from %1</source>
+        <translation>Продолжить с %1</translation>
     </message>
 </context>
 <context>
