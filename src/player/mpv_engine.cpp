@@ -651,11 +651,11 @@ void MpvEngine::openAddress(const QString &address, const QHash<QString, QString
                 continue;
             lines << (it.key() + QStringLiteral(": ") + it.value()).toUtf8();
         }
-        queueLoad({address, lines, false});
+        queueLoad({address, lines, false, std::exchange(m_nextStart, std::nullopt)});
     } else if (web && m_wrapUrl) {
-        queueLoad({m_wrapUrl(address), {}, false});
+        queueLoad({m_wrapUrl(address), {}, false, std::exchange(m_nextStart, std::nullopt)});
     } else {
-        queueLoad({address, {}, false});
+        queueLoad({address, {}, false, std::exchange(m_nextStart, std::nullopt)});
     }
 }
 
@@ -663,7 +663,13 @@ void MpvEngine::openFile(const QString &path)
 {
     if (!beginOpen({path, {}, true}))
         return;
-    queueLoad({path, {}, true});
+    queueLoad({path, {}, true, std::exchange(m_nextStart, std::nullopt)});
+}
+
+bool MpvEngine::startNextOpenAt(std::chrono::milliseconds position)
+{
+    m_nextStart = position.count() > 0 ? std::optional(position) : std::nullopt;
+    return true;
 }
 
 void MpvEngine::queueLoad(Load load)
@@ -687,6 +693,8 @@ void MpvEngine::flushPendingLoad()
     // player picks the preferred ones from the list once it arrives.
     writeOption("aid", "auto");
     writeOption("sid", "auto");
+    // The option outlives the file: every open sets it, to none by default.
+    writeOption("start", load.start ? QByteArray::number(double(load.start->count()) / 1000.0, 'f', 3) : QByteArray("none"));
     loadMedia(load.target, load.headerLines);
     m_player->setPropertyFlag("pause", false);
 }

@@ -117,6 +117,7 @@ public:
     void selectTrack(TrackKind kind, int id) override;
     void setPictureMode(PictureMode mode) override;
     void setSpeed(double speed) override;
+    bool startNextOpenAt(std::chrono::milliseconds position) override;
 
     // Network streams opened without headers are read through this; without
     // one they are read directly.
@@ -182,6 +183,7 @@ private:
         QString target;
         QList<QByteArray> headerLines;
         bool localFile = false;
+        std::optional<std::chrono::milliseconds> start;
     };
     struct KeptOpen
     {
@@ -195,6 +197,8 @@ private:
     void queueLoad(Load load);
 
     std::optional<Load> m_pendingLoad;
+
+    std::optional<std::chrono::milliseconds> m_nextStart;
     bool m_waitingForLibrary = false;
     std::optional<KeptOpen> m_openAfterLoad;
     std::optional<VideoFit> m_fit;

@@ -63,6 +63,7 @@ void VideoEngine::forgetStream()
 void VideoEngine::selectTrack(TrackKind, int) {}
 void VideoEngine::setPictureMode(PictureMode) {}
 void VideoEngine::setSpeed(double) {}
+bool VideoEngine::startNextOpenAt(std::chrono::milliseconds) { return false; }
 
 void VideoEngine::setTracks(const QList<MediaTrack> &tracks)
 {

@@ -62,6 +62,10 @@ public:
     virtual void setPictureMode(PictureMode mode);
     // 1.0 is normal speed.
     virtual void setSpeed(double speed);
+    // Where the next open begins (a film resumed). True when the engine
+    // starts there itself, so nothing of the beginning shows first; the base
+    // cannot, and the caller seeks once the picture shows.
+    virtual bool startNextOpenAt(std::chrono::milliseconds position);
     const QList<MediaTrack> &tracks() const { return m_tracks; }
     const BufferRange &buffer() const { return m_buffer; }
     const StreamInfo &info() const { return m_info; }

@@ -150,8 +150,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         const QDir dir(QStringLiteral(PELICORE_FIXTURES_DIR "/m3u/guides"));
-        for (const QString &f : dir.entryList({QStringLiteral("*.xml")}, QDir::Files))
+        const QStringList files = dir.entryList({QStringLiteral("*.xml")}, QDir::Files);
+        for (const QString &f : files)
             QTest::newRow(qPrintable(f)) << dir.filePath(f);
+        // A row without a file skips the test (no rows at all would abort it).
+        if (files.isEmpty())
+            QTest::newRow("absent") << QString();
     }
     void recordedGuides()
     {
@@ -317,7 +321,7 @@ private slots:
         const XmltvGuide::Wanted wanted = wantedOf(doc);
         QRandomGenerator rng(42);
         constexpr int kRounds = 1000;
-        const char alphabet[] = "<>&;\"'/=!?[]-#x \n\r\t\x01\xC3\xA9\x80aZ0";
+        const char alphabet[] = "<>&;\"'/=!?[]-#x \n\r\t\x01\xC3\xA9\x80" "aZ0";
         int differ = 0;
         int stricter = 0;
         QString first;

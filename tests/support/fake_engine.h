@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 // A video engine that plays nothing: it records what it is asked to do and
 // reports the state changes a test scripts.
@@ -17,6 +19,8 @@ public:
         QString url;
         QHash<QString, QString> headers;
         bool localFile = false;
+        // Where the open was asked to begin, for an engine that starts there.
+        std::optional<qint64> startMs;
     };
     // What outlives the engine (the player deletes it when it closes).
     struct Log
@@ -31,6 +35,8 @@ public:
         QList<PictureMode> pictureModes;
         QList<double> speeds;
         int plays = 0;
+        // Whether the engine starts an open at a position itself.
+        bool startsItself = false;
 
         // The addresses opened, in their order.
         QStringList urls() const
@@ -57,6 +63,12 @@ public:
     }
     void setPictureMode(PictureMode mode) override { m_log->pictureModes.append(mode); }
     void setSpeed(double speed) override { m_log->speeds.append(speed); }
+    bool startNextOpenAt(std::chrono::milliseconds position) override
+    {
+        if (m_log->startsItself)
+            m_nextStart = position.count();
+        return m_log->startsItself;
+    }
     void reportTracks(const QList<MediaTrack> &list) { setTracks(list); }
     void reportBuffer(const BufferRange &range) { setBuffer(range); }
     void reportInfo(const StreamInfo &value) { setInfo(value); }
@@ -93,12 +105,12 @@ protected:
     // Only what the engine's address check let through arrives here.
     void openAddress(const QString &url, const QHash<QString, QString> &headers) override
     {
-        m_log->opens.append({url, headers, false});
+        m_log->opens.append({url, headers, false, std::exchange(m_nextStart, std::nullopt)});
         reset();
     }
     void openFile(const QString &path) override
     {
-        m_log->opens.append({path, {}, true});
+        m_log->opens.append({path, {}, true, std::exchange(m_nextStart, std::nullopt)});
         reset();
     }
 
@@ -111,4 +123,5 @@ private:
         updateState(change);
     }
     std::shared_ptr<Log> m_log;
+    std::optional<qint64> m_nextStart;
 };

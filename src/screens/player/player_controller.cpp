@@ -192,6 +192,10 @@ void PlayerController::openScreen()
         m_appState, m_request->watchItem(),
         [this](std::optional<qint64> at) {
             m_replayAtMs = at;
+            // An engine that starts there itself needs no seek after the
+            // first picture (and shows nothing of the beginning).
+            if (at && m_engine && m_engine->startNextOpenAt(std::chrono::milliseconds(*at)))
+                m_replayAtMs.reset();
             openStream();
         },
         [this] { close(); }, &PlayerController::formatTime);

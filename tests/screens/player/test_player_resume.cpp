@@ -118,23 +118,29 @@ private slots:
         clock.reset();
     }
 
-    // A title stopped part way: nothing opens until the answer; Resume seeks
-    // to the place once the picture shows, Start over does not, Back closes.
+    // A title stopped part way: nothing opens until the answer; Resume opens
+    // at the place (an engine that cannot start there seeks once the picture
+    // shows), Start over opens at the beginning, Back closes.
     void questionBeforeOpening_data()
     {
         QTest::addColumn<qint64>("storedMs");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("text");
-        QTest::newRow("resume, minutes") << qint64(42 * 60'000 + 10'000) << "resume" << "Resume from 42:10";
-        QTest::newRow("resume, hours") << qint64(3'723'000) << "resume" << "Resume from 1:02:03";
-        QTest::newRow("start over") << qint64(600'000) << "over" << "Resume from 10:00";
-        QTest::newRow("back") << qint64(600'000) << "back" << "Resume from 10:00";
+        QTest::addColumn<bool>("startsItself");
+        QTest::newRow("resume, minutes") << qint64(42 * 60'000 + 10'000) << "resume" << "Resume from 42:10" << false;
+        QTest::newRow("resume, hours") << qint64(3'723'000) << "resume" << "Resume from 1:02:03" << false;
+        QTest::newRow("resume, the engine starts there") << qint64(600'000) << "resume" << "Resume from 10:00" << true;
+        QTest::newRow("start over") << qint64(600'000) << "over" << "Resume from 10:00" << false;
+        QTest::newRow("start over, the engine could start there") << qint64(600'000) << "over" << "Resume from 10:00" << true;
+        QTest::newRow("back") << qint64(600'000) << "back" << "Resume from 10:00" << false;
     }
     void questionBeforeOpening()
     {
         QFETCH(qint64, storedMs);
         QFETCH(QString, answer);
         QFETCH(QString, text);
+        QFETCH(bool, startsItself);
+        log->startsItself = startsItself;
         state->watchProgress().record(film(), storedMs, kFilmMs, 100);
         openFilm();
         WatchSession *watch = player->watch();
@@ -162,8 +168,15 @@ private slots:
         QVERIFY(!watch->asked());
         QCOMPARE(opens(), 1);
         QVERIFY(log->seeks.isEmpty());
+        const bool resumed = answer == QLatin1String("resume");
+        QCOMPARE(log->opens.first().startMs, resumed && startsItself ? std::optional<qint64>(storedMs) : std::nullopt);
         engine->reportPicture();
-        QCOMPARE(log->seeks, answer == QLatin1String("resume") ? QList<qint64>{storedMs} : QList<qint64>{});
+        QCOMPARE(log->seeks, resumed && !startsItself ? QList<qint64>{storedMs} : QList<qint64>{});
+        // Closed at once: the place the engine started at is what is kept.
+        engine->reportPosition(resumed ? storedMs : 0, kFilmMs);
+        player->close();
+        if (resumed)
+            QCOMPARE(state->watchProgress().resumePosition(service(), film().key), std::optional<qint64>(storedMs));
     }
 
     void noQuestionWithoutAPlace()
