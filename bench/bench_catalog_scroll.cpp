@@ -60,8 +60,11 @@
 #include <vector>
 
 #include "pelicore_qml_plugins.h"
+#include "frame_measure.h"
 
 namespace {
+
+using namespace frame_measure;
 
 constexpr int kFilms = 100'000;
 constexpr int kIdleFrames = 600;
@@ -229,38 +232,9 @@ private:
     QString m_posterBase;
 };
 
-bool spinUntil(const std::function<bool()> &done, qint64 limitMs = 30'000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 void spinFor(qint64 ms)
 {
     spinUntil([] { return false; }, ms);
-}
-
-double residentMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-QString load()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().trimmed()) : QString();
 }
 
 qint64 folderBytes(const QString &path)
@@ -271,57 +245,6 @@ qint64 folderBytes(const QString &path)
         total += info.isDir() ? folderBytes(info.filePath()) : info.size();
     }
     return total;
-}
-
-// Swap times, written on the render thread.
-struct FrameLog
-{
-    QElapsedTimer clock;
-    std::mutex mutex;
-    std::vector<qint64> swaps;
-    bool recording = false;
-
-    void swapped()
-    {
-        std::lock_guard lock(mutex);
-        if (recording)
-            swaps.push_back(clock.nsecsElapsed());
-    }
-    void start()
-    {
-        std::lock_guard lock(mutex);
-        swaps.clear();
-        swaps.reserve(100'000);
-        recording = true;
-    }
-    std::vector<double> stop()
-    {
-        std::lock_guard lock(mutex);
-        recording = false;
-        std::vector<double> gaps;
-        for (size_t i = 1; i < swaps.size(); ++i)
-            gaps.push_back((swaps[i] - swaps[i - 1]) / 1e6);
-        return gaps;
-    }
-    size_t count()
-    {
-        std::lock_guard lock(mutex);
-        return swaps.size();
-    }
-};
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size())) - 1));
-    return v[i];
-}
-
-double maxOf(const std::vector<double> &v)
-{
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
 int countOver(const std::vector<double> &v, double ms)
