@@ -119,17 +119,7 @@ private slots:
         // Two downloads at once (the setting).
         Storage(dataDir()).saveDownloadsAtOnce(2);
         QVERIFY2(startProgram(), "the program did not start");
-        E2E_WAIT(screen() == QLatin1String("LoginScreen"), "the login screen");
-        E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the server field");
-        QVERIFY(m_app->typeText(m_demo->baseUrl()));
-        E2E_KEYS(QStringLiteral("Down"));
-        E2E_WAIT(focusLabel() == QLatin1String("Username"), "the focus on the username field");
-        QVERIFY(m_app->typeText(m_demo->username()));
-        E2E_KEYS(QStringLiteral("Down"));
-        E2E_WAIT(focusLabel() == QLatin1String("Password"), "the focus on the password field");
-        QVERIFY(m_app->typeText(m_demo->password()));
-        E2E_KEYS(QStringLiteral("Return"));
-        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
+        E2E_DO(loginByKeys());
         QCOMPARE(downloadsAction(), QStringLiteral("Downloads"));
 
         // A season of a series, queued from its detail screen.
@@ -162,12 +152,13 @@ private slots:
         E2E_WAIT(value(QStringLiteral("inProgressFacts"), QStringLiteral("text")).toString().startsWith(QLatin1String("Downloading")),
                  "a download running");
         shot(QStringLiteral("in-progress"));
-        // The last one is paused by keys: Tab walks to its Pause button.
+        // The last one is paused by the arrows alone: Down from the header
+        // goes row by row through the Pause buttons.
         const int rows = count(QStringLiteral("inProgressList"));
         if (rows >= 2) {
             const QString row = QStringLiteral("inProgressRow%1").arg(rows - 1);
-            E2E_CHECK(stepUntil(QStringLiteral("Tab"),
-                                [&] { return focusName() == QLatin1String("pauseDownload") && focusInside(row); }, 20),
+            E2E_CHECK(stepUntil(QStringLiteral("Down"),
+                                [&] { return focusName() == QLatin1String("pauseDownload") && focusInside(row); }, rows + 2),
                       QStringLiteral("the focus on the last row's Pause"));
             E2E_KEYS(QStringLiteral("Return"));
             E2E_WAIT(focusName() == QLatin1String("resumeDownload") || shown(QStringLiteral("resumeDownload")), "the row paused");

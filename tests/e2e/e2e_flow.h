@@ -128,6 +128,21 @@ protected:
             qWarning("No screenshot for %s", qPrintable(path));
     }
     // Presses `key` until the focus is where `arrived` says, at most `limit` times.
+    // The demo service typed into the login form by keys, up to the home screen.
+    void loginByKeys()
+    {
+        E2E_WAIT(screen() == QLatin1String("LoginScreen"), "the login screen");
+        E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the server field");
+        QVERIFY(m_app->typeText(m_demo->baseUrl()));
+        E2E_KEYS(QStringLiteral("Down"));
+        E2E_WAIT(focusLabel() == QLatin1String("Username"), "the focus on the username field");
+        QVERIFY(m_app->typeText(m_demo->username()));
+        E2E_KEYS(QStringLiteral("Down"));
+        E2E_WAIT(focusLabel() == QLatin1String("Password"), "the focus on the password field");
+        QVERIFY(m_app->typeText(m_demo->password()));
+        E2E_KEYS(QStringLiteral("Return"));
+        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
+    }
     bool stepUntil(const QString &key, const std::function<bool()> &arrived, int limit)
     {
         for (int i = 0; i < limit; ++i) {

@@ -69,17 +69,7 @@ private slots:
         QVERIFY2(m_app->start(), "the program did not start");
 
         // The demo, typed into the login form.
-        E2E_WAIT(screen() == QLatin1String("LoginScreen"), "the login screen");
-        E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the server field");
-        QVERIFY(m_app->typeText(m_demo->baseUrl()));
-        E2E_KEYS(QStringLiteral("Down"));
-        E2E_WAIT(focusLabel() == QLatin1String("Username"), "the focus on the username field");
-        QVERIFY(m_app->typeText(m_demo->username()));
-        E2E_KEYS(QStringLiteral("Down"));
-        E2E_WAIT(focusLabel() == QLatin1String("Password"), "the focus on the password field");
-        QVERIFY(m_app->typeText(m_demo->password()));
-        E2E_KEYS(QStringLiteral("Return"));
-        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
+        E2E_DO(loginByKeys());
 
         // The Guide key (G) opens the grid at now, on the first channel.
         E2E_KEYS(QStringLiteral("g"));

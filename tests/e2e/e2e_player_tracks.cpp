@@ -65,15 +65,7 @@ private slots:
         QVERIFY2(m_demo->start(), qPrintable(m_demo->output()));
         m_flow = QStringLiteral("login");
         QVERIFY2(startProgram(), "the program did not start");
-        E2E_WAIT(screen() == QLatin1String("LoginScreen"), "the login screen");
-        E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the server field");
-        QVERIFY(m_app->typeText(m_demo->baseUrl()));
-        E2E_KEYS(QStringLiteral("Down"));
-        QVERIFY(m_app->typeText(m_demo->username()));
-        E2E_KEYS(QStringLiteral("Down"));
-        QVERIFY(m_app->typeText(m_demo->password()));
-        E2E_KEYS(QStringLiteral("Return"));
-        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
+        E2E_DO(loginByKeys());
     }
     void cleanupTestCase()
     {
@@ -99,7 +91,8 @@ private slots:
         QTest::qWait(15'000);
         E2E_WAIT(!extras(QStringLiteral("atLiveEdge")).toBool(), "the paused channel behind live");
         const double behind = extras(QStringLiteral("behindLiveMs")).toDouble();
-        E2E_CHECK(behind >= 15'000, QStringLiteral("15 s paused are 15 s behind live, not %1 ms").arg(behind));
+        // The newest point grows a whole 2 s part at a time: one part's leeway.
+        E2E_CHECK(behind >= 13'000, QStringLiteral("15 s paused are about 15 s behind live, not %1 ms").arg(behind));
         E2E_CHECK(std::abs(position() - pausedAt) < 1'000, QStringLiteral("the position kept while paused"));
         // The controls faded out meanwhile: OK brings them back, with the bar.
         E2E_DO(focusPlayPause());

@@ -88,20 +88,6 @@ class E2eRecording : public E2eFlow
         const quint32 id = m_app->ask("window").value(QStringLiteral("id")).toString().toUInt(&ok);
         return ok && sendWindowManagerClose(id);
     }
-    void login()
-    {
-        E2E_WAIT(screen() == QLatin1String("LoginScreen"), "the login screen");
-        E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the server field");
-        QVERIFY(m_app->typeText(m_demo->baseUrl()));
-        E2E_KEYS(QStringLiteral("Down"));
-        E2E_WAIT(focusLabel() == QLatin1String("Username"), "the focus on the username field");
-        QVERIFY(m_app->typeText(m_demo->username()));
-        E2E_KEYS(QStringLiteral("Down"));
-        E2E_WAIT(focusLabel() == QLatin1String("Password"), "the focus on the password field");
-        QVERIFY(m_app->typeText(m_demo->password()));
-        E2E_KEYS(QStringLiteral("Return"));
-        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
-    }
 
 private slots:
     void initTestCase()
@@ -127,7 +113,7 @@ private slots:
         m_flow = QString::fromLatin1(QTest::currentTestFunction());
         QDir(QStringLiteral(PELICORE_E2E_DIR "/shots/") + m_flow).removeRecursively();
         QVERIFY2(startProgram(), "the program did not start");
-        E2E_DO(login());
+        E2E_DO(loginByKeys());
 
         // The guide at now: the header says what Record does here.
         E2E_KEYS(QStringLiteral("g"));

@@ -101,15 +101,7 @@ private slots:
         QVERIFY2(m_demo->start(), qPrintable(m_demo->output()));
         m_flow = QStringLiteral("login");
         QVERIFY2(startProgram(), "the program did not start");
-        E2E_WAIT(screen() == QLatin1String("LoginScreen"), "the login screen");
-        E2E_WAIT(focusLabel() == QLatin1String("Server URL"), "the focus on the server field");
-        QVERIFY(m_app->typeText(m_demo->baseUrl()));
-        E2E_KEYS(QStringLiteral("Down"));
-        QVERIFY(m_app->typeText(m_demo->username()));
-        E2E_KEYS(QStringLiteral("Down"));
-        QVERIFY(m_app->typeText(m_demo->password()));
-        E2E_KEYS(QStringLiteral("Return"));
-        E2E_WAIT(screen() == QLatin1String("HomeScreen"), "the connected screen");
+        E2E_DO(loginByKeys());
     }
     void cleanupTestCase()
     {

@@ -31,7 +31,10 @@ ArrowFocusScope {
         else
             return false
         if (key === Qt.Key_Up && next < 0) {
-            backButton.forceActiveFocus()
+            if (inProgress.count > 0)
+                inProgress.focusLast()
+            else
+                backButton.forceActiveFocus()
             return true
         }
         if (next < 0 || next >= grid.count || next === index)
@@ -42,6 +45,13 @@ ArrowFocusScope {
         if (cell)
             BackChain.focusInto(cell)
         return true
+    }
+    // Down from the header: the downloads in progress first, then the saved titles.
+    function focusBelowHeader() {
+        if (inProgress.count > 0)
+            inProgress.focusFirst()
+        else
+            focusFirst()
     }
     function focusFirst() {
         if (grid.count > 0) {
@@ -83,7 +93,7 @@ ArrowFocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 onActivated: downloadsController.back()
                 KeyNavigation.right: openFolderButton
-                Keys.onDownPressed: root.focusFirst()
+                Keys.onDownPressed: root.focusBelowHeader()
             }
             PlainText {
                 text: "⇩"
@@ -112,7 +122,7 @@ ArrowFocusScope {
             id: openFolderButton
             objectName: "openFolder"
             KeyNavigation.left: backButton
-            Keys.onDownPressed: root.focusFirst()
+            Keys.onDownPressed: root.focusBelowHeader()
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             icon: "❐"
@@ -129,6 +139,9 @@ ArrowFocusScope {
         anchors.topMargin: visible ? 8 : 0
         anchors.left: parent.left
         anchors.right: parent.right
+        onLeaveUp: backButton.forceActiveFocus()
+        onLeaveDown: if (grid.count > 0) root.focusFirst()
+        onEmptied: root.focusFirst()
     }
 
     Item {

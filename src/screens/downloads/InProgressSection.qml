@@ -14,6 +14,56 @@ Column {
     visible: queue.count > 0
     height: visible ? implicitHeight : 0
 
+    // Up from the first row, Down from the last: the screen moves on.
+    signal leaveUp()
+    signal leaveDown()
+    // The focus was on a row and the last row went.
+    signal emptied()
+
+    // Every change of the queue builds the rows again: the focus a row's
+    // button had goes back to the same place instead of being lost.
+    property int focusedIndex: 0
+    property bool focusedCancel: false
+    property bool refocus: false
+    Connections {
+        target: queue
+        function onModelAboutToBeReset() { root.refocus = list.activeFocus }
+        function onModelReset() {
+            if (root.refocus)
+                Qt.callLater(root.restoreFocus) // qmllint disable
+        }
+    }
+    function restoreFocus() {
+        refocus = false
+        if (queue.count > 0)
+            focusRow(focusedIndex, focusedCancel)
+        else
+            root.emptied()
+    }
+
+    // The focus on a row's Pause/Resume button (or its Cancel), kept in view.
+    function focusRow(index: int, cancel: bool) {
+        if (queue.count === 0)
+            return
+        const i = Math.max(0, Math.min(queue.count - 1, index))
+        list.positionViewAtIndex(i, ListView.Contain)
+        const row = list.itemAtIndex(i)
+        if (row)
+            row.focusButton(cancel) // qmllint disable type
+    }
+    function focusFirst() { focusRow(0, false) }
+    function focusLast() { focusRow(queue.count - 1, false) }
+    // Up and Down go row by row in the same column, then leave the section.
+    function step(index: int, down: bool, cancel: bool) {
+        const next = index + (down ? 1 : -1)
+        if (next < 0)
+            root.leaveUp()
+        else if (next >= queue.count)
+            root.leaveDown()
+        else
+            focusRow(next, cancel)
+    }
+
     DownloadQueueListModel { id: queue }
 
     PlainText {
@@ -56,6 +106,7 @@ Column {
             border.color: Qt.rgba(1, 1, 1, 0.10)
             // A focused row's buttons are always in view.
             function reveal() { list.positionViewAtIndex(row.index, ListView.Contain) } // qmllint disable unqualified
+            function focusButton(cancel: bool) { (cancel ? cancelButton : pauseButton).forceActiveFocus() }
 
             Column {
                 anchors.left: parent.left
@@ -124,8 +175,11 @@ Column {
                     label: row.canPause ? qsTr("Pause") : qsTr("Resume")
                     buttonStyle: row.canPause ? "plain" : "primary"
                     implicitHeight: 40
-                    onFocusGained: row.reveal()
+                    onFocusGained: { row.reveal(); root.focusedIndex = row.index; root.focusedCancel = false } // qmllint disable unqualified
                     onActivated: row.canPause ? queue.pause(row.index) : queue.resume(row.index) // qmllint disable unqualified
+                    KeyNavigation.right: cancelButton
+                    Keys.onUpPressed: root.step(row.index, false, false) // qmllint disable unqualified
+                    Keys.onDownPressed: root.step(row.index, true, false) // qmllint disable unqualified
                 }
                 DownloadButton {
                     id: cancelButton
@@ -134,8 +188,11 @@ Column {
                     label: qsTr("Cancel")
                     buttonStyle: "danger"
                     implicitHeight: 40
-                    onFocusGained: row.reveal()
+                    onFocusGained: { row.reveal(); root.focusedIndex = row.index; root.focusedCancel = true } // qmllint disable unqualified
                     onActivated: queue.cancel(row.index) // qmllint disable unqualified
+                    KeyNavigation.left: pauseButton
+                    Keys.onUpPressed: root.step(row.index, false, true) // qmllint disable unqualified
+                    Keys.onDownPressed: root.step(row.index, true, true) // qmllint disable unqualified
                 }
             }
         }
