@@ -189,6 +189,18 @@ void closeGracefully(const QPointer<QTcpSocket> &socket, int limitMs)
         QTimer::singleShot(limitMs, socket, [socket] { abortSocket(socket); });
 }
 
+// Whether a master playlist names renditions in playlists of their own
+// (audio, subtitles): its first variant alone would play without them.
+bool hasRenditionPlaylists(const QByteArray &body)
+{
+    for (const QByteArray &line : body.split('\n')) {
+        const QByteArray tag = line.trimmed();
+        if (tag.startsWith("#EXT-X-MEDIA:") && tag.toUpper().contains("URI="))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // One upstream response being read.
@@ -787,7 +799,9 @@ QCoro::Task<void> StreamProxy::serveEntry(QPointer<QTcpSocket> socket, QUrl entr
     if (gone())
         co_return;
     QUrl base = up->url;
-    if (body.contains("EXT-X-STREAM-INF")) {
+    // A master with renditions goes to the player whole, rewritten, so it
+    // picks the variant and its audio and subtitles itself.
+    if (body.contains("EXT-X-STREAM-INF") && !hasRenditionPlaylists(body)) {
         if (const auto firstUri = playlist_rewrite::firstUriLine(body, kPlaylistLimits)) {
             QString media;
             switch (playlist_rewrite::resolve(base, *firstUri, kPlaylistLimits.maxUrlBytes, &media)) {

@@ -91,8 +91,9 @@ private slots:
         QTest::qWait(15'000);
         E2E_WAIT(!extras(QStringLiteral("atLiveEdge")).toBool(), "the paused channel behind live");
         const double behind = extras(QStringLiteral("behindLiveMs")).toDouble();
-        // The newest point grows a whole 2 s part at a time: one part's leeway.
-        E2E_CHECK(behind >= 13'000, QStringLiteral("15 s paused are about 15 s behind live, not %1 ms").arg(behind));
+        // Behind by more than what still counts as live; not the full 15 s: the
+        // newest point grows by whole parts and only as far as the engine reads ahead.
+        E2E_CHECK(behind > 10'000, QStringLiteral("15 s paused are more than 10 s behind live, not %1 ms").arg(behind));
         E2E_CHECK(std::abs(position() - pausedAt) < 1'000, QStringLiteral("the position kept while paused"));
         // The controls faded out meanwhile: OK brings them back, with the bar.
         E2E_DO(focusPlayPause());

@@ -231,6 +231,7 @@ private Q_SLOTS:
     void detectsPlaylistByContentType();
     void entryCacheSkipsMasterWithinFreshness();
     void entryCacheDropsStaleMediaUrl();
+    void masterWithRenditionsGoesWhole();
     void entryCacheKeepsAtMost64();
 
     void dropConnectionsAbortsTransferInFlight_data();
@@ -926,6 +927,26 @@ void TestStreamProxy::entryCacheSkipsMasterWithinFreshness()
     QCOMPARE(QString::fromUtf8(fetch(entry).body), expected);
     QCOMPARE(m_upstream->requestCount("/live/user/pass/42.m3u8"), 2);
     QCOMPARE(m_upstream->requestCount("/live/user/pass/media/42/index.m3u8"), 3);
+}
+
+// Audio in renditions of its own: the first variant alone would play
+// silent, so the master goes to the player whole, every address proxied.
+void TestStreamProxy::masterWithRenditionsGoesWhole()
+{
+    m_upstream->route("/live/user/pass/43.m3u8",
+                      FakeResponse::text("#EXTM3U\n"
+                                         "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",LANGUAGE=\"de\",NAME=\"Deutsch\",URI=\"audio/de.m3u8\"\n"
+                                         "#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"aud\"\nvideo/index.m3u8\n",
+                                         200, "application/vnd.apple.mpegurl"));
+    m_upstream->route("/live/user/pass/video/index.m3u8",
+                      FakeResponse::text("#EXTM3U\n#EXTINF:2,\nseg1.ts\n", 200, "application/vnd.apple.mpegurl"));
+    const QString base = m_upstream->baseUrl() + "/live/user/pass/";
+    const QString expected = "#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",LANGUAGE=\"de\",NAME=\"Deutsch\",URI=\""
+        + m_proxy->wrap(base + "audio/de.m3u8") + "\"\n#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"aud\"\n"
+        + m_proxy->wrap(base + "video/index.m3u8") + "\n";
+    QCOMPARE(QString::fromUtf8(fetch(m_proxy->wrap(base + "43.m3u8")).body), expected);
+    QCOMPARE(m_upstream->requestCount("/live/user/pass/video/index.m3u8"), 0);
+    QCOMPARE(m_proxy->entryCacheSize(), 0);
 }
 
 void TestStreamProxy::entryCacheDropsStaleMediaUrl()
