@@ -33,8 +33,22 @@ Column {
                 Qt.callLater(root.restoreFocus) // qmllint disable
         }
     }
+    // Lost: on nothing, on the emptied list, or on a container above this
+    // section. Focus that went on elsewhere (another screen) is left alone.
+    function focusLost(): bool {
+        const item = root.Window.activeFocusItem
+        if (!item || list.activeFocus)
+            return true
+        for (let p = root.parent; p; p = p.parent) {
+            if (p === item)
+                return true
+        }
+        return false
+    }
     function restoreFocus() {
         refocus = false
+        if (!focusLost())
+            return
         if (queue.count > 0)
             focusRow(focusedIndex, focusedCancel)
         else
