@@ -947,6 +947,18 @@ void TestStreamProxy::masterWithRenditionsGoesWhole()
     QCOMPARE(QString::fromUtf8(fetch(m_proxy->wrap(base + "43.m3u8")).body), expected);
     QCOMPARE(m_upstream->requestCount("/live/user/pass/video/index.m3u8"), 0);
     QCOMPARE(m_proxy->entryCacheSize(), 0);
+
+    // Passed whole, it is still rewritten line by line: a rendition or variant
+    // that names a local file or another protocol is dropped, never handed on.
+    m_upstream->route("/live/user/pass/44.m3u8",
+                      FakeResponse::text("#EXTM3U\n"
+                                         "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",URI=\"file:///etc/passwd\"\n"
+                                         "#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"sub\",URI=\"subs/en.m3u8\"\n"
+                                         "#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"aud\"\nav://lavfi:nullsrc\n",
+                                         200, "application/vnd.apple.mpegurl"));
+    const QString hostile = QString::fromUtf8(fetch(m_proxy->wrap(base + "44.m3u8")).body);
+    QVERIFY2(!hostile.contains(QLatin1String("passwd")) && !hostile.contains(QLatin1String("lavfi")), qPrintable(hostile));
+    QVERIFY2(hostile.contains(m_proxy->wrap(base + "subs/en.m3u8")), qPrintable(hostile));
 }
 
 void TestStreamProxy::entryCacheDropsStaleMediaUrl()
